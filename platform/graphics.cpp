@@ -1,0 +1,9 @@
+#include "platform/graphics.h"
+
+#include <QImage>
+
+namespace fw {
+
+Graphics::Graphics(QImage* target) : target_(target) {}
+
+} // namespace fw

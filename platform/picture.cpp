@@ -1,0 +1,84 @@
+#include "platform/picture.h"
+
+#include "platform/exceptions.h"
+#include "platform/graphics.h"
+
+namespace fw {
+
+Picture::Picture(int width, int height, int depth) : depth_(depth) {
+    if (width < 0 || height < 0) {
+        throw OutOfBoundsException(QStringLiteral("picture size out of range"));
+    }
+    image_ = QImage(width, height, kFormat);
+    if (width > 0 && height > 0 && image_.isNull()) {
+        throw OutOfMemoryException(QStringLiteral("picture too large"));
+    }
+    image_.fill(Qt::white);
+}
+
+Picture::Picture(QImage image) {
+    if (image.isNull()) {
+        return;
+    }
+    image_ = image.format() == kFormat ? std::move(image) : image.convertToFormat(kFormat);
+    if (image_.isNull()) {
+        throw OutOfMemoryException(QStringLiteral("picture too large"));
+    }
+}
+
+Picture::~Picture() = default;
+
+PicturePtr Picture::create(int width, int height, int depth) {
+    try {
+        return std::make_shared<Picture>(width, height, depth);
+    } catch (const RuntimeException&) {
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+PicturePtr Picture::fromImage(QImage image) {
+    if (image.isNull()) {
+        return nullptr;
+    }
+    try {
+        return std::make_shared<Picture>(std::move(image));
+    } catch (const RuntimeException&) {
+        return nullptr;
+    }
+}
+
+Graphics& Picture::graphics() {
+    if (!graphics_) {
+        graphics_ = std::make_unique<Graphics>(&image_);
+    }
+    return *graphics_;
+}
+
+QColor Picture::Pixel(int x, int y) const {
+    if (!image_.valid(x, y)) {
+        return QColor(0, 0, 0);
+    }
+    return QColor::fromRgba(qUnpremultiply(image_.pixel(x, y)));
+}
+
+void Picture::setPixel(int x, int y, const QColor& colour) {
+    if (image_.valid(x, y)) {
+        image_.setPixel(x, y, qPremultiply(colour.rgba()));
+    }
+}
+
+PicturePtr Picture::copy() const {
+    auto result = fromImage(image_.copy());
+    if (!result) {
+        result = std::make_shared<Picture>(0, 0);
+    }
+    result->depth_ = depth_;
+    if (mask_) {
+        result->mask_ = mask_->copy();
+    }
+    return result;
+}
+
+} // namespace fw

@@ -1,0 +1,59 @@
+#pragma once
+// The framework's picture: a 32-bit image with an optional mask, shared by reference.
+
+#include <QColor>
+#include <QImage>
+#include <memory>
+
+namespace fw {
+
+class Graphics;
+class Picture;
+using PicturePtr = std::shared_ptr<Picture>;
+
+class Picture {
+public:
+    // Every picture is held in this one format, so pixel loops need no conversion.
+    static constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
+
+    // A new picture is opaque white. Throws OutOfMemoryException when it cannot be made.
+    Picture(int width, int height, int depth = 32);
+    // Takes over an image, converting it to kFormat. A null image makes a 0 x 0 picture.
+    explicit Picture(QImage image);
+    ~Picture();
+
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    // nullptr instead of an exception, for callers that test for nil.
+    static PicturePtr create(int width, int height, int depth = 32);
+    static PicturePtr fromImage(QImage image);
+
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+    int Depth() const { return depth_; }
+
+    QImage& image() { return image_; }
+    const QImage& image() const { return image_; }
+
+    // The drawing context; its colour and font settings persist between calls.
+    Graphics& graphics();
+
+    // Black mask pixels mark where an effect applies; white ones keep the source.
+    const PicturePtr& Mask() const { return mask_; }
+    void setMask(PicturePtr mask) { mask_ = std::move(mask); }
+
+    QColor Pixel(int x, int y) const;
+    void setPixel(int x, int y, const QColor& colour);
+
+    // A deep copy, mask included.
+    PicturePtr copy() const;
+
+private:
+    QImage image_;
+    int depth_ = 32;
+    PicturePtr mask_;
+    std::unique_ptr<Graphics> graphics_;
+};
+
+} // namespace fw

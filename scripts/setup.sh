@@ -1,0 +1,32 @@
+#!/bin/sh
+# Installs the Debian packages the project builds, runs and tests with.
+# Does nothing when they are all present.
+set -eu
+
+PACKAGES="
+build-essential cmake ninja-build pkg-config clang-format
+qt6-base-dev qt6-qpa-plugins
+libboost-context-dev
+libx11-dev libxinerama-dev
+libgtest-dev libgmock-dev libbenchmark-dev
+fonts-dejavu-core fonts-liberation
+xvfb xserver-xephyr xdotool x11-apps x11-utils x11-xserver-utils
+imagemagick libimage-exiftool-perl exiv2
+python3
+"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+[ -z "$missing" ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installing:$missing"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+# shellcheck disable=SC2086
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
