@@ -432,13 +432,11 @@ QString Str(double value) {
 }
 
 QString CStr(double value) {
-    const QString text = Str(value);
-    if (!std::isfinite(value)) {
-        return text;
+    QString text = Str(value);
+    if (std::isfinite(value)) {
+        text.replace(u'.', QLocale().decimalPoint());
     }
-    QString point = QLocale().decimalPoint();
-    QString result = text;
-    return point == QStringLiteral(".") ? result : result.replace(u'.', point);
+    return text;
 }
 
 QString CStr(bool value) {

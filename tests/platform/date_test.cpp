@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -164,6 +165,44 @@ TEST(Date, NowIsTheCurrentLocalTimeToTheSecond) {
     EXPECT_EQ(now.toQDateTime().time().msec(), 0);
     EXPECT_EQ(fw::Date(QDateTime(QDate(2011, 5, 4), QTime(21, 7, 33, 900))).SQLDateTime(),
               "2011-05-04 21:07:33");
+}
+
+// Switches the process's local time zone for one test.
+class TimeZoneScope {
+public:
+    explicit TimeZoneScope(const char* zone)
+        : saved_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZoneScope() {
+        if (had_) {
+            qputenv("TZ", saved_);
+        } else {
+            qunsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    QByteArray saved_;
+    bool had_;
+};
+
+TEST(Date, DaylightSavingGapAndTotalSeconds) {
+    const TimeZoneScope berlin("Europe/Berlin");
+    if (QDateTime(QDate(2021, 1, 1), QTime(12, 0)).offsetFromUtc() != 3600) {
+        GTEST_SKIP() << "the Europe/Berlin zone is not available";
+    }
+    // 02:30 on 28 March 2021 does not exist there: the date is still a valid one, an hour on.
+    const fw::Date gap(2021, 3, 28, 2, 30, 0);
+    EXPECT_TRUE(gap.toQDateTime().isValid());
+    EXPECT_EQ(gap.SQLDateTime(), "2021-03-28 03:30:00");
+    // Wall-clock seconds: a day is 86400 even across the change.
+    EXPECT_EQ(fw::Date(2021, 3, 29).TotalSeconds() - fw::Date(2021, 3, 28).TotalSeconds(), 86400);
+    fw::Date d(2021, 3, 27, 12, 0, 0);
+    d.setTotalSeconds(d.TotalSeconds() + 86400);
+    EXPECT_EQ(d.SQLDateTime(), "2021-03-28 12:00:00");
 }
 
 TEST(Date, MonthHelpers) {
