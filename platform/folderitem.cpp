@@ -107,7 +107,13 @@ FolderItemPtr FolderItem::fromPath(const QString& path) {
     if (!path.startsWith(QLatin1Char('/')) || path.contains(QChar(0))) {
         return nullptr;
     }
-    return FolderItemPtr(new FolderItem(QDir::cleanPath(path)));
+    QString clean = QDir::cleanPath(path);
+    // cleanPath keeps a leading "/.."; above the root is the root.
+    while (clean.startsWith(QLatin1String("/..")) &&
+           (clean.size() == 3 || clean.at(3) == QLatin1Char('/'))) {
+        clean.remove(0, 3);
+    }
+    return FolderItemPtr(new FolderItem(clean.isEmpty() ? QStringLiteral("/") : clean));
 }
 
 QString FolderItem::Name() const {

@@ -7,7 +7,8 @@
 // system afresh (except the listing, see Count).
 //
 // File operations report failure by their result and LastErrorCode (0 after success,
-// otherwise the errno of the failing call), never by an exception.
+// otherwise the errno of the failing call, EIO when a copy failed), never by an
+// exception.
 
 #include <QDateTime>
 #include <QString>

@@ -68,6 +68,8 @@ TEST(FolderItemPath, NilAndNormalForms) {
     EXPECT_EQ(item->path(), "/a/b/d.jpg");
     EXPECT_EQ(item->Name(), "d.jpg");
     EXPECT_EQ(fw::FolderItem::fromPath("/a/b/")->path(), "/a/b");
+    EXPECT_EQ(fw::FolderItem::fromPath("/a/../../..")->path(), "/");
+    EXPECT_EQ(fw::FolderItem::fromPath("/../..x/y")->path(), "/..x/y");
     EXPECT_EQ(item->Parent()->Parent()->Parent()->path(), "/");
     EXPECT_FALSE(fw::FolderItem::fromPath("/")->Parent());
     EXPECT_EQ(fw::FolderItem::fromPath("/")->Child("etc")->path(), "/etc");
