@@ -82,11 +82,11 @@ TEST_F(WholeFileWriter, WithoutCommitNothingChanges) {
 TEST_F(WholeFileWriter, FaultPartWayLeavesThePreviousFile) {
     fw::ScopedWriteFault fault(150 * 1024);
     fw::AtomicFile file(target_);
-    const QByteArray piece(10 * 1024, 'x');
+    const QByteArray chunk(10 * 1024, 'x');
     EXPECT_THROW(
         {
             for (int i = 0; i < 100; ++i) {
-                file.write(piece);
+                file.write(chunk);
             }
         },
         fw::IOException);
