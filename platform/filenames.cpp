@@ -1,0 +1,54 @@
+#include "platform/filenames.h"
+
+namespace fw {
+
+namespace {
+constexpr qsizetype kMaxNameBytes = 255;
+} // namespace
+
+FolderItemPtr childIgnoringCase(const FolderItemPtr& folder, const QString& name) {
+    if (!folder) {
+        return nullptr;
+    }
+    FolderItemPtr exact = folder->Child(name);
+    if (!exact || exact->Exists()) {
+        return exact;
+    }
+    const int count = folder->Count();
+    for (int i = 1; i <= count; ++i) {
+        FolderItemPtr entry = folder->Item(i);
+        if (entry && entry->Name().compare(name, Qt::CaseInsensitive) == 0) {
+            return entry;
+        }
+    }
+    return exact;
+}
+
+QString safeFileName(const QString& outsideName) {
+    QString name;
+    name.reserve(outsideName.size());
+    for (QChar c : outsideName) {
+        const char16_t u = c.unicode();
+        if (u != u'/' && u != u'\\' && u >= 0x20 && u != 0x7F) {
+            name.append(c);
+        }
+    }
+    while (name.contains(QLatin1String(".."))) {
+        name.replace(QLatin1String(".."), QString());
+    }
+    if (name == QLatin1String(".")) {
+        return {};
+    }
+    QByteArray bytes = name.toUtf8();
+    if (bytes.size() > kMaxNameBytes) {
+        qsizetype cut = kMaxNameBytes;
+        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        bytes.truncate(cut);
+        name = QString::fromUtf8(bytes);
+    }
+    return name;
+}
+
+} // namespace fw

@@ -1,0 +1,29 @@
+#pragma once
+// File names: finding a data file whatever its letter case, and turning names that come
+// from outside into names that stay inside their folder.
+
+#include "platform/folderitem.h"
+
+#include <QString>
+
+namespace fw {
+
+// The entry of folder called name, ignoring letter case: the exact spelling when it
+// exists, else the first entry (in listing order) that matches ignoring case, else
+// folder->Child(name), so a new file takes the caller's spelling. nullptr when folder
+// is nil or name is not a valid child name.
+FolderItemPtr childIgnoringCase(const FolderItemPtr& folder, const QString& name);
+
+// A file name made from an outside name (a keyword, a folder name, a web answer, a URL):
+//   1. "/", "\", NUL and the other control characters (U+0001 to U+001F, U+007F) are
+//      removed; control characters would also break the line-based files that list
+//      paths;
+//   2. every ".." is removed, repeatedly, until none is left ("a...b" gives "a.b");
+//   3. a result of "." becomes "";
+//   4. the result is cut to 255 UTF-8 bytes (the longest file name), at a character
+//      boundary.
+// Everything else stays, a leading "." included. "" means no usable name is left; the
+// caller decides what to do then.
+QString safeFileName(const QString& outsideName);
+
+} // namespace fw

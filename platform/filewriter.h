@@ -1,0 +1,86 @@
+#pragma once
+// Whole-file writes: a data file is replaced completely or not at all.
+//
+// The bytes go into a hidden temporary file in the target's own folder
+// (".<name>.~<pid>-<n>"), which is flushed, synced and renamed over the target on
+// commit. Until then the previous file stays byte-identical; a failed write, a
+// destructor without commit or an exception throws the temporary away. A crashed
+// writer leaves its temporary behind; the next successful commit to the same target
+// removes temporaries of that target whose writing process is gone.
+//
+// Every failure is reported as fw::IOException; nothing here returns a status.
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace fw {
+
+class AtomicFile {
+public:
+    // Creates the temporary file beside targetPath (an absolute path). When the target
+    // is a symbolic link, the file it points to is replaced. Throws IOException when
+    // the target is a folder or the temporary cannot be created.
+    explicit AtomicFile(const QString& targetPath);
+    // Discards the temporary unless commit() succeeded.
+    ~AtomicFile();
+
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Appends bytes (buffered). Throws IOException on a write error; the writer is then
+    // discarded and every later write or commit throws too.
+    void write(const QByteArray& bytes);
+    void write(const char* data, qint64 size);
+
+    // Flushes, syncs and renames the temporary over the target, keeping the target's
+    // permission bits when it existed. Throws IOException on failure, leaving the
+    // previous file as it was. Committing twice is an error.
+    void commit();
+
+    // Throws the temporary away; the target is untouched. Safe to call more than once.
+    void discard();
+
+    bool isOpen() const { return fd_ >= 0; }
+    bool committed() const { return committed_; }
+    const QString& targetPath() const { return target_; }
+    const QString& temporaryPath() const { return temporary_; }
+
+    // Whether fileName looks like a temporary of a target named targetName.
+    static bool isTemporaryNameOf(const QString& fileName, const QString& targetName);
+
+private:
+    void flushBuffer();
+    void writeRaw(const char* data, qint64 size);
+    void fail(const QString& what, int error);
+    void removeStaleTemporaries() const;
+
+    QString target_;
+    QString temporary_;
+    QByteArray buffer_;
+    int fd_ = -1;
+    qint64 written_ = 0;
+    bool committed_ = false;
+    bool failed_ = false;
+};
+
+// Replaces the file at path by bytes through an AtomicFile. Throws IOException.
+void writeWholeFile(const QString& path, const QByteArray& bytes);
+
+// The whole content of a file. Throws IOException when it cannot be read.
+QByteArray readWholeFile(const QString& path);
+
+// Test seam: while an instance lives, every AtomicFile fails with ENOSPC ("disk full")
+// as soon as more than failAfterBytes bytes in total have reached its temporary file.
+class ScopedWriteFault {
+public:
+    explicit ScopedWriteFault(qint64 failAfterBytes);
+    ~ScopedWriteFault();
+    ScopedWriteFault(const ScopedWriteFault&) = delete;
+    ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
+
+private:
+    qint64 previous_;
+};
+
+} // namespace fw

@@ -1,0 +1,20 @@
+#pragma once
+// The framework's special folders. Each gives nullptr when the location is unknown.
+
+#include "platform/folderitem.h"
+
+namespace fw {
+
+struct SpecialFolder {
+    // The user's Documents folder (XDG user folders, QStandardPaths), created when
+    // missing.
+    static FolderItemPtr Documents();
+    static FolderItemPtr Desktop();
+    // The folder for temporary files ($TMPDIR or /tmp).
+    static FolderItemPtr Temporary();
+    // The folder of the running program itself.
+    static FolderItemPtr ApplicationFolder();
+    static FolderItemPtr Home();
+};
+
+} // namespace fw

@@ -1,0 +1,197 @@
+#include "platform/exceptions.h"
+#include "platform/filewriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class WholeFileWriter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        target_ = dir_.filePath("data.cfg");
+        previous_ = QByteArray(100 * 1024, 'p') + "end of the previous file\n";
+        fw::writeWholeFile(target_, previous_);
+    }
+    QStringList entries() const {
+        return QDir(dir_.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
+    }
+    void expectPreviousAlone() const {
+        EXPECT_EQ(fw::readWholeFile(target_), previous_);
+        EXPECT_EQ(entries(), QStringList({"data.cfg"}));
+    }
+    // Waits for a child and tells how it ended: the exit code, or 1000 + the signal.
+    static int reap(pid_t pid) {
+        int status = 0;
+        if (::waitpid(pid, &status, 0) != pid) {
+            return -1;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    }
+
+    QTemporaryDir dir_;
+    QString target_;
+    QByteArray previous_;
+};
+
+TEST_F(WholeFileWriter, CommitReplacesAndKeepsPermissions) {
+    ASSERT_EQ(::chmod(QFile::encodeName(target_).constData(), 0640), 0);
+    fw::AtomicFile file(target_);
+    file.write("new ");
+    file.write(QByteArray(200 * 1024, 'n'));
+    EXPECT_EQ(fw::readWholeFile(target_), previous_);
+    file.commit();
+    EXPECT_THROW(file.commit(), fw::IOException);
+    EXPECT_EQ(fw::readWholeFile(target_), "new " + QByteArray(200 * 1024, 'n'));
+    EXPECT_EQ(entries(), QStringList({"data.cfg"}));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(target_).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(WholeFileWriter, WithoutCommitNothingChanges) {
+    {
+        fw::AtomicFile file(target_);
+        file.write("abandoned");
+        EXPECT_TRUE(QFileInfo::exists(file.temporaryPath()));
+        EXPECT_TRUE(fw::AtomicFile::isTemporaryNameOf(QFileInfo(file.temporaryPath()).fileName(),
+                                                      "data.cfg"));
+    }
+    expectPreviousAlone();
+    fw::AtomicFile discarded(target_);
+    discarded.write("abandoned");
+    discarded.discard();
+    EXPECT_THROW(discarded.write("more"), fw::IOException);
+    expectPreviousAlone();
+}
+
+TEST_F(WholeFileWriter, FaultPartWayLeavesThePreviousFile) {
+    fw::ScopedWriteFault fault(150 * 1024);
+    fw::AtomicFile file(target_);
+    const QByteArray chunk(10 * 1024, 'x');
+    EXPECT_THROW(
+        {
+            for (int i = 0; i < 100; ++i) {
+                file.write(chunk);
+            }
+        },
+        fw::IOException);
+    EXPECT_THROW(file.commit(), fw::IOException);
+    expectPreviousAlone();
+}
+
+TEST_F(WholeFileWriter, RealWriteErrorLeavesThePreviousFile) {
+    // A file size limit makes the kernel refuse the write (EFBIG), as a full disk would.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{512 * 1024, 512 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 1;
+        try {
+            fw::writeWholeFile(target_, QByteArray(1024 * 1024, 'n'));
+        } catch (const fw::IOException&) {
+            code = 0;
+        }
+        ::_exit(code);
+    }
+    EXPECT_EQ(reap(pid), 0) << "the write past the limit was not reported";
+    expectPreviousAlone();
+}
+
+TEST_F(WholeFileWriter, KilledMidWriteLeavesThePreviousFileAndTheNextWriteCleansUp) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        try {
+            fw::AtomicFile file(target_);
+            const QByteArray chunk(256 * 1024, 'k');
+            for (int i = 0; i < 4; ++i) {
+                file.write(chunk);
+            }
+            const char midWrite = 'm';
+            (void)!::write(pipeFds[1], &midWrite, 1);
+            for (int i = 0; i < 3000; ++i) {
+                file.write(chunk);
+                ::usleep(10 * 1000);
+            }
+        } catch (...) {
+        }
+        ::_exit(2); // never committed
+    }
+    ::close(pipeFds[1]);
+    pollfd wait{pipeFds[0], POLLIN, 0};
+    char signal = 0;
+    const bool midWrite = ::poll(&wait, 1, 60 * 1000) == 1 && ::read(pipeFds[0], &signal, 1) == 1;
+    ::close(pipeFds[0]);
+    ::kill(pid, SIGKILL);
+    EXPECT_EQ(reap(pid), 1000 + SIGKILL);
+    ASSERT_TRUE(midWrite);
+
+    EXPECT_EQ(fw::readWholeFile(target_), previous_);
+    const QStringList left = entries();
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_TRUE(fw::AtomicFile::isTemporaryNameOf(left.first(), "data.cfg"))
+        << left.first().toStdString();
+    EXPECT_GE(QFileInfo(dir_.filePath(left.first())).size(), 1024 * 1024);
+
+    fw::writeWholeFile(target_, "next\n");
+    EXPECT_EQ(fw::readWholeFile(target_), "next\n");
+    EXPECT_EQ(entries(), QStringList({"data.cfg"}));
+}
+
+TEST_F(WholeFileWriter, OnlyTemporariesOfGoneWritersAreRemoved) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(reap(gone), 0);
+    const QString goneTemp = ".data.cfg.~" + QString::number(gone) + "-1";
+    const QStringList kept = {".data.cfg.~1-3", // pid 1 is alive
+                              ".data.cfg.~x-1", ".data.cfg.bak",
+                              ".other.cfg.~" + QString::number(gone) + "-1"};
+    for (const QString& name : kept + QStringList{goneTemp}) {
+        fw::writeWholeFile(dir_.filePath(name), "x");
+    }
+    fw::writeWholeFile(target_, "next\n");
+    QStringList expected = kept + QStringList{"data.cfg"};
+    expected.sort();
+    EXPECT_EQ(entries(), expected);
+}
+
+TEST_F(WholeFileWriter, SymbolicLinkKeepsPointingToTheWrittenFile) {
+    const QString link = dir_.filePath("current.cfg");
+    ASSERT_TRUE(QFile::link(target_, link));
+    fw::writeWholeFile(link, "through the link\n");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(fw::readWholeFile(target_), "through the link\n");
+}
+
+TEST_F(WholeFileWriter, ImpossibleTargetsThrow) {
+    EXPECT_THROW(fw::AtomicFile{dir_.path()}, fw::IOException);
+    EXPECT_THROW(fw::writeWholeFile(dir_.filePath("no/such/folder.cfg"), "x"), fw::IOException);
+    EXPECT_THROW(fw::readWholeFile(dir_.filePath("missing.cfg")), fw::IOException);
+    EXPECT_THROW(fw::readWholeFile(dir_.path()), fw::IOException);
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+#include "platform/filenames.h"
+#include "platform/filewriter.h"
+#include "platform/folderitem.h"
+#include "platform/specialfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+
+namespace {
+
+// Sets an environment variable for one test and restores it afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value) : name_(name) {
+        if (qEnvironmentVariableIsSet(name)) {
+            old_ = qgetenv(name);
+        }
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            qputenv(name_, *old_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<QByteArray> old_;
+};
+
+class Folder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        root_ = fw::FolderItem::fromPath(dir_.path());
+        ASSERT_TRUE(root_);
+    }
+    fw::FolderItemPtr file(const QString& name, const QByteArray& bytes = "x") const {
+        fw::writeWholeFile(dir_.filePath(name), bytes);
+        return fw::FolderItem::fromPath(dir_.filePath(name));
+    }
+    static QStringList names(const fw::FolderItemPtr& folder) {
+        QStringList result;
+        for (int i = 1; i <= folder->Count(); ++i) {
+            result << folder->Item(i)->Name();
+        }
+        return result;
+    }
+
+    QTemporaryDir dir_;
+    fw::FolderItemPtr root_;
+};
+
+TEST(FolderItemPath, NilAndNormalForms) {
+    EXPECT_FALSE(fw::FolderItem::fromPath(""));
+    EXPECT_FALSE(fw::FolderItem::fromPath("relative/file.jpg"));
+    const auto item = fw::FolderItem::fromPath("/a//b/./c/../d.jpg");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->path(), "/a/b/d.jpg");
+    EXPECT_EQ(item->Name(), "d.jpg");
+    EXPECT_EQ(fw::FolderItem::fromPath("/a/b/")->path(), "/a/b");
+    EXPECT_EQ(fw::FolderItem::fromPath("/a/../../..")->path(), "/");
+    EXPECT_EQ(fw::FolderItem::fromPath("/../..x/y")->path(), "/..x/y");
+    EXPECT_EQ(item->Parent()->Parent()->Parent()->path(), "/");
+    EXPECT_FALSE(fw::FolderItem::fromPath("/")->Parent());
+    EXPECT_EQ(fw::FolderItem::fromPath("/")->Child("etc")->path(), "/etc");
+    for (const char* bad : {"", ".", "..", "a/b"}) {
+        EXPECT_FALSE(item->Parent()->Child(bad)) << bad;
+    }
+    EXPECT_FALSE(item->Child(QString(QChar(0))));
+}
+
+TEST_F(Folder, ChildParentRoundTripAndFolderPaths) {
+    const auto sub = root_->Child("sub");
+    EXPECT_FALSE(sub->Exists());
+    EXPECT_EQ(sub->AbsolutePath(), dir_.filePath("sub"));
+    ASSERT_TRUE(sub->CreateAsFolder());
+    EXPECT_TRUE(sub->CreateAsFolder());
+    EXPECT_TRUE(sub->Directory());
+    EXPECT_EQ(sub->AbsolutePath(), dir_.filePath("sub") + "/");
+    EXPECT_EQ(fw::FolderItem::fromPath(sub->AbsolutePath())->Child("f")->Parent()->path(),
+              sub->path());
+    const auto deeper = root_->Child("no")->Child("deeper");
+    EXPECT_FALSE(deeper->CreateAsFolder());
+    EXPECT_EQ(deeper->LastErrorCode(), ENOENT);
+}
+
+TEST_F(Folder, ListingIsInByteOrderWithHiddenEntries) {
+    for (const char* name : {"b", "Ä", "a", "B", ".hidden"}) {
+        file(QString::fromUtf8(name));
+    }
+    ASSERT_TRUE(root_->Child("c folder")->CreateAsFolder());
+    EXPECT_EQ(names(root_), QStringList({".hidden", "B", "a", "b", "c folder", "Ä"}));
+    EXPECT_EQ(root_->Count(), 6);
+    EXPECT_FALSE(root_->Item(0));
+    EXPECT_FALSE(root_->Item(7));
+    EXPECT_FALSE(root_->Item(1)->Visible());
+    EXPECT_TRUE(root_->Item(2)->Visible());
+
+    // A new Count sees what changed since.
+    ASSERT_TRUE(root_->Child("a")->Delete());
+    EXPECT_EQ(root_->Count(), 5);
+    EXPECT_EQ(root_->Item(3)->Name(), "b");
+    EXPECT_EQ(root_->Child("a")->Count(), 0);
+}
+
+TEST_F(Folder, FileFacts) {
+    const auto f = file("pic.jpg", "12345");
+    EXPECT_TRUE(f->Exists());
+    EXPECT_FALSE(f->Directory());
+    EXPECT_TRUE(f->IsReadable());
+    EXPECT_TRUE(f->IsWriteable());
+    EXPECT_EQ(f->Length(), 5);
+    EXPECT_TRUE(f->ModificationDate().isValid());
+    EXPECT_TRUE(f->CreationDate().isValid());
+    EXPECT_LE(f->ModificationDate(), QDateTime::currentDateTime().addSecs(1));
+    EXPECT_EQ(root_->Length(), 0);
+    const auto missing = root_->Child("missing");
+    EXPECT_FALSE(missing->Exists());
+    EXPECT_FALSE(missing->IsReadable());
+    EXPECT_EQ(missing->Length(), 0);
+    EXPECT_FALSE(missing->ModificationDate().isValid());
+
+    // Lengths beyond 32 bits (a sparse file costs no space).
+    QFile big(dir_.filePath("big.log"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(5LL * 1024 * 1024 * 1024 + 7));
+    big.close();
+    EXPECT_EQ(root_->Child("big.log")->Length(), 5LL * 1024 * 1024 * 1024 + 7);
+}
+
+TEST_F(Folder, DeleteReportsFailureWithoutThrowing) {
+    const auto missing = root_->Child("missing.cfg");
+    EXPECT_FALSE(missing->Delete());
+    EXPECT_EQ(missing->LastErrorCode(), ENOENT);
+
+    const auto sub = root_->Child("sub");
+    ASSERT_TRUE(sub->CreateAsFolder());
+    file("sub/inside");
+    EXPECT_FALSE(sub->Delete());
+    EXPECT_NE(sub->LastErrorCode(), 0);
+    EXPECT_TRUE(sub->Child("inside")->Delete());
+    EXPECT_TRUE(sub->Delete());
+    EXPECT_EQ(sub->LastErrorCode(), 0);
+    EXPECT_FALSE(sub->Exists());
+}
+
+TEST_F(Folder, CopyAndMove) {
+    const auto source = file("wallpaper.log", "entries\n");
+    const auto sub = root_->Child("sub");
+    ASSERT_TRUE(sub->CreateAsFolder());
+
+    EXPECT_TRUE(source->CopyFileTo(sub));
+    EXPECT_EQ(fw::readWholeFile(sub->Child("wallpaper.log")->path()), "entries\n");
+    const auto backup = file("wallpaper.bak", "older backup, longer than the log\n");
+    EXPECT_TRUE(source->CopyFileTo(backup));
+    EXPECT_EQ(fw::readWholeFile(backup->path()), "entries\n");
+    const auto missing = root_->Child("missing");
+    EXPECT_FALSE(missing->CopyFileTo(sub));
+    EXPECT_EQ(missing->LastErrorCode(), ENOENT);
+    EXPECT_FALSE(sub->CopyFileTo(root_->Child("copy of sub")));
+    EXPECT_FALSE(source->CopyFileTo(nullptr));
+
+    EXPECT_TRUE(backup->MoveFileTo(sub));
+    EXPECT_FALSE(backup->Exists());
+    EXPECT_TRUE(sub->Child("wallpaper.bak")->MoveFileTo(root_->Child("renamed.bak")));
+    EXPECT_EQ(fw::readWholeFile(dir_.filePath("renamed.bak")), "entries\n");
+    EXPECT_EQ(names(sub), QStringList({"wallpaper.log"}));
+}
+
+TEST_F(Folder, MoveToTrashFollowsTheFreedesktopLayout) {
+    const QString dataHome = dir_.filePath("data home");
+    ScopedEnv xdg("XDG_DATA_HOME", dataHome);
+    ASSERT_TRUE(root_->Child("pictures")->CreateAsFolder());
+    const auto first = file("pictures/my pic.jpg", "first");
+    ASSERT_TRUE(first->MoveToTrash());
+    EXPECT_FALSE(first->Exists());
+    ASSERT_TRUE(file("pictures/my pic.jpg", "second")->MoveToTrash());
+
+    const QString trash = dataHome + "/Trash";
+    EXPECT_EQ(fw::readWholeFile(trash + "/files/my pic.jpg"), "first");
+    EXPECT_EQ(fw::readWholeFile(trash + "/files/my pic.2.jpg"), "second");
+    const QString info =
+        QString::fromUtf8(fw::readWholeFile(trash + "/info/my pic.2.jpg.trashinfo"));
+    const QRegularExpression form(
+        "^\\[Trash Info\\]\nPath=(.*)\nDeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n$");
+    const auto match = form.match(info);
+    ASSERT_TRUE(match.hasMatch()) << info.toStdString();
+    EXPECT_EQ(match.captured(1), QString::fromLatin1(QUrl::toPercentEncoding(first->path(), "/")));
+    EXPECT_TRUE(match.captured(1).endsWith("/pictures/my%20pic.jpg"));
+    EXPECT_TRUE(QFile::exists(trash + "/info/my pic.jpg.trashinfo"));
+
+    const auto missing = root_->Child("missing");
+    EXPECT_FALSE(missing->MoveToTrash());
+    EXPECT_EQ(missing->LastErrorCode(), ENOENT);
+}
+
+TEST_F(Folder, LaunchRefusesWhatItCannotOpen) {
+    // The core test main has no GUI application, and a missing file is never handed over.
+    EXPECT_FALSE(root_->Child("missing.html")->Launch());
+    EXPECT_FALSE(file("help.html")->Launch());
+}
+
+TEST_F(Folder, DataFileFoundIgnoringCase) {
+    file("Monitor Multi.cfg", "stored");
+    const auto found = fw::childIgnoringCase(root_, "monitor multi.CFG");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Name(), "Monitor Multi.cfg");
+    file("monitor multi.CFG", "exact");
+    EXPECT_EQ(fw::childIgnoringCase(root_, "monitor multi.CFG")->Name(), "monitor multi.CFG");
+    // Nothing matches: the caller's spelling names the new file.
+    EXPECT_EQ(fw::childIgnoringCase(root_, "Effects")->Name(), "Effects");
+    EXPECT_FALSE(fw::childIgnoringCase(nullptr, "x"));
+    EXPECT_FALSE(fw::childIgnoringCase(root_, "../x"));
+}
+
+TEST(SafeFileName, OutsideNamesStayInsideTheirFolder) {
+    const struct {
+        QString outside;
+        QString safe;
+    } cases[] = {
+        {"../x", "x"},
+        {"a/b", "ab"},
+        {"..", ""},
+        {".", ""},
+        {"...", ""},
+        {"a...b", "a.b"},
+        {"/../../etc/passwd", "etcpasswd"},
+        {"..\\..\\boot.ini", "boot.ini"},
+        {".hidden", ".hidden"},
+        {QString("a") + QChar(0) + "b", "ab"},
+        {"line\nbreak\r\ttab", "linebreaktab"},
+        {"Zürich 東京 (2)", "Zürich 東京 (2)"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fw::safeFileName(c.outside), c.safe) << c.outside.toStdString();
+    }
+    // Longer than a file name may be: cut at a character boundary.
+    const QString cut = fw::safeFileName(QString("a") + QString(200, QChar(0x6771)));
+    EXPECT_LE(cut.toUtf8().size(), 255);
+    EXPECT_EQ(cut.toUtf8().size(), 1 + 84 * 3);
+    EXPECT_FALSE(cut.contains(QChar::ReplacementCharacter));
+}
+
+TEST(SpecialFolders, FollowTheUsersEnvironment) {
+    QTemporaryDir home;
+    ScopedEnv homeVar("HOME", home.path());
+    ScopedEnv config("XDG_CONFIG_HOME", home.filePath("config"));
+    const auto documents = fw::SpecialFolder::Documents();
+    ASSERT_TRUE(documents);
+    EXPECT_EQ(documents->path(), home.filePath("Documents"));
+    EXPECT_TRUE(documents->Directory());
+    EXPECT_EQ(fw::SpecialFolder::Home()->path(), QDir::cleanPath(home.path()));
+    EXPECT_EQ(fw::SpecialFolder::Desktop()->path(), home.filePath("Desktop"));
+    EXPECT_TRUE(fw::SpecialFolder::Temporary()->Directory());
+    const auto program = fw::SpecialFolder::ApplicationFolder();
+    ASSERT_TRUE(program);
+    EXPECT_TRUE(program->Child("folderitem_test")->Exists());
+}
+
+} // namespace

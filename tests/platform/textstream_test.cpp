@@ -1,0 +1,156 @@
+#include "platform/exceptions.h"
+#include "platform/filewriter.h"
+#include "platform/folderitem.h"
+#include "platform/textstream.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TextStream : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    fw::FolderItemPtr item(const QString& name) const {
+        return fw::FolderItem::fromPath(path(name));
+    }
+    fw::FolderItemPtr file(const QString& name, const QByteArray& bytes) const {
+        fw::writeWholeFile(path(name), bytes);
+        return item(name);
+    }
+    QStringList allLines(const fw::FolderItemPtr& f) const {
+        auto in = fw::TextInputStream::Open(f);
+        QStringList lines;
+        while (!in->EndOfFile()) {
+            lines << in->ReadLine();
+        }
+        in->Close();
+        return lines;
+    }
+    QStringList folderEntries() const {
+        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(TextStream, EveryLineEndReadsAsTheSameLines) {
+    const struct {
+        const char* bytes;
+        QStringList lines;
+    } cases[] = {
+        {"one\ntwo\n", {"one", "two"}},
+        {"one\r\ntwo\r\n", {"one", "two"}},
+        {"one\rtwo\r", {"one", "two"}},
+        {"one\r\ntwo\rthree\nfour", {"one", "two", "three", "four"}},
+        {"one\n\ntwo", {"one", "", "two"}},
+        {"one\r\r\ntwo", {"one", "", "two"}},
+        {"\n", {""}},
+        {"", {}},
+        {"\xEF\xBB\xBFone\n", {"one"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(allLines(file("lines.txt", c.bytes)), c.lines) << c.bytes;
+    }
+}
+
+TEST_F(TextStream, ReadsPastTheEndGiveEmptyLines) {
+    auto in = fw::TextInputStream::Open(file("t.txt", "last line without end"));
+    EXPECT_FALSE(in->EndOfFile());
+    EXPECT_EQ(in->ReadLine(), "last line without end");
+    EXPECT_TRUE(in->EndOfFile());
+    EXPECT_EQ(in->ReadLine(), "");
+    EXPECT_EQ(in->ReadLine(), "");
+    EXPECT_TRUE(in->EndOfFile());
+}
+
+TEST_F(TextStream, LineEndsAcrossReadChunksAndVeryLongLines) {
+    // A CR LF split between two reads is one line end; a line longer than any buffer
+    // comes back whole.
+    const QByteArray first(64 * 1024 - 1, 'a');
+    const QByteArray longLine(300 * 1024, 'b');
+    auto in = fw::TextInputStream::Open(file("long.txt", first + "\r\n" + longLine + "\rz"));
+    EXPECT_EQ(in->ReadLine(), QString::fromLatin1(first));
+    EXPECT_EQ(in->ReadLine(), QString::fromLatin1(longLine));
+    EXPECT_EQ(in->ReadLine(), "z");
+    EXPECT_TRUE(in->EndOfFile());
+}
+
+TEST_F(TextStream, Utf8RoundTripWithExactBytes) {
+    const QString text = QStringLiteral("Zürich ¬ 東京");
+    {
+        auto out = fw::TextOutputStream::Create(item("u.txt"));
+        out->WriteLine(text);
+        out->Write(QStringLiteral("debug\n\r"));
+        out->Close();
+    }
+    EXPECT_EQ(fw::readWholeFile(path("u.txt")), text.toUtf8() + "\ndebug\n\r");
+    EXPECT_EQ(allLines(item("u.txt")), QStringList({text, "debug", ""}));
+    auto in = fw::TextInputStream::Open(item("u.txt"));
+    EXPECT_EQ(in->ReadLine(), text);
+    EXPECT_EQ(in->ReadAll(), "debug\n\r");
+}
+
+TEST_F(TextStream, InvalidUtf8ReadsWithReplacementCharacters) {
+    auto in = fw::TextInputStream::Open(file("bad.txt", "\xFF\xFEok\xC3\n\x80\xE6\x9D\n"));
+    const QString first = in->ReadLine();
+    EXPECT_TRUE(first.contains(QChar::ReplacementCharacter));
+    EXPECT_TRUE(first.contains("ok"));
+    EXPECT_TRUE(in->ReadLine().contains(QChar::ReplacementCharacter));
+    EXPECT_EQ(in->ReadLine(), "");
+}
+
+TEST_F(TextStream, OpeningWhatCannotBeReadThrows) {
+    EXPECT_THROW(fw::TextInputStream::Open(item("missing.txt")), fw::IOException);
+    EXPECT_THROW(fw::TextInputStream::Open(fw::FolderItem::fromPath(dir_.path())), fw::IOException);
+    EXPECT_THROW(fw::TextInputStream::Open(nullptr), fw::RuntimeException);
+    auto in = fw::TextInputStream::Open(file("c.txt", "x\n"));
+    in->Close();
+    EXPECT_THROW(in->ReadLine(), fw::IOException);
+}
+
+TEST_F(TextStream, AppendCreatesAndWritesStraightToTheFile) {
+    auto out = fw::TextOutputStream::Append(item("log.txt"));
+    out->WriteLine("first");
+    EXPECT_EQ(fw::readWholeFile(path("log.txt")), "first\n");
+    out->Close();
+    out = fw::TextOutputStream::Append(item("log.txt"));
+    out->Write("second\r\n");
+    out->Close();
+    EXPECT_EQ(fw::readWholeFile(path("log.txt")), "first\nsecond\r\n");
+    EXPECT_THROW(fw::TextOutputStream::Append(fw::FolderItem::fromPath(dir_.path())),
+                 fw::IOException);
+}
+
+TEST_F(TextStream, CreateReplacesOnlyOnceComplete) {
+    file("s.cfg", "old\n");
+    auto out = fw::TextOutputStream::Create(item("s.cfg"));
+    out->WriteLine("new");
+    EXPECT_EQ(fw::readWholeFile(path("s.cfg")), "old\n");
+    out.reset(); // leaving the scope normally closes the stream
+    EXPECT_EQ(fw::readWholeFile(path("s.cfg")), "new\n");
+
+    // An exception that leaves the writer's scope keeps the previous file.
+    try {
+        auto failing = fw::TextOutputStream::Create(item("s.cfg"));
+        failing->WriteLine("half");
+        throw fw::RuntimeException("rule failed");
+    } catch (const fw::RuntimeException&) {
+    }
+    EXPECT_EQ(fw::readWholeFile(path("s.cfg")), "new\n");
+    EXPECT_EQ(folderEntries(), QStringList({"s.cfg"}));
+}
+
+TEST_F(TextStream, FailedWriteKeepsThePreviousFileAndReportsAtClose) {
+    file("s.cfg", "previous\n");
+    fw::ScopedWriteFault fault(10);
+    auto out = fw::TextOutputStream::Create(item("s.cfg"));
+    out->WriteLine("a line longer than the ten bytes allowed");
+    EXPECT_THROW(out->Close(), fw::IOException);
+    EXPECT_THROW(out->Close(), fw::IOException);
+    EXPECT_EQ(fw::readWholeFile(path("s.cfg")), "previous\n");
+    EXPECT_EQ(folderEntries(), QStringList({"s.cfg"}));
+}
+
+} // namespace
