@@ -2,6 +2,7 @@
 // The processing program's module state. Every global takes its start value once, when the
 // program starts; readers and the pass overwrite them, nothing resets them.
 
+#include "platform/folderitem.h"
 #include "platform/picture.h"
 
 #include <QColor>
@@ -15,7 +16,7 @@ constexpr int kSlots = 11;
 template <typename T> using PerMonitor = std::array<T, kSlots>;
 
 // Data folder and the change
-inline QString preferenceLocation; // the folder that holds "Skyloom/" (the Documents folder)
+inline fw::FolderItemPtr preferenceLocation; // holds the data folder "Skyloom" (Documents)
 inline PerMonitor<QString> Papers{};
 inline QString forcedMode = QStringLiteral("FORCE");
 inline int monitorCap = 10;
