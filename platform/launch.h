@@ -7,7 +7,7 @@ namespace fw {
 
 // Starts the program `name` of `folder` (the programs' own folder,
 // QCoreApplication::applicationDirPath(), when empty) on its own: no arguments,
-// not waited for, not ended with the caller. False, with the reason in `error`
+// in that folder, not waited for, not ended with the caller. False, with the reason in `error`
 // when given, when the program is missing, is not executable or cannot be started.
 bool launchProgram(const QString& name, QString* error = nullptr, const QString& folder = {});
 

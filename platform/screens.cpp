@@ -22,7 +22,7 @@ std::vector<ScreenInfo> qtScreens(int* primaryIndex) {
     for (const QScreen* s : list) {
         const qreal ratio = s->devicePixelRatio();
         const auto toDevice = [ratio](const QRect& r) {
-            return QRect(r.topLeft(), r.size() * ratio);
+            return QRect((QPointF(r.topLeft()) * ratio).toPoint(), r.size() * ratio);
         };
         if (s == primary) {
             *primaryIndex = static_cast<int>(result.size());
