@@ -1,0 +1,70 @@
+#pragma once
+// The desktop picture backends behind DesktopPictureService, one file each
+// (desktop_gnome.cpp, desktop_xfce.cpp, desktop_x11.cpp), and what they share.
+
+#include "platform/desktoppicture.h"
+#include "platform/screens.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <functional>
+#include <map>
+
+namespace fw {
+
+// Runs an external tool with an argument list (never through a shell).
+struct ToolResult {
+    bool started = false;
+    int exitCode = -1;
+    QByteArray output; // standard output
+};
+using ToolRunner = std::function<ToolResult(const QString& program, const QStringList& arguments)>;
+ToolResult runTool(const QString& program, const QStringList& arguments);
+
+// Checks each request against the monitors and the file system. Fills `results`
+// (one per request) with the failures and gives, per desktop, the index of the
+// request that wins (the last valid one).
+std::map<int, size_t> validateRequests(const std::vector<DesktopPictureRequest>& requests,
+                                       int monitorCount,
+                                       std::vector<DesktopPictureResult>& results);
+
+// Gives every request that passed the checks the outcome of its desktop, so a request
+// overridden by a later one for the same desktop shares the later one's outcome.
+void finishRequests(const std::vector<DesktopPictureRequest>& requests,
+                    const std::map<int, DesktopPictureResult>& perDesktop,
+                    std::vector<DesktopPictureResult>& results);
+
+// --- GNOME ---
+
+// A text as a GVariant string literal, as gsettings parses its value.
+QString gvariantString(const QString& text);
+// The gsettings argument lists that make `file` the background, in order:
+// picture-options ("spanned" over all monitors, else "zoom"), picture-uri, picture-uri-dark.
+std::vector<QStringList> gnomeArguments(const QString& file, bool spanned);
+// Composes several monitors into one picture beside the first file (several monitors)
+// or sets the file itself (one monitor).
+std::vector<DesktopPictureResult>
+setGnomeDesktops(const std::vector<DesktopPictureRequest>& requests,
+                 const std::vector<ScreenInfo>& monitors, const ToolRunner& run);
+
+// --- XFCE ---
+
+// The xfconf-query argument lists that show `file` on monitor `index` (0-based), whose
+// output name is `name` (may be empty), given the properties that `xfconf-query -c
+// xfce4-desktop -l` listed: last-image and image-style (zoomed) of each of its workspaces.
+// The monitor is found by name when the list has it, else by its index.
+std::vector<QStringList> xfceArguments(const QStringList& properties, int index,
+                                       const QString& name, const QString& file);
+std::vector<DesktopPictureResult>
+setXfceDesktops(const std::vector<DesktopPictureRequest>& requests,
+                const std::vector<ScreenInfo>& monitors, const ToolRunner& run);
+
+// --- Plain X11 ---
+
+// Draws the requested pictures into a new root background pixmap of the display
+// (empty name: $DISPLAY now), each at its Xinerama head, over what the previous one showed,
+// and keeps it after the program ends.
+std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictureRequest>& requests,
+                                                 const QString& displayName = {});
+
+} // namespace fw

@@ -1,0 +1,132 @@
+// The GNOME backend: org.gnome.desktop.background through gsettings.
+#include "platform/desktop_backends.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QUrl>
+
+namespace fw {
+
+namespace {
+
+const QString kSchema = QStringLiteral("org.gnome.desktop.background");
+const QString kComposedPrefix = QStringLiteral("desktop-spanned-");
+
+// The files this process last put on each desktop, so that a request for some
+// desktops keeps the others' pictures in the composed one.
+std::map<int, QString>& lastFiles() {
+    static std::map<int, QString> files;
+    return files;
+}
+
+QImage readImage(const QString& file) {
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+// GNOME reloads the background only when the address changes, so every composed
+// picture gets a new name; the earlier ones go.
+QString composedPath(const QString& folder) {
+    QDir dir(folder);
+    for (const QString& old :
+         dir.entryList({kComposedPrefix + QStringLiteral("*.jpg")}, QDir::Files)) {
+        dir.remove(old);
+    }
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    return dir.filePath(kComposedPrefix + stamp + QStringLiteral(".jpg"));
+}
+
+} // namespace
+
+QString gvariantString(const QString& text) {
+    QString body = text;
+    body.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    body.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + body + QLatin1Char('\'');
+}
+
+std::vector<QStringList> gnomeArguments(const QString& file, bool spanned) {
+    const QString uri = gvariantString(QString::fromLatin1(QUrl::fromLocalFile(file).toEncoded()));
+    const QString options =
+        gvariantString(spanned ? QStringLiteral("spanned") : QStringLiteral("zoom"));
+    const QString set = QStringLiteral("set");
+    return {{set, kSchema, QStringLiteral("picture-options"), options},
+            {set, kSchema, QStringLiteral("picture-uri"), uri},
+            {set, kSchema, QStringLiteral("picture-uri-dark"), uri}};
+}
+
+std::vector<DesktopPictureResult>
+setGnomeDesktops(const std::vector<DesktopPictureRequest>& requests,
+                 const std::vector<ScreenInfo>& monitors, const ToolRunner& run) {
+    std::vector<DesktopPictureResult> results;
+    const std::map<int, size_t> winners =
+        validateRequests(requests, static_cast<int>(monitors.size()), results);
+    if (winners.empty()) {
+        return results;
+    }
+    std::map<int, DesktopPictureResult> perDesktop;
+    for (const auto& [desktop, index] : winners) {
+        perDesktop[desktop] = {true, {}};
+    }
+
+    QString file = requests[winners.begin()->second].file;
+    const bool spanned = monitors.size() > 1;
+    if (spanned) {
+        QRect bounds;
+        for (const ScreenInfo& m : monitors) {
+            bounds = bounds.united(m.geometry);
+        }
+        std::vector<DesktopTile> tiles;
+        for (size_t n = 1; n <= monitors.size(); ++n) {
+            const int desktop = static_cast<int>(n);
+            const auto it = winners.find(desktop);
+            const QString source =
+                it != winners.end() ? requests[it->second].file : lastFiles()[desktop];
+            QImage image = source.isEmpty() ? QImage() : readImage(source);
+            if (image.isNull() && it != winners.end()) {
+                perDesktop[desktop] = {
+                    false, QStringLiteral("picture cannot be read: \"%1\"").arg(source)};
+            }
+            tiles.push_back(
+                {monitors[n - 1].geometry.translated(-bounds.topLeft()), std::move(image)});
+        }
+        const QString composed = composedPath(QFileInfo(file).absolutePath());
+        if (!composeDesktop(bounds.size(), tiles).save(composed, "JPEG", 90)) {
+            const QString error =
+                QStringLiteral("composed picture cannot be written: \"%1\"").arg(composed);
+            for (auto& [desktop, r] : perDesktop) {
+                r = {false, error};
+            }
+            finishRequests(requests, perDesktop, results);
+            return results;
+        }
+        file = composed;
+    }
+
+    const std::vector<QStringList> calls = gnomeArguments(file, spanned);
+    QString error;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const ToolResult r = run(QStringLiteral("gsettings"), calls[i]);
+        // GNOME before 42 has no dark picture; its failure there changes nothing.
+        const bool optional = i == 2;
+        if (!optional && (!r.started || r.exitCode != 0)) {
+            error = QStringLiteral("gsettings %1 failed").arg(calls[i].join(QLatin1Char(' ')));
+            break;
+        }
+    }
+    for (auto& [desktop, r] : perDesktop) {
+        if (!error.isEmpty()) {
+            r = {false, error};
+        } else if (r.done) {
+            lastFiles()[desktop] = requests[winners.at(desktop)].file;
+        }
+    }
+    finishRequests(requests, perDesktop, results);
+    return results;
+}
+
+} // namespace fw

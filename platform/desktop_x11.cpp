@@ -1,0 +1,276 @@
+// The plain X11 backend: the root window's background pixmap, announced through the
+// _XROOTPMAP_ID and ESETROOT_PMAP_ID atoms that compositors and terminals read.
+#include "platform/desktop_backends.h"
+#include "platform/screens_x11.h"
+
+#include <QImageReader>
+#include <QtEndian>
+#include <bit>
+
+#include "platform/x11display.h"
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+namespace fw {
+
+namespace {
+
+struct Channel {
+    int shift = 0;
+    int bits = 0;
+};
+
+Channel channelOf(unsigned long mask) {
+    if (mask == 0) {
+        return {};
+    }
+    return {std::countr_zero(mask), std::popcount(mask)};
+}
+
+unsigned long encode(int value, Channel c) {
+    if (c.bits == 0) {
+        return 0;
+    }
+    const unsigned long v = c.bits >= 8 ? static_cast<unsigned long>(value) << (c.bits - 8)
+                                        : static_cast<unsigned long>(value) >> (8 - c.bits);
+    return v << c.shift;
+}
+
+int decode(unsigned long pixel, Channel c) {
+    if (c.bits == 0) {
+        return 0;
+    }
+    const unsigned long v = (pixel >> c.shift) & ((1UL << c.bits) - 1);
+    return c.bits >= 8 ? static_cast<int>(v >> (c.bits - 8))
+                       : static_cast<int>(v * 255 / ((1UL << c.bits) - 1));
+}
+
+struct PixelFormat {
+    int depth = 0;
+    int bitsPerPixel = 0;
+    Channel red, green, blue;
+};
+
+std::optional<PixelFormat> rootFormat(Display* dpy, int screen) {
+    const Visual* visual = DefaultVisual(dpy, screen);
+    if (visual->c_class != TrueColor && visual->c_class != DirectColor) {
+        return std::nullopt;
+    }
+    PixelFormat f;
+    f.depth = DefaultDepth(dpy, screen);
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(dpy, &count);
+    for (int i = 0; formats && i < count; ++i) {
+        if (formats[i].depth == f.depth) {
+            f.bitsPerPixel = formats[i].bits_per_pixel;
+        }
+    }
+    if (formats) {
+        XFree(formats);
+    }
+    if (f.bitsPerPixel != 16 && f.bitsPerPixel != 24 && f.bitsPerPixel != 32) {
+        return std::nullopt;
+    }
+    f.red = channelOf(visual->red_mask);
+    f.green = channelOf(visual->green_mask);
+    f.blue = channelOf(visual->blue_mask);
+    return f;
+}
+
+// Rows of pixels in the server's format for depth 15/16 (16 bits) and 24/32 (24 or 32 bits),
+// in this machine's byte order, which the XImage declares.
+std::vector<char> encodeImage(const QImage& image, const PixelFormat& f, int bytesPerLine) {
+    std::vector<char> data(static_cast<size_t>(bytesPerLine) * image.height());
+    const int bytes = f.bitsPerPixel / 8;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        char* row = data.data() + static_cast<size_t>(y) * bytesPerLine;
+        for (int x = 0; x < image.width(); ++x) {
+            const unsigned long p = encode(qRed(src[x]), f.red) | encode(qGreen(src[x]), f.green) |
+                                    encode(qBlue(src[x]), f.blue);
+            if (bytes == 4) {
+                qToUnaligned(static_cast<quint32>(p), row + x * 4);
+            } else if (bytes == 2) {
+                qToUnaligned(static_cast<quint16>(p), row + x * 2);
+            } else {
+                const bool little = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+                for (int b = 0; b < 3; ++b) {
+                    row[x * 3 + b] = char(p >> (8 * (little ? b : 2 - b)));
+                }
+            }
+        }
+    }
+    return data;
+}
+
+Pixmap pixmapProperty(Display* dpy, Window root, const char* name) {
+    const Atom atom = XInternAtom(dpy, name, True);
+    if (atom == None) {
+        return None;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    Pixmap result = None;
+    if (XGetWindowProperty(dpy, root, atom, 0, 1, False, XA_PIXMAP, &type, &format, &items, &after,
+                           &data) == Success &&
+        type == XA_PIXMAP && format == 32 && items == 1 && data) {
+        result = *reinterpret_cast<Pixmap*>(data);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return result;
+}
+
+// What the current background pixmap shows, so desktops not asked for keep their picture.
+QImage currentBackground(Display* dpy, Pixmap pixmap, const QSize& size, const PixelFormat& f) {
+    if (pixmap == None) {
+        return {};
+    }
+    X11ErrorTrap trap(dpy);
+    Window rootReturn = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int w = 0;
+    unsigned int h = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    if (!XGetGeometry(dpy, pixmap, &rootReturn, &x, &y, &w, &h, &border, &depth) || trap.failed() ||
+        int(w) != size.width() || int(h) != size.height() || int(depth) != f.depth) {
+        return {};
+    }
+    XImage* xi = XGetImage(dpy, pixmap, 0, 0, w, h, AllPlanes, ZPixmap);
+    if (!xi || trap.failed()) {
+        if (xi) {
+            XDestroyImage(xi);
+        }
+        return {};
+    }
+    QImage image(size, QImage::Format_RGB32);
+    for (int row = 0; row < size.height(); ++row) {
+        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(row));
+        for (int col = 0; col < size.width(); ++col) {
+            const unsigned long p = XGetPixel(xi, col, row);
+            dst[col] = qRgb(decode(p, f.red), decode(p, f.green), decode(p, f.blue));
+        }
+    }
+    XDestroyImage(xi);
+    return image;
+}
+
+void setPixmapProperty(Display* dpy, Window root, const char* name, Pixmap pixmap) {
+    const Atom atom = XInternAtom(dpy, name, False);
+    XChangeProperty(dpy, root, atom, XA_PIXMAP, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pixmap), 1);
+}
+
+} // namespace
+
+std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictureRequest>& requests,
+                                                 const QString& displayName) {
+    X11Display display(displayName);
+    if (!display) {
+        return std::vector<DesktopPictureResult>(
+            requests.size(), {false, QStringLiteral("no X display to set a picture on")});
+    }
+    Display* dpy = display.get();
+    const XScreenLayout layout = queryXScreens(dpy);
+
+    std::vector<DesktopPictureResult> results;
+    const std::map<int, size_t> winners =
+        validateRequests(requests, static_cast<int>(layout.heads.size()), results);
+    if (winners.empty()) {
+        return results;
+    }
+    std::map<int, DesktopPictureResult> perDesktop;
+    const auto failAll = [&](const QString& error) {
+        for (const auto& [desktop, index] : winners) {
+            perDesktop[desktop] = {false, error};
+        }
+        finishRequests(requests, perDesktop, results);
+        return results;
+    };
+
+    const int screen = DefaultScreen(dpy);
+    const Window root = RootWindow(dpy, screen);
+    const auto format = rootFormat(dpy, screen);
+    if (!format) {
+        return failAll(QStringLiteral("the X server's visual is not a true-colour one"));
+    }
+
+    std::vector<DesktopTile> tiles;
+    for (const auto& [desktop, index] : winners) {
+        QImageReader reader(requests[index].file);
+        reader.setAutoTransform(true);
+        QImage image = reader.read();
+        if (image.isNull()) {
+            perDesktop[desktop] = {
+                false, QStringLiteral("picture cannot be read: \"%1\"").arg(requests[index].file)};
+            continue;
+        }
+        perDesktop[desktop] = {true, {}};
+        tiles.push_back(
+            {layout.heads[static_cast<size_t>(desktop - 1)].geometry, std::move(image)});
+    }
+    if (tiles.empty()) {
+        finishRequests(requests, perDesktop, results);
+        return results;
+    }
+
+    const Pixmap oldRoot = pixmapProperty(dpy, root, "_XROOTPMAP_ID");
+    const Pixmap oldRetained = pixmapProperty(dpy, root, "ESETROOT_PMAP_ID");
+    const QImage composed = composeDesktop(
+        layout.rootSize, tiles, currentBackground(dpy, oldRoot, layout.rootSize, *format));
+    if (composed.isNull()) {
+        return failAll(QStringLiteral("not enough memory for the desktop picture"));
+    }
+
+    X11ErrorTrap trap(dpy);
+    const int width = layout.rootSize.width();
+    const int height = layout.rootSize.height();
+    const int bytesPerLine = ((width * format->bitsPerPixel + 31) / 32) * 4;
+    std::vector<char> data = encodeImage(composed, *format, bytesPerLine);
+    XImage* xi = XCreateImage(dpy, DefaultVisual(dpy, screen), static_cast<unsigned>(format->depth),
+                              ZPixmap, 0, data.data(), static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), 32, bytesPerLine);
+    if (!xi) {
+        return failAll(QStringLiteral("the desktop picture cannot be handed to the X server"));
+    }
+    // The buffer is written in this machine's order; Xlib swaps when the server differs.
+    xi->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
+    const Pixmap pixmap =
+        XCreatePixmap(dpy, root, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                      static_cast<unsigned>(format->depth));
+    GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
+    XPutImage(dpy, pixmap, gc, xi, 0, 0, 0, 0, static_cast<unsigned>(width),
+              static_cast<unsigned>(height));
+    XFreeGC(dpy, gc);
+    xi->data = nullptr; // owned by `data`
+    XDestroyImage(xi);
+    if (trap.failed()) {
+        XFreePixmap(dpy, pixmap);
+        return failAll(QStringLiteral("the X server refused the desktop picture"));
+    }
+
+    setPixmapProperty(dpy, root, "_XROOTPMAP_ID", pixmap);
+    setPixmapProperty(dpy, root, "ESETROOT_PMAP_ID", pixmap);
+    XSetWindowBackgroundPixmap(dpy, root, pixmap);
+    XClearWindow(dpy, root);
+    // The previous picture was kept alive by its setter's retained resources; as the
+    // setroot tools agree, whoever replaces it frees them, but only when both atoms
+    // still name it (otherwise another program owns the background now).
+    if (oldRetained != None && oldRetained == oldRoot && oldRetained != pixmap) {
+        XKillClient(dpy, oldRetained);
+    }
+    trap.failed(); // a previous picture that is gone already is no failure of this one
+    // The pixmap must outlive this connection and this program.
+    XSetCloseDownMode(dpy, RetainPermanent);
+    XSync(dpy, False);
+    finishRequests(requests, perDesktop, results);
+    return results;
+}
+
+} // namespace fw

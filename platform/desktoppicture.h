@@ -1,0 +1,77 @@
+#pragma once
+// The desktop picture service: "desktop N shows file F", for N = 1 to the number of
+// monitors (monitor N of the survey is desktop N), carried out by the backend that
+// fits the session: GNOME (gsettings), XFCE (xfconf-query) or any other X11 session
+// (the root window's background pixmap).
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+namespace fw {
+
+struct DesktopPictureRequest {
+    int desktop = 0; // 1 = the main monitor
+    QString file;    // absolute path of a picture file
+};
+
+struct DesktopPictureResult {
+    bool done = false;
+    QString error; // why not, when not done
+};
+
+enum class DesktopBackend { None, Gnome, Xfce, X11 };
+QString desktopBackendName(DesktopBackend backend);
+
+// What decides the backend: the session's environment and the tools present.
+struct SessionEnvironment {
+    QString currentDesktop; // XDG_CURRENT_DESKTOP, e.g. "ubuntu:GNOME"
+    QString desktopSession; // DESKTOP_SESSION
+    QString display;        // DISPLAY
+    QString waylandDisplay; // WAYLAND_DISPLAY
+    bool hasGsettings = false;
+    bool hasXfconfQuery = false;
+
+    // Read now from the process environment and the PATH.
+    static SessionEnvironment current();
+};
+
+// GNOME (and the desktops built on its settings) with gsettings -> Gnome; XFCE with
+// xfconf-query and an X display -> Xfce; any other X display -> X11; else None.
+DesktopBackend chooseDesktopBackend(const SessionEnvironment& env);
+
+class DesktopPictureService {
+public:
+    explicit DesktopPictureService(SessionEnvironment env = SessionEnvironment::current());
+
+    DesktopBackend backend() const { return backend_; }
+
+    // Carries out the requests together (one composed picture where the backend needs
+    // one); one result per request, in order. A later request for the same desktop wins.
+    std::vector<DesktopPictureResult>
+    setPictures(const std::vector<DesktopPictureRequest>& requests);
+    DesktopPictureResult setPicture(int desktop, const QString& file);
+
+private:
+    SessionEnvironment env_;
+    DesktopBackend backend_;
+};
+
+// --- Composition, shared by the backends that draw one picture over all monitors ---
+
+// Where an image of `imageSize` goes so that it covers `target` with its proportions
+// kept, centred (the parts outside are cut off). Empty for an empty image.
+QRect coverRect(const QSize& imageSize, const QRect& target);
+
+struct DesktopTile {
+    QRect geometry; // in the composed picture's coordinates
+    QImage image;   // drawn to cover the geometry; a null image leaves it as it was
+};
+
+// A picture of `size` that starts as `base` (black where it has none) with each
+// tile drawn over it, clipped to its geometry.
+QImage composeDesktop(const QSize& size, const std::vector<DesktopTile>& tiles,
+                      const QImage& base = {});
+
+} // namespace fw

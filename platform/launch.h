@@ -1,0 +1,14 @@
+#pragma once
+// Starting one of the system's programs, as the main program starts the processor.
+
+#include <QString>
+
+namespace fw {
+
+// Starts the program `name` of `folder` (the programs' own folder,
+// QCoreApplication::applicationDirPath(), when empty) on its own: no arguments,
+// in that folder, not waited for, not ended with the caller. False, with the reason in `error`
+// when given, when the program is missing, is not executable or cannot be started.
+bool launchProgram(const QString& name, QString* error = nullptr, const QString& folder = {});
+
+} // namespace fw

@@ -1,0 +1,76 @@
+#include "platform/launch.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program that writes its argument count and its working folder to `out`.
+void writeScript(const QString& path, const QString& out) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("#!/bin/sh\necho \"$#\" > '%1.tmp'\npwd >> '%1.tmp'\nmv '%1.tmp' '%1'\n")
+                .arg(out)
+                .toUtf8());
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString waitForFile(const QString& path) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            return QString::fromUtf8(f.readAll());
+        }
+        QThread::msleep(20);
+    }
+    return {};
+}
+
+TEST(Launch, StartsTheProgramOfTheFolderWithoutArguments) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("ran.txt"));
+    writeScript(dir.filePath(QStringLiteral("SLProc")), out);
+    QString error = QStringLiteral("stale");
+    ASSERT_TRUE(fw::launchProgram(QStringLiteral("SLProc"), &error, dir.path()))
+        << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    const QStringList lines = waitForFile(out).split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 2) << "the program did not run";
+    EXPECT_EQ(lines[0], QStringLiteral("0"));
+    EXPECT_EQ(QDir(lines[1]).canonicalPath(), QDir(dir.path()).canonicalPath());
+}
+
+TEST(Launch, MissingOrUnusableProgramIsReported) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile plain(dir.filePath(QStringLiteral("notes")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+
+    for (const QString& name : {QStringLiteral("SLProc"), QStringLiteral("notes"),
+                                QStringLiteral("folder"), QString(), QStringLiteral("../SLProc")}) {
+        QString error;
+        EXPECT_FALSE(fw::launchProgram(name, &error, dir.path())) << name.toStdString();
+        EXPECT_FALSE(error.isEmpty()) << name.toStdString();
+    }
+    EXPECT_FALSE(fw::launchProgram(QStringLiteral("SLProc"), nullptr, dir.path()));
+}
+
+TEST(Launch, ProgramsOwnFolderByDefault) {
+    // The test program's own folder holds no SLProc, and the report names that folder.
+    QString error;
+    EXPECT_FALSE(fw::launchProgram(QStringLiteral("no-such-program"), &error));
+    EXPECT_TRUE(error.contains(QCoreApplication::applicationDirPath())) << error.toStdString();
+}
+
+} // namespace

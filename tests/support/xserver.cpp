@@ -1,0 +1,204 @@
+#include "tests/support/xserver.h"
+
+#include <QStandardPaths>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace testsupport {
+
+namespace {
+
+constexpr int kStartTimeoutMs = 30000;
+
+void stopProcess(pid_t pid) {
+    if (pid <= 0) {
+        return;
+    }
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// The display number the server writes to its -displayfd pipe once it accepts clients.
+std::optional<int> readDisplayNumber(int fd, pid_t pid) {
+    std::string text;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, 200);
+        if (ready > 0) {
+            char buffer[32];
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                break; // the server went away without a number
+            }
+            text.append(buffer, static_cast<size_t>(n));
+            if (text.find('\n') != std::string::npos) {
+                return std::atoi(text.c_str());
+            }
+        } else if (ready < 0 && errno != EINTR) {
+            break;
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool xvfbInstalled() {
+    return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
+}
+
+std::unique_ptr<XServer> XServer::start(const QString& program, const QStringList& arguments,
+                                        const QString& hostDisplay, QString* error) {
+    const auto fail = [error](const QString& why) -> std::unique_ptr<XServer> {
+        if (error) {
+            *error = why;
+        }
+        return nullptr;
+    };
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) {
+        return fail(program + QStringLiteral(" is not installed"));
+    }
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        return fail(QStringLiteral("no pipe"));
+    }
+
+    // Everything the child needs is made before fork; after it only exec-safe calls run.
+    std::vector<std::string> args{path.toStdString(), "-displayfd", std::to_string(fds[1])};
+    for (const QString& a : arguments) {
+        args.push_back(a.toStdString());
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        if (std::string(*e).rfind("DISPLAY=", 0) != 0) {
+            env.emplace_back(*e);
+        }
+    }
+    if (!hostDisplay.isEmpty()) {
+        env.push_back("DISPLAY=" + hostDisplay.toStdString());
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return fail(QStringLiteral("fork failed"));
+    }
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL); // no server outlives a crashed test
+        if (getppid() != parent) {
+            _exit(127);
+        }
+        const int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            dup2(devnull, STDIN_FILENO);
+            dup2(devnull, STDOUT_FILENO);
+            dup2(devnull, STDERR_FILENO);
+        }
+        fcntl(fds[1], F_SETFD, 0);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    const std::optional<int> number = readDisplayNumber(fds[0], pid);
+    close(fds[0]);
+    if (!number) {
+        stopProcess(pid);
+        return fail(program + QStringLiteral(" did not start"));
+    }
+    return std::unique_ptr<XServer>(new XServer(pid, QStringLiteral(":%1").arg(*number)));
+}
+
+std::unique_ptr<XServer> XServer::startXvfb(QString* error, const QStringList& arguments) {
+    QStringList args = arguments.isEmpty()
+                           ? QStringList{QStringLiteral("-screen"), QStringLiteral("0"),
+                                         QStringLiteral("3300x1100x24")}
+                           : arguments;
+    args << QStringLiteral("-nolisten") << QStringLiteral("tcp") << QStringLiteral("-noreset");
+    return start(QStringLiteral("Xvfb"), args, {}, error);
+}
+
+std::unique_ptr<XServer> XServer::startXephyr(const QString& hostDisplay,
+                                              const QStringList& arguments, QString* error) {
+    QStringList args = arguments;
+    args << QStringLiteral("-nolisten") << QStringLiteral("tcp") << QStringLiteral("-noreset");
+    return start(QStringLiteral("Xephyr"), args, hostDisplay, error);
+}
+
+XServer::~XServer() {
+    stopProcess(pid_);
+}
+
+std::unique_ptr<TwoMonitorDisplay> TwoMonitorDisplay::start(QString* error) {
+    auto result = std::unique_ptr<TwoMonitorDisplay>(new TwoMonitorDisplay);
+    result->xvfb_ = XServer::startXvfb(error);
+    if (!result->xvfb_) {
+        return nullptr;
+    }
+    result->xephyr_ = XServer::startXephyr(
+        result->xvfb_->display(),
+        {QStringLiteral("+xinerama"), QStringLiteral("-screen"), QStringLiteral("1920x1080+0+0"),
+         QStringLiteral("-screen"), QStringLiteral("1280x1024+1920+0")},
+        error);
+    if (!result->xephyr_) {
+        return nullptr;
+    }
+    return result;
+}
+
+ScopedEnv::ScopedEnv(const char* name, std::optional<QByteArray> value) : name_(name) {
+    if (qEnvironmentVariableIsSet(name)) {
+        old_ = qgetenv(name);
+    }
+    if (value) {
+        qputenv(name, *value);
+    } else {
+        qunsetenv(name);
+    }
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (old_) {
+        qputenv(name_.constData(), *old_);
+    } else {
+        qunsetenv(name_.constData());
+    }
+}
+
+} // namespace testsupport

@@ -1,0 +1,65 @@
+#pragma once
+// Private X servers for tests: an Xvfb on a display number of its own, and two monitors
+// side by side from an Xephyr with Xinerama nested in one. Each server is stopped (and
+// waited for) when its object goes; no server outlives the test process.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <sys/types.h>
+
+namespace testsupport {
+
+// Whether the Xvfb program is installed (tests skip without it).
+bool xvfbInstalled();
+
+class XServer {
+public:
+    // Starts Xvfb with the given arguments (a screen of 3300 x 1100 x 24 when empty).
+    // nullptr, with the reason in `error`, when it does not come up.
+    static std::unique_ptr<XServer> startXvfb(QString* error, const QStringList& arguments = {});
+    // Starts Xephyr inside `hostDisplay` with the given arguments.
+    static std::unique_ptr<XServer> startXephyr(const QString& hostDisplay,
+                                                const QStringList& arguments, QString* error);
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // The display name, e.g. ":7".
+    const QString& display() const { return display_; }
+
+private:
+    XServer(pid_t pid, QString display) : pid_(pid), display_(std::move(display)) {}
+    static std::unique_ptr<XServer> start(const QString& program, const QStringList& arguments,
+                                          const QString& hostDisplay, QString* error);
+    pid_t pid_;
+    QString display_;
+};
+
+// Monitors 1920 x 1080 at (0, 0) and 1280 x 1024 at (1920, 0): an Xephyr with
+// Xinerama in an Xvfb.
+class TwoMonitorDisplay {
+public:
+    static std::unique_ptr<TwoMonitorDisplay> start(QString* error);
+    const QString& display() const { return xephyr_->display(); }
+
+private:
+    std::unique_ptr<XServer> xvfb_; // declared first, so stopped last
+    std::unique_ptr<XServer> xephyr_;
+};
+
+// Sets (or, with nullopt, removes) an environment variable and restores it on destruction.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<QByteArray> value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    QByteArray name_;
+    std::optional<QByteArray> old_;
+};
+
+} // namespace testsupport
