@@ -34,7 +34,16 @@ bool writeSource(const QString& path) {
     return fw::saveJPEG(pic, path, 90);
 }
 
-void decodeToFit(benchmark::State& state, bool scaledDecoding) {
+void reportRate(benchmark::State& state, QSize decoded) {
+    state.counters["source_MPix/s"] =
+        benchmark::Counter(double(kSourceWidth) * kSourceHeight / 1e6 * double(state.iterations()),
+                           benchmark::Counter::kIsRate);
+    state.counters["decoded_w"] = decoded.width();
+    state.counters["decoded_h"] = decoded.height();
+}
+
+// Opens the source, for the whole screen or at full size, and fits it to the screen if asked.
+void decode(benchmark::State& state, bool scaledDecoding, bool fit) {
     fw::PictureOpenOptions options;
     if (scaledDecoding) {
         options.targetSize = kScreen;
@@ -47,25 +56,32 @@ void decodeToFit(benchmark::State& state, bool scaledDecoding) {
             return;
         }
         decoded = pic->image().size();
-        QImage fitted = pic->image().scaled(kScreen, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        benchmark::DoNotOptimize(fitted.constBits());
+        if (fit) {
+            QImage fitted =
+                pic->image().scaled(kScreen, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            benchmark::DoNotOptimize(fitted.constBits());
+        }
     }
-    state.counters["source_MPix/s"] =
-        benchmark::Counter(double(kSourceWidth) * kSourceHeight / 1e6 * double(state.iterations()),
-                           benchmark::Counter::kIsRate);
-    state.counters["decoded_w"] = decoded.width();
-    state.counters["decoded_h"] = decoded.height();
+    reportRate(state, decoded);
 }
 
 void BM_DecodeFullSizeThenFit(benchmark::State& state) {
-    decodeToFit(state, false);
+    decode(state, false, true);
 }
 void BM_DecodeScaledThenFit(benchmark::State& state) {
-    decodeToFit(state, true);
+    decode(state, true, true);
+}
+void BM_DecodeFullSizeOnly(benchmark::State& state) {
+    decode(state, false, false);
+}
+void BM_DecodeScaledOnly(benchmark::State& state) {
+    decode(state, true, false);
 }
 
 BENCHMARK(BM_DecodeFullSizeThenFit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeScaledThenFit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeFullSizeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeScaledOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

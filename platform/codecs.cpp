@@ -19,6 +19,12 @@ namespace {
 
 // Qt refuses decoded images above 256 MB by default; desktop panoramas can be larger.
 constexpr int kAllocationLimitMiB = 2048;
+constexpr qint64 kLargestFileBytes = qint64(1) << 30;
+
+// The reductions n/8 used for scaled decoding. libjpeg-turbo has SIMD code for 1/8, 1/4 and
+// 1/2 only; its other scales run plain C and decode slower than the next larger of these
+// (3/8 took longer than 1/2 on a 24-megapixel photo), so they are not worth taking.
+constexpr int kJpegScales[] = {1, 2, 4};
 
 const QByteArray kPngSignature = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
 
@@ -55,7 +61,8 @@ bool pngIsComplete(const QByteArray& data) {
 
 // libjpeg's warnings (a cut-off or corrupt stream) reach us only as Qt log messages of the
 // JPEG plug-in's category. While a decode runs, this catches them for the decoding thread
-// and passes every other message on.
+// and passes every other message on. (Logging rules that silence the category hide them;
+// the structure check still finds a cut-off file.)
 constexpr char kJpegLogCategory[] = "qt.gui.imageio.jpeg";
 thread_local bool* t_jpegWarned = nullptr;
 std::mutex g_handlerMutex;
@@ -101,9 +108,11 @@ private:
     bool* outer_;
 };
 
+// The file is read whole, so the structure check and the decoder share one read; nothing
+// that large is a desktop picture.
 QByteArray readWholeFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFileBytes) {
         return {};
     }
     return file.readAll();
@@ -144,6 +153,10 @@ PicturePtr decode(const QString& path, const PictureOpenOptions& options, Kind k
         }
     } else {
         image = reader.read();
+    }
+    // Same-depth formats convert in place, sparing a copy of a large picture.
+    if (!image.isNull() && image.format() != Picture::kFormat) {
+        image = std::move(image).convertToFormat(Picture::kFormat);
     }
     return Picture::fromImage(std::move(image));
 }
@@ -204,7 +217,7 @@ QSize jpegScaledDecodeSize(QSize pictureSize, QSize target) {
     }
     // libjpeg makes ceil(size * n / 8); asking Qt for the floor keeps its choice of n equal
     // to ours (it takes the smallest n whose result is at least the size asked for).
-    for (int n = 1; n < 8; ++n) {
+    for (const int n : kJpegScales) {
         const QSize scaled(int(qint64(pictureSize.width()) * n / 8),
                            int(qint64(pictureSize.height()) * n / 8));
         if (scaled.width() >= target.width() && scaled.height() >= target.height()) {

@@ -30,9 +30,9 @@ PicturePtr OpenAsJPEG(const QString& path, bool allowDamaged, QSize targetSize =
 PicturePtr OpenAsPNG(const QString& path);
 
 // The size a JPEG of pictureSize is decoded at to serve a box of target: the smallest of the
-// codec's scales n/8 (n = 1..8) whose result still covers the box in both directions, so the
-// decoded picture is never smaller than what is drawn from it. The full size when no
-// reduction qualifies or the target is not valid.
+// codec's fast scales 1/8, 1/4 and 1/2 whose result (rounded down) still covers the box in
+// both directions, so the decoded picture is never smaller than what is drawn from it. The
+// full size when none qualifies or the target is empty.
 QSize jpegScaledDecodeSize(QSize pictureSize, QSize target);
 
 // Whether JPEG bytes run from their start marker through their end marker with every

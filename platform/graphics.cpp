@@ -159,7 +159,9 @@ void Graphics::DrawPicture(const Picture& source, int x, int y) {
 
 void Graphics::DrawPicture(const Picture& source, int x, int y, int w, int h, int sx, int sy,
                            int sw, int sh) {
-    const QImage& image = source.image();
+    // A shared copy: when a picture is drawn onto itself, the painter detaches the target
+    // and this keeps reading the pixels as they were.
+    const QImage image = source.image();
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || image.isNull()) {
         return;
     }

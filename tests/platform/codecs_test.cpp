@@ -197,7 +197,9 @@ TEST_F(Codecs, ScaledDecodingCoversTheTarget) {
         EXPECT_EQ(got, fw::jpegScaledDecodeSize(QSize(1000, 800), target));
     }
     EXPECT_EQ(fw::OpenAsJPEG(file("big.jpg"), false, QSize(300, 200))->image().size(),
-              QSize(375, 300));
+              QSize(500, 400));
+    EXPECT_EQ(fw::OpenAsJPEG(file("big.jpg"), false, QSize(200, 200))->image().size(),
+              QSize(250, 200));
     EXPECT_EQ(fw::OpenAsJPEG(file("big.jpg"), false, QSize(2000, 2000))->image().size(),
               QSize(1000, 800));
 }
@@ -207,9 +209,12 @@ TEST(JpegScale, SmallestCodecScaleThatCovers) {
         QSize picture, target, expected;
     };
     for (const Case& c : {
-             Case{{6000, 4000}, {1920, 1080}, {2250, 1500}}, // 3/8
-             Case{{6001, 4001}, {1920, 1080}, {2250, 1500}}, // sizes rounded down
+             Case{{6000, 4000}, {1920, 1080}, {3000, 2000}}, // 1/2
+             Case{{6000, 4000}, {1500, 1000}, {1500, 1000}}, // 1/4
+             Case{{6002, 4002}, {1500, 1000}, {1500, 1000}}, // sizes rounded down
+             Case{{5998, 3998}, {1500, 1000}, {2999, 1999}},
              Case{{4000, 6000}, {1920, 1080}, {2000, 3000}}, // portrait: width decides
+             Case{{4000, 6000}, {2001, 1080}, {4000, 6000}}, // only the full size covers
              Case{{8000, 800}, {1000, 100}, {1000, 100}},    // exactly 1/8
              Case{{8000, 800}, {1001, 100}, {2000, 200}},
              Case{{1920, 1080}, {1920, 1080}, {1920, 1080}}, // not smaller: full size

@@ -112,6 +112,16 @@ TEST(Graphics, DrawPictureAtNegativeOffsetIsClipped) {
     }
 }
 
+TEST(Graphics, PictureDrawnOntoItselfReadsItsOldPixels) {
+    auto pic = numberedSource(4, 1);
+    auto before = pic->copy();
+    pic->graphics().DrawPicture(*pic, 1, 0);
+    EXPECT_EQ(pic->Pixel(0, 0), before->Pixel(0, 0));
+    for (int x = 1; x < 4; ++x) {
+        EXPECT_EQ(pic->Pixel(x, 0), before->Pixel(x - 1, 0)) << x;
+    }
+}
+
 TEST(Graphics, DrawPictureScalesOnlyTheSourceRectangle) {
     // Left half blue, right half red: drawing the right half must show no blue at all.
     auto src = fw::Picture::create(8, 8);
