@@ -1,0 +1,321 @@
+#include "platform/codecs.h"
+
+#include "platform/masks.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+namespace fw {
+
+namespace {
+
+// Qt refuses decoded images above 256 MB by default; desktop panoramas can be larger.
+constexpr int kAllocationLimitMiB = 2048;
+constexpr qint64 kLargestFileBytes = qint64(1) << 30;
+
+// The reductions n/8 used for scaled decoding. libjpeg-turbo has SIMD code for 1/8, 1/4 and
+// 1/2 only; its other scales run plain C and decode slower than the next larger of these
+// (3/8 took longer than 1/2 on a 24-megapixel photo), so they are not worth taking.
+constexpr int kJpegScales[] = {1, 2, 4};
+
+const QByteArray kPngSignature = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
+
+bool looksLikeJpeg(const QByteArray& data) {
+    return data.size() >= 3 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8 &&
+           uchar(data[2]) == 0xFF;
+}
+
+bool looksLikePng(const QByteArray& data) {
+    return data.startsWith(kPngSignature);
+}
+
+quint32 bigEndian32(const QByteArray& data, qsizetype at) {
+    return quint32(uchar(data[at])) << 24 | quint32(uchar(data[at + 1])) << 16 |
+           quint32(uchar(data[at + 2])) << 8 | quint32(uchar(data[at + 3]));
+}
+
+// Walks the chunks up to IEND, checking that each fits in the data.
+bool pngIsComplete(const QByteArray& data) {
+    qsizetype pos = kPngSignature.size();
+    while (pos + 12 <= data.size()) {
+        const qint64 length = bigEndian32(data, pos);
+        const bool end = data.mid(pos + 4, 4) == "IEND";
+        pos += 12 + length;
+        if (pos > data.size()) {
+            return false;
+        }
+        if (end) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// libjpeg's warnings (a cut-off or corrupt stream) reach us only as Qt log messages of the
+// JPEG plug-in's category. While a decode runs, this catches them for the decoding thread
+// and passes every other message on. (Logging rules that silence the category hide them;
+// the structure check still finds a cut-off file.)
+constexpr char kJpegLogCategory[] = "qt.gui.imageio.jpeg";
+thread_local bool* t_jpegWarned = nullptr;
+std::mutex g_handlerMutex;
+int g_handlerUsers = 0;
+QtMessageHandler g_previousHandler = nullptr;
+
+void catchJpegWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (t_jpegWarned && context.category && qstrcmp(context.category, kJpegLogCategory) == 0) {
+        *t_jpegWarned = true;
+        return;
+    }
+    if (g_previousHandler) {
+        g_previousHandler(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
+}
+
+class JpegWarningCatcher {
+public:
+    JpegWarningCatcher() : outer_(t_jpegWarned) {
+        std::lock_guard lock(g_handlerMutex);
+        if (g_handlerUsers++ == 0) {
+            g_previousHandler = qInstallMessageHandler(catchJpegWarnings);
+        }
+        t_jpegWarned = &warned_;
+    }
+    ~JpegWarningCatcher() {
+        t_jpegWarned = outer_;
+        std::lock_guard lock(g_handlerMutex);
+        if (--g_handlerUsers == 0) {
+            qInstallMessageHandler(g_previousHandler);
+            g_previousHandler = nullptr;
+        }
+    }
+    JpegWarningCatcher(const JpegWarningCatcher&) = delete;
+    JpegWarningCatcher& operator=(const JpegWarningCatcher&) = delete;
+
+    bool warned() const { return warned_; }
+
+private:
+    bool warned_ = false;
+    bool* outer_;
+};
+
+// The file is read whole, so the structure check and the decoder share one read; nothing
+// that large is a desktop picture.
+QByteArray readWholeFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFileBytes) {
+        return {};
+    }
+    return file.readAll();
+}
+
+enum class Kind { Any, Jpeg, Png };
+
+PicturePtr decode(const QString& path, const PictureOpenOptions& options, Kind kind) {
+    QByteArray data = readWholeFile(path);
+    const bool jpeg = looksLikeJpeg(data);
+    const bool png = looksLikePng(data);
+    if (data.isEmpty() || (kind == Kind::Jpeg && !jpeg) || (kind == Kind::Png && !png)) {
+        return nullptr;
+    }
+    // Reject cut-off files before spending time on them.
+    if (!options.allowDamaged &&
+        ((jpeg && !jpegIsComplete(data)) || (png && !pngIsComplete(data)))) {
+        return nullptr;
+    }
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    reader.setAllocationLimit(kAllocationLimitMiB);
+    if (jpeg && options.targetSize.isValid()) {
+        const QSize full = reader.size();
+        const QSize decoded = jpegScaledDecodeSize(full, options.targetSize);
+        if (full.isValid() && decoded != full) {
+            reader.setScaledSize(decoded);
+        }
+    }
+    QImage image;
+    if (jpeg) {
+        JpegWarningCatcher catcher;
+        image = reader.read();
+        if (catcher.warned() && !options.allowDamaged) {
+            return nullptr;
+        }
+    } else {
+        image = reader.read();
+    }
+    // Same-depth formats convert in place, sparing a copy of a large picture.
+    if (!image.isNull() && image.format() != Picture::kFormat) {
+        image = std::move(image).convertToFormat(Picture::kFormat);
+    }
+    return Picture::fromImage(std::move(image));
+}
+
+// Writes through "<folder>/.<name>.~tmp<pid>" and renames it over the target, so the target
+// is either the old file or the whole new one.
+bool writeThroughTemporary(const QImage& image, const QString& path, const char* format,
+                           int quality) {
+    if (image.isNull() || path.isEmpty()) {
+        return false;
+    }
+    const QFileInfo target(path);
+    const QString temporary = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                              QStringLiteral(".~tmp") +
+                              QString::number(QCoreApplication::applicationPid());
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return false;
+    }
+    QImageWriter writer(&file, format);
+    writer.setQuality(quality);
+    bool ok = writer.write(image);
+    file.close();
+    ok = ok && file.error() == QFileDevice::NoError;
+    // QFile::rename refuses to replace an existing file; rename(2) replaces it atomically.
+    ok = ok && std::rename(QFile::encodeName(temporary).constData(),
+                           QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
+    if (!ok) {
+        QFile::remove(temporary);
+    }
+    return ok;
+}
+
+} // namespace
+
+PicturePtr openPicture(const QString& path, const PictureOpenOptions& options) {
+    return decode(path, options, Kind::Any);
+}
+
+PicturePtr OpenAsPicture(const QString& path) {
+    return openPicture(path);
+}
+
+PicturePtr OpenAsJPEG(const QString& path, bool allowDamaged, QSize targetSize) {
+    PictureOpenOptions options;
+    options.allowDamaged = allowDamaged;
+    options.targetSize = targetSize;
+    return decode(path, options, Kind::Jpeg);
+}
+
+PicturePtr OpenAsPNG(const QString& path) {
+    return decode(path, {}, Kind::Png);
+}
+
+QSize jpegScaledDecodeSize(QSize pictureSize, QSize target) {
+    if (pictureSize.isEmpty() || target.isEmpty()) {
+        return pictureSize;
+    }
+    // libjpeg makes ceil(size * n / 8); asking Qt for the floor keeps its choice of n equal
+    // to ours (it takes the smallest n whose result is at least the size asked for).
+    for (const int n : kJpegScales) {
+        const QSize scaled(int(qint64(pictureSize.width()) * n / 8),
+                           int(qint64(pictureSize.height()) * n / 8));
+        if (scaled.width() >= target.width() && scaled.height() >= target.height()) {
+            return scaled;
+        }
+    }
+    return pictureSize;
+}
+
+bool jpegIsComplete(const QByteArray& data) {
+    const qsizetype size = data.size();
+    if (size < 4 || uchar(data[0]) != 0xFF || uchar(data[1]) != 0xD8) {
+        return false;
+    }
+    qsizetype pos = 2;
+    while (pos < size) {
+        if (uchar(data[pos]) != 0xFF) {
+            return false; // garbage where a marker belongs
+        }
+        while (pos < size && uchar(data[pos]) == 0xFF) {
+            ++pos; // fill bytes
+        }
+        if (pos >= size) {
+            return false;
+        }
+        const uchar marker = uchar(data[pos++]);
+        if (marker == 0xD9) {
+            return true;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            continue; // no length follows
+        }
+        if (pos + 2 > size) {
+            return false;
+        }
+        const int length = uchar(data[pos]) << 8 | uchar(data[pos + 1]);
+        if (length < 2) {
+            return false;
+        }
+        pos += length;
+        if (pos > size) {
+            return false;
+        }
+        if (marker != 0xDA) {
+            continue;
+        }
+        // Entropy-coded data runs to the next marker that is neither stuffing nor a restart.
+        for (;;) {
+            const qsizetype ff = data.indexOf('\xFF', pos);
+            if (ff < 0 || ff + 1 >= size) {
+                return false;
+            }
+            const uchar next = uchar(data[ff + 1]);
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
+                pos = ff + 2;
+                continue;
+            }
+            if (next == 0xFF) {
+                pos = ff + 1;
+                continue;
+            }
+            pos = ff;
+            break;
+        }
+    }
+    return false;
+}
+
+bool saveJPEG(const Picture& picture, const QString& path, int quality) {
+    const QImage& source = picture.image();
+    if (source.isNull()) {
+        return false;
+    }
+    QImage flat(source.size(), QImage::Format_RGB32);
+    if (flat.isNull()) {
+        return false;
+    }
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, source);
+    }
+    const int q = quality < 0 ? kDefaultJpegQuality : std::min(quality, 100);
+    return writeThroughTemporary(flat, path, "jpeg", q);
+}
+
+bool savePNG(const Picture& picture, const QString& path) {
+    const QImage image =
+        picture.Mask() ? maskedImage(picture, picture.image().rect()) : picture.image();
+    return writeThroughTemporary(image, path, "png", -1);
+}
+
+QSize pictureSize(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    return size.isValid() ? size : QSize();
+}
+
+} // namespace fw

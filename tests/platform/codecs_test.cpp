@@ -1,0 +1,230 @@
+#include "platform/codecs.h"
+#include "platform/graphics.h"
+#include "platform/masks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Deterministic noise, so that JPEG sizes depend on quality.
+fw::PicturePtr noisyPicture(int w, int h) {
+    auto pic = fw::Picture::create(w, h);
+    quint32 state = 12345;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            state = state * 1664525u + 1013904223u;
+            pic->setPixel(x, y,
+                          QColor((x * 255 / w + int(state >> 27)) & 255,
+                                 (y * 255 / h + int(state >> 24 & 63)) & 255,
+                                 int(state >> 16 & 255)));
+        }
+    }
+    return pic;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+class Codecs : public ::testing::Test {
+protected:
+    QString file(const QString& name) const { return dir_.filePath(name); }
+    // Names in the folder other than `expected`, e.g. forgotten temporary files.
+    QStringList entries() const {
+        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(Codecs, JpegQualityChangesSizeAndReopens) {
+    auto pic = noisyPicture(160, 120);
+    ASSERT_TRUE(fw::saveJPEG(*pic, file("q60.jpg"), 60));
+    ASSERT_TRUE(fw::saveJPEG(*pic, file("q90.jpg"), 90));
+    EXPECT_LT(QFileInfo(file("q60.jpg")).size(), QFileInfo(file("q90.jpg")).size());
+    auto back = fw::OpenAsJPEG(file("q60.jpg"), false);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->image().size(), QSize(160, 120));
+    EXPECT_EQ(fw::pictureSize(file("q60.jpg")), QSize(160, 120));
+    EXPECT_EQ(entries(), (QStringList{"q60.jpg", "q90.jpg"}));
+}
+
+TEST_F(Codecs, SavingReplacesAnExistingFile) {
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(30, 20), file("out.jpg"), 80));
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(40, 10), file("out.jpg"), 80));
+    EXPECT_EQ(fw::pictureSize(file("out.jpg")), QSize(40, 10));
+    ASSERT_TRUE(fw::savePNG(*noisyPicture(5, 6), file("out.png")));
+    ASSERT_TRUE(fw::savePNG(*noisyPicture(7, 3), file("out.png")));
+    EXPECT_EQ(fw::pictureSize(file("out.png")), QSize(7, 3));
+    EXPECT_EQ(entries(), (QStringList{"out.jpg", "out.png"}));
+}
+
+TEST_F(Codecs, FailedSaveIsReportedAndLeavesNothing) {
+    auto pic = noisyPicture(8, 8);
+    EXPECT_FALSE(fw::saveJPEG(*pic, file("missing/folder/a.jpg"), 80));
+    EXPECT_FALSE(fw::savePNG(*pic, file("missing/a.png")));
+    // A folder in the way of the rename.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("taken.png"));
+    ASSERT_TRUE(fw::savePNG(*pic, file("taken.png/inner.png")));
+    EXPECT_FALSE(fw::savePNG(*pic, file("taken.png")));
+    EXPECT_TRUE(entries().isEmpty()) << entries().join(" ").toStdString();
+    EXPECT_FALSE(fw::savePNG(fw::Picture(0, 0), file("empty.png")));
+}
+
+TEST_F(Codecs, PngAlphaSurvivesARoundTrip) {
+    fw::Picture pic(3, 1);
+    pic.setPixel(0, 0, QColor(255, 0, 0, 255));
+    pic.setPixel(1, 0, QColor(0, 0, 255, 128));
+    pic.setPixel(2, 0, QColor(0, 255, 0, 0));
+    ASSERT_TRUE(fw::savePNG(pic, file("alpha.png")));
+    auto back = fw::OpenAsPNG(file("alpha.png"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Pixel(0, 0), QColor(255, 0, 0, 255));
+    EXPECT_NEAR(back->Pixel(1, 0).alpha(), 128, 1);
+    EXPECT_NEAR(back->Pixel(1, 0).blue(), 255, 2);
+    EXPECT_EQ(back->Pixel(2, 0).alpha(), 0);
+
+    auto combined = fw::combinePictureWithMask(*back);
+    ASSERT_NE(combined, nullptr);
+    ASSERT_NE(combined->Mask(), nullptr);
+    EXPECT_EQ(combined->Pixel(1, 0).alpha(), 255);
+    EXPECT_NEAR(combined->Pixel(1, 0).blue(), 255, 2);
+    EXPECT_EQ(combined->Mask()->Pixel(0, 0), QColor(0, 0, 0));
+    EXPECT_NEAR(combined->Mask()->Pixel(1, 0).red(), 127, 1);
+    EXPECT_EQ(combined->Mask()->Pixel(2, 0), QColor(255, 255, 255));
+
+    // A mask is saved as alpha, and the masked form draws as the original.
+    ASSERT_TRUE(fw::savePNG(*combined, file("masked.png")));
+    auto again = fw::OpenAsPNG(file("masked.png"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_NEAR(again->Pixel(1, 0).alpha(), 128, 1);
+    EXPECT_EQ(again->Pixel(2, 0).alpha(), 0);
+    fw::Picture onWhite(3, 1);
+    onWhite.graphics().DrawPicture(*combined, 0, 0);
+    EXPECT_EQ(onWhite.Pixel(2, 0), QColor(255, 255, 255));
+    EXPECT_NEAR(onWhite.Pixel(1, 0).red(), 127, 2);
+}
+
+TEST_F(Codecs, TruncatedJpegOpensOnlyWhenDamageIsAllowed) {
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(200, 150), file("whole.jpg"), 85));
+    const QByteArray whole = readAll(file("whole.jpg"));
+    writeAll(file("cut.jpg"), whole.left(whole.size() * 2 / 3));
+
+    EXPECT_NE(fw::OpenAsJPEG(file("whole.jpg"), false), nullptr);
+    auto damaged = fw::OpenAsJPEG(file("cut.jpg"), true);
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_EQ(damaged->image().size(), QSize(200, 150));
+    EXPECT_EQ(fw::OpenAsJPEG(file("cut.jpg"), false), nullptr);
+    EXPECT_EQ(fw::OpenAsPicture(file("cut.jpg")), nullptr);
+    fw::PictureOpenOptions lenient;
+    lenient.allowDamaged = true;
+    EXPECT_NE(fw::openPicture(file("cut.jpg"), lenient), nullptr);
+}
+
+TEST_F(Codecs, CorruptJpegDataCountsAsDamage) {
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(200, 150), file("whole.jpg"), 85));
+    QByteArray data = readAll(file("whole.jpg"));
+    // Markers in the middle of the entropy-coded data: the structure is whole, the data not.
+    for (qsizetype i = data.size() / 2; i < data.size() / 2 + 40; i += 4) {
+        data[i] = char(0xFF);
+        data[i + 1] = char(0xD3);
+    }
+    writeAll(file("corrupt.jpg"), data);
+    ASSERT_TRUE(fw::jpegIsComplete(data));
+    EXPECT_NE(fw::OpenAsJPEG(file("corrupt.jpg"), true), nullptr);
+    EXPECT_EQ(fw::OpenAsJPEG(file("corrupt.jpg"), false), nullptr);
+}
+
+TEST(JpegStructure, CompletenessFollowsSegmentsNotStrayEndMarkers) {
+    // A tiny JPEG, then the same bytes carried in an APP1 segment like a thumbnail.
+    const QByteArray body = QByteArrayLiteral("\xFF\xDB\x00\x04\x01\x02"
+                                              "\xFF\xDA\x00\x03\x01"
+                                              "\x12\xFF\x00\x34\xFF\xD0\x56");
+    const QByteArray tiny = QByteArrayLiteral("\xFF\xD8") + body + QByteArrayLiteral("\xFF\xD9");
+    EXPECT_TRUE(fw::jpegIsComplete(tiny));
+    EXPECT_TRUE(fw::jpegIsComplete(tiny + "trailing bytes"));
+    EXPECT_FALSE(fw::jpegIsComplete(tiny.chopped(2)));
+    EXPECT_FALSE(fw::jpegIsComplete(tiny.left(8)));
+
+    QByteArray app1 = QByteArrayLiteral("\xFF\xE1");
+    const int length = int(tiny.size()) + 2;
+    app1 += char(length >> 8);
+    app1 += char(length & 0xFF);
+    app1 += tiny;
+    const QByteArray withThumbnail = QByteArrayLiteral("\xFF\xD8") + app1 + body;
+    EXPECT_FALSE(fw::jpegIsComplete(withThumbnail));
+    EXPECT_TRUE(fw::jpegIsComplete(withThumbnail + QByteArrayLiteral("\xFF\xD9")));
+    EXPECT_FALSE(fw::jpegIsComplete(QByteArray()));
+    EXPECT_FALSE(fw::jpegIsComplete(QByteArrayLiteral("\x89PNG\r\n\x1a\n")));
+}
+
+TEST_F(Codecs, WhatIsNotAPictureGivesNothing) {
+    writeAll(file("text.jpg"), "just some text, not a picture\n");
+    writeAll(file("empty.png"), QByteArray());
+    ASSERT_TRUE(fw::savePNG(*noisyPicture(4, 4), file("real.png")));
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(4, 4), file("real.jpg"), 80));
+    for (const char* name : {"text.jpg", "empty.png", "nothing-here.jpg"}) {
+        EXPECT_EQ(fw::OpenAsPicture(file(name)), nullptr) << name;
+        EXPECT_EQ(fw::OpenAsJPEG(file(name), true), nullptr) << name;
+        EXPECT_EQ(fw::OpenAsPNG(file(name)), nullptr) << name;
+        EXPECT_FALSE(fw::pictureSize(file(name)).isValid()) << name;
+    }
+    // Each special opener takes its own format only; the generic one takes both.
+    EXPECT_EQ(fw::OpenAsJPEG(file("real.png"), true), nullptr);
+    EXPECT_EQ(fw::OpenAsPNG(file("real.jpg")), nullptr);
+    EXPECT_NE(fw::OpenAsPicture(file("real.png")), nullptr);
+    EXPECT_NE(fw::OpenAsPicture(file("real.jpg")), nullptr);
+}
+
+TEST_F(Codecs, ScaledDecodingCoversTheTarget) {
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(1000, 800), file("big.jpg"), 85));
+    for (const QSize target : {QSize(300, 200), QSize(120, 700), QSize(999, 10)}) {
+        auto pic = fw::OpenAsJPEG(file("big.jpg"), false, target);
+        ASSERT_NE(pic, nullptr);
+        const QSize got = pic->image().size();
+        EXPECT_GE(got.width(), target.width()) << target.width() << "x" << target.height();
+        EXPECT_GE(got.height(), target.height()) << target.width() << "x" << target.height();
+        EXPECT_EQ(got, fw::jpegScaledDecodeSize(QSize(1000, 800), target));
+    }
+    EXPECT_EQ(fw::OpenAsJPEG(file("big.jpg"), false, QSize(300, 200))->image().size(),
+              QSize(500, 400));
+    EXPECT_EQ(fw::OpenAsJPEG(file("big.jpg"), false, QSize(200, 200))->image().size(),
+              QSize(250, 200));
+    EXPECT_EQ(fw::OpenAsJPEG(file("big.jpg"), false, QSize(2000, 2000))->image().size(),
+              QSize(1000, 800));
+}
+
+TEST(JpegScale, SmallestCodecScaleThatCovers) {
+    struct Case {
+        QSize picture, target, expected;
+    };
+    for (const Case& c : {
+             Case{{6000, 4000}, {1920, 1080}, {3000, 2000}}, // 1/2
+             Case{{6000, 4000}, {1500, 1000}, {1500, 1000}}, // 1/4
+             Case{{6002, 4002}, {1500, 1000}, {1500, 1000}}, // sizes rounded down
+             Case{{5998, 3998}, {1500, 1000}, {2999, 1999}},
+             Case{{4000, 6000}, {1920, 1080}, {2000, 3000}}, // portrait: width decides
+             Case{{4000, 6000}, {2001, 1080}, {4000, 6000}}, // only the full size covers
+             Case{{8000, 800}, {1000, 100}, {1000, 100}},    // exactly 1/8
+             Case{{8000, 800}, {1001, 100}, {2000, 200}},
+             Case{{1920, 1080}, {1920, 1080}, {1920, 1080}}, // not smaller: full size
+             Case{{1000, 800}, {0, 0}, {1000, 800}},
+             Case{{1000, 800}, {-1, -1}, {1000, 800}},
+         }) {
+        EXPECT_EQ(fw::jpegScaledDecodeSize(c.picture, c.target), c.expected)
+            << c.picture.width() << "x" << c.picture.height() << " -> " << c.target.width() << "x"
+            << c.target.height();
+    }
+}
+
+} // namespace
