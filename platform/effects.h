@@ -5,8 +5,8 @@
 // Rules shared by every operation here:
 // - The source is never changed (FlipEffect excepted, which works in place). The result is a new
 //   picture of the source's size (ScaleEffect excepted), without a mask of its own.
-// - A nil source, an argument outside what an operation accepts, or a mask of a size other than
-//   the source's gives nil. Nothing here throws.
+// - A nil source, an argument outside what an operation accepts, a mask of a size other than
+//   the source's, or a result too large for memory gives nil. Nothing here throws.
 // - A mask is nil (the whole picture) or a picture of the source's size: where it is black the
 //   effect applies, where it is white the source's pixel is kept byte for byte, and a grey pixel
 //   mixes the two in proportion to its brightness.
@@ -109,8 +109,8 @@ using EffectProgress = std::function<void(double)>;
 // - kZoomBlur: on the line to the picture's centre, distance percent of the way to it apart.
 // angle has no effect on the radial and zoom blur. Samples between pixels are bilinear, samples
 // beyond the edge repeat the edge. repetitions 0 or distance 0 give a copy; repetitions above 64
-// act as 64, distances above 10000 as 10000; a negative repetitions or distance, or another
-// blurType, give nil.
+// act as 64, distances above 10000 as 10000; a negative repetitions or distance, an angle or
+// distance that is not finite, or another blurType give nil.
 PicturePtr MotionBlur(const PicturePtr& src, int repetitions, double angle, double distance,
                       int blurType, const PicturePtr& mask = nullptr,
                       const EffectProgress& progress = nullptr);
@@ -120,9 +120,9 @@ public:
     // The source with fillPicture blended in at opacity (limited to 0..1) where fillMask is black,
     // the rest unchanged. The fill picture is placed with its top-left corner at location
     // (default (0, 0)) and scaled to size first when one is given; parts beyond the source are
-    // dropped. fillMask is nil (the whole fill picture) or a picture of the fill picture's own
-    // size, scaled along with it; a mask of another size gives nil, as does a nil fill picture
-    // or an empty size.
+    // dropped; the fill picture's own transparency weakens it further. fillMask is nil (the whole
+    // fill picture) or a picture of the fill picture's own size, scaled along with it; a mask of
+    // another size gives nil, as does a nil fill picture or an empty size.
     static PicturePtr Apply(const PicturePtr& src, const PicturePtr& fillPicture, double opacity,
                             const PicturePtr& fillMask = nullptr,
                             const std::optional<QPoint>& location = std::nullopt,

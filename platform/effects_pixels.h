@@ -1,12 +1,12 @@
 #pragma once
 // Row-level helpers shared by the picture effects (not part of the framework's interface).
 
-#include "platform/exceptions.h"
 #include "platform/picture.h"
 
 #include <QImage>
 #include <QRgb>
 #include <algorithm>
+#include <exception>
 #include <new>
 #include <optional>
 
@@ -15,7 +15,7 @@ namespace fw::effects_detail {
 // The images an effect works from.
 struct EffectInput {
     QImage source;   // the source as it is (Picture::kFormat), the mask's "keep" side
-    QImage straight; // un-premultiplied copy (Format_ARGB32), what the effect reads
+    QImage straight; // un-premultiplied private copy (Format_ARGB32), what the effect reads
     QImage mask;     // null for no mask, else the source's size in Picture::kFormat
 };
 
@@ -62,7 +62,7 @@ template <typename Op> PicturePtr mapColours(const PicturePtr& src, const Pictur
     if (!in) {
         return nullptr;
     }
-    QImage out = in->straight.copy();
+    QImage out = std::move(in->straight); // a private copy already
     for (int y = 0; y < out.height(); ++y) {
         QRgb* row = rowOf(out, y);
         for (int x = 0; x < out.width(); ++x) {
@@ -75,13 +75,12 @@ template <typename Op> PicturePtr mapColours(const PicturePtr& src, const Pictur
     return finish(std::move(out), *in);
 }
 
-// Turns a failed allocation or framework failure inside an effect into a nil result.
+// Turns a failed allocation (or a failure of a progress handler) inside an effect into a nil
+// result.
 template <typename F> PicturePtr guarded(F&& f) noexcept {
     try {
         return f();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    } catch (const RuntimeException&) {
+    } catch (const std::exception&) {
         return nullptr;
     }
 }
