@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -38,6 +39,9 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 std::string toString(const Rgb& c);
+inline void PrintTo(const Rgb& c, std::ostream* os) {
+    *os << toString(c);
+}
 
 struct Registration {
     SkyloomFunction function = nullptr;
