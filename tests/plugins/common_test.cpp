@@ -71,6 +71,19 @@ protected:
     }
 };
 
+// The filters that mix through the mask (RedEyeReduction reads only its red byte).
+class MixingTest : public CommonTest {};
+
+std::vector<FilterCase> mixingFilters() {
+    std::vector<FilterCase> out;
+    for (const FilterCase& c : kFilters) {
+        if (c.mixes) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TEST_P(CommonTest, NilOrUnreachableSourceGivesNil) {
@@ -145,10 +158,7 @@ TEST_P(CommonTest, ByteZeroOfTheSourceDoesNotMatter) {
     EXPECT_TRUE(testhost::sameColours(ra, rb));
 }
 
-TEST_P(CommonTest, BlackMaskGivesTheUnmaskedResultAndWhiteMaskTheDimmedSource) {
-    if (!GetParam().mixes) {
-        GTEST_SKIP() << "reads the mask's red byte only";
-    }
+TEST_P(MixingTest, BlackMaskGivesTheUnmaskedResultAndWhiteMaskTheDimmedSource) {
     SkyloomPicture* src = source();
     SkyloomPicture* plain = call(src);
     SkyloomPicture* black = call(src, host.flat(7, 6, 32, Rgb{0, 0, 0}));
@@ -166,10 +176,7 @@ TEST_P(CommonTest, BlackMaskGivesTheUnmaskedResultAndWhiteMaskTheDimmedSource) {
     }
 }
 
-TEST_P(CommonTest, AWiderMaskIsReadOnlyWhereItOverlaps) {
-    if (!GetParam().mixes) {
-        GTEST_SKIP() << "reads the mask's red byte only";
-    }
+TEST_P(MixingTest, AWiderMaskIsReadOnlyWhereItOverlaps) {
     SkyloomPicture* src = source();
     // Black over the source's columns, white beyond: exactly the unmasked result.
     SkyloomPicture* wide = host.picture(14, 8, 32, [](int x, int y) {
@@ -255,4 +262,6 @@ TEST_P(CommonTest, LocksAreReleasedBeforeTheFinalProgressCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, CommonTest, ::testing::ValuesIn(kFilters),
+                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Filters, MixingTest, ::testing::ValuesIn(mixingFilters()),
                          [](const auto& p) { return std::string(p.param.name); });
