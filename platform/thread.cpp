@@ -107,6 +107,7 @@ struct ThreadCore {
     int priority = kDefaultPriority;
 
     bool started = false; // Run() called and the body not yet over
+    bool entered = false; // the body has had its first slice (its fiber exists)
     bool killed = false;
     bool suspended = false;
     Block block = Block::None;
@@ -165,8 +166,9 @@ ThreadCore* yieldable() {
 class Scheduler {
 public:
     static Scheduler& get() {
-        static Scheduler instance;
-        return instance;
+        // Never destroyed: threads held in static objects may end after it would have been.
+        static Scheduler* instance = new Scheduler;
+        return *instance;
     }
 
     void add(ThreadCore* t) {
@@ -211,7 +213,8 @@ public:
 
     // Switches into the thread until it gives way or ends.
     void resume(ThreadCore* t) {
-        if (!t->fiber) {
+        if (!t->entered) {
+            t->entered = true;
             t->fiber = ctx::fiber(std::allocator_arg, RecordingStack{{kStackSize}, &t->stack},
                                   [t](ctx::fiber&& caller) {
                                       t->caller = std::move(caller);
@@ -242,6 +245,7 @@ public:
         tCurrent = previous;
         if (!t->fiber) {
             t->started = false;
+            t->entered = false;
             t->killed = false;
             t->suspended = false;
             t->block = Block::None;
@@ -374,7 +378,7 @@ Thread::Thread() : d_(std::make_unique<ThreadCore>()) {
 
 Thread::~Thread() {
     ThreadCore* t = d_.get();
-    if (t->started && t->fiber) {
+    if (t->started && t->entered) {
         if (t == tCurrent) {
             qFatal("fw::Thread: a thread destroyed its own Thread object");
         }
@@ -410,7 +414,7 @@ void Thread::Kill() {
     if (!t->started) {
         return;
     }
-    if (!t->fiber) { // never got a slice
+    if (!t->entered) { // never got a slice
         t->started = false;
         Scheduler::get().remove(t);
         return;

@@ -17,7 +17,8 @@
 // - Kill() unwinds the thread's stack with a private exception thrown at a yield. A
 //   `catch (...)` in a body must start with fw::rethrowIfKilled() (or rethrow); if it
 //   swallows the kill anyway, the next yield throws it again.
-// - Do not give way inside a destructor that runs during unwinding.
+// - Do not give way inside a destructor that runs during unwinding. Giving way inside a
+//   catch block is fine: each thread keeps its own record of the exceptions it handles.
 // - Exceptions that leave Event_Run are reported on standard error and end that thread only.
 // - A thread must not destroy its own Thread object.
 // Everything here is for the GUI thread of a running QCoreApplication (or QApplication).
@@ -45,9 +46,10 @@ public:
     // Starts the body at the scheduler's next slice. Does nothing when the thread is already
     // running (sleeping and waiting included); a suspended thread is resumed instead.
     void Run();
-    // Ends the thread at its next yield. A thread parked at a yield is unwound at once when
-    // Kill is called from the main thread; called from a thread (itself or another one) the
-    // kill happens when the target next gets its turn.
+    // Ends the thread at its next yield. Called from main-thread code (outside every thread
+    // body), a thread parked at a yield is unwound at once and is NotRunning on return.
+    // Called from a thread body (its own or another's) the kill happens at the target's next
+    // yield or turn.
     void Kill();
     // A suspended thread keeps its place but gets no slices until Resume(). A thread that
     // suspends itself gives way at once.
@@ -60,7 +62,8 @@ public:
     int Priority() const;
     void setPriority(int priority);
 
-    // The thread whose body is running, nullptr on the main thread.
+    // The thread whose body is running (also inside an event loop that the body opened),
+    // nullptr on the main thread.
     static Thread* Current();
     // In a thread: gives way until the time is up. On the main thread: runs a local event
     // loop for that long (timers, events and threads go on meanwhile).

@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <functional>
 #include <stdexcept>
 
@@ -153,9 +156,11 @@ TEST(Thread, KillEndsTheThreadAtItsYieldAndUnwindsItsStack) {
 TEST(Thread, KillFromInsideEndsAtTheNextYield) {
     bool beforeYield = false;
     bool afterYield = false;
+    bool unwound = false;
     FnThread t([&] {
+        Flag local{&unwound};
         fw::Thread::Current()->Kill();
-        beforeYield = true;
+        beforeYield = fw::Thread::Current()->State() == fw::Thread::Running;
         fw::yieldThread();
         afterYield = true;
     });
@@ -163,6 +168,7 @@ TEST(Thread, KillFromInsideEndsAtTheNextYield) {
     ASSERT_TRUE(runUntil([&] { return t.State() == fw::Thread::NotRunning; }));
     EXPECT_TRUE(beforeYield);
     EXPECT_FALSE(afterYield);
+    EXPECT_TRUE(unwound);
 }
 
 TEST(Thread, ACatchAllCannotKeepAKilledThreadAlive) {
@@ -193,6 +199,33 @@ TEST(Thread, ACatchAllCannotKeepAKilledThreadAlive) {
         EXPECT_EQ(swallowed, !helper);
         EXPECT_FALSE(afterNextYield);
     }
+}
+
+TEST(Thread, ThreadsMayGiveWayInsideCatchBlocks) {
+    // Each thread rethrows its own exception after giving way inside its handler.
+    QStringList rethrown;
+    auto body = [&](const char* name) {
+        return [&, name] {
+            try {
+                try {
+                    throw std::runtime_error(name);
+                } catch (const std::exception&) {
+                    fw::yieldThread();
+                    fw::sleepThread(1);
+                    throw;
+                }
+            } catch (const std::exception& e) {
+                rethrown << QString::fromUtf8(e.what());
+            }
+        };
+    };
+    FnThread a(body("first"));
+    FnThread b(body("second"));
+    a.Run();
+    b.Run();
+    ASSERT_TRUE(runUntil([&] { return rethrown.size() == 2; }));
+    EXPECT_EQ(rethrown.join(','), QStringLiteral("first,second"));
+    EXPECT_EQ(std::uncaught_exceptions(), 0);
 }
 
 TEST(Thread, TimersRunWhileAThreadSleeps) {
@@ -298,6 +331,33 @@ TEST(Thread, ANestedEventLoopInAThreadHoldsTheOtherThreads) {
     EXPECT_EQ(stepsAtClose, stepsAtOpen);
     const int afterwards = otherSteps;
     ASSERT_TRUE(runUntil([&] { return otherSteps > afterwards + 3; }));
+}
+
+TEST(Thread, AModalDialogIsShownFromItsThread) {
+    int otherSteps = 0;
+    FnThread other([&] {
+        for (;;) {
+            ++otherSteps;
+            fw::yieldThread();
+        }
+    });
+    int stepsAtOpen = -1;
+    int stepsAtClose = -1;
+    int answer = -1;
+    FnThread asking([&] {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Skyloom"), QStringLiteral("Sure?"),
+                        QMessageBox::Yes | QMessageBox::No);
+        // Answered by a timer, as a user would: no test waits on a person.
+        QTimer::singleShot(30, &box, [&] { box.button(QMessageBox::No)->click(); });
+        stepsAtOpen = otherSteps;
+        answer = box.exec();
+        stepsAtClose = otherSteps;
+    });
+    other.Run();
+    asking.Run();
+    ASSERT_TRUE(runUntil([&] { return asking.State() == fw::Thread::NotRunning; }));
+    EXPECT_EQ(answer, QMessageBox::No);
+    EXPECT_EQ(stepsAtClose, stepsAtOpen);
 }
 
 TEST(Thread, ASuspendedThreadGetsNoSlicesUntilResumed) {
