@@ -16,6 +16,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -92,20 +93,26 @@ TEST(Thread, TwoThreadsInterleaveOnTheGuiThread) {
 TEST(Thread, RunStartsOnlyAThreadThatIsNotRunning) {
     int runs = 0;
     fw::Thread* seen = nullptr;
+    std::unique_ptr<fw::Waiter> gate;
     FnThread t([&] {
         ++runs;
         seen = fw::Thread::Current();
-        fw::sleepThread(20);
+        gate = std::make_unique<fw::Waiter>();
+        gate->wait(60000);
+        fw::sleepThread(1000000);
     });
     t.Run();
     t.Run();
+    ASSERT_TRUE(runUntil([&] { return t.State() == fw::Thread::Waiting; }));
+    t.Run(); // waiting counts as running
+    gate->wake();
     ASSERT_TRUE(runUntil([&] { return t.State() == fw::Thread::Sleeping; }));
-    t.Run(); // sleeping counts as running
-    ASSERT_TRUE(runUntil([&] { return t.State() == fw::Thread::NotRunning; }));
+    t.Run(); // so does sleeping
+    t.Kill();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(seen, &t);
     t.Run(); // over: it may run again
-    ASSERT_TRUE(runUntil([&] { return t.State() == fw::Thread::NotRunning; }));
+    ASSERT_TRUE(runUntil([&] { return t.State() == fw::Thread::Waiting; }));
     EXPECT_EQ(runs, 2);
 }
 
