@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 namespace fw {
@@ -16,6 +17,7 @@ namespace fw {
 namespace {
 
 constexpr int kMaxRedirects = 5;
+constexpr int kMaxTimeoutSeconds = 24 * 3600; // keeps milliseconds within int
 
 struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const {
@@ -66,7 +68,9 @@ HttpResult get(const QString& url, QSaveFile* file, int timeoutSeconds) {
     QObject::connect(r, &QNetworkReply::readyRead, take);
     QObject::connect(r, &QNetworkReply::finished, [&] { done.wake(); });
 
-    if (!done.wait(timeoutSeconds > 0 ? timeoutSeconds * 1000 : -1)) {
+    const int limitMs =
+        timeoutSeconds > 0 ? std::min(timeoutSeconds, kMaxTimeoutSeconds) * 1000 : -1;
+    if (!done.wait(limitMs)) {
         result.error = QStringLiteral("no answer within %1 s").arg(timeoutSeconds);
         return result;
     }
