@@ -159,8 +159,10 @@ void Window::applyFrame() {
 
 void Window::Show() {
     show();
-    raise();
-    activateWindow();
+    if (detail::displayAvailable()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void Window::Hide() {
