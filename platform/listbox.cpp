@@ -288,7 +288,16 @@ void ListBox::InsertRow(int index, const QString& text) {
 
 void ListBox::RemoveRow(int index) {
     QTreeWidgetItem* item = row(index);
-    changingSelection([&] { delete item; });
+    changingSelection([&] {
+        QList<QTreeWidgetItem*> keep = tree()->selectedItems();
+        keep.removeAll(item);
+        delete item;
+        // Qt selects the next row when the current one goes; the framework selected nothing.
+        tree()->clearSelection();
+        for (QTreeWidgetItem* other : keep) {
+            other->setSelected(true);
+        }
+    });
     if (lastIndex_ >= ListCount()) {
         lastIndex_ = ListCount() - 1;
     }

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
@@ -318,6 +319,7 @@ void Window::refreshMenuBar() {
         return;
     }
     menuBar_->clear();
+    qDeleteAll(menuBar_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
     if (menuRoot_) {
         detail::fillMenuBar(*menuBar_, *menuRoot_);
     }
