@@ -60,6 +60,28 @@ void Window::setTitle(const QString& title) {
     setWindowTitle(title);
 }
 
+int Window::Left() const {
+    return geometry().x() + content_->x();
+}
+
+int Window::Top() const {
+    return geometry().y() + content_->y();
+}
+
+void Window::setLeft(int left) {
+    placed_ = true;       // a position set by code wins over centring
+    QRect g = geometry(); // without the frame, as the framework counted
+    g.moveLeft(left - content_->x());
+    setGeometry(g);
+}
+
+void Window::setTop(int top) {
+    placed_ = true;
+    QRect g = geometry();
+    g.moveTop(top - content_->y());
+    setGeometry(g);
+}
+
 int Window::Width() const {
     return content_->width();
 }

@@ -51,6 +51,11 @@ public:
     // Frame.
     QString Title() const;
     void setTitle(const QString& title);
+    // Screen position of the content area's top left corner (below any menu bar).
+    int Left() const;
+    int Top() const;
+    void setLeft(int left);
+    void setTop(int top);
     int Width() const;
     int Height() const;
     // Content size; controls follow by their locks (Control::LockBottom and friends).

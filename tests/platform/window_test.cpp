@@ -6,8 +6,10 @@
 #include "platform/window.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -351,6 +353,26 @@ TEST(WindowFrame, TitleSizeAndModalWithoutADisplay) {
     w.ShowModal();
     fw::setDialogSink(nullptr);
     EXPECT_EQ(sink->log, QStringList{QStringLiteral("ShowModal: Skyloom Preferences")});
+}
+
+} // namespace
+
+namespace {
+
+TEST(WindowFrame, CentredOnTheMainScreenUnlessPlacedByCode) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    fw::Window centred(200, 100);
+    centred.Show();
+    EXPECT_LE((centred.frameGeometry().center() - area.center()).manhattanLength(), 2);
+    centred.Hide();
+
+    fw::Window placed(200, 100);
+    placed.setLeft(30);
+    placed.setTop(40);
+    placed.Show();
+    EXPECT_EQ(placed.Left(), 30);
+    EXPECT_EQ(placed.Top(), 40);
+    placed.Hide();
 }
 
 } // namespace
