@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/display.h"
+
 #include "platform/menu.h"
 #include "platform/window.h"
 
@@ -32,17 +34,7 @@ MenuItem* findByText(MenuItem& menu, const QString& text) {
 
 } // namespace
 
-namespace detail {
-
-bool displayAvailable() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        return false;
-    }
-    const QString platform = QGuiApplication::platformName();
-    return platform != u"offscreen" && platform != u"minimal";
-}
-
-} // namespace detail
+namespace detail {} // namespace detail
 
 void setDialogSink(std::shared_ptr<DialogSink> sink) {
     sinkSlot() = std::move(sink);
@@ -56,7 +48,7 @@ std::optional<QColor> SelectColor(const QString& prompt, const QColor& start) {
     if (DialogSink* sink = dialogSink()) {
         return sink->selectColor(prompt, start);
     }
-    if (!detail::displayAvailable()) {
+    if (!displayAvailable()) {
         return std::nullopt;
     }
     const QColor chosen = QColorDialog::getColor(start, nullptr, prompt);
@@ -70,7 +62,7 @@ QString SelectFolder(const QString& prompt, const QString& start) {
     QString folder;
     if (DialogSink* sink = dialogSink()) {
         folder = sink->selectFolder(prompt, start);
-    } else if (detail::displayAvailable()) {
+    } else if (displayAvailable()) {
         folder = QFileDialog::getExistingDirectory(nullptr, prompt, start);
     }
     if (!folder.isEmpty() && !folder.endsWith(u'/')) {
@@ -83,7 +75,7 @@ QString GetOpenFile(const QString& prompt, const QString& filter) {
     if (DialogSink* sink = dialogSink()) {
         return sink->openFile(prompt, filter);
     }
-    if (!detail::displayAvailable()) {
+    if (!displayAvailable()) {
         return {};
     }
     return QFileDialog::getOpenFileName(nullptr, prompt, QString(), filter);

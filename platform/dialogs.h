@@ -72,9 +72,4 @@ QString SelectFolder(const QString& prompt = {}, const QString& start = {});
 // An absolute file path, or "" when cancelled. filter as Qt writes it: "Pictures (*.jpg *.png)".
 QString GetOpenFile(const QString& prompt = {}, const QString& filter = {});
 
-namespace detail {
-// False on the offscreen and minimal platforms and before an application object exists.
-bool displayAvailable();
-} // namespace detail
-
 } // namespace fw

@@ -1,4 +1,5 @@
 #include "platform/menu.h"
+#include "platform/display.h"
 
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
@@ -148,7 +149,7 @@ MenuItem* MenuItem::Popup() {
     if (DialogSink* sink = dialogSink()) {
         return sink->popup(*this);
     }
-    if (!detail::displayAvailable() || Count() == 0) {
+    if (!displayAvailable() || Count() == 0) {
         return nullptr;
     }
     QMenu menu;

@@ -1,4 +1,5 @@
 #include "platform/window.h"
+#include "platform/display.h"
 
 #include "platform/controls_buttons.h"
 #include "platform/dialogs.h"
@@ -182,7 +183,7 @@ void Window::applyFrame() {
 
 void Window::Show() {
     show();
-    if (detail::displayAvailable()) {
+    if (displayAvailable()) {
         raise();
         activateWindow();
     }
@@ -197,7 +198,7 @@ void Window::ShowModal() {
         sink->showModal(*this);
         return;
     }
-    if (!detail::displayAvailable()) {
+    if (!displayAvailable()) {
         return; // nobody could close it
     }
     setWindowModality(Qt::ApplicationModal);

@@ -1,4 +1,5 @@
 // Menus and dialogs: trees, menu bars, pop-ups and dialogs that never wait without a display.
+#include "platform/display.h"
 #include "platform/controls_text.h"
 #include "platform/dialogs.h"
 #include "platform/menu.h"
@@ -80,7 +81,7 @@ TEST(MenuItems, MenuBarRunsTheChosenItemsAction) {
 }
 
 TEST(MenuItems, PopupWithoutADisplayReturnsNothingAtOnce) {
-    ASSERT_FALSE(fw::detail::displayAvailable()); // tests run offscreen
+    ASSERT_FALSE(fw::displayAvailable()); // tests run offscreen
     auto root = menuBar();
     EXPECT_EQ(root->Item(0)->Popup(), nullptr);
 
