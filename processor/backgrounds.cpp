@@ -1,4 +1,5 @@
 #include "processor/backgrounds.h"
+#include "processor/effectentries.h"
 
 #include "platform/effects.h"
 #include "platform/exceptions.h"
@@ -11,20 +12,6 @@
 #include "processor/overlays.h"
 
 #include <random>
-
-namespace slproc {
-
-QStringList backgroundEffectEntries(const QString& effectList) {
-    QStringList entries;
-    for (const QString& piece : fw::Split(effectList, QStringLiteral(","))) {
-        if (!fw::Trim(piece).isEmpty()) {
-            entries << piece;
-        }
-    }
-    return entries;
-}
-
-} // namespace slproc
 
 namespace slproc::Module1 {
 
@@ -130,15 +117,13 @@ void drawGradient(int monitor) {
     } catch (const std::exception&) {
     }
     const QColor bottom = getBottomAverageColor(monitor);
-    Filters::drawVerticalGradient(fw::deref(backgroundSlot(monitor), "no background"), top,
-                                  bottom);
+    Filters::drawVerticalGradient(fw::deref(backgroundSlot(monitor), "no background"), top, bottom);
 }
 
 void drawBackgroundImage(int monitor, bool spanning) {
     fw::PicturePtr& target = backgroundSlot(monitor);
     const int width = spanning ? desktopFullWidth : ADDesktopWidth[static_cast<size_t>(monitor)];
-    const int height = spanning ? desktopFullheight
-                                : ADDesktopHeight[static_cast<size_t>(monitor)];
+    const int height = spanning ? desktopFullheight : ADDesktopHeight[static_cast<size_t>(monitor)];
     const fw::PicturePtr main = storedPicture(monitor);
     const fw::Picture& source = fw::deref(main, "no main picture");
     if (chkHighQuality) {
@@ -146,8 +131,9 @@ void drawBackgroundImage(int monitor, bool spanning) {
         fw::deref(scaled, "background cannot be scaled");
         target = scaled;
     } else {
-        fw::deref(target, "no background").graphics().DrawPicture(
-            source, 0, 0, width, height, 0, 0, source.Width(), source.Height());
+        fw::deref(target, "no background")
+            .graphics()
+            .DrawPicture(source, 0, 0, width, height, 0, 0, source.Width(), source.Height());
     }
     fw::PicturePtr working = target;
     for (const QString& entry : backgroundEffectEntries(cboBackgroundImage)) {

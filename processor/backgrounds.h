@@ -4,15 +4,6 @@
 
 #include <QColor>
 #include <QString>
-#include <QStringList>
-
-namespace slproc {
-
-// The entries of a background effect list that are applied, in order: every piece between
-// "," that is not blank, the last one included when it has no closing ",".
-QStringList backgroundEffectEntries(const QString& effectList);
-
-} // namespace slproc
 
 namespace slproc::Module1 {
 

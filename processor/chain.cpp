@@ -137,7 +137,9 @@ void perMonitorChain(int monitor, PictureOffsets& offsets) {
     debugLine(QStringLiteral("Background processing begins"));
     makeBackground(monitor);
 
-    const auto size = [&]() -> const fw::Picture& { return fw::deref(imageStore[n]); };
+    const auto size = [&]() -> const fw::Picture& {
+        return fw::deref(imageStore[n]);
+    };
     if (rdoResizeLarger && (size().Width() > targetWidth || size().Height() > targetHeight)) {
         ImageScale(targetWidth, targetHeight, monitor);
     }

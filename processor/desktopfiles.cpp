@@ -89,8 +89,8 @@ void loadLastMacFiles() {
 }
 
 void saveLastMacFiles() {
-    const fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(
-        dataFile(QStringLiteral("macfiles.lst")));
+    const fw::TextOutputStreamPtr out =
+        fw::TextOutputStream::Create(dataFile(QStringLiteral("macfiles.lst")));
     for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
         out->WriteLine(lastMacFile[n]);
     }

@@ -4,9 +4,9 @@
 
 namespace slproc {
 
-std::vector<fw::DesktopPictureRequest>
-desktopRequests(int monitorCount, const Module1::PerMonitor<QString>& files,
-                const Module1::PerMonitor<bool>& written) {
+std::vector<fw::DesktopPictureRequest> desktopRequests(int monitorCount,
+                                                       const Module1::PerMonitor<QString>& files,
+                                                       const Module1::PerMonitor<bool>& written) {
     std::vector<fw::DesktopPictureRequest> requests;
     for (int n = std::min(monitorCount, Module1::kSlots - 1); n >= 1; --n) {
         if (written[n]) {

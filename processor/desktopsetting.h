@@ -10,9 +10,9 @@ namespace slproc {
 
 // The requests of a pass, desktop MonitorCount first and desktop 1 last: one for each
 // monitor in use whose desktop file was written (a monitor without its file is not set).
-std::vector<fw::DesktopPictureRequest>
-desktopRequests(int monitorCount, const Module1::PerMonitor<QString>& files,
-                const Module1::PerMonitor<bool>& written);
+std::vector<fw::DesktopPictureRequest> desktopRequests(int monitorCount,
+                                                       const Module1::PerMonitor<QString>& files,
+                                                       const Module1::PerMonitor<bool>& written);
 
 } // namespace slproc
 

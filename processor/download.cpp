@@ -19,8 +19,8 @@ namespace slproc::Module1 {
 fw::FolderItemPtr downloadFlickrImage(const QString& reference, int n) {
     const QString url = downloadUrl(reference);
     try {
-        const fw::FolderItemPtr file = dataFile(QStringLiteral("flickr_") + QString::number(n) +
-                                                QStringLiteral(".jpg"));
+        const fw::FolderItemPtr file =
+            dataFile(QStringLiteral("flickr_") + QString::number(n) + QStringLiteral(".jpg"));
         if (fw::deref(file).Exists() && !file->Delete()) {
             throw fw::IOException(QStringLiteral("an earlier download cannot be removed"));
         }

@@ -12,8 +12,8 @@ void addDebug(const QString& message) {
 }
 
 fw::FolderItemPtr dataFolder() {
-    fw::FolderItemPtr folder = fw::deref(preferenceLocation, "no Documents folder").Child(
-        QStringLiteral("Skyloom"));
+    fw::FolderItemPtr folder =
+        fw::deref(preferenceLocation, "no Documents folder").Child(QStringLiteral("Skyloom"));
     return folder;
 }
 

@@ -74,7 +74,8 @@ void writeMonitorFiles(int monitor) {
     const fw::FolderItemPtr desktopFile = dataFile(desktopFileName(monitor, fw::Date()));
     lastMacFile[n] = fw::deref(desktopFile).path();
     const fw::Picture& desktopPicture = MultiPaper ? finished : fw::deref(compositeImage);
-    desktopFileWritten[n] = saveQuietly(desktopPicture, desktopFile->path(), fw::kDefaultJpegQuality);
+    desktopFileWritten[n] =
+        saveQuietly(desktopPicture, desktopFile->path(), fw::kDefaultJpegQuality);
     if (!desktopFileWritten[n]) {
         saveFailed();
     }
@@ -89,15 +90,14 @@ void endPass() {
             fw::MsgBox(QStringLiteral("An error occured while trying to change wallpapers"));
         }
     } else {
-        const fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(
-            dataFile(QStringLiteral("updateComplete.cfg")));
+        const fw::TextOutputStreamPtr out =
+            fw::TextOutputStream::Create(dataFile(QStringLiteral("updateComplete.cfg")));
         out->WriteLine(QStringLiteral("Finished"));
         out->Close();
     }
     // The list keeps what each desktop shows; files no desktop shows any more go.
-    const DesktopFilePlan plan = planDesktopFiles(previousMacFile, lastMacFile,
-                                                  desktopFileWritten, desktopFileShown,
-                                                  MonitorCount);
+    const DesktopFilePlan plan = planDesktopFiles(previousMacFile, lastMacFile, desktopFileWritten,
+                                                  desktopFileShown, MonitorCount);
     if (!update) {
         for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
             lastMacFile[static_cast<size_t>(n)] = plan.list[static_cast<size_t>(n)];
@@ -119,8 +119,8 @@ void endPass() {
     }
     debugLine(QStringLiteral("Resource flushing complete"));
     if (debug == 1) {
-        const fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(
-            dataFile(QStringLiteral("debug.log")));
+        const fw::TextOutputStreamPtr out =
+            fw::TextOutputStream::Create(dataFile(QStringLiteral("debug.log")));
         out->Write(debugLog);
         out->Close();
     }

@@ -134,8 +134,8 @@ void performWallpaper() {
         runPass();
         return;
     }
-    const std::unique_ptr<PassLock> lock = PassLock::acquire(
-        folder->Child(QLatin1String(kPassLockName))->path(), kPassLockWaitMs);
+    const std::unique_ptr<PassLock> lock =
+        PassLock::acquire(folder->Child(QLatin1String(kPassLockName))->path(), kPassLockWaitMs);
     if (!lock) {
         return;
     }

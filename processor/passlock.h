@@ -17,8 +17,7 @@ class PassLock {
 public:
     // Waits up to timeoutMs for the lock on the file at path (created when missing);
     // nullptr when the wait ran out or the file cannot be opened.
-    static std::unique_ptr<PassLock> acquire(const QString& path, int timeoutMs,
-                                             int pollMs = 100);
+    static std::unique_ptr<PassLock> acquire(const QString& path, int timeoutMs, int pollMs = 100);
     ~PassLock();
     PassLock(const PassLock&) = delete;
     PassLock& operator=(const PassLock&) = delete;

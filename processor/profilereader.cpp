@@ -1,6 +1,7 @@
 #include "processor/profilereader.h"
 
 #include "platform/conversions.h"
+#include "platform/exceptions.h"
 #include "platform/filenames.h"
 #include "platform/messagebox.h"
 #include "platform/specialfolder.h"
@@ -33,17 +34,27 @@ float profileSingle(const QString& line) {
 }
 
 QColor profileColour(const QString& red, const QString& green, const QString& blue) {
-    const auto channel = [](const QString& text) { return std::clamp(profileInteger(text), 0, 255); };
+    const auto channel = [](const QString& text) {
+        return std::clamp(profileInteger(text), 0, 255);
+    };
     return QColor(channel(red), channel(green), channel(blue));
 }
 
 void applyProfileLines(const QStringList& lines, const QString& name, int taskBarHeight) {
     using namespace Module1;
     int next = 0;
-    const auto line = [&]() { return next < lines.size() ? lines.at(next++) : (++next, QString()); };
-    const auto boolean = [&](bool& global) { global = profileBool(line()); };
-    const auto text = [&](QString& global) { global = line(); };
-    const auto integer = [&](int& global) { global = profileInteger(line()); };
+    const auto line = [&]() {
+        return next < lines.size() ? lines.at(next++) : (++next, QString());
+    };
+    const auto boolean = [&](bool& global) {
+        global = profileBool(line());
+    };
+    const auto text = [&](QString& global) {
+        global = line();
+    };
+    const auto integer = [&](int& global) {
+        global = profileInteger(line());
+    };
     const auto colour = [&](QColor& global) {
         const QString r = line();
         const QString g = line();
@@ -105,32 +116,32 @@ void applyProfileLines(const QStringList& lines, const QString& name, int taskBa
     for (int i = 59; i <= 64; ++i) {
         line();
     }
-    colour(ignoredColour);           // 65-67, dropped
-    boolean(rdoResizeAspectFill);    // 68
-    colour(colBorderTint);           // 69-71
-    colour(colBackTint);             // 72-74
-    colour(colimagetint);            // 75-77
-    text(spnTaskBarSize);            // 78
+    colour(ignoredColour);        // 65-67, dropped
+    boolean(rdoResizeAspectFill); // 68
+    colour(colBorderTint);        // 69-71
+    colour(colBackTint);          // 72-74
+    colour(colimagetint);         // 75-77
+    text(spnTaskBarSize);         // 78
     if (spnTaskBarSize.isEmpty()) {
         spnTaskBarSize = QString::number(taskBarHeight);
     }
-    line();                          // 79
-    boolean(chkBorderRight);         // 80
-    boolean(chkBorderBottom);        // 81
-    boolean(chkCalDisplay);          // 82
-    text(cboCalFont);                // 83
-    text(spnCalFontSize);            // 84
-    colour(colCalText);              // 85-87
-    boolean(chkCalDropShadow);       // 88
-    colour(colCalShadowCol);         // 89-91
-    colour(colCalCurrentDay);        // 92-94
-    text(spnCalX);                   // 95
-    text(spnCalY);                   // 96
-    text(spnCalSpacing);             // 97
-    boolean(chkTileImage);           // 98
-    text(spnTileWide);               // 99
-    text(spnTileHigh);               // 100
-    text(cboTileMethod);             // 101
+    line();                    // 79
+    boolean(chkBorderRight);   // 80
+    boolean(chkBorderBottom);  // 81
+    boolean(chkCalDisplay);    // 82
+    text(cboCalFont);          // 83
+    text(spnCalFontSize);      // 84
+    colour(colCalText);        // 85-87
+    boolean(chkCalDropShadow); // 88
+    colour(colCalShadowCol);   // 89-91
+    colour(colCalCurrentDay);  // 92-94
+    text(spnCalX);             // 95
+    text(spnCalY);             // 96
+    text(spnCalSpacing);       // 97
+    boolean(chkTileImage);     // 98
+    text(spnTileWide);         // 99
+    text(spnTileHigh);         // 100
+    text(cboTileMethod);       // 101
     if (spnTileWide.isEmpty()) {
         spnTileWide = QStringLiteral("5");
     }
@@ -140,27 +151,27 @@ void applyProfileLines(const QStringList& lines, const QString& name, int taskBa
     if (cboTileMethod.isEmpty()) {
         cboTileMethod = QStringLiteral("Fill w/ Aspect");
     }
-    boolean(chkTileBorder);          // 102
-    colour(colTileBorder);           // 103-105
-    boolean(chkTileLarge);           // 106
-    boolean(chkCalendarMonday);      // 107
-    line();                          // 108
-    line();                          // 109
-    boolean(chkResizeSmall);         // 110
-    integer(spnResizeSmallX);        // 111
-    integer(spnResizeSmallY);        // 112
-    integer(spnResizeSmallAmount);   // 113
-    boolean(chkAltBackground);       // 114
-    text(cboBackgroundCategory);     // 115
-    boolean(chkMultiOverscale);      // 116
-    text(txtMultiOverscale);         // 117
-    boolean(chkCalBackTint);         // 118
-    colour(colCalTintCol);           // 119-121
-    integer(spnCalTintSpacing);      // 122
+    boolean(chkTileBorder);                    // 102
+    colour(colTileBorder);                     // 103-105
+    boolean(chkTileLarge);                     // 106
+    boolean(chkCalendarMonday);                // 107
+    line();                                    // 108
+    line();                                    // 109
+    boolean(chkResizeSmall);                   // 110
+    integer(spnResizeSmallX);                  // 111
+    integer(spnResizeSmallY);                  // 112
+    integer(spnResizeSmallAmount);             // 113
+    boolean(chkAltBackground);                 // 114
+    text(cboBackgroundCategory);               // 115
+    boolean(chkMultiOverscale);                // 116
+    text(txtMultiOverscale);                   // 117
+    boolean(chkCalBackTint);                   // 118
+    colour(colCalTintCol);                     // 119-121
+    integer(spnCalTintSpacing);                // 122
     spnCalTintOpacity = profileSingle(line()); // 123
-    line();                          // 124
-    integer(txtAbsX);                // 125
-    integer(txtAbsY);                // 126
+    line();                                    // 124
+    integer(txtAbsX);                          // 125
+    integer(txtAbsY);                          // 126
     if (!fw::textEquals(name, QStringLiteral("monitor Multi"))) {
         chkMultiOverscale = false;
     }
@@ -178,8 +189,8 @@ void copyDefaultProfiles(const fw::FolderItemPtr& effects) {
         return;
     }
     const fw::FolderItemPtr program = fw::SpecialFolder::ApplicationFolder();
-    const fw::FolderItemPtr defaults = program ? program->Child(QStringLiteral("effects"))
-                                               : nullptr;
+    const fw::FolderItemPtr defaults =
+        program ? program->Child(QStringLiteral("effects")) : nullptr;
     if (!defaults || !defaults->Directory()) {
         return;
     }

@@ -3,9 +3,9 @@
 #include "platform/screens.h"
 #include "platform/strings.h"
 
-#include <climits>
 #include <QSysInfo>
 #include <algorithm>
+#include <climits>
 
 namespace slproc {
 

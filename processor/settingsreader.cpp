@@ -1,6 +1,7 @@
 #include "processor/settingsreader.h"
 
 #include "platform/conversions.h"
+#include "platform/exceptions.h"
 #include "platform/messagebox.h"
 #include "platform/strings.h"
 #include "platform/textstream.h"
@@ -52,8 +53,12 @@ QColor settingColour(const QString& red, const QString& green, const QString& bl
 void applySettingsLines(const QStringList& lines) {
     using namespace Module1;
     // Lines that were not read (the read failed before them) leave their globals alone.
-    const auto has = [&](int lineNumber) { return lineNumber <= lines.size(); };
-    const auto value = [&](int lineNumber) { return interpretSettings(lineAt(lines, lineNumber)); };
+    const auto has = [&](int lineNumber) {
+        return lineNumber <= lines.size();
+    };
+    const auto value = [&](int lineNumber) {
+        return interpretSettings(lineAt(lines, lineNumber));
+    };
     const auto flag = [&](int lineNumber, bool& global) {
         if (has(lineNumber) && settingFlag(value(lineNumber))) {
             global = true;
@@ -144,13 +149,13 @@ QString interpretSettings(const QString& line) {
 }
 
 void loadSettings() {
-    const fw::FolderItemPtr pictures = dataFile(QStringLiteral("process"),
-                                                QStringLiteral("wallpaper.cfg"));
+    const fw::FolderItemPtr pictures =
+        dataFile(QStringLiteral("process"), QStringLiteral("wallpaper.cfg"));
     if (pictures && pictures->Exists()) {
         applyWallpaperLines(readLines(pictures, 11));
     }
-    const fw::FolderItemPtr method = dataFile(QStringLiteral("process"),
-                                              QStringLiteral("method.cfg"));
+    const fw::FolderItemPtr method =
+        dataFile(QStringLiteral("process"), QStringLiteral("method.cfg"));
     if (method && method->Exists()) {
         const QStringList lines = readLines(method, 1);
         if (!lines.isEmpty()) {

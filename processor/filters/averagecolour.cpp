@@ -37,8 +37,8 @@ const QRgb* row(const QImage& image, int y) {
 
 // Rows first through last, columns from firstColumn every columnStep up to lastColumn, each
 // point inside the picture.
-QColor sample(const fw::Picture& picture, int firstRow, int lastRow, int rowStep,
-              int firstColumn, int lastColumn, int columnStep) {
+QColor sample(const fw::Picture& picture, int firstRow, int lastRow, int rowStep, int firstColumn,
+              int lastColumn, int columnStep) {
     const QImage& image = picture.image();
     Sums sums;
     if (image.isNull()) {
@@ -82,14 +82,18 @@ void drawVerticalGradient(fw::Picture& target, const QColor& top, const QColor& 
     if (h <= 0 || w <= 0) {
         return;
     }
-    const auto step = [&](int from, int to) { return from == to ? 0.0 : double(to - from) / h; };
+    const auto step = [&](int from, int to) {
+        return from == to ? 0.0 : double(to - from) / h;
+    };
     const double stepRed = step(top.red(), bottom.red());
     const double stepGreen = step(top.green(), bottom.green());
     const double stepBlue = step(top.blue(), bottom.blue());
     double red = top.red();
     double green = top.green();
     double blue = top.blue();
-    const auto channel = [](double v) { return std::clamp(static_cast<int>(v), 0, 255); };
+    const auto channel = [](double v) {
+        return std::clamp(static_cast<int>(v), 0, 255);
+    };
     for (int y = 0; y < h; ++y) {
         const QRgb colour = qRgb(channel(red), channel(green), channel(blue));
         auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
