@@ -17,7 +17,7 @@ namespace {
 
 const QString kProgram = QStringLiteral(SKYLOOM_BIN_DIR "/SLProc");
 
-struct Run {
+struct RunResult {
     int exitCode = -1;
     QString standardError;
 };
@@ -107,7 +107,7 @@ public:
     }
 
     // Runs SLProc to its end.
-    Run run(const QString& display = {}) const {
+    RunResult run(const QString& display = {}) const {
         QProcess p;
         start(p, display);
         if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) {
@@ -207,7 +207,7 @@ TEST(SLProc, OneMonitorPassWritesPicturesListAndLogs) {
     Home home;
     const QString picture = home.makePicture("sea.jpg");
     home.handOver(picture);
-    const Run run = home.run(x->display());
+    const RunResult run = home.run(x->display());
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
 
     // The preview: 1920 x 1080, JPEG quality 60.
@@ -276,7 +276,7 @@ TEST(SLProc, MissingPictureEndsThePassAndKeepsThePreviousFiles) {
     home.write("monitor 1.jpg", "previous preview");
     const QString missing = home.file("no such picture.jpg");
     home.handOver(missing);
-    const Run run = home.run(); // no display: the message goes to standard error
+    const RunResult run = home.run(); // no display: the message goes to standard error
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.standardError.contains("Error: Cannot open: " + missing))
         << run.standardError.toStdString();
@@ -291,7 +291,7 @@ TEST(SLProc, MissingPictureEndsThePassAndKeepsThePreviousFiles) {
 TEST(SLProc, NonPositiveMonitorCapEndsEarly) {
     Home home;
     home.write("process/wallpaper.cfg", "0\n" + home.makePicture("a.jpg").toUtf8() + "\n");
-    const Run run = home.run();
+    const RunResult run = home.run();
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.standardError.contains("No wallpapers available for one or more monitors"))
         << run.standardError.toStdString();
@@ -303,7 +303,7 @@ TEST(SLProc, ZeroForcedSizeIsThePassError) {
     Home home;
     home.writeSettings({{73, "0"}});
     home.handOver(home.makePicture("a.jpg"));
-    const Run run = home.run();
+    const RunResult run = home.run();
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.standardError.contains("An error occured while trying to change wallpapers"))
         << run.standardError.toStdString();
@@ -325,4 +325,21 @@ TEST(SLProc, SecondPassWaitsForTheFirst) {
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_TRUE(home.exists("debug.log")) << p.readAllStandardError().toStdString();
     EXPECT_TRUE(home.exists("monitor 1.jpg"));
+}
+
+TEST(SLProc, DesktopThatCannotBeSetKeepsWhatItShows) {
+    Home home;
+    const QString previous = home.file("skyloom1_2000-01-01 00-00-00.jpg");
+    home.write("skyloom1_2000-01-01 00-00-00.jpg", "previous desktop picture");
+    home.write("macfiles.lst", (previous + "\n").toUtf8());
+    home.handOver(home.makePicture("a.jpg"));
+    const RunResult run = home.run(); // no display: no desktop can be set
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.standardError.contains("An error occured while trying to change wallpapers"))
+        << run.standardError.toStdString();
+    EXPECT_EQ(home.desktopFiles(), QStringList({"skyloom1_2000-01-01 00-00-00.jpg"}));
+    EXPECT_EQ(home.read("macfiles.lst"), (previous + "\n").toUtf8());
+    EXPECT_TRUE(home.exists("debug.log"));
+    EXPECT_TRUE(home.read("wallpaper.log").isEmpty())
+        << "a change that did not happen is not logged";
 }
