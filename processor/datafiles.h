@@ -7,8 +7,9 @@
 
 namespace slproc::Module1 {
 
-// <Documents>/Skyloom/, or nullptr when the Documents folder is not known.
-fw::FolderItemPtr dataFolder();
+// A file directly in the data folder <Documents>/Skyloom/, found whatever its letter case (a
+// new one takes the given spelling); nullptr when the data folder is not known.
+fw::FolderItemPtr dataFolderFile(const QString& name);
 // A file of the data folder's "process" folder, or nullptr.
 fw::FolderItemPtr processFile(const QString& name);
 

@@ -2,7 +2,6 @@
 
 #include "platform/codecs.h"
 #include "platform/exceptions.h"
-#include "platform/filenames.h"
 #include "platform/messagebox.h"
 #include "processor/composition.h"
 #include "processor/datafiles.h"
@@ -18,7 +17,7 @@ namespace {
 
 // The decorated composite for the main program's preview of the multi-monitor profile.
 void saveMultiPreview(const fw::Picture& picture) {
-    const auto file = fw::childIgnoringCase(dataFolder(), QStringLiteral("monitor Multi.jpg"));
+    const auto file = dataFolderFile(QStringLiteral("monitor Multi.jpg"));
     if (!file || !fw::saveJPEG(picture, file->path())) {
         debugLine(QStringLiteral("Could not save monitor Multi.jpg"));
     }
