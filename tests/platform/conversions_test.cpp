@@ -1,15 +1,12 @@
 #include "platform/conversions.h"
 
+#include "tests/support/printers.h"
 #include <QLocale>
 #include <cmath>
+
 #include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
-
-// Readable failure messages: gtest would print a QString as raw bytes.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,16 +1,13 @@
 #include "platform/date.h"
 
+#include "tests/support/printers.h"
 #include <QLocale>
 #include <cmath>
 #include <ctime>
 #include <functional>
+
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Readable failure messages: gtest would print a QString as raw bytes.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,14 +1,11 @@
 #include "platform/strings.h"
 
+#include "tests/support/printers.h"
 #include <QStringList>
 #include <algorithm>
+
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Readable failure messages: gtest would print a QString as raw bytes.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,0 +1,378 @@
+#include "platform/pluginregistry.h"
+
+#include "platform/plugincall.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+#include <dlfcn.h>
+#include <limits>
+#include <new>
+#include <vector>
+
+// The host's handles. A picture handle carries the picture and, while locked, its pixels in
+// the interface's byte order; only pictures made through NewPicture are written back.
+struct SkyloomPicture {
+    fw::PicturePtr picture;
+    bool created = false;
+    int locks = 0;
+    std::vector<uint8_t> native;
+    SkyloomPixels pixels{};
+};
+
+struct SkyloomObject {
+    fw::IProgressHandler* handler = nullptr;
+};
+
+struct fw::PluginCall::Scope {
+    std::vector<std::unique_ptr<SkyloomPicture>> pictures;
+    std::vector<std::unique_ptr<SkyloomObject>> objects;
+    Scope* outer = nullptr;
+
+    SkyloomPicture* find(SkyloomPicture* p) const {
+        for (const auto& h : pictures) {
+            if (h.get() == p) {
+                return p;
+            }
+        }
+        return nullptr;
+    }
+};
+
+namespace fw {
+namespace {
+
+// The innermost call on this thread; a progress handler may start another call.
+thread_local PluginCall::Scope* tCall = nullptr;
+
+// The registry whose plug-in entry is running, and what that plug-in announced.
+struct Loading {
+    PluginRegistry* registry = nullptr;
+    int announcedVersion = -1;
+};
+thread_local Loading* tLoading = nullptr;
+
+void toNative(const QImage& image, SkyloomPicture& h) {
+    const int bpp = h.pixels.depth / 8;
+    for (int y = 0; y < h.pixels.height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uint8_t* out = h.pixels.base + std::size_t(y) * std::size_t(h.pixels.rowBytes);
+        for (int x = 0; x < h.pixels.width; ++x, out += bpp) {
+            const QRgb c = qUnpremultiply(line[x]);
+            uint8_t* colour = out;
+            if (bpp == 4) {
+                out[0] = static_cast<uint8_t>(qAlpha(c));
+                colour = out + 1;
+            }
+            colour[0] = static_cast<uint8_t>(qRed(c));
+            colour[1] = static_cast<uint8_t>(qGreen(c));
+            colour[2] = static_cast<uint8_t>(qBlue(c));
+        }
+    }
+}
+
+void fromNative(SkyloomPicture& h) {
+    QImage& image = h.picture->image();
+    const int bpp = h.pixels.depth / 8;
+    for (int y = 0; y < h.pixels.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const uint8_t* in = h.pixels.base + std::size_t(y) * std::size_t(h.pixels.rowBytes);
+        for (int x = 0; x < h.pixels.width; ++x, in += bpp) {
+            line[x] = bpp == 4 ? qPremultiply(qRgba(in[1], in[2], in[3], in[0]))
+                               : qRgb(in[0], in[1], in[2]);
+        }
+    }
+}
+
+void releaseNative(SkyloomPicture& h) {
+    if (h.created) {
+        fromNative(h);
+    }
+    h.locks = 0;
+    h.native = {};
+    h.pixels = SkyloomPixels{};
+}
+
+// Host services. Each accepts only handles of the running call.
+
+void hostSetPluginVersion(int32_t version) {
+    if (tLoading) {
+        tLoading->announcedVersion = version;
+    }
+}
+
+int32_t hostVersion() {
+    return PluginRegistry::kHostVersion;
+}
+
+void hostRegisterMethod(const SkyloomMethodRecord* record) {
+    if (tLoading && record && tLoading->announcedVersion == SKYLOOM_PLUGIN_ABI_VERSION) {
+        tLoading->registry->addMethod(*record);
+    }
+}
+
+SkyloomPicture* hostNewPicture(int32_t width, int32_t height, int32_t depth) {
+    if (!tCall || width < 0 || height < 0 || (depth != 24 && depth != 32)) {
+        return nullptr;
+    }
+    try {
+        auto handle = std::make_unique<SkyloomPicture>();
+        handle->picture = Picture::create(width, height, depth); // opaque white
+        if (!handle->picture || (width > 0 && height > 0 && handle->picture->image().isNull())) {
+            return nullptr;
+        }
+        handle->created = true;
+        tCall->pictures.push_back(std::move(handle));
+        return tCall->pictures.back().get();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void hostReleasePicture(SkyloomPicture* p) {
+    if (!tCall) {
+        return;
+    }
+    auto& list = tCall->pictures;
+    auto it = std::find_if(list.begin(), list.end(), [p](const auto& h) { return h.get() == p; });
+    if (it != list.end() && (*it)->created) {
+        list.erase(it);
+    }
+}
+
+int32_t hostLockPixels(SkyloomPicture* p, SkyloomPixels* out) {
+    if (!tCall || !tCall->find(p) || !out) {
+        return 0;
+    }
+    SkyloomPicture& h = *p;
+    if (h.locks > 0) {
+        ++h.locks;
+        *out = h.pixels;
+        return 1;
+    }
+    const int depth = h.picture->Depth();
+    if (depth != 24 && depth != 32) {
+        return 0;
+    }
+    const QImage source = h.picture->image().format() == Picture::kFormat
+                              ? h.picture->image()
+                              : h.picture->image().convertToFormat(Picture::kFormat);
+    const qint64 rowBytes = (qint64(source.width()) * (depth / 8) + 3) & ~qint64(3);
+    if (rowBytes > std::numeric_limits<int32_t>::max()) {
+        return 0;
+    }
+    try {
+        h.native.assign(std::size_t(rowBytes) * std::size_t(source.height()), 0);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    h.pixels = SkyloomPixels{h.native.empty() ? nullptr : h.native.data(), source.width(),
+                             source.height(), depth, static_cast<int32_t>(rowBytes)};
+    toNative(source, h);
+    h.locks = 1;
+    *out = h.pixels;
+    return 1;
+}
+
+void hostUnlockPixels(SkyloomPicture* p) {
+    if (!tCall || !tCall->find(p) || p->locks == 0) {
+        return;
+    }
+    if (--p->locks == 0) {
+        releaseNative(*p);
+    }
+}
+
+void hostOnProgress(SkyloomObject* object, int32_t row, int32_t height) {
+    if (!object || !object->handler) {
+        return;
+    }
+    try {
+        object->handler->OnProgress(row, height);
+    } catch (...) {
+        // Nothing may unwind through the plug-in.
+    }
+}
+
+SkyloomFunction hostFindInterfaceMethod(SkyloomObject* object, const char* interfaceName,
+                                        const char* methodName) {
+    if (object && object->handler && interfaceName && methodName &&
+        std::strcmp(interfaceName, "IProgressHandler") == 0 &&
+        std::strcmp(methodName, "OnProgress") == 0) {
+        return reinterpret_cast<SkyloomFunction>(&hostOnProgress);
+    }
+    return nullptr;
+}
+
+SkyloomFunction hostLookup(const char* name) {
+    struct Entry {
+        const char* name;
+        SkyloomFunction function;
+    };
+    static const Entry kServices[] = {
+        {"SetPluginVersion", reinterpret_cast<SkyloomFunction>(&hostSetPluginVersion)},
+        {"HostVersion", reinterpret_cast<SkyloomFunction>(&hostVersion)},
+        {"RegisterMethod", reinterpret_cast<SkyloomFunction>(&hostRegisterMethod)},
+        {"NewPicture", reinterpret_cast<SkyloomFunction>(&hostNewPicture)},
+        {"ReleasePicture", reinterpret_cast<SkyloomFunction>(&hostReleasePicture)},
+        {"LockPixels", reinterpret_cast<SkyloomFunction>(&hostLockPixels)},
+        {"UnlockPixels", reinterpret_cast<SkyloomFunction>(&hostUnlockPixels)},
+        {"FindInterfaceMethod", reinterpret_cast<SkyloomFunction>(&hostFindInterfaceMethod)},
+    };
+    for (const Entry& e : kServices) {
+        if (name && std::strcmp(name, e.name) == 0) {
+            return e.function;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QStringList PluginRegistry::pluginNames() {
+    return {QStringLiteral("PaintFilters"), QStringLiteral("DistortFilters")};
+}
+
+PluginRegistry::PluginRegistry() = default;
+
+PluginRegistry::~PluginRegistry() {
+    for (const Library& lib : libraries_) {
+        dlclose(lib.handle);
+    }
+}
+
+PluginRegistry& PluginRegistry::shared() {
+    static PluginRegistry* registry = [] {
+        auto* r = new PluginRegistry; // kept for the process: plug-in code stays mapped
+        if (QCoreApplication::instance()) {
+            r->load(QCoreApplication::applicationDirPath());
+        }
+        return r;
+    }();
+    return *registry;
+}
+
+int PluginRegistry::load(const QString& folder) {
+    if (folder.isEmpty()) {
+        return 0;
+    }
+    const QDir dir(QFileInfo(folder).absoluteFilePath());
+    int loaded = 0;
+    for (const QString& name : pluginNames()) {
+        // An absolute path: dlopen then opens exactly this file and searches nowhere else.
+        const QString file = dir.absoluteFilePath(name + QStringLiteral(".so"));
+        if (!QFileInfo(file).isFile()) {
+            continue;
+        }
+        void* handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            continue;
+        }
+        void* symbol = dlsym(handle, SKYLOOM_PLUGIN_ENTRY);
+        if (!symbol) {
+            dlclose(handle);
+            continue;
+        }
+        SkyloomPluginMainFn entry = nullptr;
+        static_assert(sizeof(entry) == sizeof(symbol));
+        std::memcpy(&entry, &symbol, sizeof(entry));
+        Loading loading{this, -1};
+        Loading* outer = tLoading;
+        tLoading = &loading;
+        entry(&hostLookup);
+        tLoading = outer;
+        libraries_.push_back({file, handle});
+        ++loaded;
+    }
+    return loaded;
+}
+
+void PluginRegistry::addMethod(const SkyloomMethodRecord& record) {
+    if (!record.function || !record.declaration) {
+        return;
+    }
+    const QString declaration = QString::fromUtf8(record.declaration);
+    const qsizetype paren = declaration.indexOf(QLatin1Char('('));
+    const QString name = declaration.left(paren).trimmed();
+    if (paren <= 0 || name.isEmpty() || method(declaration)) {
+        return; // the first registration of a declaration stands
+    }
+    methods_.push_back({declaration, name, record.function});
+}
+
+SkyloomFunction PluginRegistry::method(const QString& declaration) const {
+    for (const Method& m : methods_) {
+        if (m.declaration == declaration) {
+            return m.function;
+        }
+    }
+    return nullptr;
+}
+
+QStringList PluginRegistry::declarations() const {
+    QStringList out;
+    for (const Method& m : methods_) {
+        out << m.declaration;
+    }
+    return out;
+}
+
+QStringList PluginRegistry::declarationsNamed(const QString& name) const {
+    QStringList out;
+    for (const Method& m : methods_) {
+        if (m.name == name) {
+            out << m.declaration;
+        }
+    }
+    return out;
+}
+
+QStringList PluginRegistry::loadedFiles() const {
+    QStringList out;
+    for (const Library& lib : libraries_) {
+        out << lib.file;
+    }
+    return out;
+}
+
+PluginCall::PluginCall() : scope_(std::make_unique<Scope>()) {
+    scope_->outer = tCall;
+    tCall = scope_.get();
+}
+
+PluginCall::~PluginCall() {
+    tCall = scope_->outer;
+}
+
+SkyloomPicture* PluginCall::picture(const PicturePtr& picture) {
+    if (!picture) {
+        return nullptr;
+    }
+    auto handle = std::make_unique<SkyloomPicture>();
+    handle->picture = picture;
+    scope_->pictures.push_back(std::move(handle));
+    return scope_->pictures.back().get();
+}
+
+SkyloomObject* PluginCall::progress(IProgressHandler* handler) {
+    if (!handler) {
+        return nullptr;
+    }
+    scope_->objects.push_back(std::make_unique<SkyloomObject>(SkyloomObject{handler}));
+    return scope_->objects.back().get();
+}
+
+PicturePtr PluginCall::result(SkyloomPicture* returned) {
+    SkyloomPicture* h = scope_->find(returned);
+    if (!h || !h->created) {
+        return nullptr;
+    }
+    if (h->locks > 0) {
+        releaseNative(*h); // a plug-in that returns a locked picture still gets its pixels
+    }
+    return h->picture;
+}
+
+} // namespace fw
