@@ -58,8 +58,7 @@ std::vector<EffectCall> parseEffectList(const QString& list, const EffectListRul
             if (!entry.contains(QLatin1String(e.name), Qt::CaseInsensitive)) {
                 continue;
             }
-            const int value =
-                e.defaultValue ? Module1::getEffectValue(entry, *e.defaultValue) : 0;
+            const int value = e.defaultValue ? Module1::getEffectValue(entry, *e.defaultValue) : 0;
             calls.push_back({e.effect, value});
         }
     }

@@ -88,8 +88,7 @@ int tossCoin();
 class PictureEffects : public EffectSink {
 public:
     // grayText is handed to the grayscale filter, which does not use it.
-    explicit PictureEffects(fw::PicturePtr& picture, Coin coin = tossCoin,
-                            QString grayText = {});
+    explicit PictureEffects(fw::PicturePtr& picture, Coin coin = tossCoin, QString grayText = {});
     void applyEffect(const EffectCall& call) override;
     void shiftLevels(const QString& red, const QString& green, const QString& blue) override;
     void tintColour(const QColor& tint) override;

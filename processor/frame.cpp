@@ -77,13 +77,12 @@ void drawBorder(int monitor, const QColor& colour) {
     fw::Picture& picture = *monitorPicture(monitor);
     fw::Graphics& g = picture.graphics();
     g.ForeColor = colour;
-    const FrameSides sides{chkBorderLeftRight, chkBorderTopBottom, chkBorderRight,
-                           chkBorderBottom};
+    const FrameSides sides{chkBorderLeftRight, chkBorderTopBottom, chkBorderRight, chkBorderBottom};
     const bool inset = chkImageBorderRepos && chkImageBorder;
     const BandSizes band = profileBandSizes();
-    for (const FrameShape& shape : frameShapes(picture.Width(), picture.Height(),
-                                               frameThickness(spnBorderSize), sides,
-                                               inset ? &band : nullptr)) {
+    for (const FrameShape& shape :
+         frameShapes(picture.Width(), picture.Height(), frameThickness(spnBorderSize), sides,
+                     inset ? &band : nullptr)) {
         const QRect& r = shape.rect;
         if (shape.outline) {
             g.DrawRect(r.x(), r.y(), r.width(), r.height());

@@ -48,8 +48,7 @@ fw::PicturePtr bandMaskFor(const fw::PicturePtr& picture, int left, int right, i
 void grayscaleBorder(const QString& /*unused*/, int left, int right, int top, int bottom,
                      fw::PicturePtr& picture) {
     const auto mask = bandMaskFor(picture, left, right, top, bottom);
-    keepResult(picture,
-               fw::GrayscaleEffect::Apply(picture, fw::GrayscaleEffect::kLuminance, mask));
+    keepResult(picture, fw::GrayscaleEffect::Apply(picture, fw::GrayscaleEffect::kLuminance, mask));
 }
 
 void imageTintBorder(const QString& red, const QString& green, const QString& blue, int left,
@@ -108,8 +107,7 @@ void meanBorder(int left, int right, int top, int bottom, fw::PicturePtr& pictur
     keepResult(picture, fw::ConvolutionEffect::MeanRemoval(picture, mask));
 }
 
-void gaussianBorder(int radius, int left, int right, int top, int bottom,
-                    fw::PicturePtr& picture) {
+void gaussianBorder(int radius, int left, int right, int top, int bottom, fw::PicturePtr& picture) {
     const auto mask = bandMaskFor(picture, left, right, top, bottom);
     const fw::GaussianBlur blur(gaussianRadius(radius));
     keepResult(picture, blur.ApplyEffect(picture, mask));
@@ -124,7 +122,9 @@ void imageColorAdjustBorder(const QColor& colour, int left, int right, int top, 
     const double w = kTintGrey / 255.0;
     const int width = image.width();
     const int height = image.height();
-    const auto channel = [](double v) { return std::min(fw::truncToInt(v), 255); };
+    const auto channel = [](double v) {
+        return std::min(fw::truncToInt(v), 255);
+    };
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {

@@ -22,8 +22,7 @@ bool inBorderBand(int x, int y, int width, int height, int left, int right, int 
 // A new width x height mask: black over the band, white over the inside.
 fw::PicturePtr bandMask(int width, int height, int left, int right, int top, int bottom);
 // The band mask of the picture's size; fw::NilObjectException for a nil picture.
-fw::PicturePtr bandMaskFor(const fw::PicturePtr& picture, int left, int right, int top,
-                           int bottom);
+fw::PicturePtr bandMaskFor(const fw::PicturePtr& picture, int left, int right, int top, int bottom);
 
 void grayscaleBorder(const QString& unused, int left, int right, int top, int bottom,
                      fw::PicturePtr& picture);
@@ -43,8 +42,7 @@ void smoothBorder(int weight, int left, int right, int top, int bottom, fw::Pict
 void embossBorder(int left, int right, int top, int bottom, fw::PicturePtr& picture);
 void inverseBorder(int left, int right, int top, int bottom, fw::PicturePtr& picture);
 void meanBorder(int left, int right, int top, int bottom, fw::PicturePtr& picture);
-void gaussianBorder(int radius, int left, int right, int top, int bottom,
-                    fw::PicturePtr& picture);
+void gaussianBorder(int radius, int left, int right, int top, int bottom, fw::PicturePtr& picture);
 
 // Greys each band pixel with the weights 120/255 and tints it with the colour, in place:
 // grey = trunc(R w + G w + B w), then each channel trunc(grey x tint / 255) limited to 255.

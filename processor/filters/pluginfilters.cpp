@@ -27,8 +27,8 @@ void PixelatePicture(int blockSize, fw::PicturePtr& picture) {
 void oilPaintBorder(int brushSize, int left, int right, int top, int bottom,
                     fw::PicturePtr& picture) {
     const fw::PicturePtr mask = bandMaskFor(picture, left, right, top, bottom);
-    keepResult(picture, fw::plugins::OilPaintFilter(picture, oilBrushSize(brushSize),
-                                                    kOilSmoothness, mask));
+    keepResult(picture,
+               fw::plugins::OilPaintFilter(picture, oilBrushSize(brushSize), kOilSmoothness, mask));
 }
 
 void PixelateBorder(int size, int left, int right, int top, int bottom, fw::PicturePtr& picture) {

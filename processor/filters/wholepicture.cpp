@@ -72,8 +72,7 @@ void ImageTint(const QString& red, const QString& green, const QString& blue,
 }
 
 void imageColorAdjust(const QColor& colour, fw::PicturePtr& picture) {
-    keepResult(picture,
-               fw::TintPicture(picture, QColor(kTintGrey, kTintGrey, kTintGrey), colour));
+    keepResult(picture, fw::TintPicture(picture, QColor(kTintGrey, kTintGrey, kTintGrey), colour));
 }
 
 void cropImage(fw::PicturePtr& picture, int width, int height) {

@@ -88,8 +88,11 @@ TEST(BorderBand, EachMemberIsItsWholePictureTwinInsideTheBand) {
     };
     const Case cases[] = {
         {"grayscale", [&](PicturePtr& p) { Filters::grayscaleBorder({}, L, R, T, B, p); },
-         [](PicturePtr& p) { Filters::grayscalePicture({}, p); }},
-        {"tint", [&](PicturePtr& p) {
+         [](PicturePtr& p) {
+             Filters::grayscalePicture({}, p);
+         }},
+        {"tint",
+         [&](PicturePtr& p) {
              Filters::imageTintBorder(QStringLiteral("300"), QStringLiteral("-400"), QString(), L,
                                       R, T, B, p);
          },
@@ -97,29 +100,53 @@ TEST(BorderBand, EachMemberIsItsWholePictureTwinInsideTheBand) {
              Filters::ImageTint(QStringLiteral("300"), QStringLiteral("-400"), QString(), p);
          }},
         {"sepia 5", [&](PicturePtr& p) { Filters::SepiaBorder(5, L, R, T, B, p); },
-         [](PicturePtr& p) { Filters::SepiaPicture(10, p); }},
+         [](PicturePtr& p) {
+             Filters::SepiaPicture(10, p);
+         }},
         {"sepia 80", [&](PicturePtr& p) { Filters::SepiaBorder(80, L, R, T, B, p); },
-         [](PicturePtr& p) { Filters::SepiaPicture(55, p); }},
+         [](PicturePtr& p) {
+             Filters::SepiaPicture(55, p);
+         }},
         {"zoom blur", [&](PicturePtr& p) { Filters::blurBorder(9, 9, L, R, T, B, p); },
-         [](PicturePtr& p) { Filters::blurPicture(1, 1, p); }},
+         [](PicturePtr& p) {
+             Filters::blurPicture(1, 1, p);
+         }},
         {"radial blur", [&](PicturePtr& p) { Filters::RadialBlurBorder(0, 0, L, R, T, B, p); },
-         [](PicturePtr& p) { Filters::RadialBlurPicture(1, 1, p); }},
+         [](PicturePtr& p) {
+             Filters::RadialBlurPicture(1, 1, p);
+         }},
         {"edge detect", [&](PicturePtr& p) { Filters::edgeDetectBorder(L, R, T, B, p); },
-         [](PicturePtr& p) { Filters::edgeDetectPicture(p); }},
+         [](PicturePtr& p) {
+             Filters::edgeDetectPicture(p);
+         }},
         {"sharpen", [&](PicturePtr& p) { Filters::SharpenBorder(L, R, T, B, p); },
-         [](PicturePtr& p) { Filters::SharpenPicture(p); }},
+         [](PicturePtr& p) {
+             Filters::SharpenPicture(p);
+         }},
         {"smooth", [&](PicturePtr& p) { Filters::smoothBorder(-8, L, R, T, B, p); },
-         [](PicturePtr& p) { Filters::smoothPicture(-8, p); }},
+         [](PicturePtr& p) {
+             Filters::smoothPicture(-8, p);
+         }},
         {"emboss", [&](PicturePtr& p) { Filters::embossBorder(L, R, T, B, p); },
-         [](PicturePtr& p) { Filters::embossPicture(p); }},
+         [](PicturePtr& p) {
+             Filters::embossPicture(p);
+         }},
         {"inverse", [&](PicturePtr& p) { Filters::inverseBorder(L, R, T, B, p); },
-         [](PicturePtr& p) { Filters::inversePicture(p); }},
+         [](PicturePtr& p) {
+             Filters::inversePicture(p);
+         }},
         {"mean removal", [&](PicturePtr& p) { Filters::meanBorder(L, R, T, B, p); },
-         [](PicturePtr& p) { Filters::meanPicture(p); }},
+         [](PicturePtr& p) {
+             Filters::meanPicture(p);
+         }},
         {"gaussian 0", [&](PicturePtr& p) { Filters::gaussianBorder(0, L, R, T, B, p); },
-         [](PicturePtr& p) { Filters::GaussianPicture(1, p); }},
+         [](PicturePtr& p) {
+             Filters::GaussianPicture(1, p);
+         }},
         {"gaussian 40", [&](PicturePtr& p) { Filters::gaussianBorder(40, L, R, T, B, p); },
-         [](PicturePtr& p) { Filters::GaussianPicture(20, p); }},
+         [](PicturePtr& p) {
+             Filters::GaussianPicture(20, p);
+         }},
     };
     for (const Case& c : cases) {
         PicturePtr banded = src->copy();

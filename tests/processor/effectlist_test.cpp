@@ -54,10 +54,13 @@ TEST(EffectChain, DispatchesEntriesInListAndTableOrder) {
         {"Emboss,Sharpen,Emboss,", "0", "0", "0", kWhite, {"Emboss:0", "Sharpen:0", "Emboss:0"}},
         // Two names in one entry apply in table order, both with the entry's number.
         {"Emboss Sepia:40,", "0", "0", "0", kWhite, {"Sepia:40", "Emboss:0"}},
-        {"Oil Paint:3,Zoom Blur:6,Radial Blur:2,Smooth:12,", "0", "0", "0", kWhite,
+        {"Oil Paint:3,Zoom Blur:6,Radial Blur:2,Smooth:12,",
+         "0",
+         "0",
+         "0",
+         kWhite,
          {"Oil Paint:3", "Zoom Blur:6", "Radial Blur:2", "Smooth:12"}},
-        {"Random HFlip,Random HFlip,", "0", "0", "0", kWhite,
-         {"Random HFlip:0", "Random HFlip:0"}},
+        {"Random HFlip,Random HFlip,", "0", "0", "0", kWhite, {"Random HFlip:0", "Random HFlip:0"}},
         {"", "0", "0", "0", kWhite, {}},
         {"No effects", "0", "0", "0", kWhite, {}},
         // Level texts are compared as texts: "00" and "" ask for a shift.
@@ -65,7 +68,11 @@ TEST(EffectChain, DispatchesEntriesInListAndTableOrder) {
         {"", "", "0", "0", kWhite, {"shift ,0,0"}},
         {"Inverse Colour,", "0", "0", "25", kWhite, {"Inverse Colour:0", "shift 0,0,25"}},
         {"", "0", "0", "0", QColor(255, 255, 254), {"tint 255,255,254"}},
-        {"Mean Removal,", "-10", "0", "0", QColor(0, 0, 0),
+        {"Mean Removal,",
+         "-10",
+         "0",
+         "0",
+         QColor(0, 0, 0),
          {"Mean Removal:0", "shift -10,0,0", "tint 0,0,0"}},
         {"Random HFlip,Edge Detect,", "0", "0", "0", kWhite, {"Edge Detect:0"}, border},
         {"Sepia:40", "0", "0", "0", kWhite, {"Sepia:40"}},
@@ -104,9 +111,9 @@ TEST(GetEffectValue, ReadsTheNumberAfterTheFirstColon) {
         int expected;
     };
     const Case cases[] = {
-        {"Sepia:40", 30, 40},     {"Sepia", 30, 0},          {"Sepia:", 30, 0},
-        {"Oil Paint:-3", 4, -3},  {"Smooth:12.8", 4, 12},    {"Pixelate:12:5", 5, 12},
-        {" Sepia: 7 ", 30, 7},    {"Sepia:1e999", 30, 30},   {"Gaussian Blur:x", 5, 0},
+        {"Sepia:40", 30, 40},    {"Sepia", 30, 0},        {"Sepia:", 30, 0},
+        {"Oil Paint:-3", 4, -3}, {"Smooth:12.8", 4, 12},  {"Pixelate:12:5", 5, 12},
+        {" Sepia: 7 ", 30, 7},   {"Sepia:1e999", 30, 30}, {"Gaussian Blur:x", 5, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Module1::getEffectValue(QString::fromUtf8(c.entry), c.defaultValue), c.expected)
@@ -194,8 +201,8 @@ TEST_F(ProcessImage, AppliesListThenShiftThenTintToTheMonitorPicture) {
     colimagetint = QColor(255, 0, 0);
     processImage(1);
     const auto expected = fw::TintPicture(
-        fw::ColorFilterEffect::Apply(
-            fw::GrayscaleEffect::Apply(fw::InvertEffect::Apply(source), 3), 0, 0, 25),
+        fw::ColorFilterEffect::Apply(fw::GrayscaleEffect::Apply(fw::InvertEffect::Apply(source), 3),
+                                     0, 0, 25),
         QColor(120, 120, 120), QColor(255, 0, 0));
     EXPECT_TRUE(samePixels(imageStore[1], expected));
 }

@@ -12,8 +12,9 @@ inline fw::PicturePtr gradient(int width, int height) {
     auto pic = fw::Picture::create(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            pic->setPixel(x, y, QColor((x * 37 + y * 11) % 256, (x * 5 + y * 23) % 256,
-                                       (255 - x * 13 + y * 7) % 256));
+            pic->setPixel(x, y,
+                          QColor((x * 37 + y * 11) % 256, (x * 5 + y * 23) % 256,
+                                 (255 - x * 13 + y * 7) % 256));
         }
     }
     return pic;

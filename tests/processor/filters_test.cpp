@@ -62,8 +62,8 @@ TEST(WholePictureFilters, EachMatchesItsEffectWithTheGivenValues) {
          fw::ColorFilterEffect::Apply(src, 255, -255, 0)},
         {"tint 12px 0 -7",
          [](PicturePtr& p) {
-             Filters::ImageTint(QStringLiteral("12px"), QStringLiteral("0"),
-                                QStringLiteral("-7"), p);
+             Filters::ImageTint(QStringLiteral("12px"), QStringLiteral("0"), QStringLiteral("-7"),
+                                p);
          },
          fw::ColorFilterEffect::Apply(src, 12, 0, -7)},
         {"colour adjust", [](PicturePtr& p) { Filters::imageColorAdjust(QColor(0, 128, 255), p); },
