@@ -10,6 +10,16 @@
 
 namespace slproc {
 
+std::vector<QRect> nestedOutlines(const QRect& area, int size) {
+    std::vector<QRect> outlines;
+    const qint64 x = area.x(), y = area.y(), w = area.width(), h = area.height();
+    for (qint64 k = 1; k <= size && w - 2 * k + 2 > 0 && h - 2 * k + 2 > 0; ++k) {
+        outlines.emplace_back(int(x + k - 1), int(y + k - 1), int(w - 2 * k + 2),
+                              int(h - 2 * k + 2));
+    }
+    return outlines;
+}
+
 int frameThickness(const QString& sizeText) {
     return sizeText.isEmpty() ? 1 : fw::truncToInt(fw::Val(sizeText));
 }
@@ -19,7 +29,7 @@ std::vector<FrameShape> frameShapes(int width, int height, int thickness, FrameS
     std::vector<FrameShape> shapes;
     // Bars are cut to the picture (drawing is clipped anyway), so huge sizes stay in range;
     // outlines always lie inside it.
-    const auto add = [&](qint64 x, qint64 y, qint64 w, qint64 h, bool outline) {
+    const auto bar = [&](qint64 x, qint64 y, qint64 w, qint64 h) {
         if (w <= 0 || h <= 0) {
             return;
         }
@@ -28,43 +38,42 @@ std::vector<FrameShape> frameShapes(int width, int height, int thickness, FrameS
         if (x1 <= x0 || y1 <= y0) {
             return;
         }
-        shapes.push_back({QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0)), outline});
+        shapes.push_back({QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0)), false});
     };
     const qint64 W = width, H = height, s = thickness;
     if (!band) {
         if (sides.left && sides.top && sides.right && sides.bottom) {
-            // Nested outlines, ending where they would have no inside left.
-            for (qint64 i = 1; i <= s && W - 2 * i + 2 > 0 && H - 2 * i + 2 > 0; ++i) {
-                add(i - 1, i - 1, W - 2 * i + 2, H - 2 * i + 2, true);
+            for (const QRect& r : nestedOutlines(QRect(0, 0, width, height), thickness)) {
+                shapes.push_back({r, true});
             }
             return shapes;
         }
         if (sides.left) {
-            add(0, 0, s, H, false);
+            bar(0, 0, s, H);
         }
         if (sides.right) {
-            add(W - s, 0, s, H, false);
+            bar(W - s, 0, s, H);
         }
         if (sides.top) {
-            add(0, 0, W, s, false);
+            bar(0, 0, W, s);
         }
         if (sides.bottom) {
-            add(0, H - s, W, s, false);
+            bar(0, H - s, W, s);
         }
         return shapes;
     }
     const qint64 L = band->left, R = band->right, T = band->top, B = band->bottom;
     if (sides.left) {
-        add(L, T, s, H - B - T, false);
+        bar(L, T, s, H - B - T);
     }
     if (sides.right) {
-        add(W - s - R, T, s, H - B - T, false);
+        bar(W - s - R, T, s, H - B - T);
     }
     if (sides.top) {
-        add(L, T, W - R - L, s, false);
+        bar(L, T, W - R - L, s);
     }
     if (sides.bottom) {
-        add(L, H - s - B, W - R - L, s, false);
+        bar(L, H - s - B, W - R - L, s);
     }
     return shapes;
 }
