@@ -3,6 +3,8 @@
 #include "processor/overlaystate.h"
 
 #include "platform/effects.h"
+#include "platform/filterplugins.h"
+#include "platform/pluginregistry.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +158,8 @@ TEST(PictureEffects, EachRandomFlipTossesItsOwnCoin) {
 }
 
 TEST(PictureEffects, ValuesReachTheFiltersWithinTheirRanges) {
+    // The plug-ins built beside the programs.
+    fw::PluginRegistry::shared().load(QStringLiteral(SKYLOOM_BIN_DIR));
     const auto source = pattern();
     struct Case {
         const char* list;
@@ -168,10 +172,15 @@ TEST(PictureEffects, ValuesReachTheFiltersWithinTheirRanges) {
         {"Gaussian Blur,", fw::GaussianBlur(1).ApplyEffect(source)},
         {"Gaussian Blur:50,", fw::GaussianBlur(20).ApplyEffect(source)},
         {"Smooth:-8,", fw::ConvolutionEffect::Smooth(source, -8)},
+        {"Pixelate,", fw::plugins::Pixelate(source, 2, false, Qt::black)},
+        {"Pixelate:6,", fw::plugins::Pixelate(source, 6, false, Qt::black)},
+        {"Oil Paint:9,", fw::plugins::OilPaintFilter(source, 5, 50)},
+        {"Oil Paint,", fw::plugins::OilPaintFilter(source, 1, 50)},
         {"GrayScale,Inverse Colour,",
          fw::InvertEffect::Apply(fw::GrayscaleEffect::Apply(source, 3))},
     };
     for (const Case& c : cases) {
+        ASSERT_TRUE(c.expected) << c.list;
         auto picture = source->copy();
         PictureEffects effects(picture);
         EffectChain chain;
