@@ -109,7 +109,7 @@ void loadBackgroundInfo(int monitor) {
             target->graphics().FillRect(0, 0, width, height);
         }
         target->graphics().DrawPicture(*picture, 0, 0, width, height, 0, 0, picture->Width(),
-                                           picture->Height());
+                                       picture->Height());
         fitted = target;
     }
     target = fitted;

@@ -11,18 +11,18 @@ void addDebug(const QString& message) {
     debugLog += QLatin1Char('\r');
 }
 
-fw::FolderItemPtr dataFolder() {
+fw::FolderItemPtr dataFolderItem() {
     fw::FolderItemPtr folder =
         fw::deref(preferenceLocation, "no Documents folder").Child(QStringLiteral("Skyloom"));
     return folder;
 }
 
 fw::FolderItemPtr dataFile(const QString& name) {
-    return fw::childIgnoringCase(dataFolder(), name);
+    return fw::childIgnoringCase(dataFolderItem(), name);
 }
 
 fw::FolderItemPtr dataFile(const QString& folder, const QString& name) {
-    return fw::childIgnoringCase(fw::childIgnoringCase(dataFolder(), folder), name);
+    return fw::childIgnoringCase(fw::childIgnoringCase(dataFolderItem(), folder), name);
 }
 
 } // namespace slproc::Module1

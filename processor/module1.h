@@ -183,7 +183,7 @@ void addDebug(const QString& message);
 
 // The data folder <preferenceLocation>/Skyloom; throws the nil-object error when
 // preferenceLocation is not set.
-fw::FolderItemPtr dataFolder();
+fw::FolderItemPtr dataFolderItem();
 // A file or folder of the data folder, found whatever its letter case (a new one takes the
 // spelling given); a path below a sub-folder is given as folder and name.
 fw::FolderItemPtr dataFile(const QString& name);

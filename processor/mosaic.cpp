@@ -98,8 +98,8 @@ void createTileImage(int monitor) {
         return;
     }
     const bool remote = std::any_of(list->begin(), list->end(), isRemote);
-    const MosaicGrid grid = mosaicGrid(spnTileWide, spnTileHigh, remote, int(list->size()),
-                                       screenWidth, screenHeight);
+    const MosaicGrid grid =
+        mosaicGrid(spnTileWide, spnTileHigh, remote, int(list->size()), screenWidth, screenHeight);
     const MosaicLayout layout =
         mosaicLayout(grid, screenWidth, screenHeight, chkTileBorder, chkTileLarge);
 

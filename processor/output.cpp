@@ -104,7 +104,7 @@ void endPass() {
         }
         saveLastMacFiles();
     }
-    const QString folder = dataFolder()->path();
+    const QString folder = dataFolderItem()->path();
     removeDesktopFiles(plan.remove, folder);
     // Previews of monitors no longer in use.
     for (int i = MonitorCount + 1; i <= 10; ++i) {

@@ -126,7 +126,7 @@ void runPass() {
 void performWallpaper() {
     fw::FolderItemPtr folder;
     try {
-        folder = dataFolder();
+        folder = dataFolderItem();
     } catch (const fw::RuntimeException&) {
     }
     // Without a data folder there is nothing another pass could be writing.
