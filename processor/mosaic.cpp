@@ -7,10 +7,10 @@
 #include "platform/textstream.h"
 #include "processor/composition.h"
 #include "processor/datafiles.h"
+#include "processor/download.h"
 #include "processor/module1.h"
 #include "processor/monitorslot.h"
 #include "processor/mosaicgeometry.h"
-#include "processor/passcalls.h"
 
 #include <algorithm>
 #include <optional>

@@ -3,10 +3,12 @@
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
 #include "platform/graphics.h"
+#include "processor/backgrounds.h"
 #include "processor/composition.h"
 #include "processor/filters/filters.h"
+#include "processor/fitting.h"
 #include "processor/module1.h"
-#include "processor/passcalls.h"
+#include "processor/profilereader.h"
 #include "processor/spangeometry.h"
 
 #include <algorithm>
