@@ -81,9 +81,11 @@ HttpResult get(const QString& url, QSaveFile* file, int timeoutSeconds) {
     bool complete = true;
     const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
     // Qt unpacks compressed bodies, so a packed body's length says nothing about the bytes here.
+    // Only fewer bytes than announced count: after a redirect Qt sometimes still reports the
+    // length of the redirect's own (empty) answer.
     const QByteArray encoding = r->rawHeader("Content-Encoding").trimmed().toLower();
     if (length.isValid() && (encoding.isEmpty() || encoding == "identity") &&
-        length.toLongLong() != received) {
+        received < length.toLongLong()) {
         complete = false;
     }
 

@@ -135,7 +135,8 @@ TEST(Http, RedirectsAreFollowedUpToFive) {
     EXPECT_TRUE(moved.ok);
     EXPECT_EQ(moved.text, QStringLiteral("moved here"));
     // From /hop1: five redirects to /new. From /hop0: six.
-    EXPECT_TRUE(fw::httpGetPage(server.url("/hop1"), 80).ok);
+    const fw::HttpResult five = fw::httpGetPage(server.url("/hop1"), 80);
+    EXPECT_TRUE(five.ok) << five.error.toStdString() << " status " << five.status;
     const fw::HttpResult tooFar = fw::httpGetPage(server.url("/hop0"), 80);
     EXPECT_FALSE(tooFar.ok);
     EXPECT_FALSE(tooFar.error.isEmpty());
