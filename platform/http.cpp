@@ -1,0 +1,176 @@
+#include "platform/http.h"
+
+#include "platform/thread.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <algorithm>
+#include <memory>
+
+namespace fw {
+
+namespace {
+
+constexpr int kMaxRedirects = 5;
+constexpr int kMaxTimeoutSeconds = 24 * 3600; // keeps milliseconds within int
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const {
+        QObject::disconnect(reply, nullptr, nullptr, nullptr);
+        reply->abort();
+        delete reply;
+    }
+};
+
+// Runs one GET. With a file, the body is streamed into it as it arrives; otherwise it is
+// returned in result.text. Never commits the file: the caller does.
+HttpResult get(const QString& url, QSaveFile* file, int timeoutSeconds) {
+    HttpResult result;
+    const QUrl address(url);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        result.error = QStringLiteral("not an http address: ") + url;
+        return result;
+    }
+    if (QCoreApplication::instance() == nullptr) {
+        result.error = QStringLiteral("HTTP needs a QCoreApplication");
+        return result;
+    }
+
+    QNetworkAccessManager manager;
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+
+    Waiter done;
+    QByteArray body;
+    qint64 received = 0;
+    bool writeFailed = false;
+    // Declared last, so it goes first: no signal reaches the locals above after they are gone.
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(manager.get(request));
+    QNetworkReply* r = reply.get();
+    auto take = [&] {
+        const QByteArray chunk = r->readAll();
+        received += chunk.size();
+        if (file == nullptr) {
+            body += chunk;
+        } else if (!writeFailed && file->write(chunk) != chunk.size()) {
+            writeFailed = true;
+        }
+    };
+    QObject::connect(r, &QNetworkReply::readyRead, take);
+    QObject::connect(r, &QNetworkReply::finished, [&] { done.wake(); });
+
+    const int limitMs =
+        timeoutSeconds > 0 ? std::min(timeoutSeconds, kMaxTimeoutSeconds) * 1000 : -1;
+    if (!done.wait(limitMs)) {
+        result.error = QStringLiteral("no answer within %1 s").arg(timeoutSeconds);
+        return result;
+    }
+    take();
+
+    result.status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = r->error();
+    bool complete = true;
+    const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
+    // Qt unpacks compressed bodies, so a packed body's length says nothing about the bytes here.
+    const QByteArray encoding = r->rawHeader("Content-Encoding").trimmed().toLower();
+    if (length.isValid() && (encoding.isEmpty() || encoding == "identity") &&
+        length.toLongLong() != received) {
+        complete = false;
+    }
+
+    if (result.status == 0) {
+        result.error = r->errorString();
+        return result;
+    }
+    // Errors that only say what the status says; the answer itself arrived.
+    const bool answered =
+        error == QNetworkReply::NoError ||
+        (error >= QNetworkReply::ContentAccessDenied &&
+         error <= QNetworkReply::UnknownContentError) ||
+        (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    if (complete && answered) {
+        // An HTTP error status still has its page.
+        result.text = QString::fromUtf8(body);
+    }
+    if (!complete) {
+        result.error = QStringLiteral("the answer was cut short (%1 of %2 bytes)")
+                           .arg(received)
+                           .arg(length.toLongLong());
+    } else if (!answered) {
+        result.error = r->errorString();
+    } else if (writeFailed) {
+        result.error = QStringLiteral("could not write ") + file->fileName() +
+                       QStringLiteral(": ") + file->errorString();
+    } else if (result.status < 200 || result.status > 299) {
+        result.error = QStringLiteral("HTTP status %1").arg(result.status);
+    } else {
+        result.ok = true;
+    }
+    return result;
+}
+
+} // namespace
+
+HttpResult httpGetPage(const QString& url, int timeoutSeconds) {
+    return get(url, nullptr, timeoutSeconds);
+}
+
+HttpResult httpGetFile(const QString& url, const QString& path, int timeoutSeconds) {
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        HttpResult result;
+        result.error =
+            QStringLiteral("could not create ") + path + QStringLiteral(": ") + file.errorString();
+        return result;
+    }
+    HttpResult result;
+    try {
+        result = get(url, &file, timeoutSeconds);
+    } catch (...) {
+        file.cancelWriting();
+        throw;
+    }
+    result.text.clear();
+    if (!result.ok) {
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit()) {
+        result.ok = false;
+        result.error =
+            QStringLiteral("could not write ") + path + QStringLiteral(": ") + file.errorString();
+    }
+    return result;
+}
+
+QString HTTPSocket::Get(const QString& url, int timeoutSeconds) {
+    last_ = httpGetPage(url, timeoutSeconds);
+    if (last_.status == 0) {
+        Event_Error(last_.error);
+    } else {
+        Event_PageReceived(url, last_.status, last_.text);
+    }
+    return last_.text;
+}
+
+bool HTTPSocket::Get(const QString& url, const QString& path, int timeoutSeconds) {
+    last_ = httpGetFile(url, path, timeoutSeconds);
+    if (last_.status == 0) {
+        Event_Error(last_.error);
+    } else {
+        Event_DownloadComplete(url, last_.status, path);
+    }
+    return last_.ok;
+}
+
+} // namespace fw

@@ -1,0 +1,56 @@
+#pragma once
+// Synchronous HTTP GET on Qt Network: a page to text, a file to disk. The caller waits for
+// the answer or the time-out; inside a cooperative thread it gives way meanwhile (see
+// thread.h, the wait is a yield point), on the main thread it runs a local event loop, so
+// the user interface keeps running either way. Redirects are followed, at most 5, never
+// from https to http. Each request has its own connection state; two requests share none.
+
+#include <QString>
+
+namespace fw {
+
+struct HttpResult {
+    int status = 0;  // HTTP status code of the final answer; 0 when none arrived
+    bool ok = false; // a complete 2xx answer (and, for a file, the file in place)
+    QString text;    // page requests: the body of a complete answer of any status, UTF-8
+    QString error;   // why it failed; empty when ok
+};
+
+// A time-out of 0 or less waits without limit. The time-out covers the whole request.
+HttpResult httpGetPage(const QString& url, int timeoutSeconds);
+
+// Writes the body to a temporary file in the target's folder and renames it onto the target
+// only after a complete 2xx answer. On any failure (no 2xx, time-out, refused connection, a
+// body shorter than announced, a write error) the temporary file is removed and the target
+// is left as it was: a file that existed before stays, none is created.
+HttpResult httpGetFile(const QString& url, const QString& path, int timeoutSeconds);
+
+// The framework's HTTP socket: one object per request, its events called when it ends.
+class HTTPSocket {
+public:
+    HTTPSocket() = default;
+    virtual ~HTTPSocket() = default;
+    HTTPSocket(const HTTPSocket&) = delete;
+    HTTPSocket& operator=(const HTTPSocket&) = delete;
+
+    // The page text, empty when no complete answer arrived.
+    QString Get(const QString& url, int timeoutSeconds);
+    // True when the file arrived complete with a 2xx answer.
+    bool Get(const QString& url, const QString& path, int timeoutSeconds);
+
+    int HTTPStatusCode() const { return last_.status; }
+    const HttpResult& lastResult() const { return last_; }
+
+protected:
+    virtual void Event_PageReceived(const QString& /*url*/, int /*status*/,
+                                    const QString& /*content*/) {}
+    virtual void Event_DownloadComplete(const QString& /*url*/, int /*status*/,
+                                        const QString& /*path*/) {}
+    // Called when no answer arrived (time-out, connection failure).
+    virtual void Event_Error(const QString& /*message*/) {}
+
+private:
+    HttpResult last_;
+};
+
+} // namespace fw

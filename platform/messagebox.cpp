@@ -1,0 +1,95 @@
+#include "platform/messagebox.h"
+
+#include "platform/display.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace fw {
+
+namespace {
+
+MessageSink& sink() {
+    static MessageSink instance;
+    return instance;
+}
+
+void toStandardError(const Message& m) {
+    const char* kind = "";
+    switch (m.kind) {
+    case MessageKind::Notice:
+        break;
+    case MessageKind::OkCancel:
+        kind = m.defaultAnswer ? " [OK/Cancel: OK]" : " [OK/Cancel: Cancel]";
+        break;
+    case MessageKind::YesNo:
+        kind = m.defaultAnswer ? " [Yes/No: Yes]" : " [Yes/No: No]";
+        break;
+    }
+    std::fprintf(stderr, "Skyloom%s: %s\n", kind, m.text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+bool showDialog(const Message& m) {
+    QMessageBox box;
+    box.setWindowTitle(QStringLiteral("Skyloom"));
+    box.setText(m.text);
+    switch (m.kind) {
+    case MessageKind::Notice:
+        box.setIcon(QMessageBox::NoIcon);
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+        return true;
+    case MessageKind::OkCancel:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(m.defaultAnswer ? QMessageBox::Ok : QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        return box.exec() == QMessageBox::Ok;
+    case MessageKind::YesNo:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(m.defaultAnswer ? QMessageBox::Yes : QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+    return m.defaultAnswer;
+}
+
+bool deliver(const Message& m) {
+    if (sink()) {
+        // A copy: the sink may replace itself.
+        const MessageSink current = sink();
+        return current(m);
+    }
+    if (!displayAvailable()) {
+        toStandardError(m);
+        return m.defaultAnswer;
+    }
+    return showDialog(m);
+}
+
+} // namespace
+
+void MsgBox(const QString& text) {
+    deliver({MessageKind::Notice, text, true});
+}
+
+bool askOkCancel(const QString& text, bool defaultOk) {
+    return deliver({MessageKind::OkCancel, text, defaultOk});
+}
+
+bool askYesNo(const QString& text, bool defaultYes) {
+    return deliver({MessageKind::YesNo, text, defaultYes});
+}
+
+MessageSink setMessageSink(MessageSink newSink) {
+    MessageSink previous = std::move(sink());
+    sink() = std::move(newSink);
+    return previous;
+}
+
+} // namespace fw

@@ -1,0 +1,70 @@
+#pragma once
+// Message boxes, one call per kind, titled "Skyloom". With a display they are modal Qt
+// dialogs (shown from whichever thread asks, see thread.h). With no display (the offscreen
+// or minimal platform, or no QApplication at all) the text goes to standard error and the
+// call returns at once with the default answer. A message sink, when installed, takes every
+// message instead and supplies the answer; tests use it so that none ever waits on a dialog.
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace fw {
+
+enum class MessageKind { Notice, OkCancel, YesNo };
+
+struct Message {
+    MessageKind kind = MessageKind::Notice;
+    QString text;
+    bool defaultAnswer = true; // what a notice or a headless question returns
+};
+
+// A notice with an OK button.
+void MsgBox(const QString& text);
+// OK and Cancel with the question icon; true for OK.
+bool askOkCancel(const QString& text, bool defaultOk = true);
+// Yes and No with the question icon; true for Yes.
+bool askYesNo(const QString& text, bool defaultYes = true);
+
+// Takes every message and returns the answer; an empty sink restores the normal display.
+// Returns the sink it replaces.
+using MessageSink = std::function<bool(const Message&)>;
+MessageSink setMessageSink(MessageSink sink);
+
+// Installs a sink for its lifetime and puts the previous one back after.
+class ScopedMessageSink {
+public:
+    explicit ScopedMessageSink(MessageSink sink) : previous_(setMessageSink(std::move(sink))) {}
+    ~ScopedMessageSink() { setMessageSink(std::move(previous_)); }
+    ScopedMessageSink(const ScopedMessageSink&) = delete;
+    ScopedMessageSink& operator=(const ScopedMessageSink&) = delete;
+
+private:
+    MessageSink previous_;
+};
+
+// A sink that records each message and answers with the default answer, or with the
+// answer set by setAnswer.
+class MessageRecorder {
+public:
+    MessageRecorder()
+        : guard_([this](const Message& m) {
+              messages_.push_back(m);
+              return answerSet_ ? answer_ : m.defaultAnswer;
+          }) {}
+
+    const std::vector<Message>& messages() const { return messages_; }
+    void setAnswer(bool answer) {
+        answer_ = answer;
+        answerSet_ = true;
+    }
+
+private:
+    std::vector<Message> messages_;
+    bool answer_ = true;
+    bool answerSet_ = false;
+    ScopedMessageSink guard_; // last: installed once the members above exist
+};
+
+} // namespace fw

@@ -1,0 +1,111 @@
+#pragma once
+// Cooperative threads. Each fw::Thread runs its body as a fiber on the GUI thread, so
+// worker code may touch widgets and shared state directly, with no locks: a thread only
+// gives way at its yields (yieldThread, Sleep, Waiter::wait, a synchronous HTTP request).
+//
+// A scheduler driven by the Qt event loop resumes the runnable threads in turn, one slice
+// each, and then returns to the event loop, so timers and events run between slices. When
+// every thread sleeps or waits, nothing spins: a timer wakes the scheduler when the first
+// sleep is over.
+//
+// Nested event loops: code that a thread runs inside an event loop of its own (a modal
+// dialog shown from the thread, a local wait of the main-thread kind) holds the GUI thread
+// until that loop ends. Meanwhile the scheduler resumes no other thread, and yields made by
+// handlers inside that loop give way to nobody (they act as on the main thread).
+//
+// Rules for thread bodies:
+// - Kill() unwinds the thread's stack with a private exception thrown at a yield. A
+//   `catch (...)` in a body must start with fw::rethrowIfKilled() (or rethrow); if it
+//   swallows the kill anyway, the next yield throws it again.
+// - Do not give way inside a destructor that runs during unwinding. Giving way inside a
+//   catch block is fine: each thread keeps its own record of the exceptions it handles.
+// - Exceptions that leave Event_Run are reported on standard error and end that thread only.
+// - A thread must not destroy its own Thread object.
+// Everything here is for the GUI thread of a running QCoreApplication (or QApplication).
+
+#include <memory>
+
+namespace fw {
+
+namespace detail {
+struct ThreadCore;
+}
+
+class Thread {
+public:
+    // The framework's thread states, with its numbers.
+    enum ThreadState { Running = 0, Waiting = 1, Suspended = 2, Sleeping = 3, NotRunning = 4 };
+
+    Thread();
+    // A thread still parked at a yield is killed and unwound here. A subclass whose body may
+    // still run should call Kill() in its own destructor, while its members still exist.
+    virtual ~Thread();
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+
+    // Starts the body at the scheduler's next slice. Does nothing when the thread is already
+    // running (sleeping and waiting included); a suspended thread is resumed instead.
+    void Run();
+    // Ends the thread at its next yield. Called from main-thread code (outside every thread
+    // body), a thread parked at a yield is unwound at once and is NotRunning on return.
+    // Called from a thread body (its own or another's) the kill happens at the target's next
+    // yield or turn.
+    void Kill();
+    // A suspended thread keeps its place but gets no slices until Resume(). A thread that
+    // suspends itself gives way at once.
+    void Suspend();
+    void Resume();
+
+    ThreadState State() const;
+
+    // Kept and reported; every runnable thread gets one slice per round whatever its priority.
+    int Priority() const;
+    void setPriority(int priority);
+
+    // The thread whose body is running (also inside an event loop that the body opened),
+    // nullptr on the main thread.
+    static Thread* Current();
+    // In a thread: gives way until the time is up. On the main thread: runs a local event
+    // loop for that long (timers, events and threads go on meanwhile).
+    static void Sleep(int milliseconds);
+
+protected:
+    // The thread's body.
+    virtual void Event_Run() = 0;
+
+private:
+    friend struct detail::ThreadCore;
+    std::unique_ptr<detail::ThreadCore> d_;
+};
+
+// A yield point: in a thread it gives way to the scheduler; on the main thread it does nothing.
+void yieldThread();
+// Same as Thread::Sleep.
+void sleepThread(int milliseconds);
+// For `catch (...)` blocks in thread bodies: rethrows when the exception being handled is
+// the thread's kill. Must be called inside a catch block.
+void rethrowIfKilled();
+
+// A one-shot wake-up for code that waits on an event: in a thread, wait() gives way until
+// wake() is called or the time is up; on the main thread it runs a local event loop.
+class Waiter {
+public:
+    Waiter() = default;
+    ~Waiter();
+    Waiter(const Waiter&) = delete;
+    Waiter& operator=(const Waiter&) = delete;
+
+    // True when woken (also when wake() came before the wait), false when the time ran out.
+    // A negative time-out waits without limit. In a thread it is a yield point (Kill applies).
+    bool wait(int timeoutMilliseconds);
+    void wake();
+    bool woken() const { return woken_; }
+
+private:
+    friend struct detail::ThreadCore;
+    bool woken_ = false;
+    detail::ThreadCore* thread_ = nullptr;
+    void* loop_ = nullptr; // the local QEventLoop of a main-thread wait
+};
+
+} // namespace fw

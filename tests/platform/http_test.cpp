@@ -1,0 +1,302 @@
+#include "platform/http.h"
+#include "platform/thread.h"
+#include "platform/timer.h"
+#include "platform/webservice.h"
+
+#include "event_wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using testutil::runUntil;
+
+// A tiny HTTP server on loopback answering canned responses by path. A path without a
+// response is accepted and never answered.
+class TinyServer {
+public:
+    TinyServer() {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] { accept(); });
+    }
+
+    void answer(const QByteArray& path, const QByteArray& raw) { routes_[path] = raw; }
+    QString url(const char* path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2")
+            .arg(server_.serverPort())
+            .arg(QLatin1String(path));
+    }
+    int requests() const { return requests_; }
+
+    static QByteArray response(int status, const QByteArray& body, const QByteArray& extra = {}) {
+        return "HTTP/1.1 " + QByteArray::number(status) +
+               " X\r\nContent-Length: " + QByteArray::number(body.size()) +
+               "\r\nConnection: close\r\n" + extra + "\r\n" + body;
+    }
+
+private:
+    void accept() {
+        while (QTcpSocket* socket = server_.nextPendingConnection()) {
+            auto* request = new QByteArray;
+            QObject::connect(socket, &QObject::destroyed, [request] { delete request; });
+            QObject::connect(socket, &QTcpSocket::readyRead, [this, socket, request] {
+                *request += socket->readAll();
+                if (!request->contains("\r\n\r\n")) {
+                    return;
+                }
+                ++requests_;
+                const QByteArray path = request->split(' ').value(1);
+                request->clear();
+                const auto it = routes_.constFind(path);
+                if (it == routes_.constEnd()) {
+                    return; // hang
+                }
+                socket->write(*it);
+                socket->disconnectFromHost();
+            });
+        }
+    }
+
+    QTcpServer server_;
+    QHash<QByteArray, QByteArray> routes_;
+    int requests_ = 0;
+};
+
+QStringList entries(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+QString refusedUrl() {
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1/x").arg(port);
+}
+
+class FnThread : public fw::Thread {
+public:
+    explicit FnThread(std::function<void()> body) : body_(std::move(body)) {}
+    ~FnThread() override { Kill(); }
+
+protected:
+    void Event_Run() override { body_(); }
+
+private:
+    std::function<void()> body_;
+};
+
+TEST(Http, APageComesBackAsText) {
+    TinyServer server;
+    const QString text = QStringLiteral("Skyloom 6.1.2\nÜmlaut und 日本");
+    server.answer("/files/SL/Skyloom6.cfg", TinyServer::response(200, text.toUtf8()));
+    server.answer("/missing", TinyServer::response(404, "not here"));
+
+    const fw::HttpResult page = fw::httpGetPage(server.url("/files/SL/Skyloom6.cfg"), 80);
+    EXPECT_TRUE(page.ok) << page.error.toStdString();
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.text, text);
+    EXPECT_TRUE(page.error.isEmpty());
+
+    // An error status is a failure that still carries its page.
+    const fw::HttpResult missing = fw::httpGetPage(server.url("/missing"), 80);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(missing.text, QStringLiteral("not here"));
+    EXPECT_FALSE(missing.error.isEmpty());
+
+    fw::HTTPSocket socket;
+    EXPECT_EQ(socket.Get(server.url("/files/SL/Skyloom6.cfg"), 80), text);
+    EXPECT_EQ(socket.HTTPStatusCode(), 200);
+}
+
+TEST(Http, RedirectsAreFollowedUpToFive) {
+    TinyServer server;
+    server.answer("/new", TinyServer::response(200, "moved here"));
+    server.answer("/old", TinyServer::response(302, "", "Location: /new\r\n"));
+    for (int i = 0; i < 5; ++i) {
+        server.answer(
+            "/hop" + QByteArray::number(i),
+            TinyServer::response(302, "", "Location: /hop" + QByteArray::number(i + 1) + "\r\n"));
+    }
+    server.answer("/hop5", TinyServer::response(302, "", "Location: /new\r\n"));
+
+    const fw::HttpResult moved = fw::httpGetPage(server.url("/old"), 80);
+    EXPECT_TRUE(moved.ok);
+    EXPECT_EQ(moved.text, QStringLiteral("moved here"));
+    // From /hop1: five redirects to /new. From /hop0: six.
+    EXPECT_TRUE(fw::httpGetPage(server.url("/hop1"), 80).ok);
+    const fw::HttpResult tooFar = fw::httpGetPage(server.url("/hop0"), 80);
+    EXPECT_FALSE(tooFar.ok);
+    EXPECT_FALSE(tooFar.error.isEmpty());
+}
+
+TEST(Http, AFileArrivesCompleteAtItsTarget) {
+    TinyServer server;
+    QByteArray picture(300 * 1024, Qt::Uninitialized);
+    for (char& c : picture) {
+        c = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    }
+    server.answer("/pic.jpg", TinyServer::response(200, picture));
+    server.answer("/moved.jpg", TinyServer::response(301, "", "Location: /pic.jpg\r\n"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+
+    for (const char* path : {"/pic.jpg", "/moved.jpg"}) {
+        SCOPED_TRACE(path);
+        const QString target = dir.filePath(QStringLiteral("flrPaper1.jpg"));
+        QFile::remove(target);
+        const fw::HttpResult r = fw::httpGetFile(server.url(path), target, 80);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.status, 200);
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == picture);
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("flrPaper1.jpg")});
+    }
+    fw::HTTPSocket socket;
+    EXPECT_TRUE(socket.Get(server.url("/pic.jpg"), dir.filePath(QStringLiteral("again.jpg")), 80));
+}
+
+TEST(Http, FailuresLeaveNoFileAndSaySo) {
+    TinyServer server;
+    server.answer("/missing.jpg", TinyServer::response(404, "no such picture"));
+    server.answer("/short.jpg", "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nConnection: close\r\n"
+                                "\r\nonly a few bytes");
+    struct Case {
+        const char* name;
+        QString url;
+        int timeout;
+        int status;
+    };
+    const Case cases[] = {
+        {"404", server.url("/missing.jpg"), 80, 404},
+        {"never answers", server.url("/hang"), 1, 0},
+        {"cut short", server.url("/short.jpg"), 80, -1}, // the status may or may not be seen
+        {"refused", refusedUrl(), 80, 0},
+        {"not http", QStringLiteral("ftp://127.0.0.1/x"), 80, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const fw::HttpResult file =
+            fw::httpGetFile(c.url, dir.filePath(QStringLiteral("pic.jpg")), c.timeout);
+        EXPECT_FALSE(file.ok);
+        EXPECT_FALSE(file.error.isEmpty());
+        if (c.status >= 0) {
+            EXPECT_EQ(file.status, c.status);
+        }
+        EXPECT_TRUE(entries(dir.path()).isEmpty()) << entries(dir.path()).join(' ').toStdString();
+
+        const fw::HttpResult page = fw::httpGetPage(c.url, c.timeout);
+        EXPECT_FALSE(page.ok);
+        EXPECT_FALSE(page.error.isEmpty());
+        if (c.status != 404) {
+            EXPECT_TRUE(page.text.isEmpty()) << page.text.toStdString();
+        }
+    }
+}
+
+TEST(Http, AFailedDownloadLeavesAnEarlierFileAlone) {
+    TinyServer server;
+    server.answer("/missing.jpg", TinyServer::response(404, "no"));
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("preview.jpg"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old picture");
+    }
+    EXPECT_FALSE(fw::httpGetFile(server.url("/missing.jpg"), target, 80).ok);
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old picture"));
+    EXPECT_EQ(entries(dir.path()).size(), 1);
+
+    // A target in a folder that does not exist: a clear failure, no request.
+    const fw::HttpResult r = fw::httpGetFile(server.url("/missing.jpg"),
+                                             dir.filePath(QStringLiteral("no/such.jpg")), 80);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+}
+
+TEST(Http, AThreadWaitingOnARequestLetsTheGuiRun) {
+    TinyServer server;
+    server.answer("/list", TinyServer::response(200, "a\nb\n"));
+    int ticks = 0;
+    bool sawWaiting = false;
+    fw::Thread* worker = nullptr;
+    fw::Timer timer(10, fw::TimerMode::Multiple, true);
+    timer.setAction([&] {
+        ++ticks;
+        sawWaiting = sawWaiting || (worker && worker->State() == fw::Thread::Waiting);
+    });
+    int ticksDuringWait = -1;
+    fw::HttpResult hung;
+    fw::HttpResult list;
+    FnThread t([&] {
+        const int before = ticks;
+        hung = fw::httpGetPage(server.url("/hang"), 1);
+        ticksDuringWait = ticks - before;
+        list = fw::httpGetPage(server.url("/list"), 80);
+    });
+    worker = &t;
+    t.Run();
+    ASSERT_TRUE(runUntil([&] { return t.State() == fw::Thread::NotRunning; }));
+    EXPECT_FALSE(hung.ok);
+    EXPECT_EQ(hung.status, 0);
+    EXPECT_GE(ticksDuringWait, 3);
+    EXPECT_TRUE(sawWaiting);
+    EXPECT_TRUE(list.ok);
+    EXPECT_EQ(list.text, QStringLiteral("a\nb\n"));
+}
+
+TEST(Http, KillingAThreadThatWaitsOnADownloadLeavesNoFile) {
+    TinyServer server;
+    QTemporaryDir dir;
+    bool returned = false;
+    FnThread t([&] {
+        fw::httpGetFile(server.url("/hang"), dir.filePath(QStringLiteral("pic.jpg")), 80);
+        returned = true;
+    });
+    t.Run();
+    ASSERT_TRUE(runUntil([&] { return server.requests() == 1; }));
+    EXPECT_EQ(t.State(), fw::Thread::Waiting);
+    t.Kill();
+    EXPECT_EQ(t.State(), fw::Thread::NotRunning);
+    EXPECT_FALSE(returned);
+    EXPECT_TRUE(entries(dir.path()).isEmpty());
+}
+
+TEST(WebService, OneBaseAddressWithOverrides) {
+    fw::setWebServiceBase({});
+    qunsetenv("SKYLOOM_WEB_BASE");
+    EXPECT_TRUE(fw::webServiceBase().startsWith(QStringLiteral("http://")));
+    EXPECT_FALSE(fw::webServiceBase().endsWith(QLatin1Char('/')));
+
+    qputenv("SKYLOOM_WEB_BASE", "http://127.0.0.1:8080/");
+    EXPECT_EQ(fw::webServiceBase(), QStringLiteral("http://127.0.0.1:8080"));
+    EXPECT_EQ(fw::webServiceUrl(QStringLiteral("/files/SL/Skyloom6.cfg")),
+              QStringLiteral("http://127.0.0.1:8080/files/SL/Skyloom6.cfg"));
+    EXPECT_EQ(fw::webServiceUrl(QStringLiteral("fxlist.php")),
+              QStringLiteral("http://127.0.0.1:8080/fxlist.php"));
+
+    fw::setWebServiceBase(QStringLiteral("http://127.0.0.1:9/svc/"));
+    EXPECT_EQ(fw::webServiceBase(), QStringLiteral("http://127.0.0.1:9/svc"));
+    fw::setWebServiceBase({});
+    EXPECT_EQ(fw::webServiceBase(), QStringLiteral("http://127.0.0.1:8080"));
+    qunsetenv("SKYLOOM_WEB_BASE");
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#include "platform/messagebox.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryFile>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+using fw::MessageKind;
+
+// Runs fn with standard error going to a temporary file; returns what was written.
+QString captureStandardError(const std::function<void()>& fn) {
+    QTemporaryFile capture;
+    if (!capture.open()) {
+        ADD_FAILURE() << "no temporary file";
+        return {};
+    }
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(capture.handle(), STDERR_FILENO);
+    fn();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    QFile written(capture.fileName());
+    if (!written.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "capture unreadable";
+        return {};
+    }
+    return QString::fromUtf8(written.readAll());
+}
+
+TEST(MessageBox, WithoutADisplayTheTextGoesToStandardErrorWithTheDefaultAnswer) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    struct Case {
+        const char* name;
+        std::function<bool()> call;
+        bool expected;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"notice",
+         [] {
+             fw::MsgBox(QStringLiteral("Failed to open file"));
+             return true;
+         },
+         true, "Failed to open file"},
+        {"ok/cancel, OK", [] { return fw::askOkCancel(QStringLiteral("Delete it?")); }, true,
+         "Delete it?"},
+        {"ok/cancel, Cancel",
+         [] { return fw::askOkCancel(QStringLiteral("Quit and update?"), false); }, false,
+         "Quit and update?"},
+        {"yes/no, Yes", [] { return fw::askYesNo(QStringLiteral("Replace the profile?")); }, true,
+         "Replace the profile?"},
+        {"yes/no, No", [] { return fw::askYesNo(QStringLiteral("Überschreiben?"), false); }, false,
+         "Überschreiben?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool answer = !c.expected;
+        const QString err = captureStandardError([&] { answer = c.call(); });
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.text))) << err.toStdString();
+        EXPECT_TRUE(err.startsWith(QStringLiteral("Skyloom"))) << err.toStdString();
+    }
+}
+
+TEST(MessageBox, ARecorderTakesEveryMessageAndSuppliesTheAnswer) {
+    QString err;
+    {
+        fw::MessageRecorder recorder;
+        err = captureStandardError([&] {
+            fw::MsgBox(QStringLiteral("No wallpapers available for monitor 2"));
+            EXPECT_FALSE(fw::askYesNo(QStringLiteral("Continue?"), false)); // default answer
+            recorder.setAnswer(false);
+            EXPECT_FALSE(fw::askOkCancel(QStringLiteral("Delete?")));
+            recorder.setAnswer(true);
+            EXPECT_TRUE(fw::askYesNo(QStringLiteral("Apply?"), false));
+        });
+        ASSERT_EQ(recorder.messages().size(), 4u);
+        EXPECT_EQ(recorder.messages()[0].kind, MessageKind::Notice);
+        EXPECT_EQ(recorder.messages()[0].text,
+                  QStringLiteral("No wallpapers available for monitor 2"));
+        EXPECT_EQ(recorder.messages()[1].kind, MessageKind::YesNo);
+        EXPECT_FALSE(recorder.messages()[1].defaultAnswer);
+        EXPECT_EQ(recorder.messages()[2].kind, MessageKind::OkCancel);
+        EXPECT_EQ(recorder.messages()[2].text, QStringLiteral("Delete?"));
+        EXPECT_EQ(recorder.messages()[3].kind, MessageKind::YesNo);
+    }
+    EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+    // The recorder is gone: standard error again.
+    err = captureStandardError([] { fw::MsgBox(QStringLiteral("after")); });
+    EXPECT_TRUE(err.contains(QStringLiteral("after")));
+}
+
+TEST(MessageBox, ScopedSinksNestAndRestore) {
+    int outer = 0;
+    int inner = 0;
+    fw::ScopedMessageSink a([&](const fw::Message&) {
+        ++outer;
+        return true;
+    });
+    {
+        fw::ScopedMessageSink b([&](const fw::Message&) {
+            ++inner;
+            return false;
+        });
+        EXPECT_FALSE(fw::askOkCancel(QStringLiteral("q")));
+    }
+    EXPECT_TRUE(fw::askOkCancel(QStringLiteral("q"), false));
+    EXPECT_EQ(outer, 1);
+    EXPECT_EQ(inner, 1);
+}
+
+} // namespace
