@@ -62,7 +62,9 @@ void fillIfEmpty(fw::TextField* field, const QString& fallback) {
 } // namespace
 
 void applyProfile(fw::Window& editor, const QStringList& lines) {
-    auto line = [&lines](int n) { return n <= lines.size() ? lines.at(n - 1) : QString(); };
+    auto line = [&lines](int n) {
+        return n <= lines.size() ? lines.at(n - 1) : QString();
+    };
     for (const ProfileLine& entry : profileLineTable()) {
         const QString name = QString::fromLatin1(entry.control);
         const QString value = line(entry.line);
@@ -88,7 +90,8 @@ void applyProfile(fw::Window& editor, const QStringList& lines) {
             break;
         }
         if (entry.line == 78) {
-            fillIfEmpty(editor.control<fw::TextField>(name), QString::number(Module1::TaskBarHeight));
+            fillIfEmpty(editor.control<fw::TextField>(name),
+                        QString::number(Module1::TaskBarHeight));
         } else if (entry.line == 101) {
             fillIfEmpty(editor.control<fw::TextField>(QStringLiteral("spnTileWide")),
                         QStringLiteral("5"));

@@ -7,6 +7,7 @@
 #include "platform/filewriter.h"
 #include "platform/specialfolder.h"
 #include "platform/textstream.h"
+#include "platform/thread.h"
 
 namespace skyloom::effects {
 
@@ -48,6 +49,7 @@ void copyDefaultProfiles(const fw::FolderItemPtr& from, const fw::FolderItemPtr&
         if (entry && !entry->Directory() && entry->Visible()) {
             entry->CopyFileTo(to); // a file that fails is simply missing afterwards
         }
+        fw::yieldThread();
     }
 }
 
@@ -76,6 +78,7 @@ QString getEffectFileLine(const QString& monitor, int lineNumber) {
             break;
         }
         line = stream->ReadLine();
+        fw::yieldThread(); // the change cycle reads profiles line by line between other work
     }
     stream->Close();
     return line;

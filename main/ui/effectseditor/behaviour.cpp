@@ -17,40 +17,68 @@
 namespace skyloom {
 
 void EffectsConfigWindow::bindHandlers() {
-    TabPanel1()->Change = [this] { TabPanel1_Change(); };
+    TabPanel1()->Change = [this] {
+        TabPanel1_Change();
+    };
 
     // Resizing page
-    cboPosition()->Change = [this] { cboPosition_Change(); };
-    for (fw::Control* c : std::initializer_list<fw::Control*>{txtAbsX(), udabsx(), txtAbsY(),
-                                                              udabsy()}) {
-        c->Open = [this, c] { absolutePosition_Open(c); };
+    cboPosition()->Change = [this] {
+        cboPosition_Change();
+    };
+    for (fw::Control* c :
+         std::initializer_list<fw::Control*>{txtAbsX(), udabsx(), txtAbsY(), udabsy()}) {
+        c->Open = [this, c] {
+            absolutePosition_Open(c);
+        };
     }
     for (fw::RadioButton* r : {rdoResizeNone(), rdoResizeStretch(), rdoResizeAspect(),
                                rdoResizeLarger(), rdoResizeAspectFill(), rdoTileImage()}) {
-        r->Action = [this, r] { resizeMethod_Action(r); };
+        r->Action = [this, r] {
+            resizeMethod_Action(r);
+        };
     }
 
     // Calendar page
-    spnCalFontSize()->TextChange = [this] { spnCalFontSize_TextChange(); };
+    spnCalFontSize()->TextChange = [this] {
+        spnCalFontSize_TextChange();
+    };
     QObject::connect(static_cast<QLineEdit*>(spnCalFontSize()->widget()),
                      &QLineEdit::editingFinished, this, [this] { spnCalFontSize_EditingEnded(); });
-    cboCalFont()->Change = [this] { cboCalFont_TextChanged(); };
+    cboCalFont()->Change = [this] {
+        cboCalFont_TextChanged();
+    };
     for (fw::TextField* f : {spnCalX(), spnCalY(), spnCalSpacing()}) {
-        f->TextChange = [this] { calendarPlace_TextChange(); };
+        f->TextChange = [this] {
+            calendarPlace_TextChange();
+        };
     }
 
     // Effects buttons and the mosaic's large central picture
-    btnbackgroundEffects()->Action = [this] { effectsButton_Action(cboBackgroundImage()); };
-    btnImageBorderEffects()->Action = [this] { effectsButton_Action(cboImageBorder()); };
-    btnImageProcessEffects()->Action = [this] { effectsButton_Action(cboImageProcess()); };
-    chkTileLarge()->Action = [this] { chkTileLarge_Action(); };
+    btnbackgroundEffects()->Action = [this] {
+        effectsButton_Action(cboBackgroundImage());
+    };
+    btnImageBorderEffects()->Action = [this] {
+        effectsButton_Action(cboImageBorder());
+    };
+    btnImageProcessEffects()->Action = [this] {
+        effectsButton_Action(cboImageProcess());
+    };
+    chkTileLarge()->Action = [this] {
+        chkTileLarge_Action();
+    };
 
     bindArrows();
     bindColourButtons();
 
-    btnSaveEffects()->Action = [this] { btnSaveEffects_Action(); };
-    btnSaveEffects1()->Action = [this] { btnSaveEffects1_Action(); };
-    btnSaveEffects11()->Action = [this] { btnSaveEffects11_Action(); };
+    btnSaveEffects()->Action = [this] {
+        btnSaveEffects_Action();
+    };
+    btnSaveEffects1()->Action = [this] {
+        btnSaveEffects1_Action();
+    };
+    btnSaveEffects11()->Action = [this] {
+        btnSaveEffects11_Action();
+    };
 }
 
 // --- Arrows ---
@@ -80,8 +108,12 @@ void EffectsConfigWindow::bindArrows() {
                 largeImageRule(*this);
             }
         };
-        arrows->Up = [step, bounds = pair.up] { step(+1, bounds); };
-        arrows->Down = [step, bounds = pair.down] { step(-1, bounds); };
+        arrows->Up = [step, bounds = pair.up] {
+            step(+1, bounds);
+        };
+        arrows->Down = [step, bounds = pair.down] {
+            step(-1, bounds);
+        };
     }
 }
 
@@ -121,8 +153,8 @@ void EffectsConfigWindow::bindColourButtons() {
 
 void EffectsConfigWindow::cboPosition_Change() {
     const bool absolute = isAbsolutePosition(cboPosition()->Text());
-    for (fw::Control* c : std::initializer_list<fw::Control*>{txtAbsX(), udabsx(), txtAbsY(),
-                                                              udabsy()}) {
+    for (fw::Control* c :
+         std::initializer_list<fw::Control*>{txtAbsX(), udabsx(), txtAbsY(), udabsy()}) {
         c->setEnabled(absolute);
     }
 }

@@ -4,7 +4,6 @@
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "platform/strings.h"
 
-
 namespace skyloom {
 
 using namespace layout;
@@ -25,7 +24,8 @@ fw::Slider* slider(fw::Slider* s, int minimum, int maximum, int value) {
 }
 } // namespace
 
-EffectsSelectorWindow::EffectsSelectorWindow() : Window(300, 413, QStringLiteral("Effects Selector")) {
+EffectsSelectorWindow::EffectsSelectorWindow()
+    : Window(300, 413, QStringLiteral("Effects Selector")) {
     setCloseButton(false);
     setMinimizeButton(false);
     setMaximizeButton(false);
@@ -40,8 +40,12 @@ EffectsSelectorWindow::EffectsSelectorWindow() : Window(300, 413, QStringLiteral
     };
     // Rows: Grayscale, Sepia, Zoom Blur, Radial Blur, Random HFlip, Edge Detect, Pixelate,
     // Sharpen, Smooth, Gaussian Blur, Emboss, Inverse Colour, Mean Removal.
-    const auto at = [](int row) { return fw::Box{16, rowTop(row), 120, 20}; };
-    const auto sliderAt = [](int row) { return fw::Box{140, rowTop(row), 140, 20}; };
+    const auto at = [](int row) {
+        return fw::Box{16, rowTop(row), 120, 20};
+    };
+    const auto sliderAt = [](int row) {
+        return fw::Box{140, rowTop(row), 140, 20};
+    };
     box(make_effectGrayscale(at(0), in), "Grayscale");
     box(make_effectSepia(at(1), in), "Sepia");
     box(make_effectZoomBlur(at(2), in), "Zoom Blur");
@@ -66,23 +70,25 @@ EffectsSelectorWindow::EffectsSelectorWindow() : Window(300, 413, QStringLiteral
     button(make_btnDone({200, 378, 87, 26}), QStringLiteral("Done"));
     slider(make_sldOilPaint({518, 78, 140, 20}), 1, 5, 5);
 
-    btnDone()->Action = [this] { btnDone_Action(); };
+    btnDone()->Action = [this] {
+        btnDone_Action();
+    };
 }
 
 fw::CheckBox* EffectsSelectorWindow::filterBox(int filter) const {
     fw::CheckBox* const boxes[kFilterCount] = {
-        effectGrayscale(), effectSepia(),   effectZoomBlur(), effectRadialBlur(),
-        effectRandomFlip(), effectEdgeDetect(), effectOil(),  effectPixelate(),
-        effectSharpen(),   effectSmooth(),  effectEmboss(),   effectInverse(),
+        effectGrayscale(),   effectSepia(),      effectZoomBlur(), effectRadialBlur(),
+        effectRandomFlip(),  effectEdgeDetect(), effectOil(),      effectPixelate(),
+        effectSharpen(),     effectSmooth(),     effectEmboss(),   effectInverse(),
         effectMeanRemoval(), effectsGaussian()};
     return boxes[filter];
 }
 
 fw::Slider* EffectsSelectorWindow::filterSlider(int filter) const {
     fw::Slider* const sliders[kFilterCount] = {
-        nullptr,       sldSepia(), sldZoomBlurRep(), sldRadialBlurRep(), nullptr,
-        nullptr,       sldOilPaint(), sldPixelate(), nullptr,            sldSmooth(),
-        nullptr,       nullptr,    nullptr,          sldgaussian()};
+        nullptr,       sldSepia(),    sldZoomBlurRep(), sldRadialBlurRep(), nullptr, nullptr,
+        sldOilPaint(), sldPixelate(), nullptr,          sldSmooth(),        nullptr, nullptr,
+        nullptr,       sldgaussian()};
     return sliders[filter];
 }
 
@@ -120,8 +126,8 @@ void EffectsSelectorWindow::btnDone_Action() {
     }
     const QString list = writeEffectList(ticked, values);
     EffectsConfigWindow* editor = frmEffectsConfig();
-    for (fw::Label* label : {editor->cboImageProcess(), editor->cboImageBorder(),
-                             editor->cboBackgroundImage()}) {
+    for (fw::Label* label :
+         {editor->cboImageProcess(), editor->cboImageBorder(), editor->cboBackgroundImage()}) {
         if (fw::textEquals(effectsLink, label->Name())) {
             label->setText(list);
         }

@@ -12,7 +12,8 @@ void EffectsConfigWindow::createInformation() {
           QStringLiteral("Information Display"));
     const fw::Place info{GroupBox10()};
     check(make_chkDisplayDate({30, 136, 280, 20}, info), QStringLiteral("Display System Date"));
-    label(make_StaticText35({30, 193, 150, 20}, info), QStringLiteral("Text style and size:"), true);
+    label(make_StaticText35({30, 193, 150, 20}, info), QStringLiteral("Text style and size:"),
+          true);
     swatch(make_colDisplayColour({402, 224, 45, 22}, info), QColor(255, 255, 255));
     button(make_btnDisplayColour({458, 225, 51, 21}, info), QStringLiteral("color"));
     swatch(make_colDisplayShadow({402, 257, 45, 21}, info), QColor(255, 255, 255));

@@ -22,7 +22,8 @@ void EffectsConfigWindow::createResizing1() {
            QStringLiteral("Left-Centre"), QStringLiteral("Centred"), QStringLiteral("Right-Centre"),
            QStringLiteral("Bottom-Left"), QStringLiteral("Bottom-Centre"),
            QStringLiteral("Bottom-Right"), QStringLiteral("Absolute")});
-    label(make_StaticText46({208, 357, 127, 16}, positioning), QStringLiteral("Absolute Position:"));
+    label(make_StaticText46({208, 357, 127, 16}, positioning),
+          QStringLiteral("Absolute Position:"));
     field(make_txtAbsX({378, 356, 32, 21}, positioning), QStringLiteral("0"), 0,
           QStringLiteral("Specify the left pixel edge for the new wallpaper"))
         ->setEnabled(false);

@@ -40,9 +40,10 @@ void EffectsConfigWindow::btnSaveEffects_Action() {
     if (!saveOrReport(monitorNum)) {
         return;
     }
-    fw::MsgBox(monitorNum == 11 ? QStringLiteral("Effects profile saved for multi-monitor wallpapers")
-                                : QStringLiteral("Effects profile saved for monitor ") +
-                                      QString::number(monitorNum));
+    fw::MsgBox(monitorNum == 11
+                   ? QStringLiteral("Effects profile saved for multi-monitor wallpapers")
+                   : QStringLiteral("Effects profile saved for monitor ") +
+                         QString::number(monitorNum));
 }
 
 void EffectsConfigWindow::btnSaveEffects1_Action() {
