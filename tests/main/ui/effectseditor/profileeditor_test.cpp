@@ -265,3 +265,22 @@ TEST_F(EditorTest, FailedSaveKeepsTheProfileAndSaysWhich) {
 }
 
 } // namespace
+
+namespace {
+
+// The default profiles beside the program are what a freshly built editor writes.
+TEST_F(EditorTest, DefaultProfilesAreWhatAFreshEditorWrites) {
+    const QString defaults =
+        QStringLiteral(SKYLOOM_TEST_DATA) + QStringLiteral("/../resources/effects");
+    Module1::saveEffects(1);
+    const QByteArray fresh = fw::readWholeFile(profilePath("1"));
+    int count = 0;
+    for (const QString& name : QDir(defaults).entryList(QDir::Files)) {
+        EXPECT_EQ(fw::readWholeFile(defaults + QLatin1Char('/') + name), fresh)
+            << name.toStdString();
+        ++count;
+    }
+    EXPECT_EQ(count, 11);
+}
+
+} // namespace

@@ -279,8 +279,21 @@ TEST_F(EditorTest, LeavingTheCalendarTabOrSavingClosesTheGuideBox) {
     EXPECT_FALSE(fw::SingleInstance<CalendarGuideBox>::exists());
 }
 
+// Records the colour a picker starts from.
+class StartColours : public fw::RecordingDialogSink {
+public:
+    std::vector<QColor> starts;
+    std::optional<QColor> selectColor(const QString& prompt, const QColor& start) override {
+        starts.push_back(start);
+        return RecordingDialogSink::selectColor(prompt, start);
+    }
+};
+
 TEST_F(EditorTest, ColourButtonsStartFromBlackAndKeepTheSwatchOnCancel) {
     auto* w = editor();
+    auto starts = std::make_shared<StartColours>();
+    dialogs_ = starts;
+    fw::setDialogSink(dialogs_);
     dialogs_->colours = {QColor(10, 20, 30), std::nullopt};
     w->btnDisplayColour21()->Push();
     EXPECT_EQ(w->colCalCurrentDay()->FillColor(), QColor(10, 20, 30));
@@ -288,6 +301,7 @@ TEST_F(EditorTest, ColourButtonsStartFromBlackAndKeepTheSwatchOnCancel) {
     EXPECT_EQ(w->colBorder()->FillColor(), QColor(255, 255, 255));
     EXPECT_EQ(dialogs_->log, (QStringList{"SelectColor: Select text colour",
                                           "SelectColor: Select border colour"}));
+    EXPECT_EQ(starts->starts, (std::vector<QColor>{QColor(0, 0, 0), QColor(0, 0, 0)}));
 }
 
 TEST_F(EditorTest, CloseBoxOnlyHidesUnlessQuitting) {
