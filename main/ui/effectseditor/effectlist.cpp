@@ -42,14 +42,14 @@ int getEffectValue(const QString& entry, int fallback) {
 EffectSelection readEffectList(const QString& list) {
     EffectSelection selection;
     const auto& filters = paletteFilters();
-    for (const QString& piece : fw::Split(list, QStringLiteral(","))) {
+    for (const QString& part : fw::Split(list, QStringLiteral(","))) {
         for (int f = 0; f < kFilterCount; ++f) {
-            if (fw::InStr(piece, QString::fromLatin1(filters[f].searched)) == 0) {
+            if (fw::InStr(part, QString::fromLatin1(filters[f].searched)) == 0) {
                 continue;
             }
             selection.ticked[f] = true;
             if (filters[f].valued) {
-                selection.values[f] = getEffectValue(piece, filters[f].fallback);
+                selection.values[f] = getEffectValue(part, filters[f].fallback);
             }
         }
     }

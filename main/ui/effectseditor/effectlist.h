@@ -30,8 +30,8 @@ struct EffectSelection {
     std::array<bool, kFilterCount> ticked{};
     std::array<std::optional<int>, kFilterCount> values{};
 };
-// The palette's reading: every piece between "," is searched for every name, anywhere and
-// ignoring case; a later piece naming the same filter overrides the earlier value.
+// The palette's reading: every part between "," is searched for every name, anywhere and
+// ignoring case; a later part naming the same filter overrides the earlier value.
 EffectSelection readEffectList(const QString& list);
 // The palette's writing: the ticked filters in the table's order, a valued one with its value.
 QString writeEffectList(const std::array<bool, kFilterCount>& ticked,

@@ -39,7 +39,7 @@ TEST(EffectList, ReadingFindsNamesAnywhereIgnoringCase) {
         readEffectList(QStringLiteral("MySepia:12,Sepia Smooth:8,grayscale,"));
     EXPECT_TRUE(s.ticked[0]);
     EXPECT_TRUE(s.ticked[1] && s.ticked[9]);
-    EXPECT_EQ(s.values[1], 8); // the later piece overrides
+    EXPECT_EQ(s.values[1], 8); // the later part overrides
     EXPECT_EQ(s.values[9], 8);
     for (const char* none : {"", "No effects", "Blur:3,"}) {
         const EffectSelection empty = readEffectList(QString::fromLatin1(none));
