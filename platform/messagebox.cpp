@@ -1,5 +1,7 @@
 #include "platform/messagebox.h"
 
+#include "platform/display.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -13,14 +15,6 @@ namespace {
 MessageSink& sink() {
     static MessageSink instance;
     return instance;
-}
-
-bool haveDisplay() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        return false;
-    }
-    const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 void toStandardError(const Message& m) {
@@ -71,7 +65,7 @@ bool deliver(const Message& m) {
         const MessageSink current = sink();
         return current(m);
     }
-    if (!haveDisplay()) {
+    if (!displayAvailable()) {
         toStandardError(m);
         return m.defaultAnswer;
     }

@@ -13,10 +13,10 @@ enum RankOrderMethod : std::int32_t { kRankMinimum = 0, kRankMaximum = 1, kRankM
 // Sorts count bytes ascending with neighbour-swapping passes.
 void bubblesort_char(std::uint8_t* bytes, int count);
 
-// Index of the median in an ascending sort of n values (4, 6 or 9): the upper middle value
-// for an even n, the middle one for n = 9.
+// Index of the "median" in an ascending sort of n values (4, 6 or 9): 2, 3 and 5, the upper
+// middle value for an even n and one above the middle for n = 9, as the filter always did.
 constexpr int medianPosition(int n) {
-    return n / 2;
+    return (n + 1) / 2;
 }
 
 extern "C" SkyloomPicture* RankOrderFilter(SkyloomPicture* p, std::int32_t method,

@@ -1,0 +1,189 @@
+#include "platform/controls_text.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+
+namespace fw {
+
+namespace {
+
+Qt::Alignment horizontal(Align align) {
+    switch (align) {
+    case Align::Center:
+        return Qt::AlignHCenter;
+    case Align::Right:
+        return Qt::AlignRight;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+void setTextColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Active, role, colour);
+    p.setColor(QPalette::Inactive, role, colour);
+    w->setPalette(p);
+}
+
+QString withLineFeeds(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+} // namespace
+
+// ---- Label
+
+Label::Label(const ControlInit& init) : Control(init, new QLabel) {
+    label()->setTextFormat(Qt::PlainText);
+    label()->setWordWrap(false);
+    applyAlignment();
+}
+
+QLabel* Label::label() const {
+    return static_cast<QLabel*>(widget());
+}
+
+QString Label::Text() const {
+    return label()->text();
+}
+
+void Label::setText(const QString& text) {
+    label()->setText(text);
+}
+
+void Label::setTextColor(const QColor& colour) {
+    colour_ = colour;
+    setTextColour(label(), QPalette::WindowText, colour);
+}
+
+void Label::setTextAlign(Align align) {
+    align_ = align;
+    applyAlignment();
+}
+
+void Label::setMultiline(bool on) {
+    multiline_ = on;
+    label()->setWordWrap(on);
+    applyAlignment();
+}
+
+void Label::setOpaque(bool on) {
+    opaque_ = on;
+    label()->setAutoFillBackground(on);
+}
+
+void Label::applyAlignment() {
+    label()->setAlignment(horizontal(align_) | (multiline_ ? Qt::AlignTop : Qt::AlignVCenter));
+}
+
+// ---- TextField
+
+TextField::TextField(const ControlInit& init) : Control(init, new QLineEdit) {
+    QObject::connect(edit(), &QLineEdit::textChanged, edit(), [this] {
+        if (TextChange && !detached()) {
+            TextChange();
+        }
+    });
+}
+
+QLineEdit* TextField::edit() const {
+    return static_cast<QLineEdit*>(widget());
+}
+
+QString TextField::Text() const {
+    return edit()->text();
+}
+
+void TextField::setText(const QString& text) {
+    edit()->setText(text);
+}
+
+bool TextField::ReadOnly() const {
+    return edit()->isReadOnly();
+}
+
+void TextField::setReadOnly(bool on) {
+    edit()->setReadOnly(on);
+}
+
+void TextField::setLimitText(int characters) {
+    limit_ = qMax(0, characters);
+    edit()->setMaxLength(limit_ > 0 ? limit_ : 32767);
+}
+
+void TextField::setTextAlign(Align align) {
+    align_ = align;
+    edit()->setAlignment(horizontal(align) | Qt::AlignVCenter);
+}
+
+void TextField::setTextColor(const QColor& colour) {
+    colour_ = colour;
+    setTextColour(edit(), QPalette::Text, colour);
+}
+
+QString TextField::CueText() const {
+    return edit()->placeholderText();
+}
+
+void TextField::setCueText(const QString& text) {
+    edit()->setPlaceholderText(text);
+}
+
+void TextField::SelectAll() {
+    edit()->selectAll();
+}
+
+// ---- TextArea
+
+TextArea::TextArea(const ControlInit& init) : Control(init, new QPlainTextEdit) {
+    edit()->setTabChangesFocus(true);
+    watch(edit()->viewport());
+    QObject::connect(edit(), &QPlainTextEdit::textChanged, edit(), [this] {
+        if (TextChange && !detached()) {
+            TextChange();
+        }
+    });
+}
+
+QPlainTextEdit* TextArea::edit() const {
+    return static_cast<QPlainTextEdit*>(widget());
+}
+
+QString TextArea::Text() const {
+    return edit()->toPlainText();
+}
+
+void TextArea::setText(const QString& text) {
+    const QString normal = withLineFeeds(text);
+    if (normal != Text()) {
+        edit()->setPlainText(normal);
+    }
+}
+
+void TextArea::AppendText(const QString& text) {
+    if (text.isEmpty()) {
+        return;
+    }
+    QTextCursor cursor(edit()->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(withLineFeeds(text));
+}
+
+bool TextArea::ReadOnly() const {
+    return edit()->isReadOnly();
+}
+
+void TextArea::setReadOnly(bool on) {
+    edit()->setReadOnly(on);
+}
+
+void TextArea::setTextColor(const QColor& colour) {
+    colour_ = colour;
+    setTextColour(edit(), QPalette::Text, colour);
+}
+
+} // namespace fw

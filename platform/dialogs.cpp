@@ -1,0 +1,121 @@
+#include "platform/dialogs.h"
+
+#include "platform/display.h"
+
+#include "platform/menu.h"
+#include "platform/window.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QGuiApplication>
+
+namespace fw {
+
+namespace {
+
+std::shared_ptr<DialogSink>& sinkSlot() {
+    static std::shared_ptr<DialogSink> sink;
+    return sink;
+}
+
+MenuItem* findByText(MenuItem& menu, const QString& text) {
+    for (int i = 0; i < menu.Count(); ++i) {
+        MenuItem* item = menu.Item(i);
+        if (item->Text == text && !item->isSeparator()) {
+            return item;
+        }
+        if (MenuItem* deeper = findByText(*item, text)) {
+            return deeper;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+namespace detail {} // namespace detail
+
+void setDialogSink(std::shared_ptr<DialogSink> sink) {
+    sinkSlot() = std::move(sink);
+}
+
+DialogSink* dialogSink() {
+    return sinkSlot().get();
+}
+
+std::optional<QColor> SelectColor(const QString& prompt, const QColor& start) {
+    if (DialogSink* sink = dialogSink()) {
+        return sink->selectColor(prompt, start);
+    }
+    if (!displayAvailable()) {
+        return std::nullopt;
+    }
+    const QColor chosen = QColorDialog::getColor(start, nullptr, prompt);
+    if (!chosen.isValid()) {
+        return std::nullopt;
+    }
+    return chosen;
+}
+
+QString SelectFolder(const QString& prompt, const QString& start) {
+    QString folder;
+    if (DialogSink* sink = dialogSink()) {
+        folder = sink->selectFolder(prompt, start);
+    } else if (displayAvailable()) {
+        folder = QFileDialog::getExistingDirectory(nullptr, prompt, start);
+    }
+    if (!folder.isEmpty() && !folder.endsWith(u'/')) {
+        folder += u'/';
+    }
+    return folder;
+}
+
+QString GetOpenFile(const QString& prompt, const QString& filter) {
+    if (DialogSink* sink = dialogSink()) {
+        return sink->openFile(prompt, filter);
+    }
+    if (!displayAvailable()) {
+        return {};
+    }
+    return QFileDialog::getOpenFileName(nullptr, prompt, QString(), filter);
+}
+
+std::optional<QColor> RecordingDialogSink::selectColor(const QString& prompt, const QColor&) {
+    log << QStringLiteral("SelectColor: ") + prompt;
+    if (colours.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<QColor> answer = colours.front();
+    colours.erase(colours.begin());
+    return answer;
+}
+
+QString RecordingDialogSink::selectFolder(const QString& prompt, const QString&) {
+    log << QStringLiteral("SelectFolder: ") + prompt;
+    return folders.isEmpty() ? QString() : folders.takeFirst();
+}
+
+QString RecordingDialogSink::openFile(const QString& prompt, const QString&) {
+    log << QStringLiteral("OpenFile: ") + prompt;
+    return files.isEmpty() ? QString() : files.takeFirst();
+}
+
+MenuItem* RecordingDialogSink::popup(MenuItem& menu) {
+    QStringList texts;
+    for (int i = 0; i < menu.Count(); ++i) {
+        texts << menu.Item(i)->Text;
+    }
+    log << QStringLiteral("Popup: ") + texts.join(u'|');
+    if (menuChoices.isEmpty()) {
+        return nullptr;
+    }
+    const QString choice = menuChoices.takeFirst();
+    return choice.isEmpty() ? nullptr : findByText(menu, choice);
+}
+
+void RecordingDialogSink::showModal(Window& window) {
+    log << QStringLiteral("ShowModal: ") + window.Title();
+}
+
+} // namespace fw

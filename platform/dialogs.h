@@ -1,0 +1,75 @@
+#pragma once
+// The framework's standard dialogs: colour picker, folder chooser, open-file dialog.
+// With a display they are modal Qt dialogs. With no display (the offscreen or minimal platform)
+// they return "cancelled" at once. An installed dialog sink answers instead of both, so tests
+// never wait; the sink also answers contextual menus (menu.h) and modal windows (window.h).
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace fw {
+
+class MenuItem;
+class Window;
+
+class DialogSink {
+public:
+    virtual ~DialogSink() = default;
+    virtual std::optional<QColor> selectColor(const QString& prompt, const QColor& start) {
+        (void)prompt;
+        (void)start;
+        return std::nullopt;
+    }
+    virtual QString selectFolder(const QString& prompt, const QString& start) {
+        (void)prompt;
+        (void)start;
+        return {};
+    }
+    virtual QString openFile(const QString& prompt, const QString& filter) {
+        (void)prompt;
+        (void)filter;
+        return {};
+    }
+    // The item chosen among menu's children (or deeper), nullptr for none.
+    virtual MenuItem* popup(MenuItem& menu) {
+        (void)menu;
+        return nullptr;
+    }
+    // A window shown modally; returning stands for the window being closed.
+    virtual void showModal(Window& window) { (void)window; }
+};
+
+// A sink for tests: records every request as one line ("SelectColor: <prompt>",
+// "SelectFolder: <prompt>", "OpenFile: <prompt>", "Popup: <texts of the rows>", "ShowModal:
+// <title>") and answers from its queues, first in first out; an empty queue answers "cancelled".
+class RecordingDialogSink : public DialogSink {
+public:
+    QStringList log;
+    std::vector<std::optional<QColor>> colours;
+    QStringList folders;
+    QStringList files;
+    QStringList menuChoices; // the text of the item to choose, at any depth; "" chooses none
+
+    std::optional<QColor> selectColor(const QString& prompt, const QColor& start) override;
+    QString selectFolder(const QString& prompt, const QString& start) override;
+    QString openFile(const QString& prompt, const QString& filter) override;
+    MenuItem* popup(MenuItem& menu) override;
+    void showModal(Window& window) override;
+};
+
+// Installs the sink (nullptr removes it).
+void setDialogSink(std::shared_ptr<DialogSink> sink);
+DialogSink* dialogSink();
+
+// The colour chosen, or nothing when cancelled.
+std::optional<QColor> SelectColor(const QString& prompt, const QColor& start);
+// An absolute folder path ending in "/", or "" when cancelled.
+QString SelectFolder(const QString& prompt = {}, const QString& start = {});
+// An absolute file path, or "" when cancelled. filter as Qt writes it: "Pictures (*.jpg *.png)".
+QString GetOpenFile(const QString& prompt = {}, const QString& filter = {});
+
+} // namespace fw

@@ -1,0 +1,466 @@
+#include "platform/listbox.h"
+
+#include "platform/exceptions.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QUrl>
+#include <algorithm>
+
+namespace fw {
+
+namespace {
+constexpr int kTagRole = Qt::UserRole + 1;
+}
+
+// The tree widget with the framework's dragging and dropping.
+class ListWidget : public QTreeWidget {
+public:
+    ListWidget() = default;
+    void setOwner(ListBox* owner) { owner_ = owner; }
+
+protected:
+    void startDrag(Qt::DropActions) override {
+        if (!owner_ || owner_->detached() || !owner_->DragRow) {
+            return;
+        }
+        const int row = owner_->ListIndex();
+        if (row < 0) {
+            return;
+        }
+        DragItem item;
+        if (!owner_->DragRow(row, item)) {
+            return;
+        }
+        auto* mime = new QMimeData;
+        if (!item.text.isEmpty()) {
+            mime->setText(item.text);
+        }
+        QList<QUrl> urls;
+        for (const QString& file : item.files) {
+            urls << QUrl::fromLocalFile(file);
+        }
+        if (!urls.isEmpty()) {
+            mime->setUrls(urls);
+        }
+        auto* drag = new QDrag(this);
+        drag->setMimeData(mime);
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    }
+    bool accepts(const QMimeData* mime) const {
+        return owner_ && ((owner_->acceptFiles_ && mime->hasUrls()) ||
+                          (owner_->acceptText_ && mime->hasText()));
+    }
+    void dragEnterEvent(QDragEnterEvent* e) override {
+        if (accepts(e->mimeData())) {
+            e->acceptProposedAction();
+        } else {
+            e->ignore();
+        }
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override {
+        if (accepts(e->mimeData())) {
+            e->acceptProposedAction();
+        } else {
+            e->ignore();
+        }
+    }
+    void dropEvent(QDropEvent* e) override {
+        if (!accepts(e->mimeData()) || owner_->detached()) {
+            e->ignore();
+            return;
+        }
+        DragItem item;
+        if (owner_->acceptFiles_) {
+            for (const QUrl& url : e->mimeData()->urls()) {
+                if (url.isLocalFile()) {
+                    item.files << url.toLocalFile();
+                }
+            }
+        }
+        if (owner_->acceptText_ && e->mimeData()->hasText()) {
+            item.text = e->mimeData()->text();
+        }
+        e->acceptProposedAction();
+        if (owner_->DropObject) {
+            owner_->DropObject(item, e->dropAction() == Qt::MoveAction ? 2 : 1);
+        }
+    }
+
+private:
+    ListBox* owner_ = nullptr;
+};
+
+ListBox::ListBox(const ControlInit& init) : Control(init, new ListWidget) {
+    static_cast<ListWidget*>(tree())->setOwner(this);
+    QTreeWidget* t = tree();
+    t->setRootIsDecorated(false);
+    t->setItemsExpandable(false);
+    t->setUniformRowHeights(true);
+    t->setAllColumnsShowFocus(true);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->header()->setStretchLastSection(false);
+    t->header()->setMinimumSectionSize(0);
+    t->header()->setSectionsMovable(false);
+    t->header()->setSectionResizeMode(QHeaderView::Fixed);
+    t->setHeaderHidden(true);
+    t->setColumnCount(1);
+    t->setColumnWidth(0, qMax(1, Width()));
+    watch(t->viewport());
+    QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [this] { fireChange(); });
+    QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [this] {
+        if (DoubleClick && !detached()) {
+            DoubleClick();
+        }
+    });
+}
+
+QTreeWidget* ListBox::tree() const {
+    return static_cast<QTreeWidget*>(widget());
+}
+
+void ListBox::fireChange() {
+    if (Change && !detached()) {
+        Change();
+    }
+}
+
+template <typename F> void ListBox::changingSelection(F&& edit) {
+    const QList<QTreeWidgetItem*> before = tree()->selectedItems();
+    {
+        const QSignalBlocker block(tree());
+        edit();
+    }
+    const QList<QTreeWidgetItem*> after = tree()->selectedItems();
+    const QSet<QTreeWidgetItem*> a(before.begin(), before.end());
+    const QSet<QTreeWidgetItem*> b(after.begin(), after.end());
+    if (a != b) {
+        fireChange();
+    }
+}
+
+QTreeWidgetItem* ListBox::row(int index) const {
+    QTreeWidgetItem* item = index >= 0 ? tree()->topLevelItem(index) : nullptr;
+    if (!item) {
+        throw OutOfBoundsException(Name() + QStringLiteral(": no row ") + QString::number(index));
+    }
+    return item;
+}
+
+void ListBox::checkColumn(int column) const {
+    if (column < 0 || column >= kMaxColumns) {
+        throw OutOfBoundsException(Name() + QStringLiteral(": no column ") +
+                                   QString::number(column));
+    }
+}
+
+void ListBox::ensureColumns(int count) {
+    if (tree()->columnCount() < count) {
+        tree()->setColumnCount(count);
+        updateColumns();
+    }
+}
+
+void ListBox::updateColumns() {
+    for (int c = 0; c < tree()->columnCount(); ++c) {
+        tree()->setColumnHidden(c, c >= columns_);
+    }
+}
+
+void ListBox::setColumnCount(int columns) {
+    columns_ = qBound(1, columns, kMaxColumns);
+    ensureColumns(columns_);
+    updateColumns();
+}
+
+int ListBox::ColumnWidth(int column) const {
+    checkColumn(column);
+    return column < tree()->columnCount() ? tree()->columnWidth(column) : 0;
+}
+
+void ListBox::setColumnWidth(int column, int width) {
+    checkColumn(column);
+    ensureColumns(column + 1);
+    tree()->setColumnWidth(column, qMax(0, width));
+}
+
+void ListBox::setColumnWidths(const QList<int>& widths) {
+    for (int c = 0; c < int(widths.size()); ++c) {
+        setColumnWidth(c, widths[c]);
+    }
+}
+
+bool ListBox::HasHeading() const {
+    return !tree()->isHeaderHidden();
+}
+
+void ListBox::setHasHeading(bool on) {
+    tree()->setHeaderHidden(!on);
+}
+
+QString ListBox::Heading(int column) const {
+    checkColumn(column);
+    return tree()->headerItem()->text(column);
+}
+
+void ListBox::setHeading(int column, const QString& text) {
+    checkColumn(column);
+    ensureColumns(column + 1);
+    tree()->headerItem()->setText(column, text);
+}
+
+void ListBox::setHeadings(const QStringList& texts) {
+    for (int c = 0; c < int(texts.size()); ++c) {
+        setHeading(c, texts[c]);
+    }
+}
+
+void ListBox::setColumnsResizable(bool on) {
+    tree()->header()->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+void ListBox::setHorizontalScrollBar(bool on) {
+    tree()->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void ListBox::setVerticalScrollBar(bool on) {
+    tree()->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void ListBox::setSelectionType(SelectionType type) {
+    selection_ = type;
+    changingSelection([&] {
+        if (type == SelectionType::Single) {
+            const int first = ListIndex();
+            tree()->setSelectionMode(QAbstractItemView::SingleSelection);
+            tree()->clearSelection();
+            if (first >= 0) {
+                row(first)->setSelected(true);
+            }
+        } else {
+            tree()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        }
+    });
+}
+
+int ListBox::ListCount() const {
+    return tree()->topLevelItemCount();
+}
+
+void ListBox::addItem(int index, const QStringList& cells) {
+    if (int(cells.size()) > kMaxColumns) {
+        throw OutOfBoundsException(Name() + QStringLiteral(": too many cells"));
+    }
+    ensureColumns(int(cells.size()));
+    auto* item = new QTreeWidgetItem;
+    for (int c = 0; c < int(cells.size()); ++c) {
+        item->setText(c, cells[c]);
+    }
+    tree()->insertTopLevelItem(index, item);
+    lastIndex_ = index;
+}
+
+void ListBox::AddRow(const QString& text) {
+    addItem(ListCount(), {text});
+}
+
+void ListBox::AddRow(const QStringList& cells) {
+    addItem(ListCount(), cells.isEmpty() ? QStringList{QString()} : cells);
+}
+
+void ListBox::InsertRow(int index, const QString& text) {
+    if (index < 0 || index > ListCount()) {
+        throw OutOfBoundsException(Name() + QStringLiteral(": no row ") + QString::number(index));
+    }
+    addItem(index, {text});
+}
+
+void ListBox::RemoveRow(int index) {
+    QTreeWidgetItem* item = row(index);
+    changingSelection([&] {
+        QList<QTreeWidgetItem*> keep = tree()->selectedItems();
+        keep.removeAll(item);
+        delete item;
+        // Qt selects the next row when the current one goes; the framework selected nothing.
+        tree()->clearSelection();
+        for (QTreeWidgetItem* other : keep) {
+            other->setSelected(true);
+        }
+    });
+    if (lastIndex_ >= ListCount()) {
+        lastIndex_ = ListCount() - 1;
+    }
+}
+
+void ListBox::DeleteAllRows() {
+    changingSelection([&] { tree()->clear(); });
+    lastIndex_ = -1;
+}
+
+QString ListBox::Cell(int r, int column) const {
+    QTreeWidgetItem* item = row(r);
+    checkColumn(column);
+    return item->text(column);
+}
+
+void ListBox::setCell(int r, int column, const QString& text) {
+    QTreeWidgetItem* item = row(r);
+    checkColumn(column);
+    ensureColumns(column + 1);
+    item->setText(column, text);
+}
+
+bool ListBox::CellBold(int r, int column) const {
+    QTreeWidgetItem* item = row(r);
+    checkColumn(column);
+    return item->font(column).bold();
+}
+
+void ListBox::setCellBold(int r, int column, bool on) {
+    QTreeWidgetItem* item = row(r);
+    checkColumn(column);
+    ensureColumns(column + 1);
+    // Only weight and style are set: the rest comes from the list's font.
+    QFont f;
+    f.setBold(on);
+    f.setItalic(item->font(column).italic());
+    item->setFont(column, f);
+}
+
+bool ListBox::CellItalic(int r, int column) const {
+    QTreeWidgetItem* item = row(r);
+    checkColumn(column);
+    return item->font(column).italic();
+}
+
+void ListBox::setCellItalic(int r, int column, bool on) {
+    QTreeWidgetItem* item = row(r);
+    checkColumn(column);
+    ensureColumns(column + 1);
+    QFont f;
+    f.setBold(item->font(column).bold());
+    f.setItalic(on);
+    item->setFont(column, f);
+}
+
+QVariant ListBox::RowTag(int r) const {
+    return row(r)->data(0, kTagRole);
+}
+
+void ListBox::setRowTag(int r, const QVariant& tag) {
+    row(r)->setData(0, kTagRole, tag);
+}
+
+int ListBox::ListIndex() const {
+    int first = -1;
+    for (const QModelIndex& index : tree()->selectionModel()->selectedRows()) {
+        if (first < 0 || index.row() < first) {
+            first = index.row();
+        }
+    }
+    return first;
+}
+
+void ListBox::setListIndex(int r) {
+    QTreeWidgetItem* item = r == -1 ? nullptr : row(r);
+    changingSelection([&] {
+        tree()->clearSelection();
+        if (item) {
+            item->setSelected(true);
+            tree()->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+            tree()->scrollToItem(item);
+        }
+    });
+}
+
+bool ListBox::Selected(int r) const {
+    return row(r)->isSelected();
+}
+
+void ListBox::setSelected(int r, bool on) {
+    QTreeWidgetItem* item = row(r);
+    changingSelection([&] {
+        if (on && selection_ == SelectionType::Single) {
+            tree()->clearSelection();
+        }
+        item->setSelected(on);
+    });
+}
+
+int ListBox::SelCount() const {
+    return int(tree()->selectedItems().size());
+}
+
+void ListBox::setSortedColumn(int column) {
+    if (column != -1) {
+        checkColumn(column);
+    }
+    sortColumn_ = column;
+}
+
+void ListBox::Sort() {
+    if (sortColumn_ < 0) {
+        return;
+    }
+    changingSelection([&] {
+        std::vector<QTreeWidgetItem*> items;
+        QSet<QTreeWidgetItem*> selected;
+        for (QTreeWidgetItem* item : tree()->selectedItems()) {
+            selected.insert(item);
+        }
+        while (tree()->topLevelItemCount() > 0) {
+            items.insert(items.begin(), tree()->takeTopLevelItem(tree()->topLevelItemCount() - 1));
+        }
+        const int column = sortColumn_;
+        const bool up = ascending_;
+        std::stable_sort(
+            items.begin(), items.end(), [column, up](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+                const int c =
+                    QString::compare(a->text(column), b->text(column), Qt::CaseInsensitive);
+                return up ? c < 0 : c > 0;
+            });
+        for (QTreeWidgetItem* item : items) {
+            tree()->addTopLevelItem(item);
+            if (selected.contains(item)) {
+                item->setSelected(true);
+            }
+        }
+    });
+}
+
+int ListBox::ScrollPosition() const {
+    return tree()->verticalScrollBar()->value();
+}
+
+void ListBox::setScrollPosition(int r) {
+    tree()->verticalScrollBar()->setValue(r);
+}
+
+void ListBox::setEnableDrag(bool on) {
+    tree()->setDragEnabled(on);
+}
+
+void ListBox::setAcceptFileDrop(bool on) {
+    acceptFiles_ = on;
+    tree()->setAcceptDrops(acceptFiles_ || acceptText_);
+    tree()->viewport()->setAcceptDrops(acceptFiles_ || acceptText_);
+}
+
+void ListBox::setAcceptTextDrop(bool on) {
+    acceptText_ = on;
+    tree()->setAcceptDrops(acceptFiles_ || acceptText_);
+    tree()->viewport()->setAcceptDrops(acceptFiles_ || acceptText_);
+}
+
+} // namespace fw

@@ -1,0 +1,116 @@
+#pragma once
+// The framework's list box: rows of text cells in columns. ColumnCount columns are shown; cells
+// beyond them (up to column 255) hold values that are never shown. Rows and columns count from
+// 0. A row or column outside the list raises OutOfBoundsException, as the framework did:
+// Cell, CellBold, CellItalic, RowTag, Selected, RemoveRow and ListIndex (which also takes -1).
+//
+// The selection: ListIndex is the first selected row, -1 when none. Change runs once whenever
+// the set of selected rows changes: by a click, by ListIndex or Selected set from code, and by
+// removing a selected row (DeleteAllRows included).
+
+#include "platform/controls.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace fw {
+
+class ListBox : public Control {
+public:
+    explicit ListBox(const ControlInit& init);
+
+    static constexpr int kMaxColumns = 256;
+
+    // Columns.
+    int ColumnCount() const { return columns_; }
+    void setColumnCount(int columns); // 1 .. kMaxColumns
+    int ColumnWidth(int column) const;
+    void setColumnWidth(int column, int width);
+    void setColumnWidths(const QList<int>& widths); // from column 0 on
+    bool HasHeading() const;
+    void setHasHeading(bool on);
+    QString Heading(int column) const;
+    void setHeading(int column, const QString& text);
+    void setHeadings(const QStringList& texts); // from column 0 on
+    void setColumnsResizable(bool on);
+    void setHorizontalScrollBar(bool on);
+    void setVerticalScrollBar(bool on);
+
+    enum class SelectionType { Single, Multiple };
+    SelectionType Selection() const { return selection_; }
+    void setSelectionType(SelectionType type);
+
+    // Rows.
+    int ListCount() const;
+    int LastIndex() const { return lastIndex_; }  // the row added or inserted last; -1 before
+    void AddRow(const QString& text);             // column 0
+    void AddRow(const QStringList& cells);        // columns 0, 1, ...
+    void InsertRow(int row, const QString& text); // row 0 .. ListCount()
+    void RemoveRow(int row);
+    void DeleteAllRows();
+
+    QString Cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    QString List(int row) const { return Cell(row, 0); }
+    bool CellBold(int row, int column) const;
+    void setCellBold(int row, int column, bool on);
+    bool CellItalic(int row, int column) const;
+    void setCellItalic(int row, int column, bool on);
+    QVariant RowTag(int row) const;
+    void setRowTag(int row, const QVariant& tag);
+
+    // Selection.
+    int ListIndex() const;
+    void setListIndex(int row); // -1 clears the selection
+    bool Selected(int row) const;
+    void setSelected(int row, bool on); // in single selection, selecting a row deselects the rest
+    int SelCount() const;
+
+    // Sorting: by the text of SortedColumn, ignoring case, ascending or descending. Rows keep
+    // their cells, styles, tags and selection; rows with equal texts keep their order.
+    int SortedColumn() const { return sortColumn_; }
+    void setSortedColumn(int column);
+    bool SortAscending() const { return ascending_; }
+    void setSortAscending(bool on) { ascending_ = on; }
+    void Sort();
+
+    int ScrollPosition() const; // the top row shown
+    void setScrollPosition(int row);
+
+    std::function<void()> Change;
+    std::function<void()> DoubleClick;
+    // Rows dragged out: the handler fills the drag item for the row and returns true to drag.
+    std::function<bool(int row, DragItem& item)> DragRow;
+    // Files or text dropped on the list; the action is 1 for a copy, 2 for a move.
+    std::function<void(const DragItem& item, int action)> DropObject;
+    void setEnableDrag(bool on);
+    void setAcceptFileDrop(bool on);
+    void setAcceptTextDrop(bool on);
+
+    QTreeWidget* tree() const;
+
+private:
+    friend class ListWidget;
+    QTreeWidgetItem* row(int index) const;
+    void checkColumn(int column) const;
+    void ensureColumns(int count);
+    void updateColumns();
+    template <typename F> void changingSelection(F&& edit);
+    void fireChange();
+    void addItem(int index, const QStringList& cells);
+
+    int columns_ = 1;
+    int lastIndex_ = -1;
+    int sortColumn_ = -1;
+    bool ascending_ = true;
+    bool acceptFiles_ = false;
+    bool acceptText_ = false;
+    SelectionType selection_ = SelectionType::Single;
+};
+
+} // namespace fw

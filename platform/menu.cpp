@@ -1,0 +1,194 @@
+#include "platform/menu.h"
+#include "platform/display.h"
+
+#include "platform/dialogs.h"
+#include "platform/exceptions.h"
+
+#include <QCursor>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QWidget>
+
+namespace fw {
+
+MenuItem::MenuItem(const QString& text, const QString& name) : Text(text), Name(name) {}
+
+MenuItem* MenuItem::Append(const QString& text, const QString& name) {
+    return Append(std::make_unique<MenuItem>(text, name));
+}
+
+MenuItem* MenuItem::Append(std::unique_ptr<MenuItem> item) {
+    if (!item) {
+        throw NilObjectException(QStringLiteral("no menu item to append"));
+    }
+    item->parent_ = this;
+    children_.push_back(std::move(item));
+    return children_.back().get();
+}
+
+MenuItem* MenuItem::Insert(int index, const QString& text, const QString& name) {
+    if (index < 0 || index > Count()) {
+        throw OutOfBoundsException(QStringLiteral("no menu position ") + QString::number(index));
+    }
+    auto item = std::make_unique<MenuItem>(text, name);
+    item->parent_ = this;
+    MenuItem* raw = item.get();
+    children_.insert(children_.begin() + index, std::move(item));
+    return raw;
+}
+
+void MenuItem::Remove(int index) {
+    Item(index); // bounds
+    children_.erase(children_.begin() + index);
+}
+
+void MenuItem::RemoveAll() {
+    children_.clear();
+}
+
+MenuItem* MenuItem::Item(int index) const {
+    if (index < 0 || index >= Count()) {
+        throw OutOfBoundsException(QStringLiteral("no menu item ") + QString::number(index));
+    }
+    return children_[size_t(index)].get();
+}
+
+MenuItem* MenuItem::find(const QString& name) {
+    if (Name == name) {
+        return this;
+    }
+    for (const auto& child : children_) {
+        if (MenuItem* found = child->find(name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+namespace detail {
+
+namespace {
+
+constexpr const char* kItemProperty = "fwMenuItem";
+
+MenuItem* itemOf(const QAction* action) {
+    return action ? static_cast<MenuItem*>(action->property(kItemProperty).value<void*>())
+                  : nullptr;
+}
+
+void fill(QMenu& menu, MenuItem& parent, bool runActions);
+
+// A submenu is rebuilt each time it opens, so it shows the tree as it is then.
+QMenu* addSubmenu(QWidget& owner, MenuItem& item, bool runActions) {
+    auto* sub = new QMenu(item.Text, &owner);
+    sub->setEnabled(item.Enabled);
+    fill(*sub, item, runActions);
+    QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, &item, runActions] {
+        sub->clear();
+        qDeleteAll(sub->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+        fill(*sub, item, runActions);
+    });
+    return sub;
+}
+
+void fill(QMenu& menu, MenuItem& parent, bool runActions) {
+    for (int i = 0; i < parent.Count(); ++i) {
+        MenuItem* item = parent.Item(i);
+        if (item->isSeparator()) {
+            menu.addSeparator();
+            continue;
+        }
+        if (item->Count() > 0) {
+            menu.addMenu(addSubmenu(menu, *item, runActions));
+            continue;
+        }
+        QAction* action = menu.addAction(item->Text);
+        action->setProperty(kItemProperty, QVariant::fromValue(static_cast<void*>(item)));
+        action->setEnabled(item->Enabled);
+        action->setCheckable(item->Checked);
+        action->setChecked(item->Checked);
+        if (!item->KeyboardShortcut.isEmpty()) {
+            action->setShortcut(QKeySequence(item->KeyboardShortcut));
+        }
+        if (runActions) {
+            QObject::connect(action, &QAction::triggered, action, [item] {
+                if (item->Action) {
+                    item->Action();
+                }
+            });
+        }
+    }
+}
+
+} // namespace
+
+void fillMenu(QMenu& menu, MenuItem& parent) {
+    fill(menu, parent, true);
+}
+
+void fillMenuBar(QMenuBar& bar, MenuItem& root) {
+    for (int i = 0; i < root.Count(); ++i) {
+        MenuItem* item = root.Item(i);
+        if (item->isSeparator()) {
+            bar.addSeparator();
+        } else if (item->Count() > 0) {
+            bar.addMenu(addSubmenu(bar, *item, true));
+        } else {
+            // A menu without items still shows its title.
+            QMenu* empty = bar.addMenu(item->Text);
+            empty->setEnabled(item->Enabled);
+        }
+    }
+}
+
+} // namespace detail
+
+MenuItem* MenuItem::Popup() {
+    if (DialogSink* sink = dialogSink()) {
+        return sink->popup(*this);
+    }
+    if (!displayAvailable() || Count() == 0) {
+        return nullptr;
+    }
+    QMenu menu;
+    detail::fill(menu, *this, false);
+    return detail::itemOf(menu.exec(QCursor::pos()));
+}
+
+ContextualMenu::ContextualMenu(const ControlInit& init) : Control(init, new QWidget) {
+    // Not a visible control: it has no area of its own.
+    widget()->resize(0, 0);
+    widget()->setVisible(false);
+}
+
+void ContextualMenu::AddRow(const QString& text) {
+    items_.Append(text);
+}
+
+void ContextualMenu::AddSeparator() {
+    items_.Append(QStringLiteral("-"));
+}
+
+void ContextualMenu::DeleteAllRows() {
+    items_.RemoveAll();
+}
+
+QString ContextualMenu::List(int row) const {
+    return items_.Item(row)->Text;
+}
+
+QString ContextualMenu::Popup() {
+    MenuItem* chosen = items_.Popup();
+    if (!chosen) {
+        return {};
+    }
+    const QString text = chosen->Text;
+    if (Action && !detached()) {
+        Action(text);
+    }
+    return text;
+}
+
+} // namespace fw

@@ -1,0 +1,383 @@
+#include "platform/window.h"
+#include "platform/display.h"
+
+#include "platform/controls_buttons.h"
+#include "platform/dialogs.h"
+#include "platform/menu.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace fw {
+
+namespace {
+
+// Every window alive, oldest first, for closeAll.
+std::vector<QPointer<Window>>& openWindows() {
+    static std::vector<QPointer<Window>> windows;
+    return windows;
+}
+
+} // namespace
+
+Window::Window(int width, int height, const QString& title) : QWidget(nullptr) {
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("content"));
+    content_->setMouseTracking(true);
+    content_->installEventFilter(this);
+    setWindowTitle(title);
+    applyFrame();
+    applySize(qMax(0, width), qMax(0, height));
+    openWindows().push_back(this);
+}
+
+Window::~Window() {
+    // Handlers must not run while Qt takes the widgets down.
+    for (Control* c : order_) {
+        c->detach();
+    }
+    if (modalLoop_) {
+        modalLoop_->quit();
+    }
+    delete content_; // the controls' widgets go while the controls still exist
+    content_ = nullptr;
+    auto& all = openWindows();
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [this](const QPointer<Window>& w) { return !w || w == this; }),
+              all.end());
+}
+
+QString Window::Title() const {
+    return windowTitle();
+}
+
+void Window::setTitle(const QString& title) {
+    setWindowTitle(title);
+}
+
+int Window::Left() const {
+    return geometry().x() + content_->x();
+}
+
+int Window::Top() const {
+    return geometry().y() + content_->y();
+}
+
+void Window::setLeft(int left) {
+    placed_ = true;       // a position set by code wins over centring
+    QRect g = geometry(); // without the frame, as the framework counted
+    g.moveLeft(left - content_->x());
+    setGeometry(g);
+}
+
+void Window::setTop(int top) {
+    placed_ = true;
+    QRect g = geometry();
+    g.moveTop(top - content_->y());
+    setGeometry(g);
+}
+
+int Window::Width() const {
+    return content_->width();
+}
+
+int Window::Height() const {
+    return content_->height();
+}
+
+void Window::setWidth(int width) {
+    applySize(qMax(0, width), Height());
+}
+
+void Window::setHeight(int height) {
+    applySize(Width(), qMax(0, height));
+}
+
+void Window::applySize(int width, int height) {
+    const QSize before = content_->size();
+    const int bar = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    if (menuBar_) {
+        menuBar_->setGeometry(0, 0, width, bar);
+    }
+    content_->setGeometry(0, bar, width, height);
+    if (resizeable_) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(width, height + bar);
+    } else {
+        setFixedSize(width, height + bar);
+    }
+    const QSize after = content_->size();
+    if (after != before && before.isValid()) {
+        hostResized(content_, after.width() - before.width(), after.height() - before.height());
+    }
+}
+
+void Window::hostResized(QWidget* host, int dw, int dh) {
+    if (dw == 0 && dh == 0) {
+        return;
+    }
+    for (Control* c : order_) {
+        if (c->host_ == host) {
+            c->followParentResize(dw, dh);
+        }
+    }
+}
+
+void Window::setResizeable(bool resizeable) {
+    resizeable_ = resizeable;
+    applyFrame();
+    applySize(Width(), Height());
+}
+
+void Window::setMinimizeButton(bool on) {
+    minimizeButton_ = on;
+    applyFrame();
+}
+
+void Window::setMaximizeButton(bool on) {
+    maximizeButton_ = on;
+    applyFrame();
+}
+
+void Window::setCloseButton(bool on) {
+    closeButton_ = on;
+    applyFrame();
+}
+
+void Window::setMinSize(int width, int height) {
+    if (resizeable_) {
+        setMinimumSize(width, height);
+    }
+}
+
+void Window::setMaxSize(int width, int height) {
+    if (resizeable_) {
+        setMaximumSize(width, height);
+    }
+}
+
+void Window::applyFrame() {
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+    if (closeButton_) {
+        flags |= Qt::WindowCloseButtonHint;
+    }
+    if (minimizeButton_) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    if (maximizeButton_ && resizeable_) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
+    const bool shown = isVisible();
+    setWindowFlags(flags); // hides a shown window
+    if (shown) {
+        show();
+    }
+}
+
+void Window::Show() {
+    show();
+    if (displayAvailable()) {
+        raise();
+        activateWindow();
+    }
+}
+
+void Window::Hide() {
+    hide();
+}
+
+void Window::ShowModal() {
+    if (DialogSink* sink = dialogSink()) {
+        sink->showModal(*this);
+        return;
+    }
+    if (!displayAvailable()) {
+        return; // nobody could close it
+    }
+    setWindowModality(Qt::ApplicationModal);
+    Show();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    QPointer<Window> self(this);
+    loop.exec();
+    if (self) {
+        modalLoop_ = nullptr;
+        setWindowModality(Qt::NonModal);
+    }
+}
+
+void Window::Close() {
+    if (closed_) {
+        return;
+    }
+    forceClose_ = true;
+    close();
+    forceClose_ = false;
+}
+
+bool Window::requestClose(bool appQuitting) {
+    if (closed_) {
+        return true;
+    }
+    askQuitting_ = appQuitting;
+    const bool wasForced = forceClose_;
+    forceClose_ = false;
+    close(); // closeEvent asks Event_CancelClose
+    forceClose_ = wasForced;
+    askQuitting_ = false;
+    return closed_;
+}
+
+bool Window::closeAll(bool appQuitting) {
+    const std::vector<QPointer<Window>> all = openWindows();
+    bool allClosed = true;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (*it && !(*it)->isClosed() && !(*it)->requestClose(appQuitting)) {
+            allClosed = false;
+        }
+    }
+    return allClosed;
+}
+
+void Window::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    if (!forceClose_ && Event_CancelClose(askQuitting_)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    finishClose();
+}
+
+void Window::finishClose() {
+    closed_ = true;
+    Event_Close();
+    for (Control* c : order_) {
+        c->detach();
+    }
+    if (modalLoop_) {
+        modalLoop_->quit();
+        modalLoop_ = nullptr;
+    }
+    hide();
+    deleteLater(); // the closing handler may still be running on this window
+}
+
+void Window::showEvent(QShowEvent* event) {
+    if (!placed_ && centred_) {
+        placed_ = true;
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            QRect frame = frameGeometry();
+            frame.moveCenter(area.center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void Window::hideEvent(QHideEvent* event) {
+    if (modalLoop_) {
+        modalLoop_->quit();
+    }
+    QWidget::hideEvent(event);
+}
+
+void Window::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !closed_) {
+        if (isActiveWindow()) {
+            Event_Activate();
+        } else {
+            Event_Deactivate();
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+    // Keys that no control took: Return presses the default button, Escape the cancel button.
+    PushButton* target = nullptr;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        target = defaultButton_;
+    } else if (event->key() == Qt::Key_Escape) {
+        target = cancelButton_;
+    }
+    if (target && target->widget()->isVisibleTo(this) && target->widget()->isEnabledTo(this)) {
+        target->Push();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content_ && event->type() == QEvent::MouseMove && !closed_) {
+        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+        Event_MouseMove(p.x(), p.y());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Window::setMenuBar(std::shared_ptr<MenuItem> root) {
+    menuRoot_ = std::move(root);
+    if (!menuBar_) {
+        menuBar_ = new QMenuBar(this);
+        menuBar_->setNativeMenuBar(false);
+    }
+    refreshMenuBar();
+}
+
+void Window::refreshMenuBar() {
+    if (!menuBar_) {
+        return;
+    }
+    menuBar_->clear();
+    qDeleteAll(menuBar_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+    if (menuRoot_) {
+        detail::fillMenuBar(*menuBar_, *menuRoot_);
+    }
+    menuBar_->setVisible(true);
+    applySize(Width(), Height());
+}
+
+void Window::registerControl(std::unique_ptr<Control> control) {
+    Control* c = control.get();
+    const QString key = c->Index() < 0 ? c->Name() : c->Name() + u'#' + QString::number(c->Index());
+    if (byName_.contains(key)) {
+        delete c->widget();
+        throw RuntimeException(QStringLiteral("two controls named ") + key);
+    }
+    byName_.insert(key, c);
+    order_.push_back(c);
+    owned_.push_back(std::move(control));
+}
+
+Control* Window::findControl(const QString& name, int index) const {
+    const QString key = index < 0 ? name : name + u'#' + QString::number(index);
+    return byName_.value(key, nullptr);
+}
+
+void Window::runOpen() {
+    if (opened_) {
+        return;
+    }
+    opened_ = true;
+    for (Control* c : std::vector<Control*>(order_)) {
+        c->runOpen();
+    }
+    if (!closed_) {
+        Event_Open();
+    }
+}
+
+} // namespace fw

@@ -1,0 +1,258 @@
+#pragma once
+// The framework's window: a hidden top-level widget holding named controls at absolute
+// positions, its own events, and one lazily built instance per window class.
+//
+// The pattern of a window class (name, member and accessor of a control in one place):
+//
+//   class PreferencesWindow : public fw::Window {
+//       FW_CONTROL(fw::TabPanel, TabPanel1)          // TabPanel1() and make_TabPanel1(box, place)
+//       FW_CONTROL(fw::CheckBox, chkHighQuality)
+//   public:
+//       PreferencesWindow() : Window(604, 504, QStringLiteral("Skyloom Preferences")) {
+//           make_TabPanel1({5, 5, 596, 493})->setPages({"Options", "Advanced"});
+//           make_chkHighQuality({18, 40, 200, 20}, {TabPanel1(), 0})->setCaption("High quality");
+//           chkHighQuality()->Action = [this] { chkHighQuality_Action(); }; // bind last
+//       }
+//       bool Event_CancelClose(bool appQuitting) override { if (!appQuitting) Hide(); return
+//       !appQuitting; } void chkHighQuality_Action();
+//   };
+//   inline PreferencesWindow* frmPreferences() { return
+//   fw::SingleInstance<PreferencesWindow>::get(); }
+//
+// The constructor builds the controls (in declaration order: later ones are in front); the first
+// call of the accessor builds the window, runs the controls' Open events and then Event_Open,
+// and returns it; later calls return the same window; after the window was closed the next call
+// builds a new one. Code that reaches a control by name uses control<Kind>(name).
+
+#include "platform/controls.h"
+#include "platform/exceptions.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QMenuBar;
+class QEventLoop;
+
+namespace fw {
+
+class MenuItem;
+class PushButton;
+
+class Window : public QWidget {
+public:
+    // Content size in pixels; the window is built hidden, fixed in size, centred on the main
+    // screen when first shown.
+    Window(int width, int height, const QString& title = {});
+    ~Window() override;
+
+    // Frame.
+    QString Title() const;
+    void setTitle(const QString& title);
+    // Screen position of the content area's top left corner (below any menu bar).
+    int Left() const;
+    int Top() const;
+    void setLeft(int left);
+    void setTop(int top);
+    int Width() const;
+    int Height() const;
+    // Content size; controls follow by their locks (Control::LockBottom and friends).
+    void setWidth(int width);
+    void setHeight(int height);
+    bool Resizeable() const { return resizeable_; }
+    void setResizeable(bool resizeable);
+    void setMinimizeButton(bool on);
+    void setMaximizeButton(bool on);
+    void setCloseButton(bool on);
+    void setMinSize(int width, int height);
+    void setMaxSize(int width, int height);
+    // Centred on the main screen when first shown (the default); false keeps Qt's placement.
+    void setCentred(bool centred) { centred_ = centred; }
+
+    bool Visible() const { return isVisible(); }
+    void Show();
+    void Hide();
+    // Shows the window and waits until it is hidden or closed. With no display the dialog sink
+    // (dialogs.h) gets the window and the call returns when the sink returns.
+    void ShowModal();
+    // Closes the window without asking (Event_Close runs); the window is destroyed afterwards.
+    void Close();
+    // Asks Event_CancelClose first; closes when it does not keep the window. True when closed.
+    bool requestClose(bool appQuitting);
+    // Asks every open window in turn, the newest first, as at quit. True when all closed.
+    static bool closeAll(bool appQuitting);
+    bool isClosed() const { return closed_; }
+
+    // The area the controls lie in (window coordinates are relative to it).
+    QWidget* content() const { return content_; }
+
+    // Menu bar: the children of the root are the menus. The window shares the tree.
+    void setMenuBar(std::shared_ptr<MenuItem> root);
+    MenuItem* MenuBar() const { return menuRoot_.get(); }
+    // Rebuilds the menu bar after items were added or removed.
+    void refreshMenuBar();
+    QMenuBar* menuBarWidget() const { return menuBar_; }
+
+    // Makes a control of kind C (see ControlInit) and registers it under its name.
+    template <typename C> C* add(const QString& name, const Box& box, const Place& place = {}) {
+        return adopt(std::make_unique<C>(ControlInit{this, name, -1, box, place}));
+    }
+    // A member of a control array: name and index together name it.
+    template <typename C>
+    C* addMember(const QString& name, int index, const Box& box, const Place& place = {}) {
+        return adopt(std::make_unique<C>(ControlInit{this, name, index, box, place}));
+    }
+    // The control of that name (and index), or nullptr.
+    Control* findControl(const QString& name, int index = -1) const;
+    // The control of that name as kind C: raises NilObjectException when there is none and
+    // TypeMismatchException when it is of another kind.
+    template <typename C> C* control(const QString& name, int index = -1) const {
+        Control* c = findControl(name, index);
+        if (!c) {
+            throw NilObjectException(QStringLiteral("no control named ") + name);
+        }
+        auto* typed = dynamic_cast<C*>(c);
+        if (!typed) {
+            throw TypeMismatchException(QStringLiteral("control ") + name +
+                                        QStringLiteral(" is of another kind"));
+        }
+        return typed;
+    }
+    // In creation order.
+    const std::vector<Control*>& controls() const { return order_; }
+    int ControlCount() const { return int(order_.size()); }
+
+    // Runs the controls' Open events, then Event_Open; only the first call does anything.
+    void runOpen();
+
+    // The window's own events.
+    virtual void Event_Open() {}
+    virtual void Event_Close() {}
+    // True keeps the window (the handler may hide it); appQuitting tells whether the program quits.
+    virtual bool Event_CancelClose(bool appQuitting) {
+        (void)appQuitting;
+        return false;
+    }
+    virtual void Event_MouseMove(int x, int y) {
+        (void)x;
+        (void)y;
+    }
+    virtual void Event_Activate() {}
+    virtual void Event_Deactivate() {}
+
+    // The push buttons that Return and Escape press (PushButton::setDefault/setCancel).
+    void setDefaultButton(PushButton* button) { defaultButton_ = button; }
+    void setCancelButton(PushButton* button) { cancelButton_ = button; }
+    PushButton* defaultButton() const { return defaultButton_; }
+    PushButton* cancelButton() const { return cancelButton_; }
+
+    // Moves and stretches the controls held by host after it grew by (dw, dh).
+    void hostResized(QWidget* host, int dw, int dh);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    template <typename C> C* adopt(std::unique_ptr<C> control) {
+        C* raw = control.get();
+        registerControl(std::move(control));
+        return raw;
+    }
+    void registerControl(std::unique_ptr<Control> control);
+    void applyFrame();
+    void applySize(int width, int height);
+    void finishClose();
+
+    QWidget* content_;
+    QMenuBar* menuBar_ = nullptr;
+    std::shared_ptr<MenuItem> menuRoot_;
+    std::vector<std::unique_ptr<Control>> owned_;
+    std::vector<Control*> order_;
+    QHash<QString, Control*> byName_;
+    PushButton* defaultButton_ = nullptr;
+    PushButton* cancelButton_ = nullptr;
+    bool resizeable_ = false;
+    bool minimizeButton_ = true;
+    bool maximizeButton_ = false;
+    bool closeButton_ = true;
+    bool centred_ = true;
+    bool placed_ = false;
+    bool opened_ = false;
+    bool closed_ = false;
+    bool forceClose_ = false;
+    bool askQuitting_ = false;
+    QEventLoop* modalLoop_ = nullptr;
+};
+
+// One lazily built instance of window class W (default-constructible).
+template <typename W> class SingleInstance {
+public:
+    // The instance; builds it (constructor, then the Open events) when there is none or the
+    // last one was closed.
+    static W* get() {
+        QPointer<W>& p = slot();
+        if (!p || p->isClosed()) {
+            p = new W();
+            p->runOpen(); // re-entrant calls from Event_Open find the instance already
+        }
+        return p.data();
+    }
+    // Whether a live instance exists, without building one.
+    static bool exists() {
+        const QPointer<W>& p = slot();
+        return p && !p->isClosed();
+    }
+    // Destroys the instance at once (tests).
+    static void destroy() {
+        QPointer<W>& p = slot();
+        delete p.data();
+        p = nullptr;
+    }
+
+private:
+    static QPointer<W>& slot() {
+        static QPointer<W> instance;
+        return instance;
+    }
+};
+
+} // namespace fw
+
+// Declares a control of a window class in one place: the accessor Name(), the member and the
+// maker make_Name(box, place), which creates the control under the name "Name". Leaves the class
+// in a public section.
+#define FW_CONTROL(Kind, Name)                                                                     \
+public:                                                                                            \
+    Kind* Name() const {                                                                           \
+        return &fw::deref(Name##_, #Name);                                                         \
+    }                                                                                              \
+                                                                                                   \
+private:                                                                                           \
+    Kind* Name##_ = nullptr;                                                                       \
+    Kind* make_##Name(const fw::Box& box, const fw::Place& place = {}) {                           \
+        return Name##_ = add<Kind>(QStringLiteral(#Name), box, place);                             \
+    }                                                                                              \
+                                                                                                   \
+public:
+
+// A control array: the accessor Name(index) looks the member up by name and index;
+// make_Name(index, box, place) creates one member.
+#define FW_CONTROL_ARRAY(Kind, Name)                                                               \
+public:                                                                                            \
+    Kind* Name(int index) const {                                                                  \
+        return control<Kind>(QStringLiteral(#Name), index);                                        \
+    }                                                                                              \
+                                                                                                   \
+private:                                                                                           \
+    Kind* make_##Name(int index, const fw::Box& box, const fw::Place& place = {}) {                \
+        return addMember<Kind>(QStringLiteral(#Name), index, box, place);                          \
+    }                                                                                              \
+                                                                                                   \
+public:

@@ -1,0 +1,362 @@
+// Controls: values set from code run their handlers once, fonts, text, drawing and mouse/keys.
+#include "platform/controls_buttons.h"
+#include "platform/controls_containers.h"
+#include "platform/controls_text.h"
+#include "platform/controls_values.h"
+#include "platform/window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ControlsTest : public ::testing::Test {
+protected:
+    fw::Window w{400, 300};
+    template <typename C>
+    C* make(const char* name, fw::Box box = {10, 10, 120, 22}, fw::Place place = {}) {
+        return w.add<C>(QString::fromLatin1(name), box, place);
+    }
+};
+
+TEST_F(ControlsTest, CheckBoxValueFromCodeRunsActionOncePerChange) {
+    auto* chk = make<fw::CheckBox>("chkChangeEvery");
+    int runs = 0;
+    bool seen = false;
+    chk->Action = [&] {
+        ++runs;
+        seen = chk->Value(); // the handler sees the new value
+    };
+    chk->setValue(true);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(seen);
+    chk->setValue(true);
+    EXPECT_EQ(runs, 1);
+    chk->setValue(false);
+    EXPECT_EQ(runs, 2);
+    chk->setCaption(QStringLiteral("Change every"));
+    EXPECT_EQ(chk->Caption(), QStringLiteral("Change every"));
+}
+
+TEST_F(ControlsTest, RadioButtonsGroupByParent) {
+    auto* group = make<fw::GroupBox>("GroupBox1", {0, 0, 200, 100});
+    auto* sequential = make<fw::RadioButton>("rdoSequential", {10, 20, 100, 20}, group);
+    auto* random = make<fw::RadioButton>("rdoRandom", {10, 50, 100, 20}, group);
+    auto* elsewhere = make<fw::RadioButton>("rdoElsewhere", {210, 20, 100, 20});
+    int seqRuns = 0;
+    int randRuns = 0;
+    sequential->Action = [&] {
+        ++seqRuns;
+    };
+    random->Action = [&] {
+        ++randRuns;
+    };
+
+    sequential->setValue(true);
+    elsewhere->setValue(true); // another parent: another group
+    EXPECT_TRUE(sequential->Value());
+    random->setValue(true);
+    EXPECT_FALSE(sequential->Value());
+    EXPECT_TRUE(random->Value());
+    EXPECT_TRUE(elsewhere->Value());
+    EXPECT_EQ(seqRuns, 1); // going off runs nothing
+    EXPECT_EQ(randRuns, 1);
+    random->setValue(true);
+    EXPECT_EQ(randRuns, 1);
+    random->setValue(false); // allowed, as the framework allowed it
+    EXPECT_FALSE(random->Value());
+    EXPECT_FALSE(sequential->Value());
+}
+
+TEST_F(ControlsTest, TextFieldTextFromCodeRunsTextChangeOnce) {
+    auto* txt = make<fw::TextField>("txtCatupdateHours");
+    QStringList seen;
+    txt->TextChange = [&] {
+        seen << txt->Text();
+    };
+    txt->setText(QStringLiteral("12"));
+    txt->setText(QStringLiteral("12"));
+    txt->setText(QStringLiteral("24"));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("12"), QStringLiteral("24")}));
+
+    txt->setLimitText(3);
+    txt->setText(QStringLiteral("12345"));
+    EXPECT_EQ(txt->Text(), QStringLiteral("123"));
+    txt->setReadOnly(true);
+    EXPECT_TRUE(txt->ReadOnly());
+    txt->setCueText(QStringLiteral("keywords,seperated,by,commas"));
+    EXPECT_EQ(txt->CueText(), QStringLiteral("keywords,seperated,by,commas"));
+}
+
+TEST_F(ControlsTest, TextAreaTakesAnyLineEndsAndReadsBackLineFeeds) {
+    auto* area = make<fw::TextArea>("lstExclusions", {10, 10, 200, 100});
+    int runs = 0;
+    area->TextChange = [&] {
+        ++runs;
+    };
+    area->setText(QStringLiteral("Finder\rSafari\r\nMail"));
+    EXPECT_EQ(area->Text(), QStringLiteral("Finder\nSafari\nMail"));
+    EXPECT_EQ(runs, 1);
+    area->setText(QStringLiteral("Finder\nSafari\nMail"));
+    EXPECT_EQ(runs, 1);
+    area->AppendText(QStringLiteral("\rPreview"));
+    EXPECT_EQ(area->Text(), QStringLiteral("Finder\nSafari\nMail\nPreview"));
+}
+
+TEST_F(ControlsTest, ComboBoxValueIsItsText) {
+    auto* cbo = make<fw::ComboBox>("cboLogMax");
+    int changes = 0;
+    cbo->Change = [&] {
+        ++changes;
+    };
+    cbo->AddRows({QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("250")});
+    // Adding rows chooses none and changes nothing.
+    EXPECT_EQ(cbo->ListIndex(), -1);
+    EXPECT_EQ(cbo->Text(), QString());
+    EXPECT_EQ(changes, 0);
+
+    cbo->setText(QStringLiteral("75")); // no item needed
+    EXPECT_EQ(cbo->Text(), QStringLiteral("75"));
+    EXPECT_EQ(changes, 1);
+    cbo->setText(QStringLiteral("75"));
+    EXPECT_EQ(changes, 1);
+
+    cbo->setListIndex(1);
+    EXPECT_EQ(cbo->Text(), QStringLiteral("100"));
+    EXPECT_EQ(changes, 2);
+    EXPECT_THROW(cbo->setListIndex(3), fw::OutOfBoundsException);
+    EXPECT_THROW(cbo->List(-1), fw::OutOfBoundsException);
+    EXPECT_EQ(cbo->List(2), QStringLiteral("250"));
+
+    // Refilling the list keeps the value.
+    cbo->DeleteAllRows();
+    EXPECT_EQ(cbo->ListCount(), 0);
+    EXPECT_EQ(cbo->Text(), QStringLiteral("100"));
+    cbo->AddRow(QStringLiteral("500"));
+    EXPECT_EQ(cbo->Text(), QStringLiteral("100"));
+    EXPECT_EQ(changes, 2);
+
+    // Typing is a change too.
+    auto* edit = static_cast<QComboBox*>(cbo->widget())->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->insert(QStringLiteral("0"));
+    EXPECT_EQ(cbo->Text(), QStringLiteral("1000"));
+    EXPECT_EQ(changes, 3);
+}
+
+TEST_F(ControlsTest, ComboBoxKeepsTheChosenRowWhenRowsMove) {
+    auto* cbo = make<fw::ComboBox>("cboGroups");
+    cbo->AddRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    cbo->setListIndex(1);
+    cbo->InsertRow(0, QStringLiteral("first"));
+    EXPECT_EQ(cbo->ListIndex(), 2);
+    EXPECT_EQ(cbo->Text(), QStringLiteral("b"));
+    cbo->RemoveRow(0);
+    EXPECT_EQ(cbo->ListIndex(), 1);
+    cbo->RemoveRow(1); // the chosen row
+    EXPECT_EQ(cbo->ListIndex(), -1);
+    EXPECT_EQ(cbo->Text(), QStringLiteral("b")); // the value stays
+}
+
+TEST_F(ControlsTest, PopUpComboChoosesRowsByText) {
+    auto* cbo = make<fw::ComboBox>("trayLeftClick");
+    cbo->setEditable(false);
+    cbo->AddRows({QStringLiteral("Show main window"), QStringLiteral("Force wallpaper change")});
+    int changes = 0;
+    cbo->Change = [&] {
+        ++changes;
+    };
+    cbo->setText(QStringLiteral("force WALLPAPER change"));
+    EXPECT_EQ(cbo->ListIndex(), 1);
+    EXPECT_EQ(cbo->Text(), QStringLiteral("Force wallpaper change"));
+    cbo->setText(QStringLiteral("true")); // no such row
+    EXPECT_EQ(cbo->ListIndex(), 1);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ControlsTest, SliderProgressAndDate) {
+    auto* slider = make<fw::Slider>("aeroIntensity", {10, 10, 150, 20});
+    int moves = 0;
+    slider->ValueChanged = [&] {
+        ++moves;
+    };
+    slider->setValue(75);
+    slider->setValue(75);
+    EXPECT_EQ(slider->Value(), 75);
+    EXPECT_EQ(moves, 1);
+    slider->setValue(500);
+    EXPECT_EQ(slider->Value(), 100);
+    EXPECT_EQ(slider->Minimum(), 0);
+
+    auto* progress = make<fw::ProgressBar>("ProgressBar1");
+    EXPECT_EQ(progress->Maximum(), 100);
+    progress->setValue(150);
+    EXPECT_EQ(progress->Value(), 100);
+    progress->setValue(-3);
+    EXPECT_EQ(progress->Value(), 0);
+
+    auto* date = make<fw::DateControl>("DateControl1");
+    int dates = 0;
+    date->ValueChanged = [&] {
+        ++dates;
+    };
+    date->setDate(2009, 0, 0); // month 0 and day 0 count back
+    EXPECT_EQ(date->DateValue(), QDate(2008, 11, 30));
+    date->setDate(2024, 3, 15);
+    EXPECT_EQ(date->DateValue(), QDate(2024, 3, 15));
+    date->setDateValue(QDate());
+    date->setDate(0, 0, 0);
+    EXPECT_EQ(date->DateValue(), QDate(2024, 3, 15));
+    EXPECT_EQ(dates, 2);
+}
+
+TEST_F(ControlsTest, FontsArePixelSizedAndNotInheritedFromContainers) {
+    auto* group = make<fw::GroupBox>("GroupBox4", {0, 0, 300, 200});
+    group->setBold(true);
+    auto* label = make<fw::Label>("StaticText1", {10, 20, 100, 20}, group);
+    label->setTextFont(QStringLiteral("Tahoma"));
+    label->setTextSize(11);
+    EXPECT_EQ(label->widget()->font().pixelSize(), 11);
+    EXPECT_FALSE(label->widget()->font().bold());
+    EXPECT_TRUE(group->widget()->font().bold());
+
+    auto* system = make<fw::Label>("StaticText17");
+    EXPECT_EQ(system->widget()->font().family(), QApplication::font().family());
+    label->setItalic(true);
+    EXPECT_TRUE(label->widget()->font().italic());
+}
+
+TEST_F(ControlsTest, LabelsShowPlainText) {
+    auto* label = make<fw::Label>("lblAction");
+    label->setText(QStringLiteral("<b>Skyloom</b> & co"));
+    EXPECT_EQ(label->Text(), QStringLiteral("<b>Skyloom</b> & co"));
+    EXPECT_EQ(static_cast<QLabel*>(label->widget())->textFormat(), Qt::PlainText);
+    label->setTextAlign(fw::Align::Center);
+    EXPECT_TRUE(static_cast<QLabel*>(label->widget())->alignment() & Qt::AlignHCenter);
+    label->setOpaque(true);
+    EXPECT_TRUE(label->widget()->autoFillBackground());
+    label->setTextColor(QColor(128, 128, 128));
+    EXPECT_EQ(label->widget()->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+}
+
+TEST_F(ControlsTest, RectangleDrawsFillAndInnerBorder) {
+    auto* swatch = make<fw::Rectangle>("colZivTextCol", {10, 10, 20, 10});
+    swatch->setFillColor(QColor(255, 128, 0));
+    swatch->setBorderWidth(2);
+    const QImage image = swatch->widget()->grab().toImage();
+    ASSERT_EQ(image.size(), QSize(20, 10));
+    EXPECT_EQ(image.pixelColor(10, 5), QColor(255, 128, 0));
+    EXPECT_EQ(image.pixelColor(1, 1), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(19, 9), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(255, 128, 0));
+    EXPECT_EQ(swatch->FillColor().red(), 255);
+}
+
+TEST_F(ControlsTest, CanvasDrawsBackdropThenPaint) {
+    auto* canvas = make<fw::Canvas>("imgPreview", {0, 0, 40, 20});
+    auto backdrop = std::make_shared<fw::Picture>(10, 10);
+    backdrop->image().fill(QColor(0, 0, 255));
+    canvas->setBackdrop(backdrop);
+    int paints = 0;
+    canvas->Paint = [&](fw::Graphics&) {
+        ++paints;
+    };
+    const QImage image = canvas->render();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(image.size(), QSize(40, 20));
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(20, 15).alpha(), 0); // beyond the backdrop
+}
+
+TEST_F(ControlsTest, MouseDownReturningTrueTakesTheClick) {
+    auto* button = make<fw::PushButton>("btnChangeNow");
+    int actions = 0;
+    QList<QPoint> downs;
+    bool take = true;
+    button->Action = [&] {
+        ++actions;
+    };
+    button->MouseDown = [&](int x, int y) {
+        downs << QPoint(x, y);
+        return take;
+    };
+    int ups = 0;
+    button->MouseUp = [&](int, int) {
+        ++ups;
+    };
+    auto click = [&] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 6), QPointF(5, 6), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button->widget(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 6), QPointF(5, 6),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button->widget(), &release);
+    };
+    click();
+    EXPECT_EQ(actions, 0);
+    EXPECT_EQ(ups, 1);
+    take = false;
+    click();
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(downs, (QList<QPoint>{QPoint(5, 6), QPoint(5, 6)}));
+
+    button->setEnabled(false);
+    button->Push();
+    EXPECT_EQ(actions, 1);
+    EXPECT_FALSE(button->Enabled());
+}
+
+TEST_F(ControlsTest, KeyDownReturningTrueConsumesTheKey) {
+    auto* txt = make<fw::TextField>("txtMonitorSpecific");
+    QStringList keys;
+    txt->KeyDown = [&](const QString& key) {
+        keys << key;
+        return key == u"x";
+    };
+    auto type = [&](Qt::Key key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(txt->widget(), &press);
+    };
+    type(Qt::Key_X, QStringLiteral("x"));
+    type(Qt::Key_1, QStringLiteral("1"));
+    type(Qt::Key_Return, QString());
+    EXPECT_EQ(txt->Text(), QStringLiteral("1"));
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("x"), QStringLiteral("1"), QString(QChar(13))}));
+}
+
+TEST_F(ControlsTest, UpDownArrowsReportEachClick) {
+    auto* arrows = make<fw::UpDownArrows>("udChangeEvery", {10, 10, 13, 22});
+    int ups = 0;
+    int downs = 0;
+    arrows->Up = [&] {
+        ++ups;
+    };
+    arrows->Down = [&] {
+        ++downs;
+    };
+    arrows->clickUp();
+    arrows->clickUp();
+    arrows->clickDown();
+    EXPECT_EQ(ups, 2);
+    EXPECT_EQ(downs, 1);
+}
+
+TEST_F(ControlsTest, HelpTagVisibleAndEnabledAreTheControlsOwn) {
+    auto* group = make<fw::GroupBox>("grpWatchFolder", {0, 0, 300, 200});
+    auto* button = make<fw::PushButton>("btnBrowseWatch", {10, 20, 80, 22}, group);
+    button->setHelpTag(QStringLiteral("Choose a folder"));
+    EXPECT_EQ(button->HelpTag(), QStringLiteral("Choose a folder"));
+    group->setEnabled(false);
+    EXPECT_TRUE(button->Enabled());
+    EXPECT_FALSE(button->widget()->isEnabled());
+    button->setVisible(false);
+    EXPECT_FALSE(button->Visible());
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// List boxes: cells, hidden columns, styles, selection and its Change event, sorting.
+#include "platform/listbox.h"
+#include "platform/window.h"
+
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ListBoxTest : public ::testing::Test {
+protected:
+    fw::Window w{400, 300};
+    fw::ListBox* list = w.add<fw::ListBox>(QStringLiteral("lstWallFiles"), {10, 10, 354, 200});
+    int changes = 0;
+    void SetUp() override {
+        list->setColumnCount(2);
+        list->setColumnWidths({5, 270});
+        list->Change = [this] {
+            ++changes;
+        };
+    }
+    void fill(const QStringList& names) {
+        for (const QString& name : names) {
+            list->AddRow(name);
+        }
+    }
+};
+
+TEST_F(ListBoxTest, CellsBeyondTheShownColumnsHoldValues) {
+    list->AddRow({QStringLiteral("/pics/a.jpg"), QStringLiteral("a")});
+    list->setCell(0, 2, QStringLiteral("xmp summary"));
+    EXPECT_EQ(list->Cell(0, 0), QStringLiteral("/pics/a.jpg"));
+    EXPECT_EQ(list->Cell(0, 1), QStringLiteral("a"));
+    EXPECT_EQ(list->Cell(0, 2), QStringLiteral("xmp summary"));
+    EXPECT_EQ(list->Cell(0, 7), QString()); // never set
+    EXPECT_TRUE(list->tree()->isColumnHidden(2));
+    EXPECT_FALSE(list->tree()->isColumnHidden(1));
+    EXPECT_EQ(list->ColumnWidth(0), 5);
+    EXPECT_EQ(list->ColumnWidth(1), 270);
+
+    EXPECT_THROW(list->Cell(1, 0), fw::OutOfBoundsException);
+    EXPECT_THROW(list->Cell(-1, 0), fw::OutOfBoundsException);
+    EXPECT_THROW(list->Cell(0, fw::ListBox::kMaxColumns), fw::OutOfBoundsException);
+    EXPECT_THROW(list->setCell(3, 0, QStringLiteral("x")), fw::OutOfBoundsException);
+    EXPECT_THROW(list->RemoveRow(1), fw::OutOfBoundsException);
+}
+
+TEST_F(ListBoxTest, BoldAndItalicAreSeparatePerCell) {
+    fill({QStringLiteral("a"), QStringLiteral("b")});
+    list->setCellBold(0, 0, true);
+    list->setCellItalic(0, 0, true);
+    list->setCellItalic(1, 1, true);
+    list->setCellBold(0, 0, false);
+    EXPECT_FALSE(list->CellBold(0, 0));
+    EXPECT_TRUE(list->CellItalic(0, 0));
+    EXPECT_TRUE(list->CellItalic(1, 1));
+    EXPECT_FALSE(list->CellBold(1, 1));
+    EXPECT_FALSE(list->CellItalic(1, 0));
+    EXPECT_THROW(list->setCellBold(2, 0, true), fw::OutOfBoundsException);
+}
+
+TEST_F(ListBoxTest, ListIndexFromCodeRunsChangeOnce) {
+    fill({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    EXPECT_EQ(list->ListIndex(), -1);
+    EXPECT_EQ(changes, 0); // adding rows selects nothing
+    list->setListIndex(1);
+    EXPECT_EQ(list->ListIndex(), 1);
+    EXPECT_EQ(changes, 1);
+    list->setListIndex(1);
+    EXPECT_EQ(changes, 1);
+    list->setListIndex(2);
+    EXPECT_EQ(changes, 2); // one change, though a row went off and another on
+    EXPECT_FALSE(list->Selected(1));
+    list->setListIndex(-1);
+    EXPECT_EQ(list->ListIndex(), -1);
+    EXPECT_EQ(changes, 3);
+
+    // Out of range raises, as the framework did, and changes nothing.
+    list->setListIndex(0);
+    EXPECT_THROW(list->setListIndex(3), fw::OutOfBoundsException);
+    EXPECT_THROW(list->setListIndex(-2), fw::OutOfBoundsException);
+    EXPECT_EQ(list->ListIndex(), 0);
+    EXPECT_EQ(changes, 4);
+}
+
+TEST_F(ListBoxTest, RemovingRowsChangesTheSelectionOnlyWhenASelectedRowGoes) {
+    fill({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    list->setListIndex(2);
+    changes = 0;
+    list->RemoveRow(0); // the selection moves up with its row
+    EXPECT_EQ(list->ListIndex(), 1);
+    EXPECT_EQ(list->Cell(1, 0), QStringLiteral("c"));
+    EXPECT_EQ(changes, 0);
+    list->RemoveRow(1);
+    EXPECT_EQ(list->ListIndex(), -1);
+    EXPECT_EQ(changes, 1);
+
+    list->DeleteAllRows(); // nothing selected: no change
+    EXPECT_EQ(changes, 1);
+    fill({QStringLiteral("x"), QStringLiteral("y")});
+    EXPECT_EQ(list->LastIndex(), 1);
+    list->setListIndex(0);
+    changes = 0;
+    list->DeleteAllRows();
+    EXPECT_EQ(list->ListCount(), 0);
+    EXPECT_EQ(list->ListIndex(), -1);
+    EXPECT_EQ(list->LastIndex(), -1);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ListBoxTest, MultipleSelection) {
+    list->setSelectionType(fw::ListBox::SelectionType::Multiple);
+    fill({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    list->setSelected(2, true);
+    list->setSelected(0, true);
+    EXPECT_EQ(list->SelCount(), 2);
+    EXPECT_EQ(list->ListIndex(), 0); // the first selected row
+    EXPECT_TRUE(list->Selected(2));
+    EXPECT_EQ(changes, 2);
+
+    list->setSelectionType(fw::ListBox::SelectionType::Single);
+    EXPECT_EQ(list->SelCount(), 1);
+    list->setSelected(2, true);
+    EXPECT_FALSE(list->Selected(0));
+    EXPECT_EQ(list->ListIndex(), 2);
+}
+
+TEST_F(ListBoxTest, SortMovesWholeRowsIgnoringCase) {
+    fill({QStringLiteral("beta"), QStringLiteral("Alpha"), QStringLiteral("gamma"),
+          QStringLiteral("alpha")});
+    list->setCellBold(2, 0, true);
+    list->setCell(2, 1, QStringLiteral("On"));
+    list->setRowTag(2, 42);
+    list->setListIndex(0);
+    changes = 0;
+    list->setSortedColumn(0);
+    list->Sort();
+    QStringList order;
+    for (int r = 0; r < list->ListCount(); ++r) {
+        order << list->Cell(r, 0);
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Alpha"), QStringLiteral("alpha"),
+                                  QStringLiteral("beta"), QStringLiteral("gamma")}));
+    EXPECT_TRUE(list->CellBold(3, 0));
+    EXPECT_EQ(list->Cell(3, 1), QStringLiteral("On"));
+    EXPECT_EQ(list->RowTag(3).toInt(), 42);
+    EXPECT_EQ(list->ListIndex(), 2); // "beta" stays selected
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(ListBoxTest, InsertRowAndHeadings) {
+    fill({QStringLiteral("a"), QStringLiteral("c")});
+    list->InsertRow(1, QStringLiteral("b"));
+    EXPECT_EQ(list->LastIndex(), 1);
+    EXPECT_EQ(list->Cell(1, 0), QStringLiteral("b"));
+    list->InsertRow(3, QStringLiteral("d"));
+    EXPECT_EQ(list->Cell(3, 0), QStringLiteral("d"));
+    EXPECT_THROW(list->InsertRow(5, QStringLiteral("x")), fw::OutOfBoundsException);
+
+    EXPECT_FALSE(list->HasHeading());
+    list->setHasHeading(true);
+    list->setHeadings({QStringLiteral("Filename"), QStringLiteral("Name"), QStringLiteral("XMP")});
+    EXPECT_EQ(list->Heading(2), QStringLiteral("XMP"));
+    EXPECT_TRUE(list->tree()->isColumnHidden(2));
+}
+
+} // namespace

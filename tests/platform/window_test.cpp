@@ -1,0 +1,378 @@
+// Windows: geometry in window coordinates, containers, locks, names, single instances, closing.
+#include "platform/controls_buttons.h"
+#include "platform/controls_containers.h"
+#include "platform/controls_text.h"
+#include "platform/dialogs.h"
+#include "platform/window.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace {
+
+QPoint inWindow(const fw::Control* c) {
+    return c->widget()->mapTo(c->window()->content(), QPoint(0, 0));
+}
+
+// A control inside a group box on page 1 of a tab panel inside a group box.
+class Nested : public fw::Window {
+    FW_CONTROL(fw::GroupBox, grpOuter)
+    FW_CONTROL(fw::TabPanel, TabPanel1)
+    FW_CONTROL(fw::GroupBox, grpInner)
+    FW_CONTROL(fw::CheckBox, chkDeep)
+    FW_CONTROL(fw::Label, lblPageZero)
+public:
+    Nested() : Window(400, 300) {
+        make_grpOuter({10, 10, 380, 280})->setCaption(QStringLiteral("Outer"));
+        make_TabPanel1({20, 30, 360, 250}, grpOuter())
+            ->setPages({QStringLiteral("General"), QStringLiteral("Categories")});
+        make_grpInner({40, 70, 300, 150}, {TabPanel1(), 1});
+        make_chkDeep({60, 100, 100, 20}, grpInner());
+        make_lblPageZero({40, 70, 100, 20}, {TabPanel1(), 0});
+    }
+};
+
+TEST(WindowGeometry, BoxesAreWindowCoordinatesThroughNestedContainers) {
+    Nested w;
+    EXPECT_EQ(inWindow(w.chkDeep()), QPoint(60, 100));
+    EXPECT_EQ(inWindow(w.grpInner()), QPoint(40, 70));
+    EXPECT_EQ(w.chkDeep()->Left(), 60);
+    EXPECT_EQ(w.chkDeep()->Top(), 100);
+    EXPECT_EQ(w.chkDeep()->Width(), 100);
+    EXPECT_EQ(w.chkDeep()->Height(), 20);
+
+    // Moving a container moves everything inside it by the same offset.
+    w.grpOuter()->setLeft(15);
+    w.grpOuter()->setTop(22);
+    EXPECT_EQ(inWindow(w.chkDeep()), QPoint(65, 112));
+    EXPECT_EQ(w.chkDeep()->Left(), 65);
+
+    // Setting a child's position is in window coordinates too.
+    w.chkDeep()->setBox({70, 130, 90, 18});
+    EXPECT_EQ(inWindow(w.chkDeep()), QPoint(70, 130));
+    EXPECT_EQ(w.chkDeep()->Width(), 90);
+}
+
+TEST(WindowGeometry, ControlsOutsideTheContentAreaKeepTheirBoxes) {
+    fw::Window w(656, 535);
+    auto* rect = w.add<fw::Rectangle>(QStringLiteral("Rectangle1"), {986, -42, 230, 58});
+    auto* label = w.add<fw::Label>(QStringLiteral("txtZivSize"), {1100, -22, 109, 19}, rect);
+    EXPECT_EQ(label->Left(), 1100);
+    EXPECT_EQ(label->Top(), -22);
+    label->setText(QStringLiteral("300x200"));
+    EXPECT_EQ(label->Text(), QStringLiteral("300x200"));
+}
+
+TEST(WindowGeometry, AMovedStripTakesItsChildren) {
+    fw::Window w(656, 535);
+    auto* strip = w.add<fw::Rectangle>(QStringLiteral("rctCatUpdater"), {680, 494, 647, 42});
+    auto* cancel =
+        w.add<fw::PushButton>(QStringLiteral("chkCategoryEnabled1"), {1207, 503, 111, 22}, strip);
+    auto* title = w.add<fw::Label>(QStringLiteral("lblUpdateTitle"), {691, 506, 234, 17}, strip);
+    strip->setVisible(false);
+    EXPECT_FALSE(cancel->widget()->isVisibleTo(&w));
+    EXPECT_TRUE(cancel->Visible());
+    strip->setLeft(4);
+    strip->setVisible(true);
+    EXPECT_EQ(cancel->Left(), 531);
+    EXPECT_EQ(title->Left(), 15);
+    EXPECT_TRUE(cancel->widget()->isVisibleTo(&w));
+}
+
+TEST(WindowGeometry, LockedBottomControlsFollowTheHeight) {
+    fw::Window w(656, 535);
+    auto* button = w.add<fw::PushButton>(QStringLiteral("btnQuit"), {604, 495, 47, 29});
+    button->LockTop = false;
+    button->LockBottom = true;
+    auto* status = w.add<fw::Label>(QStringLiteral("lblAction"), {64, 455, 528, 17});
+    auto* stretch = w.add<fw::Label>(QStringLiteral("lblStretch"), {0, 0, 100, 100});
+    stretch->LockBottom = true;
+    stretch->LockRight = true;
+
+    w.setHeight(582);
+    EXPECT_EQ(w.Height(), 582);
+    EXPECT_EQ(button->Top(), 542);
+    EXPECT_EQ(status->Top(), 455);
+    EXPECT_EQ(stretch->Height(), 147);
+    w.setWidth(700);
+    EXPECT_EQ(stretch->Width(), 144);
+    EXPECT_EQ(button->Left(), 604);
+    w.setHeight(535);
+    EXPECT_EQ(button->Top(), 495);
+}
+
+TEST(WindowVisibility, AControlShowsOnlyOnItsPageAndInAShownParent) {
+    Nested w;
+    w.Show();
+    ASSERT_EQ(w.TabPanel1()->Value(), 0);
+    EXPECT_TRUE(w.lblPageZero()->widget()->isVisible());
+    EXPECT_FALSE(w.chkDeep()->widget()->isVisible());
+    EXPECT_TRUE(w.chkDeep()->Visible()); // its own flag
+
+    w.TabPanel1()->setValue(1);
+    EXPECT_TRUE(w.chkDeep()->widget()->isVisible());
+    EXPECT_FALSE(w.lblPageZero()->widget()->isVisible());
+
+    w.grpInner()->setVisible(false);
+    EXPECT_FALSE(w.chkDeep()->widget()->isVisible());
+    EXPECT_TRUE(w.chkDeep()->Visible());
+    w.grpOuter()->setVisible(false);
+    w.grpInner()->setVisible(true);
+    EXPECT_FALSE(w.chkDeep()->widget()->isVisible());
+    w.grpOuter()->setVisible(true);
+    EXPECT_TRUE(w.chkDeep()->widget()->isVisible());
+
+    // Hidden, then shown by code while its page is not current: it waits for its page.
+    w.TabPanel1()->setValue(0);
+    w.chkDeep()->setVisible(false);
+    w.chkDeep()->setVisible(true);
+    EXPECT_FALSE(w.chkDeep()->widget()->isVisible());
+    w.Hide();
+}
+
+TEST(WindowVisibility, TabPanelChangeRunsOncePerPageChange) {
+    Nested w;
+    int changes = 0;
+    w.TabPanel1()->Change = [&] {
+        ++changes;
+    };
+    w.TabPanel1()->setValue(1);
+    w.TabPanel1()->setValue(1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(w.TabPanel1()->Value(), 1);
+    EXPECT_THROW(w.TabPanel1()->setValue(2), fw::OutOfBoundsException);
+    EXPECT_THROW(w.TabPanel1()->setValue(-1), fw::OutOfBoundsException);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(w.TabPanel1()->Caption(1), QStringLiteral("Categories"));
+    // A control cannot go on a page that does not exist, nor into a control that holds none.
+    EXPECT_THROW(w.add<fw::Label>(QStringLiteral("x"), {0, 0, 1, 1}, {w.TabPanel1(), 5}),
+                 fw::OutOfBoundsException);
+    EXPECT_THROW(w.add<fw::Label>(QStringLiteral("y"), {0, 0, 1, 1}, w.chkDeep()),
+                 fw::TypeMismatchException);
+}
+
+TEST(WindowStacking, LaterControlsLieInFront) {
+    fw::Window w(200, 200);
+    auto* back = w.add<fw::Label>(QStringLiteral("back"), {10, 10, 100, 100});
+    auto* front = w.add<fw::Label>(QStringLiteral("front"), {50, 50, 100, 100});
+    EXPECT_EQ(w.content()->childAt(60, 60), front->widget());
+    EXPECT_EQ(w.content()->childAt(20, 20), back->widget());
+}
+
+TEST(WindowNames, ControlsAreFoundByNameAndKind) {
+    fw::Window w(200, 200);
+    auto* button = w.add<fw::PushButton>(QStringLiteral("chkCategoryEnabled"), {0, 0, 50, 20});
+    EXPECT_EQ(w.control<fw::PushButton>(QStringLiteral("chkCategoryEnabled")), button);
+    EXPECT_EQ(w.control<fw::Control>(QStringLiteral("chkCategoryEnabled")), button);
+    EXPECT_THROW(w.control<fw::CheckBox>(QStringLiteral("chkCategoryEnabled")),
+                 fw::TypeMismatchException);
+    EXPECT_THROW(w.control<fw::CheckBox>(QStringLiteral("nothing")), fw::NilObjectException);
+    EXPECT_THROW(w.add<fw::Label>(QStringLiteral("chkCategoryEnabled"), {0, 0, 1, 1}),
+                 fw::RuntimeException);
+
+    auto* one = w.addMember<fw::Canvas>(QStringLiteral("MonitorEffects"), 1, {0, 0, 10, 10});
+    auto* eleven = w.addMember<fw::Canvas>(QStringLiteral("MonitorEffects"), 11, {0, 0, 10, 10});
+    EXPECT_EQ(w.control<fw::Canvas>(QStringLiteral("MonitorEffects"), 1), one);
+    EXPECT_EQ(w.control<fw::Canvas>(QStringLiteral("MonitorEffects"), 11), eleven);
+    EXPECT_EQ(eleven->Index(), 11);
+    EXPECT_THROW(w.control<fw::Canvas>(QStringLiteral("MonitorEffects"), 12),
+                 fw::NilObjectException);
+    EXPECT_EQ(w.ControlCount(), 3);
+}
+
+// ---- single instances
+
+struct Counts {
+    int built = 0;
+    int opened = 0;
+    int closed = 0;
+    QStringList order;
+};
+Counts counts;
+
+class frmProbe : public fw::Window {
+    FW_CONTROL(fw::Canvas, imgPreview)
+    FW_CONTROL(fw::CheckBox, chkStartMin)
+    FW_CONTROL_ARRAY(fw::Label, Slot)
+public:
+    frmProbe() : Window(300, 200, QStringLiteral("Probe")) {
+        ++counts.built;
+        make_imgPreview({0, 0, 100, 100});
+        make_chkStartMin({0, 110, 100, 20})->setValue(true); // no handler bound yet
+        make_Slot(1, {110, 0, 50, 20});
+        make_Slot(2, {110, 30, 50, 20});
+        chkStartMin()->Action = [] {
+            counts.order << QStringLiteral("chkStartMin_Action");
+        };
+        imgPreview()->Open = [] {
+            counts.order << QStringLiteral("imgPreview_Open");
+        };
+        Slot(2)->Open = [] {
+            counts.order << QStringLiteral("Slot2_Open");
+        };
+    }
+    void Event_Open() override;
+    void Event_Close() override { ++counts.closed; }
+    bool Event_CancelClose(bool appQuitting) override {
+        if (!appQuitting) {
+            Hide();
+        }
+        return !appQuitting;
+    }
+};
+
+frmProbe* probe() {
+    return fw::SingleInstance<frmProbe>::get();
+}
+
+void frmProbe::Event_Open() {
+    ++counts.opened;
+    counts.order << QStringLiteral("Event_Open");
+    EXPECT_EQ(probe(), this); // the accessor finds the instance while it opens
+}
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override { counts = {}; }
+    void TearDown() override {
+        fw::SingleInstance<frmProbe>::destroy();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(SingleInstanceTest, BuildsOnceOpensOnceAndRebuildsAfterClose) {
+    EXPECT_FALSE(fw::SingleInstance<frmProbe>::exists());
+    frmProbe* first = probe();
+    EXPECT_EQ(probe(), first);
+    EXPECT_EQ(counts.built, 1);
+    EXPECT_EQ(counts.opened, 1);
+    EXPECT_FALSE(first->Visible()); // built hidden, and asking never shows it
+    EXPECT_EQ(counts.order,
+              (QStringList{QStringLiteral("imgPreview_Open"), QStringLiteral("Slot2_Open"),
+                           QStringLiteral("Event_Open")}));
+    EXPECT_TRUE(first->chkStartMin()->Value());
+    EXPECT_EQ(first->Slot(1)->Top(), 0);
+    EXPECT_THROW(first->Slot(3), fw::NilObjectException);
+
+    QPointer<frmProbe> old(first);
+    EXPECT_TRUE(first->requestClose(true));
+    EXPECT_EQ(counts.closed, 1);
+    EXPECT_FALSE(fw::SingleInstance<frmProbe>::exists());
+    frmProbe* second = probe();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(counts.built, 2);
+    EXPECT_EQ(counts.opened, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull()); // the closed window is gone once the event loop ran
+    EXPECT_EQ(probe(), second);
+}
+
+TEST_F(SingleInstanceTest, TheCloseBoxHidesWhileTheProgramRuns) {
+    frmProbe* w = probe();
+    w->Show();
+    ASSERT_TRUE(w->Visible());
+    w->close(); // what the close box does
+    EXPECT_FALSE(w->Visible());
+    EXPECT_FALSE(w->isClosed());
+    EXPECT_EQ(counts.closed, 0);
+    EXPECT_EQ(probe(), w);
+    EXPECT_EQ(counts.built, 1);
+
+    EXPECT_FALSE(w->requestClose(false));
+    EXPECT_TRUE(fw::Window::closeAll(true));
+    EXPECT_TRUE(w->isClosed());
+    EXPECT_EQ(counts.closed, 1);
+}
+
+TEST_F(SingleInstanceTest, CloseFromCodeDoesNotAsk) {
+    frmProbe* w = probe();
+    w->Close();
+    EXPECT_TRUE(w->isClosed());
+    EXPECT_EQ(counts.closed, 1);
+    w->chkStartMin()->setValue(false); // handlers are off once closed
+    EXPECT_TRUE(counts.order.filter(QStringLiteral("chkStartMin")).isEmpty());
+}
+
+// ---- window events
+
+class EventWindow : public fw::Window {
+public:
+    EventWindow() : Window(200, 100) {}
+    QList<QPoint> moves;
+    void Event_MouseMove(int x, int y) override { moves << QPoint(x, y); }
+};
+
+TEST(WindowEvents, MouseMoveOverTheContentReportsContentCoordinates) {
+    EventWindow w;
+    QMouseEvent move(QEvent::MouseMove, QPointF(12, 34), QPointF(12, 34), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.content(), &move);
+    EXPECT_EQ(w.moves, (QList<QPoint>{QPoint(12, 34)}));
+}
+
+TEST(WindowEvents, ReturnAndEscapePressTheDefaultAndCancelButtons) {
+    fw::Window w(200, 100);
+    auto* ok = w.add<fw::PushButton>(QStringLiteral("btnOK"), {0, 0, 50, 20});
+    auto* cancel = w.add<fw::PushButton>(QStringLiteral("btnCancel"), {60, 0, 50, 20});
+    int oks = 0;
+    int cancels = 0;
+    ok->Action = [&] {
+        ++oks;
+    };
+    cancel->Action = [&] {
+        ++cancels;
+    };
+    ok->setDefault(true);
+    cancel->setCancel(true);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &enter);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &escape);
+    EXPECT_EQ(oks, 1);
+    EXPECT_EQ(cancels, 1);
+    ok->setEnabled(false);
+    QCoreApplication::sendEvent(&w, &enter);
+    EXPECT_EQ(oks, 1);
+}
+
+TEST(WindowFrame, TitleSizeAndModalWithoutADisplay) {
+    fw::Window w(604, 504, QStringLiteral("Skyloom Preferences"));
+    EXPECT_EQ(w.Title(), QStringLiteral("Skyloom Preferences"));
+    EXPECT_EQ(w.Width(), 604);
+    EXPECT_EQ(w.Height(), 504);
+    EXPECT_FALSE(w.Resizeable());
+    EXPECT_EQ(w.minimumSize(), w.maximumSize()); // the user cannot resize it
+    EXPECT_FALSE(w.Visible());
+    w.ShowModal(); // no display, no sink: returns at once
+    auto sink = std::make_shared<fw::RecordingDialogSink>();
+    fw::setDialogSink(sink);
+    w.ShowModal();
+    fw::setDialogSink(nullptr);
+    EXPECT_EQ(sink->log, QStringList{QStringLiteral("ShowModal: Skyloom Preferences")});
+}
+
+} // namespace
+
+namespace {
+
+TEST(WindowFrame, CentredOnTheMainScreenUnlessPlacedByCode) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    fw::Window centred(200, 100);
+    centred.Show();
+    EXPECT_LE((centred.frameGeometry().center() - area.center()).manhattanLength(), 2);
+    centred.Hide();
+
+    fw::Window placed(200, 100);
+    placed.setLeft(30);
+    placed.setTop(40);
+    placed.Show();
+    EXPECT_EQ(placed.Left(), 30);
+    EXPECT_EQ(placed.Top(), 40);
+    placed.Hide();
+}
+
+} // namespace
