@@ -1,10 +1,10 @@
 #include "main/state/settings.h"
 
+#include "main/state/countdown.h"
 #include "main/state/datafolder.h"
 #include "main/state/module1.h"
 #include "main/state/seams.h"
 #include "main/state/settingstable.h"
-#include "main/state/countdown.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/controls_buttons.h"
@@ -160,8 +160,9 @@ void apply(const Row& row, const QString& value, Reading& reading) {
         QString preset = QString::fromLatin1(row.fallback);
         if (row.rule == Rule::ScreenSize) {
             const int monitor = screenMonitor(row.line);
-            preset = QString::number(isScreenWidthLine(row.line) ? Module1::ADDesktopWidth[monitor]
-                                                                 : Module1::ADDesktopHeight[monitor]);
+            preset =
+                QString::number(isScreenWidthLine(row.line) ? Module1::ADDesktopWidth[monitor]
+                                                            : Module1::ADDesktopHeight[monitor]);
         }
         setText(row, preset);
         if (!value.isEmpty()) {
@@ -298,9 +299,11 @@ void loadSettings() {
         in->Close();
     }
     if (damaged) {
-        fw::MsgBox(QStringLiteral("Settings file was damaged, a new version has been created (LS)"));
+        fw::MsgBox(
+            QStringLiteral("Settings file was damaged, a new version has been created (LS)"));
         // The damaged file stays for inspection; an earlier copy is replaced.
-        file->CopyFileTo(fw::deref(file->Parent()).Child(kSettingsName + QStringLiteral(".damaged")));
+        file->CopyFileTo(
+            fw::deref(file->Parent()).Child(kSettingsName + QStringLiteral(".damaged")));
         saveSettings();
     }
     try {

@@ -11,10 +11,22 @@ namespace skyloom::settingsfile {
 namespace {
 
 // A control of one window, as a Source's accessor.
-#define PREFERENCES(name) [] { return static_cast<fw::Control*>(frmPreferences()->name()); }
-#define MAIN(name) [] { return static_cast<fw::Control*>(frmSkyloom()->name()); }
-#define SCREENS(name) [] { return static_cast<fw::Control*>(frmScreens()->name()); }
-#define EFFECTS(name) [] { return static_cast<fw::Control*>(frmEffectsConfig()->name()); }
+#define PREFERENCES(name)                                                                          \
+    [] {                                                                                           \
+        return static_cast<fw::Control*>(frmPreferences()->name());                                \
+    }
+#define MAIN(name)                                                                                 \
+    [] {                                                                                           \
+        return static_cast<fw::Control*>(frmSkyloom()->name());                                    \
+    }
+#define SCREENS(name)                                                                              \
+    [] {                                                                                           \
+        return static_cast<fw::Control*>(frmScreens()->name());                                    \
+    }
+#define EFFECTS(name)                                                                              \
+    [] {                                                                                           \
+        return static_cast<fw::Control*>(frmEffectsConfig()->name());                              \
+    }
 
 // clang-format off
 const std::array<Row, kLineCount> kTable = {{

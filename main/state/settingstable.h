@@ -34,10 +34,10 @@ struct Row {
 const std::array<Row, kLineCount>& table();
 
 // Lines with a behaviour of their own beside their rule.
-constexpr int kRandomLine = 6;          // afterwards random order when neither order is selected
-constexpr int kUserAccountLine = 18;    // a failure checks its box and reading goes on
-constexpr int kMultiMonWidthLine = 19;  // a failed read counts as an empty value
-constexpr int kDisplayErrorLine = 45;   // a failure checks its box and reading goes on
-constexpr int kTimerModeLine = 70;      // the change timer's unit is applied right after it
+constexpr int kRandomLine = 6;         // afterwards random order when neither order is selected
+constexpr int kUserAccountLine = 18;   // a failure checks its box and reading goes on
+constexpr int kMultiMonWidthLine = 19; // a failed read counts as an empty value
+constexpr int kDisplayErrorLine = 45;  // a failure checks its box and reading goes on
+constexpr int kTimerModeLine = 70;     // the change timer's unit is applied right after it
 
 } // namespace skyloom::settingsfile
