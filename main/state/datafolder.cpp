@@ -1,0 +1,94 @@
+#include "main/state/datafolder.h"
+
+#include "main/state/module1.h"
+#include "platform/filenames.h"
+
+namespace skyloom::Module1 {
+
+fw::FolderItemPtr dataFolder() {
+    return preferenceLocation ? preferenceLocation->Child(QStringLiteral("Skyloom")) : nullptr;
+}
+
+fw::FolderItemPtr dataFile(const QString& name) {
+    return fw::childIgnoringCase(dataFolder(), name);
+}
+
+} // namespace skyloom::Module1
+
+namespace skyloom::datafolder {
+
+namespace {
+
+fw::FolderItemPtr child(const fw::FolderItemPtr& folder, const QString& name) {
+    return fw::childIgnoringCase(folder, name);
+}
+
+// Copies source to target when the target is missing; the result is not examined.
+void copyWhenMissing(const fw::FolderItemPtr& source, const fw::FolderItemPtr& target) {
+    if (source && target && !target->Exists()) {
+        source->CopyFileTo(target);
+    }
+}
+
+} // namespace
+
+const QStringList& subFolderNames() {
+    static const QStringList names = {QStringLiteral("FXLibrary"), QStringLiteral("FXLibraryTemp"),
+                                      QStringLiteral("groups"),    QStringLiteral("saver"),
+                                      QStringLiteral("process"),   QStringLiteral("categories"),
+                                      QStringLiteral("effects")};
+    return names;
+}
+
+bool prepareDataFolder(const fw::FolderItemPtr& documents, const fw::FolderItemPtr& programFolder) {
+    if (!documents) {
+        return false;
+    }
+    const fw::FolderItemPtr data = documents->Child(QStringLiteral("Skyloom"));
+    if (!data->Exists()) {
+        data->CreateAsFolder();
+    }
+    // Folders are not marked invisible on this platform; the data folder keeps its name.
+    for (const QString& name : subFolderNames()) {
+        if (name != QLatin1String("effects")) {
+            const fw::FolderItemPtr folder = child(data, name);
+            if (!folder->Exists()) {
+                folder->CreateAsFolder();
+            }
+        }
+    }
+    const auto program = [&](const QString& name) {
+        return programFolder ? child(programFolder, name) : nullptr;
+    };
+
+    copyWhenMissing(program(QStringLiteral("SLSaver.cfg")),
+                    child(child(data, QStringLiteral("saver")), QStringLiteral("SLSaver.cfg")));
+    copyWhenMissing(program(QStringLiteral("SL5.cfg")), child(data, QStringLiteral("SL5.cfg")));
+    copyWhenMissing(program(QStringLiteral("SL5.5.cfg")), child(data, QStringLiteral("SL5.5.cfg")));
+
+    const fw::FolderItemPtr settings = child(data, QStringLiteral("settings.cfg"));
+    const bool firstStart = !settings->Exists();
+    if (firstStart) {
+        copyWhenMissing(program(QStringLiteral("settings.cfg")), settings);
+    }
+
+    const fw::FolderItemPtr effects = child(data, QStringLiteral("effects"));
+    const fw::FolderItemPtr defaults = program(QStringLiteral("effects"));
+    if (!effects->Exists()) {
+        effects->CreateAsFolder();
+        if (defaults && defaults->Directory()) {
+            const int count = defaults->Count();
+            for (int i = 1; i <= count; ++i) {
+                const fw::FolderItemPtr entry = defaults->Item(i);
+                if (entry && entry->Visible() && !entry->Directory()) {
+                    copyWhenMissing(entry, effects->Child(entry->Name()));
+                }
+            }
+        }
+    }
+    copyWhenMissing(defaults ? child(defaults, QStringLiteral("monitor Multi.cfg")) : nullptr,
+                    child(effects, QStringLiteral("monitor Multi.cfg")));
+    return firstStart;
+}
+
+} // namespace skyloom::datafolder

@@ -1,0 +1,33 @@
+#pragma once
+// The data folder <Documents>/Skyloom/ and its preparation at start-up.
+
+#include "platform/folderitem.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace skyloom::Module1 {
+
+// The child "Skyloom" of preferenceLocation; nullptr while preferenceLocation is nil.
+fw::FolderItemPtr dataFolder();
+// The data folder's entry called name (found ignoring letter case, a new file takes this
+// spelling); nullptr when there is no data folder.
+fw::FolderItemPtr dataFile(const QString& name);
+
+} // namespace skyloom::Module1
+
+namespace skyloom::datafolder {
+
+// The seven sub-folders, in the order they are created ("effects" last, as it is filled).
+const QStringList& subFolderNames();
+
+// Makes sure that documents/Skyloom exists with its seven sub-folders and copies what it lacks
+// from programFolder: saver/SLSaver.cfg, SL5.cfg, SL5.5.cfg and settings.cfg; when the data
+// folder's effects folder was missing, every visible file of programFolder/effects; and
+// effects/monitor Multi.cfg when that is missing. A copy never replaces a file; a failed copy or
+// folder creation is not reported and is tried again at the next start. Returns true when
+// settings.cfg was missing (a first start). Nothing happens without a documents folder; a nil
+// programFolder copies nothing.
+bool prepareDataFolder(const fw::FolderItemPtr& documents, const fw::FolderItemPtr& programFolder);
+
+} // namespace skyloom::datafolder

@@ -1,0 +1,35 @@
+#pragma once
+// The settings store: settings.cfg written from and read back into the live settings, the
+// controls of frmPreferences, frmSkyloom, frmScreens and frmEffectsConfig (and
+// Module1.imageBrowsePath). The file's lines and their sources are in settingstable.h.
+
+#include <QStringList>
+
+namespace skyloom::Module1 {
+
+// Rewrites <data folder>/settings.cfg from the current state of every source, through a
+// temporary file and a rename. On any failure (no data folder, a file that cannot be written, a
+// missing control) it shows "An error occurred whilst attempting to save your settings", leaves
+// the previous file as it was and returns false. Callers that confirm a save confirm only true.
+bool saveSettings();
+
+// Restores the live settings from settings.cfg, line by line by position (missing lines read as
+// empty, lines after the 97th are ignored). No file: writes one from the controls as they stand.
+// A file that cannot be read through: shows "Settings file was damaged, a new version has been
+// created (LS)", keeps the values read so far, copies the damaged file aside as
+// settings.cfg.damaged and writes a fresh one. Then (not after a missing file) sets seven
+// empty texts to their defaults. Never fails to its caller.
+void loadSettings();
+
+} // namespace skyloom::Module1
+
+namespace skyloom::settingsfile {
+
+// The 97 lines as the writer forms them from the sources now. Throws the framework's errors for
+// a missing control or one of another kind.
+QStringList currentLines();
+
+// Hands saveSettings to the windows that save the settings themselves (their Save buttons).
+void installSettingsSaver();
+
+} // namespace skyloom::settingsfile

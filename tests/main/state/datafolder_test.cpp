@@ -1,0 +1,127 @@
+// Preparing the data folder at start-up, against the default files beside the programs.
+#include "main/state/datafolder.h"
+#include "platform/filewriter.h"
+#include "platform/specialfolder.h"
+#include "tests/support/printers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace df = skyloom::datafolder;
+
+namespace {
+
+// Every file below root, as relative paths, with their bytes.
+QMap<QString, QByteArray> filesBelow(const QString& root) {
+    QMap<QString, QByteArray> files;
+    QDir dir(root);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& info : entries) {
+        if (info.isDir()) {
+            const auto inner = filesBelow(info.filePath());
+            for (auto it = inner.begin(); it != inner.end(); ++it) {
+                files.insert(info.fileName() + QLatin1Char('/') + it.key(), it.value());
+            }
+            files.insert(info.fileName() + QLatin1Char('/'), {});
+        } else {
+            files.insert(info.fileName(), fw::readWholeFile(info.filePath()));
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+class DataFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("HOME", home.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DOCUMENTS_DIR");
+        program = fw::FolderItem::fromPath(QStringLiteral(SKYLOOM_BIN_DIR));
+    }
+    QString data() const { return home.filePath(QStringLiteral("Documents/Skyloom")); }
+
+    QTemporaryDir home;
+    fw::FolderItemPtr program;
+};
+
+TEST_F(DataFolder, FirstStartWithAnEmptyHomeCreatesTheFoldersAndCopiesTheDefaultsOnce) {
+    const fw::FolderItemPtr documents = fw::SpecialFolder::Documents();
+    ASSERT_NE(documents, nullptr);
+    ASSERT_EQ(documents->path(), home.filePath(QStringLiteral("Documents")));
+
+    EXPECT_TRUE(df::prepareDataFolder(documents, program));
+    for (const QString& name : df::subFolderNames()) {
+        EXPECT_TRUE(QFileInfo(data() + QLatin1Char('/') + name).isDir()) << name.toStdString();
+    }
+    const QString bin = QStringLiteral(SKYLOOM_BIN_DIR);
+    EXPECT_EQ(fw::readWholeFile(data() + QStringLiteral("/settings.cfg")),
+              fw::readWholeFile(bin + QStringLiteral("/settings.cfg")));
+    for (const char* name : {"SL5.cfg", "SL5.5.cfg"}) {
+        EXPECT_TRUE(QFile::exists(data() + QLatin1Char('/') + QLatin1String(name))) << name;
+    }
+    EXPECT_TRUE(QFile::exists(data() + QStringLiteral("/saver/SLSaver.cfg")));
+    // Every visible file of the program's effects folder.
+    const QStringList defaults =
+        QDir(bin + QStringLiteral("/effects")).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString& name : defaults) {
+        EXPECT_EQ(fw::readWholeFile(data() + QStringLiteral("/effects/") + name),
+                  fw::readWholeFile(bin + QStringLiteral("/effects/") + name))
+            << name.toStdString();
+    }
+
+    // A second start copies nothing: user changes survive, and nothing else appears.
+    fw::writeWholeFile(data() + QStringLiteral("/settings.cfg"), "mine\n");
+    fw::writeWholeFile(data() + QStringLiteral("/SL5.cfg"), "mine too\n");
+    const auto before = filesBelow(data());
+    EXPECT_FALSE(df::prepareDataFolder(documents, program));
+    EXPECT_EQ(filesBelow(data()), before);
+}
+
+TEST_F(DataFolder, RemovedSettingsFileComesBackAsAFirstStart) {
+    const fw::FolderItemPtr documents = fw::SpecialFolder::Documents();
+    ASSERT_TRUE(df::prepareDataFolder(documents, program));
+    QFile::remove(data() + QStringLiteral("/settings.cfg"));
+    EXPECT_TRUE(df::prepareDataFolder(documents, program));
+    EXPECT_TRUE(QFile::exists(data() + QStringLiteral("/settings.cfg")));
+}
+
+TEST_F(DataFolder, ExistingEffectsFolderGetsOnlyTheMissingMultiProfile) {
+    QTemporaryDir programDir;
+    QDir(programDir.path()).mkpath(QStringLiteral("effects/sub"));
+    fw::writeWholeFile(programDir.filePath(QStringLiteral("effects/monitor Multi.cfg")), "multi\n");
+    fw::writeWholeFile(programDir.filePath(QStringLiteral("effects/Monitor 1.cfg")), "one\n");
+    const fw::FolderItemPtr documents = fw::FolderItem::fromPath(home.path());
+    QDir(home.path()).mkpath(QStringLiteral("Skyloom/effects"));
+
+    df::prepareDataFolder(documents, fw::FolderItem::fromPath(programDir.path()));
+    const QString effects = home.filePath(QStringLiteral("Skyloom/effects"));
+    EXPECT_EQ(fw::readWholeFile(effects + QStringLiteral("/monitor Multi.cfg")),
+              QByteArray("multi\n"));
+    EXPECT_FALSE(QFile::exists(effects + QStringLiteral("/Monitor 1.cfg")));
+}
+
+TEST_F(DataFolder, NewEffectsFolderTakesVisibleFilesOnly) {
+    QTemporaryDir programDir;
+    QDir(programDir.path()).mkpath(QStringLiteral("effects/sub"));
+    fw::writeWholeFile(programDir.filePath(QStringLiteral("effects/Monitor 2.cfg")), "two\n");
+    fw::writeWholeFile(programDir.filePath(QStringLiteral("effects/.hidden")), "x\n");
+    const fw::FolderItemPtr documents = fw::FolderItem::fromPath(home.path());
+
+    // No SLSaver.cfg, settings.cfg or monitor Multi.cfg in this program folder: nothing fails.
+    EXPECT_TRUE(df::prepareDataFolder(documents, fw::FolderItem::fromPath(programDir.path())));
+    const QString effects = home.filePath(QStringLiteral("Skyloom/effects"));
+    EXPECT_EQ(QDir(effects).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList(QStringLiteral("Monitor 2.cfg")));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("Skyloom/saver/SLSaver.cfg"))));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("Skyloom/settings.cfg"))));
+}
+
+TEST_F(DataFolder, NoDocumentsFolderDoesNothing) {
+    EXPECT_FALSE(df::prepareDataFolder(nullptr, program));
+}
