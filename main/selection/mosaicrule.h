@@ -1,13 +1,21 @@
 #pragma once
 // The grid of a mosaic tile list, process/Mozaic <n>.cfg, as both programs see it. The main
-// program writes the list; the processing program reads it and composes the mosaic. A list
-// that holds a web picture (a line beginning "http://", letter case ignored) has at most
-// kWebTileLimit tiles, each fetched from the web: when the profile's grid is larger it becomes
-// 6 across by 5 down on a monitor less high than wide, else 5 across by 6 down. A grid of
-// exactly kWebTileLimit tiles is kept.
+// program writes the list; the processing program reads it and composes the mosaic.
 //
-// The writer decides "holds a web picture" before it draws (from the pool and the choices of
-// the current change), the reader from the lines of the file; both then apply mosaicGrid.
+// The rule: web pictures cap a mosaic at kWebTileLimit tiles. When the profile's grid (tiles
+// across times tiles down) is larger than that and the cap applies, the grid becomes 6 across
+// by 5 down on a monitor less high than wide, else 5 across by 6 down; a grid of exactly
+// kWebTileLimit tiles is kept. So a list that holds a web picture (a line beginning "http://",
+// letter case ignored) never has more than kWebTileLimit lines.
+//
+// - The writer applies the cap when a web picture took part in the change: one in this
+//   mosaic's pool or one chosen earlier in the change for any monitor (mosaicGrid with the
+//   change's flag).
+// - The reader sees only the file. A capped list names a web picture or holds no more than
+//   kWebTileLimit lines while the profile asks for more, and a list that was not capped holds
+//   neither (it has the profile's count of lines, all local); listWasCapped tells them apart, and
+//   mosaicGrid with its answer gives the writer's grid again.
+//
 // Header only, Qt Core only, so that both programs include it.
 
 #include <QString>
@@ -46,6 +54,11 @@ inline bool isWebTile(const QString& line) {
 // Whether any line of the list names a web picture (the reader's test).
 inline bool holdsWebTile(const QStringList& lines) {
     return std::any_of(lines.begin(), lines.end(), isWebTile);
+}
+
+// The reader's test: whether the writer capped this list (see above).
+inline bool listWasCapped(const QStringList& lines) {
+    return holdsWebTile(lines) || lines.size() <= kWebTileLimit;
 }
 
 // The address of a tile: the line before its first "{|}" (all of it when there is none).

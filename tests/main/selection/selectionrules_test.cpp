@@ -135,6 +135,16 @@ TEST(MosaicRule, WebPicturesCapTheGridAtThirtyTiles) {
     EXPECT_FALSE(skyloom::mosaic::holdsWebTile(local));
     EXPECT_TRUE(
         skyloom::mosaic::holdsWebTile(local + QStringList{QStringLiteral("Http://x/a.jpg")}));
+    // The reader derives the writer's grid from the file: a list capped because of a web
+    // picture elsewhere in the change holds 30 local lines.
+    const auto readerGrid = [](const QStringList& lines) {
+        return mosaicGrid(7, 5, skyloom::mosaic::listWasCapped(lines), 1920, 1080);
+    };
+    EXPECT_EQ(readerGrid(QStringList(30, QStringLiteral("/a.jpg"))), (Grid{6, 5}));
+    EXPECT_EQ(readerGrid(QStringList(35, QStringLiteral("/a.jpg"))), (Grid{7, 5}));
+    EXPECT_EQ(readerGrid(QStringList(29, QStringLiteral("/a.jpg")) +
+                         QStringList{QStringLiteral("http://x/a.jpg")}),
+              (Grid{6, 5}));
     EXPECT_EQ(skyloom::mosaic::tileAddress(QStringLiteral("http://x/a.jpg{|}t")),
               QStringLiteral("http://x/a.jpg"));
     EXPECT_EQ(skyloom::mosaic::mosaicFileName(2), QStringLiteral("Mozaic 2.cfg"));
