@@ -1,0 +1,110 @@
+#include "main/selection/mosaictiles.h"
+
+#include "main/selection/datafiles.h"
+#include "main/selection/mosaicrule.h"
+#include "main/selection/randomsource.h"
+#include "main/selection/selectionrules.h"
+#include "platform/conversions.h"
+#include "platform/exceptions.h"
+#include "platform/strings.h"
+#include "platform/textstream.h"
+#include "platform/thread.h"
+
+namespace skyloom::selection {
+
+namespace {
+
+void report(const std::function<void(const QString&)>& sink, const QString& text) {
+    if (sink) {
+        sink(text);
+    }
+}
+
+// The categories whose pictures make the pool, in order.
+QStringList poolCategories(MosaicContext& c) {
+    if (fw::textEquals(c.profileLine(kAlternateCategoryOnLine), QStringLiteral("True"))) {
+        const QString name = c.profileLine(kAlternateCategoryLine);
+        return name.isEmpty() ? QStringList() : QStringList{name};
+    }
+    QStringList names;
+    const fw::FolderItemPtr list = categoryListFile(c.dataFolder);
+    if (!list || !list->Exists()) {
+        return names;
+    }
+    c.categoryList = readTextLines(list);
+    for (const QString& record : c.categoryList) {
+        if (categoryEnabled(record) && categoryServesMonitor(record, c.monitor)) {
+            const QString name = recordField(record, 0);
+            if (!name.isEmpty()) {
+                names.append(name);
+            }
+        }
+        fw::yieldThread();
+    }
+    return names;
+}
+
+} // namespace
+
+void getRandomTile(MosaicContext& c) {
+    const fw::FolderItemPtr file = processFile(c.dataFolder, mosaic::mosaicFileName(c.monitor));
+    if (c.cycleSeparately && c.monitor != c.cycleTurn && file && file->Exists()) {
+        return;
+    }
+
+    QStringList pool;
+    for (const QString& name : poolCategories(c)) {
+        const fw::FolderItemPtr list = pictureListFile(c.dataFolder, name);
+        if (list && list->Exists()) {
+            for (const QString& entry : readTextLines(list)) {
+                if (mosaic::isWebTile(entry)) {
+                    c.remoteWallpaper = 1;
+                }
+                pool.append(entry);
+            }
+        }
+        fw::yieldThread();
+    }
+
+    const mosaic::Grid grid =
+        mosaic::mosaicGrid(fw::truncToInt(fw::Val(c.profileLine(kTilesAcrossLine))),
+                           fw::truncToInt(fw::Val(c.profileLine(kTilesDownLine))),
+                           c.remoteWallpaper == 1, c.monitorWidth, c.monitorHeight);
+    const long long count = grid.count();
+
+    shuffle(pool);
+    if (count > pool.size() || count > mosaic::kMaxTiles) {
+        report(c.notice, QStringLiteral("Insufficient wallpapers available for mozaic"));
+        return;
+    }
+    QStringList tiles;
+    for (long long i = 0; i < count; ++i) {
+        tiles.append(entryPicture(pool.at(static_cast<qsizetype>(i))));
+        fw::yieldThread();
+    }
+
+    report(c.debugLine,
+           QStringLiteral("Located moziac images, saving settings ready for processing"));
+    if (!file) {
+        report(c.debugLine,
+               QStringLiteral(
+                   "Couldn't open filestream for mozaic settings, write permissions error?"));
+        return;
+    }
+    report(c.debugLine, QStringLiteral("Mozaic settings saved: ") + file->path());
+    try {
+        const fw::TextOutputStreamPtr output = fw::TextOutputStream::Create(file);
+        for (const QString& tile : tiles) {
+            output->WriteLine(tile);
+            report(c.debugLine, QStringLiteral("Writing: ") + tile);
+            fw::yieldThread();
+        }
+        output->Close();
+    } catch (const fw::IOException&) {
+        report(c.debugLine,
+               QStringLiteral(
+                   "Couldn't open filestream for mozaic settings, write permissions error?"));
+    }
+}
+
+} // namespace skyloom::selection

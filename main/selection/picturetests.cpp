@@ -1,0 +1,69 @@
+#include "main/selection/picturetests.h"
+
+#include "main/selection/selectionrules.h"
+#include "platform/codecs.h"
+#include "platform/exceptions.h"
+#include "platform/folderitem.h"
+
+namespace skyloom::selection {
+
+namespace {
+
+// The file item of a path, or nullptr when the path cannot name a file: the framework gave nil
+// for a relative path and for a path whose folder does not exist.
+fw::FolderItemPtr resolve(const QString& path) {
+    fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
+    if (!item) {
+        return nullptr;
+    }
+    const fw::FolderItemPtr parent = item->Parent();
+    if (parent && !parent->Directory()) {
+        return nullptr;
+    }
+    return item;
+}
+
+} // namespace
+
+Orientation orientationOf(const QString& path, const QString& aspect) {
+    if (isWebPicture(path)) {
+        return Orientation::Suits;
+    }
+    const fw::FolderItemPtr item = resolve(path);
+    if (!item) {
+        return Orientation::Unresolvable;
+    }
+    if (!item->Exists()) {
+        return Orientation::Suits;
+    }
+    // The header gives the size; no need to decode the whole picture.
+    const QSize size = item->Directory() ? QSize() : fw::pictureSize(item->path());
+    if (!size.isValid() || size.isEmpty()) {
+        return Orientation::Unreadable;
+    }
+    return orientationSuits(size, aspect) ? Orientation::Suits : Orientation::WrongAspect;
+}
+
+QString checkOrientation(const QString& path, const QString& aspect) {
+    switch (orientationOf(path, aspect)) {
+    case Orientation::Suits:
+        return path;
+    case Orientation::WrongAspect:
+        return kWrongAspect;
+    case Orientation::Unresolvable:
+        return {};
+    case Orientation::Unreadable:
+        break;
+    }
+    throw fw::NilObjectException(QStringLiteral("not a picture: ") + path);
+}
+
+bool checkFileExists(const QString& path) {
+    if (isWebPicture(path)) {
+        return false;
+    }
+    const fw::FolderItemPtr item = resolve(path);
+    return item && item->Exists() && !item->Directory();
+}
+
+} // namespace skyloom::selection

@@ -1,0 +1,91 @@
+#include "main/selection/selectionrules.h"
+
+#include "platform/conversions.h"
+#include "platform/strings.h"
+
+#include <algorithm>
+
+namespace skyloom::selection {
+
+QString recordField(const QString& record, int field) {
+    return fw::NthField(record, kFieldSeparator, field + 1);
+}
+
+bool categoryEnabled(const QString& record) {
+    return fw::Val(recordField(record, 1)) == 1.0;
+}
+
+bool categoryServesMonitor(const QString& record, int monitor) {
+    if (recordField(record, 2) == QLatin1String("0")) {
+        return true;
+    }
+    const QString number = QString::number(monitor);
+    const QStringList items = recordField(record, 3).split(QLatin1Char(','));
+    return std::any_of(items.begin(), items.end(),
+                       [&](const QString& item) { return item == number; });
+}
+
+QString entryPicture(const QString& entry) {
+    return recordField(entry, 0);
+}
+
+bool isWebPicture(const QString& picture) {
+    return picture.startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
+}
+
+QString webAddress(const QString& picture) {
+    const qsizetype cut = picture.indexOf(kWebPartSeparator);
+    return cut < 0 ? picture : picture.left(cut);
+}
+
+QString historyFromLines(const QStringList& lines) {
+    QString history;
+    for (const QString& line : lines) {
+        history += line + kHistorySeparator;
+    }
+    return history;
+}
+
+QString appendToHistory(const QString& history, const QString& picture) {
+    return history + picture + kHistorySeparator;
+}
+
+namespace {
+
+// The entries of a history text: every piece before a separator (the piece after the last
+// separator is not an entry).
+QStringList historyEntries(const QString& history) {
+    QStringList pieces = history.split(kHistorySeparator);
+    pieces.removeLast();
+    return pieces;
+}
+
+} // namespace
+
+bool historyContains(const QString& history, const QString& picture) {
+    const QStringList entries = historyEntries(history);
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const QString& entry) { return fw::textEquals(entry, picture); });
+}
+
+HistoryIndex::HistoryIndex(const QString& history) {
+    for (const QString& entry : historyEntries(history)) {
+        keys_.append(entry.toCaseFolded());
+    }
+    std::sort(keys_.begin(), keys_.end());
+}
+
+bool HistoryIndex::contains(const QString& picture) const {
+    return std::binary_search(keys_.begin(), keys_.end(), picture.toCaseFolded());
+}
+
+QString aspectOf(int width, int height) {
+    return height < width ? QStringLiteral("L") : QStringLiteral("P");
+}
+
+bool orientationSuits(QSize picture, const QString& aspect) {
+    const bool landscape = picture.height() < picture.width();
+    return !fw::textEquals(aspect, landscape ? QStringLiteral("P") : QStringLiteral("L"));
+}
+
+} // namespace skyloom::selection

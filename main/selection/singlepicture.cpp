@@ -1,0 +1,61 @@
+#include "main/selection/singlepicture.h"
+
+#include "main/selection/datafiles.h"
+#include "main/selection/randomsource.h"
+#include "main/selection/selectionrules.h"
+#include "platform/folderitem.h"
+#include "platform/http.h"
+
+namespace skyloom::selection {
+
+QString selectRandomPaper(const QString& category, const QString& suffix,
+                          SinglePictureContext& context) {
+    if (context.clearStatus) {
+        context.clearStatus();
+    }
+    QStringList pool;
+    const fw::FolderItemPtr list = pictureListFile(context.dataFolder, category);
+    if (list && list->Exists()) {
+        pool = readTextLines(list);
+    }
+    if (pool.isEmpty()) {
+        if (context.messageLine) {
+            context.messageLine(QStringLiteral("No wallpapers available."));
+        }
+        return {};
+    }
+    const QString pick = entryPicture(pool.at(randomIndex(static_cast<int>(pool.size()))));
+    if (!isWebPicture(pick)) {
+        return pick;
+    }
+    const QString downloaded = context.download ? context.download(webAddress(pick)) : QString();
+    if (downloaded.isEmpty()) {
+        return {};
+    }
+    const fw::FolderItemPtr target = processFile(
+        context.dataFolder, QStringLiteral("flrPaper") + suffix + QStringLiteral(".jpg"));
+    const fw::FolderItemPtr source = fw::FolderItem::fromPath(downloaded);
+    if (!target || !source) {
+        return {};
+    }
+    if (target->Exists()) {
+        target->Delete();
+    }
+    source->CopyFileTo(target);
+    context.remoteWallpaper = 1;
+    return target->path();
+}
+
+QString downloadToFile(const QString& address, const QString& target, int timeoutSeconds) {
+    const fw::FolderItemPtr file = fw::FolderItem::fromPath(target);
+    if (!file) {
+        return {};
+    }
+    if (file->Exists()) {
+        file->Delete();
+    }
+    const fw::HttpResult result = fw::httpGetFile(address, file->path(), timeoutSeconds);
+    return result.ok ? file->path() : QString();
+}
+
+} // namespace skyloom::selection

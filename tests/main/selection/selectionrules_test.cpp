@@ -1,0 +1,271 @@
+#include "main/selection/mosaicrule.h"
+#include "main/selection/randomsource.h"
+#include "main/selection/screensurvey.h"
+#include "main/selection/selectionrules.h"
+#include "platform/exceptions.h"
+
+#include <QSet>
+
+#include "tests/support/printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace skyloom::selection;
+
+TEST(CategoryRules, MonitorsServedByARecord) {
+    struct Case {
+        const char* record;
+        QList<int> served;
+    };
+    const Case cases[] = {
+        {"Sea{}1{}1{}1,3{}", {1, 3}},
+        {"Sea{}1{}1{}1,3,{}", {1, 3}},
+        {"Sea{}1{}1{}1, 3{}", {1}}, // items are not trimmed
+        {"Sea{}1{}0{}2{}", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"Sea{}1{}1{}{}", {}},
+        {"Sea{}1{}1{}10,{}", {10}}, // "10" is not "1"
+        {"Sea{}1{}1", {}},          // a short record lacks fields 2 and 3
+    };
+    for (const Case& c : cases) {
+        for (int n = 1; n <= 10; ++n) {
+            EXPECT_EQ(categoryServesMonitor(QString::fromUtf8(c.record), n), c.served.contains(n))
+                << c.record << " monitor " << n;
+        }
+    }
+}
+
+TEST(CategoryRules, EnabledWhenFieldOneReadsOne) {
+    EXPECT_TRUE(categoryEnabled(QStringLiteral("Sea{}1{}0{}")));
+    EXPECT_TRUE(categoryEnabled(QStringLiteral("Sea{}1.0{}0{}")));
+    EXPECT_FALSE(categoryEnabled(QStringLiteral("Sea{}0{}0{}")));
+    EXPECT_FALSE(categoryEnabled(QStringLiteral("Sea{}{}0{}")));
+    EXPECT_FALSE(categoryEnabled(QStringLiteral("Sea")));
+}
+
+TEST(PictureEntries, PictureAndWebAddress) {
+    EXPECT_EQ(entryPicture(QStringLiteral("/p/a.jpg{}summary{}{}")), QStringLiteral("/p/a.jpg"));
+    const QString web = QStringLiteral("HTTP://x.org/a.jpg{|}Title{|}who");
+    EXPECT_TRUE(isWebPicture(web));
+    EXPECT_EQ(webAddress(web), QStringLiteral("HTTP://x.org/a.jpg"));
+    EXPECT_EQ(webAddress(QStringLiteral("http://x.org/b.jpg")),
+              QStringLiteral("http://x.org/b.jpg"));
+    EXPECT_FALSE(isWebPicture(QStringLiteral("/p/http://a.jpg")));
+}
+
+// Whole entries are compared, letter case ignored; a path that is only the end of a longer
+// entry is not taken as used.
+TEST(History, WholeEntriesIgnoringCase) {
+    const QString history = historyFromLines(
+        {QStringLiteral("/pics/sea/A.jpg"), QString(), QStringLiteral("/pics/B.jpg")});
+    EXPECT_EQ(history, QStringLiteral("/pics/sea/A.jpg||||||||||/pics/B.jpg|||||"));
+    const HistoryIndex index(history);
+    struct Case {
+        const char* picture;
+        bool used;
+    };
+    const Case cases[] = {{"/pics/sea/A.jpg", true},  {"/PICS/SEA/a.JPG", true},
+                          {"/sea/A.jpg", false},      {"A.jpg", false},
+                          {"/pics/B.jpg", true},      {"", true}, // the file had an empty line
+                          {"/pics/B.jpg|||||", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(historyContains(history, QString::fromUtf8(c.picture)), c.used) << c.picture;
+        EXPECT_EQ(index.contains(QString::fromUtf8(c.picture)), c.used) << c.picture;
+    }
+    EXPECT_FALSE(historyContains(QString(), QString()));
+    EXPECT_EQ(appendToHistory(QString(), QStringLiteral("x")), QStringLiteral("x|||||"));
+}
+
+TEST(Orientation, PictureAgainstMonitor) {
+    struct Case {
+        QSize picture;
+        const char* aspect;
+        bool suits;
+    };
+    const Case cases[] = {
+        {{800, 1200}, "P", true},  {{800, 1200}, "L", false},  {{1000, 1000}, "L", false},
+        {{1000, 1000}, "P", true}, {{1600, 1200}, "P", false}, {{1600, 1200}, "L", true},
+        {{1600, 1200}, "", true},  {{800, 1200}, "", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(orientationSuits(c.picture, QString::fromUtf8(c.aspect)), c.suits)
+            << c.picture.width() << "x" << c.picture.height() << " on " << c.aspect;
+    }
+    EXPECT_EQ(aspectOf(1920, 1080), QStringLiteral("L"));
+    EXPECT_EQ(aspectOf(1024, 1024), QStringLiteral("P"));
+    EXPECT_EQ(aspectOf(1080, 1920), QStringLiteral("P"));
+}
+
+TEST(RandomSource, SeededSourcesRepeatAndStayInRange) {
+    SeededRandom a(7);
+    SeededRandom b(7);
+    for (int i = 0; i < 1000; ++i) {
+        const int bound = 1 + i % 13;
+        const int x = a.below(bound);
+        EXPECT_EQ(x, b.below(bound));
+        EXPECT_GE(x, 0);
+        EXPECT_LT(x, bound);
+    }
+    EXPECT_EQ(a.below(0), 0);
+
+    // Every order of three items turns up under shuffle.
+    ScopedRandomSource seeded(std::make_shared<SeededRandom>(1));
+    QSet<QString> orders;
+    for (int i = 0; i < 200; ++i) {
+        QStringList items{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        shuffle(items);
+        orders.insert(items.join(QString()));
+    }
+    EXPECT_EQ(orders.size(), 6);
+}
+
+TEST(MosaicRule, WebPicturesCapTheGridAtThirtyTiles) {
+    using skyloom::mosaic::Grid;
+    using skyloom::mosaic::mosaicGrid;
+    EXPECT_EQ(mosaicGrid(5, 4, true, 1920, 1080), (Grid{5, 4}));
+    EXPECT_EQ(mosaicGrid(6, 5, true, 1920, 1080), (Grid{6, 5})); // exactly 30 is kept
+    EXPECT_EQ(mosaicGrid(5, 6, true, 1920, 1080), (Grid{5, 6}));
+    EXPECT_EQ(mosaicGrid(7, 5, true, 1920, 1080), (Grid{6, 5}));
+    EXPECT_EQ(mosaicGrid(7, 5, true, 1080, 1920), (Grid{5, 6}));
+    EXPECT_EQ(mosaicGrid(7, 5, true, 1024, 1024), (Grid{5, 6}));
+    EXPECT_EQ(mosaicGrid(7, 5, false, 1920, 1080), (Grid{7, 5}));
+
+    const QStringList local{QStringLiteral("/a.jpg"), QString()};
+    EXPECT_FALSE(skyloom::mosaic::holdsWebTile(local));
+    EXPECT_TRUE(
+        skyloom::mosaic::holdsWebTile(local + QStringList{QStringLiteral("Http://x/a.jpg")}));
+    // The reader derives the writer's grid from the file: a list capped because of a web
+    // picture elsewhere in the change holds 30 local lines.
+    const auto readerGrid = [](const QStringList& lines) {
+        return mosaicGrid(7, 5, skyloom::mosaic::listWasCapped(lines), 1920, 1080);
+    };
+    EXPECT_EQ(readerGrid(QStringList(30, QStringLiteral("/a.jpg"))), (Grid{6, 5}));
+    EXPECT_EQ(readerGrid(QStringList(35, QStringLiteral("/a.jpg"))), (Grid{7, 5}));
+    EXPECT_EQ(readerGrid(QStringList(29, QStringLiteral("/a.jpg")) +
+                         QStringList{QStringLiteral("http://x/a.jpg")}),
+              (Grid{6, 5}));
+    EXPECT_EQ(skyloom::mosaic::tileAddress(QStringLiteral("http://x/a.jpg{|}t")),
+              QStringLiteral("http://x/a.jpg"));
+    EXPECT_EQ(skyloom::mosaic::mosaicFileName(2), QStringLiteral("Mozaic 2.cfg"));
+}
+
+// --- The screen survey ---
+
+fw::ScreenInfo screen(int x, int y, int w, int h, int availableHeight = -1) {
+    fw::ScreenInfo s;
+    s.geometry = QRect(x, y, w, h);
+    s.available = QRect(x, y, w, availableHeight < 0 ? h : availableHeight);
+    return s;
+}
+
+TEST(ScreenSurvey, TwoMonitorsSideBySide) {
+    SurveyTables t;
+    const SurveyResult r =
+        surveyScreens({screen(0, 0, 1920, 1080, 1052), screen(1920, 0, 1280, 1024)},
+                      QStringLiteral("Debian GNU/Linux 12 (bookworm)"), QString(), t);
+    EXPECT_TRUE(r.measured);
+    EXPECT_EQ(r.rows, (QStringList{
+                          "Monitor 1 - Start Up: 1920x1080 - Current: 1920x1080 - Position: 0,0 - "
+                          "Aspect: L",
+                          "Monitor 2 - Start Up: 1280x1024 - Current: 1280x1024 - Position: "
+                          "1920,0 - Aspect: L",
+                          "Primary taskbar height: 28",
+                          "Full desktop size: 3200x1080",
+                          "Monitor Configuration: Horizontal",
+                      }));
+    EXPECT_EQ(t.monitorCount, 2);
+    EXPECT_EQ(t.left[2], 1920);
+    EXPECT_EQ(t.taskBarHeight, 28);
+    EXPECT_EQ(t.fullWidth, 3200);
+    EXPECT_EQ(t.fullHeight, 1080);
+}
+
+TEST(ScreenSurvey, StartSizesAreKeptAcrossSurveys) {
+    SurveyTables t;
+    surveyScreens({screen(0, 0, 1920, 1080)}, QString(), QString(), t);
+    const SurveyResult r = surveyScreens({screen(0, 0, 1024, 1024), screen(-1280, 0, 1280, 800)},
+                                         QString(), QString(), t);
+    EXPECT_EQ(r.rows.value(0), QStringLiteral("Monitor 1 - Start Up: 1920x1080 - Current: "
+                                              "1024x1024 - Position: 0,0 - Aspect: P"));
+    // A monitor number surveyed for the first time gets its start size now; a negative left
+    // edge keeps its sign.
+    EXPECT_EQ(r.rows.value(1), QStringLiteral("Monitor 2 - Start Up: 1280x800 - Current: "
+                                              "1280x800 - Position: -1280,0 - Aspect: L"));
+    EXPECT_EQ(r.rows.size(), 5);
+}
+
+TEST(ScreenSurvey, OneMonitorAndTheOldSystemLimit) {
+    SurveyTables t;
+    SurveyResult r = surveyScreens({screen(0, 0, 1440, 900)}, QString(), QString(), t);
+    EXPECT_EQ(r.rows.size(), 4);
+    EXPECT_EQ(r.configuration, QStringLiteral("Horizontal"));
+
+    t = SurveyTables{};
+    r = surveyScreens({screen(0, 0, 1440, 900), screen(1440, 0, 1440, 900)},
+                      QStringLiteral("Mac OS X 10.4.11"), QString(), t);
+    EXPECT_EQ(t.monitorCount, 1);
+    EXPECT_EQ(r.rows.value(0),
+              QStringLiteral("MAC OS X 10.4 detected. Support limited to 1 monitor."));
+    EXPECT_EQ(t.width[2], 0);
+    EXPECT_EQ(r.rows.size(), 5);
+}
+
+TEST(ScreenSurvey, ModeStopsAfterCounting) {
+    SurveyTables t;
+    t.width[1] = 800;
+    t.fullWidth = 99;
+    const SurveyResult r = surveyScreens({screen(0, 0, 1920, 1080), screen(1920, 0, 1920, 1080)},
+                                         QString(), QStringLiteral("x"), t);
+    EXPECT_FALSE(r.measured);
+    EXPECT_TRUE(r.rows.isEmpty());
+    EXPECT_EQ(t.monitorCount, 2);
+    EXPECT_EQ(t.width[1], 800);
+    EXPECT_EQ(t.fullWidth, 0);
+}
+
+TEST(ScreenSurvey, TwelveScreensCountTen) {
+    std::vector<fw::ScreenInfo> list;
+    for (int i = 0; i < 12; ++i) {
+        list.push_back(screen(i * 100, 0, 100 + i, 50));
+    }
+    SurveyTables t;
+    surveyScreens(list, QString(), QString(), t);
+    EXPECT_EQ(t.monitorCount, 10);
+    EXPECT_EQ(t.fullWidth, 1000 + 45);
+}
+
+TEST(ScreenSurvey, EmptyScreenListIsNilAfterTheTotalsAreReset) {
+    SurveyTables t;
+    t.fullWidth = 5;
+    EXPECT_THROW(surveyScreens({}, QString(), QString(), t), fw::NilObjectException);
+    EXPECT_EQ(t.fullWidth, 0);
+}
+
+TEST(ScreenSurvey, MonitorConfiguration) {
+    struct Case {
+        std::vector<QRect> screens;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{QRect(0, 0, 1920, 1080)}, "Horizontal"},
+        {{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)}, "Horizontal"},
+        // Above the primary one, touching its top edge, whatever the heights.
+        {{QRect(0, 0, 1920, 1080), QRect(0, -1200, 1920, 1200)}, "Grid"},
+        {{QRect(0, 0, 1920, 1080), QRect(0, -1199, 1920, 1200)}, "Horizontal"},
+        {{QRect(0, 0, 1920, 1080), QRect(0, 1080, 1920, 1080)}, "Horizontal"}, // below
+        {{QRect(0, 0, 1920, 1080), QRect(0, -1080, 1280, 1080)}, "Horizontal"},
+        // The third screen's height differs from the second's.
+        {{QRect(0, 0, 1920, 1200), QRect(0, -1080, 1920, 1080), QRect(0, -2280, 1920, 1200)},
+         "Horizontal"},
+        {{QRect(0, 0, 1920, 1200), QRect(0, -1080, 1920, 1080), QRect(0, -2160, 1920, 1080)},
+         "Grid"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(monitorConfiguration(c.screens, static_cast<int>(c.screens.size())),
+                  QString::fromUtf8(c.expected))
+            << c.screens.size() << " screens, second at " << c.screens.back().y();
+    }
+}
+
+} // namespace
