@@ -1,11 +1,28 @@
 #include "processor/module1.h"
 
+#include "platform/exceptions.h"
+#include "platform/filenames.h"
+
 namespace slproc::Module1 {
 
 void addDebug(const QString& message) {
     debugLog += message;
     debugLog += QLatin1Char('\n');
     debugLog += QLatin1Char('\r');
+}
+
+fw::FolderItemPtr dataFolderItem() {
+    fw::FolderItemPtr folder =
+        fw::deref(preferenceLocation, "no Documents folder").Child(QStringLiteral("Skyloom"));
+    return folder;
+}
+
+fw::FolderItemPtr dataFile(const QString& name) {
+    return fw::childIgnoringCase(dataFolderItem(), name);
+}
+
+fw::FolderItemPtr dataFile(const QString& folder, const QString& name) {
+    return fw::childIgnoringCase(fw::childIgnoringCase(dataFolderItem(), folder), name);
 }
 
 } // namespace slproc::Module1

@@ -168,11 +168,25 @@ inline PerMonitor<QString> lastMacFile{};
 inline int debug = 1;
 inline QString debugLog;
 
+// The desktop files of the previous pass, as macfiles.lst named them at the start.
+inline PerMonitor<QString> previousMacFile{};
+// Per monitor: whether this pass wrote its desktop file and whether the desktop shows it.
+inline PerMonitor<bool> desktopFileWritten{};
+inline PerMonitor<bool> desktopFileShown{};
+
 } // namespace slproc::Module1
 
 namespace slproc::Module1 {
 
 // Appends one message to debugLog, ending it with LF then CR (the bytes debug.log keeps).
 void addDebug(const QString& message);
+
+// The data folder <preferenceLocation>/Skyloom; throws the nil-object error when
+// preferenceLocation is not set.
+fw::FolderItemPtr dataFolderItem();
+// A file or folder of the data folder, found whatever its letter case (a new one takes the
+// spelling given); a path below a sub-folder is given as folder and name.
+fw::FolderItemPtr dataFile(const QString& name);
+fw::FolderItemPtr dataFile(const QString& folder, const QString& name);
 
 } // namespace slproc::Module1

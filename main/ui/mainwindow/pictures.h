@@ -1,0 +1,19 @@
+#pragma once
+// The main window's pictures, drawn here: each is made on first use and kept for the run.
+
+#include "platform/picture.h"
+
+namespace skyloom::pictures {
+
+// An empty effects slot (no monitor there), 133 x 100.
+fw::PicturePtr noMonitor();
+// The slot of a picture spread across all monitors, 133 x 100.
+fw::PicturePtr multi();
+// The start picture of the General page, 619 x 260.
+fw::PicturePtr SL6Splash();
+// The Flickr mark of the Flickr sub-tab, 183 x 34.
+fw::PicturePtr flickryahoologo();
+// The 500px mark of the 500px sub-tab, 105 x 51.
+fw::PicturePtr px();
+
+} // namespace skyloom::pictures

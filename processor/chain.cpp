@@ -1,0 +1,246 @@
+#include "processor/chain.h"
+
+#include "platform/conversions.h"
+#include "platform/effects.h"
+#include "platform/exceptions.h"
+#include "platform/graphics.h"
+#include "platform/strings.h"
+#include "processor/backgrounds.h"
+#include "processor/composition.h"
+#include "processor/filters/filters.h"
+#include "processor/fitting.h"
+#include "processor/module1.h"
+#include "processor/overlays.h"
+#include "processor/profilereader.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace slproc::Module1 {
+
+namespace {
+
+// The number a profile text begins with, as a whole number (0 when there is none).
+int numberOf(const QString& text) {
+    const double value = fw::Val(text);
+    return std::isfinite(value) ? fw::truncToInt(value) : 0;
+}
+
+fw::PicturePtr blackPicture(int width, int height) {
+    requirePictureSize(width, height);
+    fw::PicturePtr picture = std::make_shared<fw::Picture>(width, height);
+    picture->image().fill(Qt::black);
+    return picture;
+}
+
+bool is(const QString& text, const char* name) {
+    return fw::textEquals(text, QLatin1String(name));
+}
+
+// The offset that centres a length in a space: space/2 - length/2, the fraction dropped.
+int centred(int space, int length) {
+    return fw::truncToInt(space / 2.0 - length / 2.0);
+}
+
+int difference(int a, int b) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) - b, INT_MIN, INT_MAX));
+}
+
+void position(int monitor, PictureOffsets& offsets) {
+    const int W = ADDesktopWidth[static_cast<size_t>(monitor)];
+    const int H = ADDesktopHeight[static_cast<size_t>(monitor)];
+    const fw::Picture& picture = fw::deref(imageStore[static_cast<size_t>(monitor)]);
+    const int w = picture.Width();
+    const int h = picture.Height();
+    if (is(cboPosition, "Top-Left")) {
+        offsets = {0, 0};
+    } else if (is(cboPosition, "Top-Centre")) {
+        offsets = {centred(W, w), 0};
+    } else if (is(cboPosition, "Top-Right")) {
+        offsets = {difference(W, w), 0};
+    } else if (is(cboPosition, "Left-Centre")) {
+        offsets = {0, centred(H, h)};
+    } else if (is(cboPosition, "Centred")) {
+        offsets = {centred(W, w), centred(H, h)};
+    } else if (is(cboPosition, "Right-Centre")) {
+        offsets = {difference(W, w), centred(H, h)};
+    } else if (is(cboPosition, "Bottom-left")) {
+        offsets = {0, difference(H, h)};
+    } else if (is(cboPosition, "Bottom-Centre")) {
+        offsets = {centred(W, w), difference(H, h)};
+    } else if (is(cboPosition, "Bottom-Right")) {
+        offsets = {difference(W, w), difference(H, h)};
+    } else if (is(cboPosition, "Absolute")) {
+        offsets = {txtAbsX, txtAbsY};
+    }
+}
+
+void makeBackground(int monitor) {
+    const size_t n = static_cast<size_t>(monitor);
+    Module1::background[n] = blackPicture(ADDesktopWidth[n], ADDesktopHeight[n]);
+    fw::Picture& target = *Module1::background[n];
+    if (rdoBackgroundPlain) {
+        target.image().fill(colBackground);
+    }
+    if (rdoBackgroundAuto) {
+        QColor colour(0, 0, 0);
+        try {
+            colour = getAverageColor(monitor);
+        } catch (const std::exception&) {
+        }
+        fw::deref(Module1::background[n]).image().fill(colour);
+    }
+    if (rdoBackgroundGradient) {
+        drawGradient(monitor);
+    }
+    if (rdoBackgroundImage) {
+        if (chkAltBackground) {
+            loadBackgroundInfo(monitor);
+        } else {
+            drawBackgroundImage(monitor, false);
+        }
+    }
+}
+
+void perMonitorChain(int monitor, PictureOffsets& offsets) {
+    const size_t n = static_cast<size_t>(monitor);
+    const auto debugLine = [](const QString& text) {
+        if (debug == 1) {
+            addDebug(text);
+        }
+    };
+    debugLine(QStringLiteral("Effects processing starts for monitor/piece ") +
+              QString::number(monitor));
+    compositeImage = blackPicture(ADDesktopWidth[n], ADDesktopHeight[n]);
+    loadEffects(QStringLiteral("Monitor ") + QString::number(monitor));
+    TaskBarHeight = numberOf(spnTaskBarSize);
+    if (!chkResizeTaskbar) {
+        TaskBarHeight = 0;
+    }
+    int targetWidth = ADDesktopWidth[n];
+    int targetHeight = ADDesktopHeight[n];
+    if (!chkMultiOverscale && chkResizeTaskbar) {
+        const long long lowered = static_cast<long long>(ADDesktopHeight[n]) - TaskBarHeight;
+        requirePictureSize(ADDesktopWidth[n], lowered);
+        targetHeight = static_cast<int>(lowered);
+        ADDesktopHeight[n] = targetHeight;
+    }
+    if (chkResizeMax) {
+        targetWidth = numberOf(spnResizeMaxWidth);
+        targetHeight = numberOf(spnResizeMaxHeight);
+    }
+    if (chkTileImage) {
+        debugLine(QStringLiteral("Creating a tile image"));
+        createTileImage(monitor);
+    }
+    debugLine(QStringLiteral("Background processing begins"));
+    makeBackground(monitor);
+
+    const auto size = [&]() -> const fw::Picture& {
+        return fw::deref(imageStore[n]);
+    };
+    if (rdoResizeLarger && (size().Width() > targetWidth || size().Height() > targetHeight)) {
+        ImageScale(targetWidth, targetHeight, monitor);
+    }
+    bool skipResizing = false;
+    if (chkIgnoreResize && size().Width() < numberOf(spnIgnoreResize)) {
+        skipResizing = true;
+    }
+    if (chkResizeSmall) {
+        const double factor = spnResizeSmallAmount / 100.0;
+        if (size().Width() < spnResizeSmallX) {
+            targetWidth = fw::truncToInt(size().Width() * factor);
+        }
+        if (size().Height() < spnResizeSmallY) {
+            targetHeight = fw::truncToInt(size().Height() * factor);
+        }
+    }
+    if (!skipResizing) {
+        if (rdoResizeAspect) {
+            ImageScale(targetWidth, targetHeight, monitor);
+        }
+        if (rdoResizeStretch) {
+            ImageStretch(monitor, targetWidth, targetHeight);
+        }
+        if (rdoResizeAspectFill) {
+            if (size().Width() > targetWidth || size().Height() > targetHeight) {
+                ImageScale(targetWidth, targetHeight, monitor);
+            }
+            requirePictureSize(targetWidth, targetHeight);
+            ImageOverscalePassed(targetWidth, targetHeight, imageStore[n]);
+        }
+    }
+    if (rdoResizeNone && (size().Width() > targetWidth || size().Height() > targetHeight)) {
+        requirePictureSize(targetWidth, targetHeight);
+        Filters::cropImage(imageStore[n], targetWidth, targetHeight);
+    }
+    if (rdoTileImage) {
+        requirePictureSize(targetWidth, targetHeight);
+        tileImage(monitor, targetWidth, targetHeight);
+    }
+    if (chkImageProcess) {
+        debugLine(QStringLiteral("Apply filter effects to main image"));
+        processImage(monitor);
+    }
+    if (!chkFullBorder) {
+        if (chkImageBorder) {
+            processImageBorder(monitor);
+        }
+        if (chkDrawBorder) {
+            drawBorder(monitor, colBorder);
+        }
+    }
+    debugLine(QStringLiteral("Apply image positioning on master background - ") + cboPosition);
+    position(monitor, offsets);
+    debugLine(QStringLiteral("Merge background and foreground images"));
+    fw::deref(Module1::background[n]).graphics().DrawPicture(size(), offsets.x, offsets.y);
+    imageStore[n] = Module1::background[n];
+    Module1::background[n] = nullptr;
+    if (chkFullBorder) {
+        if (chkImageBorder) {
+            debugLine(QStringLiteral("Apply full image bordering"));
+            processImageBorder(monitor);
+        }
+        if (chkDrawBorder) {
+            drawBorder(monitor, colBorder);
+        }
+    }
+}
+
+} // namespace
+
+void requirePictureSize(long long width, long long height) {
+    if (width < 1 || height < 1 || width > fw::ScaleEffect::kMaxSide ||
+        height > fw::ScaleEffect::kMaxSide) {
+        throw fw::OutOfBoundsException(QStringLiteral("picture size out of range"));
+    }
+}
+
+void composeMonitor(int monitor, PictureOffsets& offsets) {
+    if (monitor < 1 || monitor >= kSlots) {
+        throw fw::OutOfBoundsException(QStringLiteral("monitor out of range"));
+    }
+    if (MultiPaper) {
+        if (chkMultiOverscale && debug == 1) {
+            addDebug(QStringLiteral(
+                "Apply multi-monitor overscaling, monitor sub positioning changed to Centred"));
+        }
+    } else {
+        perMonitorChain(monitor, offsets);
+    }
+    if (chkZiv1) {
+        loadPips();
+        displayZIV(monitor);
+    }
+    if (chkDisplayFilename || chkDisplayDate) {
+        displayInformation(monitor);
+    }
+    if (chkCalendarMonday) {
+        displayCalendarMonday(monitor);
+    } else {
+        displayCalendar(monitor);
+    }
+}
+
+} // namespace slproc::Module1

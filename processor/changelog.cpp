@@ -1,0 +1,88 @@
+#include "processor/changelog.h"
+
+#include "platform/date.h"
+#include "platform/exceptions.h"
+#include "platform/filewriter.h"
+#include "platform/strings.h"
+#include "platform/textstream.h"
+
+namespace slproc {
+
+QString logFileName(const QString& picture) {
+    return picture.mid(picture.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QStringList logEntry(const QString& picture, const QString& monitor, const QString& dateTime) {
+    return {picture, logFileName(picture), monitor, dateTime};
+}
+
+QStringList passLogLines(const Module1::PerMonitor<QString>& papers, int monitorCount,
+                         const Module1::PerMonitor<bool>& logged, const QString& dateTime) {
+    bool same = true;
+    bool all = true;
+    for (int n = 1; n <= monitorCount; ++n) {
+        same = same && fw::textEquals(papers[n], papers[1]);
+        all = all && logged[n];
+    }
+    QStringList lines;
+    if (monitorCount < 1) {
+        return lines;
+    }
+    if (same && all) {
+        lines << logEntry(papers[1], QStringLiteral("M"), dateTime);
+        return lines;
+    }
+    for (int n = 1; n <= monitorCount; ++n) {
+        if (logged[n]) {
+            lines << logEntry(papers[n], QString::number(n), dateTime);
+        }
+    }
+    return lines;
+}
+
+} // namespace slproc
+
+namespace slproc::Module1 {
+
+namespace {
+
+// Copies the log to wallpaper.bak and removes it only when the copy is complete.
+void rollOver(const fw::FolderItemPtr& log) {
+    const fw::FolderItemPtr backup = dataFile(QStringLiteral("wallpaper.bak"));
+    try {
+        fw::writeWholeFile(fw::deref(backup).path(), fw::readWholeFile(log->path()));
+    } catch (const fw::RuntimeException&) {
+        return;
+    }
+    log->Delete();
+}
+
+} // namespace
+
+void saveLog() {
+    if (!chkLogActive) {
+        return;
+    }
+    const fw::FolderItemPtr log = dataFile(QStringLiteral("wallpaper.log"));
+    if (fw::deref(log).Exists() && log->Length() > kLogRollOverBytes) {
+        rollOver(log);
+    }
+    // A monitor counts when its new picture was written and, outside the update mode
+    // (which sets no desktop), is shown.
+    const bool update = fw::textEquals(forcedMode, QStringLiteral("UPDATE"));
+    PerMonitor<bool> logged{};
+    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+        logged[n] = desktopFileWritten[n] && (update || desktopFileShown[n]);
+    }
+    const QStringList lines = passLogLines(Papers, MonitorCount, logged, fw::Date().SQLDateTime());
+    if (lines.isEmpty()) {
+        return;
+    }
+    const fw::TextOutputStreamPtr out = fw::TextOutputStream::Append(log);
+    for (const QString& line : lines) {
+        out->WriteLine(line);
+    }
+    out->Close();
+}
+
+} // namespace slproc::Module1

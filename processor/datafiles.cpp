@@ -1,0 +1,25 @@
+#include "processor/datafiles.h"
+
+#include "platform/filenames.h"
+#include "processor/module1.h"
+
+namespace slproc::Module1 {
+
+namespace {
+
+fw::FolderItemPtr skyloomFolder() {
+    return preferenceLocation ? preferenceLocation->Child(QStringLiteral("Skyloom")) : nullptr;
+}
+
+} // namespace
+
+fw::FolderItemPtr dataFolderFile(const QString& name) {
+    return fw::childIgnoringCase(skyloomFolder(), name);
+}
+
+fw::FolderItemPtr processFile(const QString& name) {
+    const auto process = fw::childIgnoringCase(skyloomFolder(), QStringLiteral("process"));
+    return fw::childIgnoringCase(process, name);
+}
+
+} // namespace slproc::Module1

@@ -1,0 +1,100 @@
+#include "processor/desktopfiles.h"
+
+#include "platform/folderitem.h"
+#include "platform/textstream.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace slproc {
+
+QString desktopFileName(int monitor, const fw::Date& when) {
+    QString stamp = when.SQLDateTime();
+    stamp.replace(QLatin1Char(':'), QLatin1Char('-'));
+    return QStringLiteral("skyloom") + QString::number(monitor) + QLatin1Char('_') + stamp +
+           QStringLiteral(".jpg");
+}
+
+bool isDesktopFileName(const QString& name) {
+    static const QRegularExpression form(QStringLiteral(
+        "^skyloom([1-9]|10)_[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}-[0-9]{2}-[0-9]{2}\\.jpg$"));
+    return form.match(name).hasMatch();
+}
+
+bool isRemovableDesktopFile(const QString& path, const QString& dataFolderPath) {
+    const fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
+    const fw::FolderItemPtr folder = fw::FolderItem::fromPath(dataFolderPath);
+    if (!item || !folder || !item->Parent() || item->Parent()->path() != folder->path() ||
+        !isDesktopFileName(item->Name())) {
+        return false;
+    }
+    struct stat st {};
+    return ::lstat(QFile::encodeName(item->path()).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+DesktopFilePlan planDesktopFiles(const Module1::PerMonitor<QString>& previous,
+                                 const Module1::PerMonitor<QString>& fresh,
+                                 const Module1::PerMonitor<bool>& written,
+                                 const Module1::PerMonitor<bool>& shown, int monitorCount) {
+    DesktopFilePlan plan;
+    const int count = std::clamp(monitorCount, 0, Module1::kSlots - 1);
+    for (int n = 1; n <= count; ++n) {
+        plan.list[n] = shown[n] ? fresh[n] : previous[n];
+    }
+    const auto listed = [&](const QString& path) {
+        for (int n = 1; n <= count; ++n) {
+            if (plan.list[n] == path) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int n = 1; n < Module1::kSlots; ++n) {
+        if (!previous[n].isEmpty() && !listed(previous[n]) && !plan.remove.contains(previous[n])) {
+            plan.remove << previous[n];
+        }
+    }
+    for (int n = 1; n <= count; ++n) {
+        if (written[n] && !shown[n] && !fresh[n].isEmpty() && !listed(fresh[n])) {
+            plan.remove << fresh[n];
+        }
+    }
+    return plan;
+}
+
+void removeDesktopFiles(const QStringList& paths, const QString& dataFolderPath) {
+    for (const QString& path : paths) {
+        if (isRemovableDesktopFile(path, dataFolderPath)) {
+            fw::FolderItem::fromPath(path)->Delete();
+        }
+    }
+}
+
+} // namespace slproc
+
+namespace slproc::Module1 {
+
+void loadLastMacFiles() {
+    const fw::FolderItemPtr file = dataFile(QStringLiteral("macfiles.lst"));
+    if (!file || !file->Exists()) {
+        return;
+    }
+    const fw::TextInputStreamPtr in = fw::TextInputStream::Open(file);
+    for (int n = 1; n < kSlots && !in->EndOfFile(); ++n) {
+        lastMacFile[n] = in->ReadLine();
+    }
+    in->Close();
+}
+
+void saveLastMacFiles() {
+    const fw::TextOutputStreamPtr out =
+        fw::TextOutputStream::Create(dataFile(QStringLiteral("macfiles.lst")));
+    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+        out->WriteLine(lastMacFile[n]);
+    }
+    out->Close();
+}
+
+} // namespace slproc::Module1

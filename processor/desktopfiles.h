@@ -1,0 +1,46 @@
+#pragma once
+// The desktop files of a pass (skyloom<n>_<date-time>.jpg in the data folder) and their
+// list macfiles.lst, which lets the next pass remove them.
+
+#include "platform/date.h"
+#include "processor/module1.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace slproc {
+
+// "skyloom" + n + "_" + the SQL date-time with every ":" made "-" + ".jpg".
+QString desktopFileName(int monitor, const fw::Date& when);
+// Whether a file name has the form desktopFileName gives (monitor 1 to 10).
+bool isDesktopFileName(const QString& name);
+// Whether a path names a regular file (not a link, not a folder) directly in dataFolderPath
+// with a desktop file's name: the only files the list may remove.
+bool isRemovableDesktopFile(const QString& path, const QString& dataFolderPath);
+
+// What the end of a pass keeps and removes. The list names, for each monitor in use, the
+// file its desktop shows: this pass's file where it was set, else the previous pass's file.
+// Removed are the previous pass's files that the list no longer names, and this pass's
+// files that were written but are not shown.
+struct DesktopFilePlan {
+    Module1::PerMonitor<QString> list{};
+    QStringList remove;
+};
+DesktopFilePlan planDesktopFiles(const Module1::PerMonitor<QString>& previous,
+                                 const Module1::PerMonitor<QString>& fresh,
+                                 const Module1::PerMonitor<bool>& written,
+                                 const Module1::PerMonitor<bool>& shown, int monitorCount);
+
+// Deletes the files of `paths` that isRemovableDesktopFile allows; failures are passed over.
+void removeDesktopFiles(const QStringList& paths, const QString& dataFolderPath);
+
+} // namespace slproc
+
+namespace slproc::Module1 {
+
+// Fills lastMacFile(1 ...) from macfiles.lst, at most 10 lines; a missing file loads nothing.
+void loadLastMacFiles();
+// Replaces macfiles.lst with lastMacFile(1 to MonitorCount).
+void saveLastMacFiles();
+
+} // namespace slproc::Module1

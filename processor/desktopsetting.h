@@ -1,0 +1,25 @@
+#pragma once
+// Setting the desktop pictures: desktop N shows monitor N's desktop file of this pass.
+
+#include "platform/desktoppicture.h"
+#include "processor/module1.h"
+
+#include <vector>
+
+namespace slproc {
+
+// The requests of a pass, desktop MonitorCount first and desktop 1 last: one for each
+// monitor in use whose desktop file was written (a monitor without its file is not set).
+std::vector<fw::DesktopPictureRequest> desktopRequests(int monitorCount,
+                                                       const Module1::PerMonitor<QString>& files,
+                                                       const Module1::PerMonitor<bool>& written);
+
+} // namespace slproc
+
+namespace slproc::Module1 {
+
+// Hands the requests to the desktop picture service and records in desktopFileShown which
+// desktops now show their file. False when any request failed.
+bool setWallpaperMac();
+
+} // namespace slproc::Module1

@@ -1,0 +1,27 @@
+#pragma once
+// Fetching a remote picture into flickr_<n>.jpg of the data folder.
+
+#include "platform/folderitem.h"
+
+#include <QString>
+
+namespace slproc {
+
+// How long one download may take.
+inline constexpr int kDownloadTimeoutSeconds = 80;
+
+// The URL of a picture reference: the text before its first "{|}".
+QString downloadUrl(const QString& reference);
+
+} // namespace slproc
+
+namespace slproc::Module1 {
+
+// Downloads the picture of reference into flickr_<n>.jpg and returns that file. A file left
+// by an earlier pass is removed first, so after a failed transfer (no complete 2xx answer,
+// time-out) the file is absent and cannot be opened. nullptr, after the notice "Flickr:
+// Couldn't download photo, please try again later.", when the file cannot be reached or the
+// old one not removed.
+fw::FolderItemPtr downloadFlickrImage(const QString& reference, int n);
+
+} // namespace slproc::Module1

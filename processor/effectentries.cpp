@@ -1,0 +1,17 @@
+#include "processor/effectentries.h"
+
+#include "platform/strings.h"
+
+namespace slproc {
+
+QStringList backgroundEffectEntries(const QString& effectList) {
+    QStringList entries;
+    for (const QString& piece : fw::Split(effectList, QStringLiteral(","))) {
+        if (!fw::Trim(piece).isEmpty()) {
+            entries << piece;
+        }
+    }
+    return entries;
+}
+
+} // namespace slproc

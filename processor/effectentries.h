@@ -1,0 +1,13 @@
+#pragma once
+// The entries of an effect list that the background picture applies.
+
+#include <QString>
+#include <QStringList>
+
+namespace slproc {
+
+// The entries of a background effect list that are applied, in order: every piece between
+// "," that is not blank, the last one included when it has no closing ",".
+QStringList backgroundEffectEntries(const QString& effectList);
+
+} // namespace slproc

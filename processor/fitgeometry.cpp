@@ -1,0 +1,169 @@
+#include "processor/fitgeometry.h"
+
+#include "platform/conversions.h"
+
+#include <cmath>
+
+namespace slproc {
+
+namespace {
+
+// Beyond this many one-pixel steps the covering size jumps in one go. Real boxes need far
+// fewer; the jump only keeps absurd sizes from a profile from stalling the pass.
+constexpr double kMaxSteps = 1 << 22;
+
+bool hasArea(int width, int height) {
+    return width > 0 && height > 0;
+}
+
+bool same(const QString& a, const char* b) {
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool aspectMatchesAtOneDecimal(int boxWidth, int boxHeight, int pictureWidth, int pictureHeight) {
+    const double box = double(boxWidth) / double(boxHeight);
+    const double picture = double(pictureWidth) / double(pictureHeight);
+    return fw::Round(box * 10) == fw::Round(picture * 10);
+}
+
+QSize fittedSize(int boxWidth, int boxHeight, int pictureWidth, int pictureHeight) {
+    if (!hasArea(boxWidth, boxHeight) || !hasArea(pictureWidth, pictureHeight)) {
+        return {};
+    }
+    if (aspectMatchesAtOneDecimal(boxWidth, boxHeight, pictureWidth, pictureHeight)) {
+        return {boxWidth, boxHeight};
+    }
+    const double pw = pictureWidth;
+    const double ph = pictureHeight;
+    const double byHeight = double(boxHeight) / ph;
+    if (pw * byHeight <= boxWidth) {
+        return {fw::truncToInt(pw * byHeight), fw::truncToInt(ph * byHeight)};
+    }
+    const double byWidth = double(boxWidth) / pw;
+    return {fw::truncToInt(pw * byWidth), fw::truncToInt(ph * byWidth)};
+}
+
+CoverSize coveringSize(int boxWidth, int boxHeight, int pictureWidth, int pictureHeight) {
+    if (!hasArea(boxWidth, boxHeight) || !hasArea(pictureWidth, pictureHeight)) {
+        return {};
+    }
+    double d = pictureWidth;
+    double e = pictureHeight;
+    const double f = double(pictureHeight) / double(pictureWidth);
+    const double w = boxWidth;
+    const double h = boxHeight;
+    if (std::abs(w - d) > kMaxSteps) {
+        e += (w - d) * f;
+        d = w;
+    }
+    while (d < w) {
+        d = d + 1;
+        e = e + f;
+    }
+    while (d > w) {
+        d = d - 1;
+        e = e - f;
+    }
+    if ((h - e) / f > kMaxSteps) {
+        const double steps = std::floor((h - e) / f);
+        d += steps;
+        e += steps * f;
+    }
+    while (e < h) {
+        d = d + 1;
+        e = e + f;
+    }
+    return {d, e};
+}
+
+int centredOffset(double length, double size) {
+    return fw::truncToInt(length / 2 - size / 2);
+}
+
+QPoint proportionalFillPosition(const QString& position, int boxWidth, int boxHeight,
+                                CoverSize cover) {
+    const int left = 0;
+    const int centreX = centredOffset(boxWidth, cover.width);
+    const int right = fw::truncToInt(boxWidth - cover.width);
+    const int top = 0;
+    const int centreY = centredOffset(boxHeight, cover.height);
+    const int bottom = fw::truncToInt(boxHeight - cover.height);
+    if (same(position, "Top-Left")) {
+        return {left, top};
+    }
+    if (same(position, "Top-Centre")) {
+        return {centreX, top};
+    }
+    if (same(position, "Top-Right")) {
+        return {right, top};
+    }
+    if (same(position, "Left-Centre")) {
+        return {left, centreY};
+    }
+    if (same(position, "Centred")) {
+        return {centreX, centreY};
+    }
+    if (same(position, "Right-Centre")) {
+        return {right, centreY};
+    }
+    if (same(position, "Bottom-Left")) {
+        return {left, bottom};
+    }
+    if (same(position, "Bottom-Centre")) {
+        return {centreX, bottom};
+    }
+    if (same(position, "Bottom-Right")) {
+        return {right, bottom};
+    }
+    return {centreX, centreY};
+}
+
+QPoint placementOnFullSize(const QString& position, int fullWidth, int fullHeight, int pictureWidth,
+                           int pictureHeight) {
+    const int centreX = centredOffset(fullWidth, pictureWidth);
+    const int right = fullWidth - pictureWidth;
+    const int centreY = centredOffset(fullHeight, pictureHeight);
+    const int bottom = fullHeight - pictureHeight;
+    if (same(position, "Top-Left")) {
+        return {0, 0};
+    }
+    if (same(position, "Top-Centre")) {
+        return {centreX, 0};
+    }
+    if (same(position, "Top-Right")) {
+        return {right, 0};
+    }
+    if (same(position, "Left-Centre")) {
+        return {0, centreY};
+    }
+    if (same(position, "Centred")) {
+        return {centreX, centreY};
+    }
+    if (same(position, "Right-Centre")) {
+        return {right, centreY};
+    }
+    if (same(position, "Bottom-Left")) {
+        return {0, bottom};
+    }
+    if (same(position, "Bottom-Centre")) {
+        return {centreX, bottom};
+    }
+    if (same(position, "Bottom-Right")) {
+        return {right, bottom};
+    }
+    return {0, 0};
+}
+
+QSize tileCounts(int pictureWidth, int pictureHeight, int boxWidth, int boxHeight) {
+    if (!hasArea(boxWidth, boxHeight) || !hasArea(pictureWidth, pictureHeight)) {
+        return {0, 0};
+    }
+    const auto count = [](int picture, int box) {
+        return picture >= box ? 1 : fw::truncToInt(double(box) / picture + 1);
+    };
+    return {count(pictureWidth, boxWidth), count(pictureHeight, boxHeight)};
+}
+
+} // namespace slproc

@@ -1,0 +1,51 @@
+#pragma once
+// The arithmetic of fitting a picture to a box, apart from any picture: sizes, the covering
+// size and drawing positions. Every function takes values and returns values.
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+namespace slproc {
+
+// Whether box and picture have the same proportions at one decimal: round(10 W / H) equals
+// round(10 pw / ph), each ratio divided out in doubles first. So 1.76 and 1.84 match.
+bool aspectMatchesAtOneDecimal(int boxWidth, int boxHeight, int pictureWidth, int pictureHeight);
+
+// The size a picture is fitted inside a box at, keeping its proportions: the box itself when
+// the proportions match at one decimal; else the height factor when the width then fits, else
+// the width factor, each product truncated on its own (so a side can come out one pixel
+// short: 200 x 281 into 1000 x 600 gives 427 x 599). An empty size for a box or picture
+// without area.
+QSize fittedSize(int boxWidth, int boxHeight, int pictureWidth, int pictureHeight);
+
+// The smallest size with the picture's proportions that covers the box, found by stepping
+// one pixel of width at a time: the width becomes the box width, then grows further while
+// the height is still short of the box height. The height carries the rounding of the
+// repeated additions. Zero for a box or picture without area.
+struct CoverSize {
+    double width = 0;
+    double height = 0;
+};
+CoverSize coveringSize(int boxWidth, int boxHeight, int pictureWidth, int pictureHeight);
+
+// The top-left corner that centres an extent of size within length: trunc(length / 2 - size / 2).
+int centredOffset(double length, double size);
+
+// Where a covering picture of size cover goes on a box by a position name (compared
+// ignoring case): the names measure from the box; any other name, "Absolute" included,
+// centres it on the box. "Bottom-left" matches the editor's "Bottom-Left" as any case does.
+QPoint proportionalFillPosition(const QString& position, int boxWidth, int boxHeight,
+                                CoverSize cover);
+
+// Where a picture of pictureWidth x pictureHeight goes on a full-size picture by a position
+// name (compared ignoring case); any other name, "Absolute" included, is (0, 0).
+QPoint placementOnFullSize(const QString& position, int fullWidth, int fullHeight, int pictureWidth,
+                           int pictureHeight);
+
+// Columns and rows of copies that tile a box: 1 where the picture is at least the box's
+// extent, else trunc(box / picture + 1), which can leave one clipped extra column or row.
+// Zero for a picture or box without area.
+QSize tileCounts(int pictureWidth, int pictureHeight, int boxWidth, int boxHeight);
+
+} // namespace slproc

@@ -1,0 +1,82 @@
+#include "processor/fitting.h"
+
+#include "platform/conversions.h"
+#include "platform/effects.h"
+#include "platform/exceptions.h"
+#include "platform/graphics.h"
+#include "processor/module1.h"
+
+namespace slproc {
+
+QSize fitSize(int width, int height, int sourceWidth, int sourceHeight) {
+    if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) {
+        return {};
+    }
+    const double sw = sourceWidth;
+    const double sh = sourceHeight;
+    if (fw::Round(double(width) / height * 10) == fw::Round(sw / sh * 10)) {
+        return {width, height};
+    }
+    const double v = double(height) / sh;
+    if (width >= sw * v) {
+        return {fw::truncToInt(sw * v), fw::truncToInt(sh * v)};
+    }
+    const double t = double(width) / sw;
+    return {fw::truncToInt(sw * t), fw::truncToInt(sh * t)};
+}
+
+} // namespace slproc
+
+namespace slproc::Module1 {
+
+namespace {
+
+fw::PicturePtr& slot(int monitor) {
+    if (monitor < 1 || monitor >= kSlots) {
+        throw fw::OutOfBoundsException(QStringLiteral("monitor out of range"));
+    }
+    return imageStore[static_cast<size_t>(monitor)];
+}
+
+fw::PicturePtr plainScale(const fw::Picture& source, int width, int height) {
+    fw::PicturePtr result = std::make_shared<fw::Picture>(width, height);
+    result->graphics().DrawPicture(source, 0, 0, width, height, 0, 0, source.Width(),
+                                   source.Height());
+    return result;
+}
+
+void requireSize(int width, int height) {
+    if (width < 1 || height < 1 || width > fw::ScaleEffect::kMaxSide ||
+        height > fw::ScaleEffect::kMaxSide) {
+        throw fw::OutOfBoundsException(QStringLiteral("picture size out of range"));
+    }
+}
+
+} // namespace
+
+void ImageStretch(int monitor, int width, int height) {
+    fw::PicturePtr& picture = slot(monitor);
+    const fw::Picture& source = fw::deref(picture, "no picture to stretch");
+    requireSize(width, height);
+    fw::PicturePtr result = chkHighQuality ? fw::ScaleEffect::BilinearScale(picture, width, height)
+                                           : plainScale(source, width, height);
+    fw::deref(result, "picture cannot be stretched");
+    picture = result;
+}
+
+void ImageScale(int width, int height, int monitor) {
+    fw::PicturePtr& picture = slot(monitor);
+    const fw::Picture& source = fw::deref(picture, "no picture to fit");
+    const QSize size = fitSize(width, height, source.Width(), source.Height());
+    requireSize(size.width(), size.height());
+    fw::PicturePtr result;
+    if (chkHighQuality) {
+        result = fw::ScaleEffect::BilinearScale(picture, size.width(), size.height());
+    }
+    if (!result) {
+        result = plainScale(source, size.width(), size.height());
+    }
+    picture = result;
+}
+
+} // namespace slproc::Module1

@@ -1,0 +1,24 @@
+#pragma once
+// Stretching and fitting a monitor's working picture imageStore(monitor) in place.
+
+#include <QSize>
+
+namespace slproc {
+
+// The size a source of sourceWidth x sourceHeight is fitted to in a box of width x height:
+// the box itself when both proportions agree at one decimal (rounded, halves up), else the
+// source scaled by the height factor when that fits the width, else by the width factor;
+// fractions dropped. An empty size for a non-positive box or source.
+QSize fitSize(int width, int height, int sourceWidth, int sourceHeight);
+
+} // namespace slproc
+
+namespace slproc::Module1 {
+
+// imageStore(monitor) stretched to exactly width x height. Throws (the pass's error) for a
+// missing picture or a size that cannot be made.
+void ImageStretch(int monitor, int width, int height);
+// imageStore(monitor) fitted into width x height by fitSize. Throws as ImageStretch.
+void ImageScale(int width, int height, int monitor);
+
+} // namespace slproc::Module1

@@ -1,0 +1,59 @@
+// Spreading one picture over monitors side by side.
+
+#include "platform/exceptions.h"
+#include "platform/graphics.h"
+#include "platform/messagebox.h"
+#include "processor/composition.h"
+#include "processor/fitgeometry.h"
+#include "processor/module1.h"
+#include "processor/overlays.h"
+#include "processor/spangeometry.h"
+#include "processor/spanningsteps.h"
+
+namespace slproc::Module1 {
+
+bool multiPaperCut(int /*width*/) {
+    loadMultiProfile();
+    const SpanBox box =
+        horizontalSpanBox(desktopFullWidth, desktopFullheight, chkResizeTaskbar, TaskBarHeight,
+                          chkResizeMax, spnResizeMaxWidth, spnResizeMaxHeight);
+    desktopFullheight = box.fullHeight;
+    const int fullWidth = desktopFullWidth;
+    const int fullHeight = desktopFullheight;
+
+    compositeImage = fw::Picture::create(fullWidth, fullHeight);
+    if (!compositeImage || fullWidth <= 0 || fullHeight <= 0) {
+        compositeImage = nullptr;
+        fw::MsgBox(QStringLiteral("Could not create wallpaper image, insufficient memory?"));
+        return false;
+    }
+    compositeImage->graphics().ForeColor = QColor(0, 0, 0);
+    compositeImage->graphics().FillRect(0, 0, fullWidth, fullHeight);
+
+    const QRect full(0, 0, fullWidth, fullHeight);
+    paintSpanBackground(fullWidth, fullHeight, full, full);
+    resizeSpanPicture(box.width, box.height, true, false);
+    if (chkImageProcess) {
+        processImage(1);
+    }
+    const fw::Picture& picture = fw::deref(imageStore[1]);
+    mergeOnBackground(
+        placementOnFullSize(cboPosition, fullWidth, fullHeight, picture.Width(), picture.Height()));
+
+    // The composed picture already spans the desktop's bounding box, so it lies at its origin.
+    compositeImage->graphics().DrawPicture(fw::deref(imageStore[1]), 0, 0);
+
+    // Each monitor gets the columns under it, at the composite's full height.
+    const std::vector<QRect> monitors = monitorRects();
+    const int compositeHeight = compositeImage->Height();
+    for (const int m : monitorsByLeftEdge(monitors)) {
+        const QRect& monitor = monitors[std::size_t(m - 1)];
+        auto piece = cutPiece(*compositeImage, horizontalPiece(monitor, compositeHeight));
+        overscalePiece(monitor.width(), monitor.height(), piece);
+        imageStore[std::size_t(m)] = piece;
+    }
+    compositeImage = nullptr;
+    return true;
+}
+
+} // namespace slproc::Module1

@@ -1,0 +1,23 @@
+// SLProc: one composition pass per start, then quit with exit code 0.
+#include "platform/specialfolder.h"
+#include "processor/module1.h"
+#include "processor/pass.h"
+
+#include <QApplication>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    // Without a display the program runs headless: messages then go to standard error.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    try {
+        slproc::Module1::preferenceLocation = fw::SpecialFolder::Documents();
+        slproc::Module1::performWallpaper();
+    } catch (...) {
+        // Only a failure while a failure was being reported gets here; the run ends as
+        // every run does.
+    }
+    return 0;
+}

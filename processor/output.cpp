@@ -1,0 +1,130 @@
+#include "processor/output.h"
+
+#include "platform/codecs.h"
+#include "platform/date.h"
+#include "platform/exceptions.h"
+#include "platform/graphics.h"
+#include "platform/messagebox.h"
+#include "platform/strings.h"
+#include "platform/textstream.h"
+#include "processor/changelog.h"
+#include "processor/desktopfiles.h"
+#include "processor/desktopsetting.h"
+#include "processor/module1.h"
+
+namespace slproc::Module1 {
+
+namespace {
+
+// JPEG quality of the preview pictures.
+constexpr int kPreviewQuality = 60;
+
+void debugLine(const QString& text) {
+    if (debug == 1) {
+        addDebug(text);
+    }
+}
+
+void saveFailed() {
+    if (!SLProcWarnings) {
+        fw::MsgBox(QStringLiteral("An error occured whilst trying to save wallpaper"));
+    }
+}
+
+bool saveQuietly(const fw::Picture& picture, const QString& path, int quality) {
+    try {
+        return fw::saveJPEG(picture, path, quality);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString previewName(int monitor) {
+    return QStringLiteral("monitor ") + QString::number(monitor) + QStringLiteral(".jpg");
+}
+
+} // namespace
+
+void writeMonitorFiles(int monitor) {
+    const size_t n = static_cast<size_t>(monitor);
+    const fw::Picture& finished = fw::deref(imageStore[n], "no finished picture");
+    // Canvas construction. A spread picture's pieces are each their own desktop file, so
+    // only a monitor's own picture goes onto its canvas.
+    if (!fw::textEquals(layoutMode, QStringLiteral("Grid"))) {
+        debugLine(QStringLiteral("Horizontal canvas construction - ") + QString::number(monitor));
+        if (!MultiPaper) {
+            fw::deref(compositeImage).graphics().DrawPicture(finished, 0, TaskBarHeight);
+        }
+    } else {
+        debugLine(QStringLiteral("Grid based construction - ") + QString::number(monitor));
+        if (monitor > 1) {
+            debugLine(QStringLiteral("Placement - ") + QStringLiteral("0") + QStringLiteral(",") +
+                      QStringLiteral("0"));
+        }
+        if (!MultiPaper) {
+            fw::deref(compositeImage).graphics().DrawPicture(finished, 0, 0);
+        }
+    }
+
+    const fw::FolderItemPtr preview = dataFile(previewName(monitor));
+    if (!saveQuietly(finished, fw::deref(preview).path(), kPreviewQuality)) {
+        saveFailed();
+    }
+
+    const fw::FolderItemPtr desktopFile = dataFile(desktopFileName(monitor, fw::Date()));
+    lastMacFile[n] = fw::deref(desktopFile).path();
+    const fw::Picture& desktopPicture = MultiPaper ? finished : fw::deref(compositeImage);
+    desktopFileWritten[n] =
+        saveQuietly(desktopPicture, desktopFile->path(), fw::kDefaultJpegQuality);
+    if (!desktopFileWritten[n]) {
+        saveFailed();
+    }
+}
+
+void endPass() {
+    debugLine(QStringLiteral("All done - apply new wallpaper"));
+    const bool update = fw::textEquals(forcedMode, QStringLiteral("UPDATE"));
+    desktopFileShown.fill(false);
+    if (!update) {
+        if (!setWallpaperMac() && !SLProcWarnings) {
+            fw::MsgBox(QStringLiteral("An error occured while trying to change wallpapers"));
+        }
+    } else {
+        const fw::TextOutputStreamPtr out =
+            fw::TextOutputStream::Create(dataFile(QStringLiteral("updateComplete.cfg")));
+        out->WriteLine(QStringLiteral("Finished"));
+        out->Close();
+    }
+    // The list keeps what each desktop shows; files no desktop shows any more go.
+    const DesktopFilePlan plan = planDesktopFiles(previousMacFile, lastMacFile, desktopFileWritten,
+                                                  desktopFileShown, MonitorCount);
+    if (!update) {
+        for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+            lastMacFile[static_cast<size_t>(n)] = plan.list[static_cast<size_t>(n)];
+        }
+        saveLastMacFiles();
+    }
+    const QString folder = dataFolderItem()->path();
+    removeDesktopFiles(plan.remove, folder);
+    // Previews of monitors no longer in use.
+    for (int i = MonitorCount + 1; i <= 10; ++i) {
+        const fw::FolderItemPtr old = dataFile(previewName(i));
+        if (old && old->Exists() && !old->Directory()) {
+            old->Delete();
+        }
+    }
+
+    for (int i = 1; i <= MonitorCount && i < kSlots; ++i) {
+        imageStore[static_cast<size_t>(i)] = nullptr;
+    }
+    debugLine(QStringLiteral("Resource flushing complete"));
+    if (debug == 1) {
+        const fw::TextOutputStreamPtr out =
+            fw::TextOutputStream::Create(dataFile(QStringLiteral("debug.log")));
+        out->Write(debugLog);
+        out->Close();
+    }
+    saveLog();
+}
+
+} // namespace slproc::Module1

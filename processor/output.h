@@ -1,0 +1,17 @@
+#pragma once
+// The canvas, the files of each monitor and the end of the pass.
+
+namespace slproc::Module1 {
+
+// Places monitor's finished picture on the canvas and writes its preview (monitor <n>.jpg,
+// quality 60) and desktop file (skyloom<n>_<date-time>.jpg) in the data folder. A failed
+// write shows "An error occured whilst trying to save wallpaper" (unless warnings are off)
+// and the turn goes on; a monitor without its desktop file is not set and not logged.
+void writeMonitorFiles(int monitor);
+
+// Sets the desktops (or, in the update mode, writes updateComplete.cfg), keeps the list of
+// shown desktop files and removes the previous pass's files no desktop shows any more,
+// writes debug.log and appends the change log.
+void endPass();
+
+} // namespace slproc::Module1

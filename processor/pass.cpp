@@ -1,0 +1,145 @@
+#include "processor/pass.h"
+
+#include "platform/codecs.h"
+#include "platform/exceptions.h"
+#include "platform/messagebox.h"
+#include "platform/strings.h"
+#include "processor/chain.h"
+#include "processor/desktopfiles.h"
+#include "processor/download.h"
+#include "processor/module1.h"
+#include "processor/output.h"
+#include "processor/passlock.h"
+#include "processor/screensurvey.h"
+#include "processor/settingsreader.h"
+#include "processor/spanning.h"
+
+#include <QImage>
+#include <exception>
+
+namespace slproc::Module1 {
+
+namespace {
+
+void debugLine(const QString& text) {
+    if (debug == 1) {
+        addDebug(text);
+    }
+}
+
+void releasePictures() {
+    for (size_t i = 1; i < kSlots; ++i) {
+        background[i] = nullptr;
+        imageStore[i] = nullptr;
+    }
+}
+
+// Opens monitor n's picture into imageStore(n); false when the pass ends there.
+bool openPicture(int monitor) {
+    const size_t n = static_cast<size_t>(monitor);
+    if (Papers[n].isEmpty()) {
+        fw::MsgBox(QStringLiteral("No wallpapers available for one or more monitors"));
+        return false;
+    }
+    fw::FolderItemPtr file;
+    if (fw::textEquals(fw::Left(Papers[n], 7), QStringLiteral("http://"))) {
+        file = downloadFlickrImage(Papers[n], monitor);
+    } else {
+        file = fw::FolderItem::fromPath(Papers[n]);
+    }
+    if (!file) {
+        return false;
+    }
+    imageStore[n] = file->Directory() ? nullptr : fw::OpenAsPicture(file->path());
+    if (!imageStore[n] && !file->Directory()) {
+        imageStore[n] = fw::OpenAsPicture(file->path());
+    }
+    if (!imageStore[n] || imageStore[n]->Width() < 1 || imageStore[n]->Height() < 1) {
+        imageStore[n] = nullptr;
+        if (chkDisplayError) {
+            fw::MsgBox(QStringLiteral("Error: Cannot open: ") + Papers[n]);
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void runPass() {
+    try {
+        loadSettings();
+        GetMonitorInfo();
+        // A monitor cap that is not a positive number leaves no monitor to compose for.
+        if (monitorCap < 1 || MonitorCount < 1) {
+            fw::MsgBox(QStringLiteral("No wallpapers available for one or more monitors"));
+            return;
+        }
+        for (size_t n = 1; n <= static_cast<size_t>(MonitorCount); ++n) {
+            requirePictureSize(ADDesktopWidth[n], ADDesktopHeight[n]);
+        }
+        MultiPaper = false;
+        loadLastMacFiles();
+        previousMacFile = lastMacFile;
+        debugLine(QStringLiteral("Initial checks performed ok, cycle can begin"));
+        const int fullWidth = desktopFullWidth;
+        const int fullHeight = desktopFullheight;
+
+        for (int n = 1; n <= MonitorCount; ++n) {
+            if (!openPicture(n)) {
+                return;
+            }
+        }
+        debugLine(QStringLiteral("All wallpaper images loaded successfully"));
+
+        if (!chkMultiIgnore && !spanningDecision()) {
+            return;
+        }
+
+        compositeImage = nullptr;
+        try {
+            requirePictureSize(fullWidth, fullHeight);
+            compositeImage = fw::Picture::create(fullWidth, fullHeight);
+        } catch (const fw::RuntimeException&) {
+        }
+        if (!compositeImage) {
+            fw::MsgBox(QStringLiteral("Could not create wallpaper image, insufficient memory?"));
+            releasePictures();
+            return;
+        }
+        compositeImage->image().fill(Qt::black);
+        debugLine(QStringLiteral("Full size composite base created"));
+
+        PictureOffsets offsets;
+        for (int n = 1; n <= MonitorCount; ++n) {
+            composeMonitor(n, offsets);
+            writeMonitorFiles(n);
+        }
+        endPass();
+    } catch (const std::exception&) {
+        if (!SLProcWarnings) {
+            fw::MsgBox(QStringLiteral("An error occured while trying to change wallpapers"));
+        }
+    }
+}
+
+void performWallpaper() {
+    fw::FolderItemPtr folder;
+    try {
+        folder = dataFolderItem();
+    } catch (const fw::RuntimeException&) {
+    }
+    // Without a data folder there is nothing another pass could be writing.
+    if (!folder || !folder->Directory()) {
+        runPass();
+        return;
+    }
+    const std::unique_ptr<PassLock> lock =
+        PassLock::acquire(folder->Child(QLatin1String(kPassLockName))->path(), kPassLockWaitMs);
+    if (!lock) {
+        return;
+    }
+    runPass();
+}
+
+} // namespace slproc::Module1

@@ -1,0 +1,250 @@
+#include "processor/pictureinpicture.h"
+
+#include "processor/caption.h"
+#include "processor/frame.h"
+#include "processor/overlays.h"
+#include "processor/overlaystate.h"
+
+#include "platform/codecs.h"
+#include "platform/conversions.h"
+#include "platform/exceptions.h"
+#include "platform/filenames.h"
+#include "platform/folderitem.h"
+#include "platform/graphics.h"
+#include "platform/messagebox.h"
+#include "platform/strings.h"
+#include "platform/textstream.h"
+
+#include <cmath>
+
+namespace slproc {
+
+namespace {
+
+constexpr int kProfileLines = 14;
+const QString kProfileEnding = QStringLiteral(".ziv");
+
+int lineNumber(const QStringList& lines, int line) {
+    return line <= lines.size() ? fw::truncToInt(fw::Val(lines[line - 1])) : 0;
+}
+
+QColor lineColour(const QStringList& lines, int firstLine) {
+    const auto channel = [&](int line) {
+        return std::clamp(lineNumber(lines, line), 0, 255);
+    };
+    return QColor(channel(firstLine), channel(firstLine + 1), channel(firstLine + 2));
+}
+
+fw::FolderItemPtr dataFolder() {
+    return fw::deref(Module1::preferenceLocation, "no data folder")
+        .Child(QStringLiteral("Skyloom"));
+}
+
+QStringList readProfileLines(const fw::FolderItemPtr& file) {
+    const fw::TextInputStreamPtr stream = fw::TextInputStream::Open(file);
+    QStringList lines;
+    for (int i = 0; i < kProfileLines; ++i) {
+        lines << stream->ReadLine();
+    }
+    stream->Close();
+    return lines;
+}
+
+void warn(const QString& text) {
+    if (!Module1::SLProcWarnings) {
+        fw::MsgBox(text);
+    }
+}
+
+} // namespace
+
+PipProfile parsePipProfile(const QStringList& lines) {
+    PipProfile p;
+    p.monitor = lineNumber(lines, 1);
+    p.box = QRect(lineNumber(lines, 2), lineNumber(lines, 3), lineNumber(lines, 4),
+                  lineNumber(lines, 5));
+    p.category = lines.size() >= 6 ? lines[5] : QString();
+    const QString flag = lines.size() >= 7 ? lines[6] : QString();
+    p.border = flag == QLatin1String("True") || flag == QLatin1String("true");
+    p.borderSize = lineNumber(lines, 8);
+    p.borderColour = lineColour(lines, 9);
+    p.backColour = lineColour(lines, 12);
+    return p;
+}
+
+bool isPipProfileFile(const QString& fileName) {
+    return fileName.endsWith(kProfileEnding, Qt::CaseInsensitive) &&
+           !fileName.startsWith(QLatin1Char('.'));
+}
+
+QString pipProfileName(const QString& fileName) {
+    return fileName.left(fileName.size() - kProfileEnding.size());
+}
+
+std::vector<PipAssignment> pairPipPictures(const QString& lstPips, const QString& pictureList) {
+    const QStringList names = lstPips.split(Module1::kPipSeparator);
+    const QStringList pictures = pictureList.split(Module1::kPipSeparator);
+    std::vector<PipAssignment> pairs;
+    // Every name is followed by the separator, so the last field is not a name.
+    for (qsizetype i = 0; i + 1 < names.size() && i < pictures.size(); ++i) {
+        if (!pictures[i].isEmpty()) {
+            pairs.push_back({names[i], pictures[i]});
+        }
+    }
+    return pairs;
+}
+
+PipPlacement placeInset(const QRect& box, const QSize& fitted, bool scaleMode) {
+    const double dx = box.width() / 2.0 - fitted.width() / 2.0;
+    const double dy = box.height() / 2.0 - fitted.height() / 2.0;
+    PipPlacement placement;
+    if (!scaleMode) {
+        placement.back = box;
+        placement.picture = QPoint(box.x() + fw::truncToInt(dx), box.y() + fw::truncToInt(dy));
+        placement.inset = box;
+        return placement;
+    }
+    placement.picture = QPoint(fw::truncToInt(box.x() + dx), fw::truncToInt(box.y() + dy));
+    placement.inset = QRect(placement.picture, fitted);
+    return placement;
+}
+
+QPoint insetCaptionPosition(const QRect& inset, int textWidth, float fontSize) {
+    const int x = fw::truncToInt((inset.x() + inset.width() / 2.0) - textWidth / 2.0);
+    const int y = fw::truncToInt(double(inset.y() + inset.height()) - double(fontSize) / 2);
+    return QPoint(x, y);
+}
+
+void drawInset(fw::Picture& target, fw::PicturePtr picture, const QString& picturePath,
+               const PipProfile& profile, bool scaleMode, const InsetFitter& fit,
+               const InsetCaptionStyle* caption) {
+    const QRect& box = profile.box;
+    if (box.width() <= 0 || box.height() <= 0) {
+        return;
+    }
+    fit(box.width(), box.height(), picture);
+    if (!picture) {
+        return;
+    }
+    const PipPlacement placement =
+        placeInset(box, QSize(picture->Width(), picture->Height()), scaleMode);
+    fw::Graphics& g = target.graphics();
+    if (placement.back) {
+        g.ForeColor = profile.backColour;
+        g.FillRect(box.x(), box.y(), box.width(), box.height());
+        // The box holds the picture: nothing of it reaches past the box.
+        const QRect drawn(placement.picture, QSize(picture->Width(), picture->Height()));
+        const QRect shown = drawn & box;
+        if (shown != drawn && !shown.isEmpty()) {
+            const fw::Picture part(picture->image().copy(shown.translated(-drawn.topLeft())));
+            g.DrawPicture(part, shown.x(), shown.y());
+        } else if (shown == drawn) {
+            g.DrawPicture(*picture, drawn.x(), drawn.y());
+        }
+    } else {
+        g.DrawPicture(*picture, placement.picture.x(), placement.picture.y());
+    }
+
+    const QRect& inset = placement.inset;
+    if (profile.border) {
+        g.ForeColor = profile.borderColour;
+        for (const QRect& r : nestedOutlines(inset, profile.borderSize)) {
+            g.DrawRect(r.x(), r.y(), r.width(), r.height());
+        }
+    }
+
+    if (!caption) {
+        return;
+    }
+    QString text = insetCaptionName(picturePath);
+    g.TextFont = caption->font;
+    g.TextSize = caption->size;
+    int tw = fw::truncToInt(g.StringWidth(text));
+    while (tw > inset.width() - 12 && !text.isEmpty()) {
+        text.chop(1);
+        tw = fw::truncToInt(g.StringWidth(text));
+    }
+    const QPoint at = insetCaptionPosition(inset, tw, caption->size);
+    if (caption->shadow) {
+        g.ForeColor = caption->shadowColour;
+        g.DrawString(text, at.x() + 1, at.y() + 1);
+    }
+    g.ForeColor = caption->colour;
+    g.DrawString(text, at.x(), at.y());
+}
+
+void drawMonitorInsets(int monitor, const InsetFitter& fit) {
+    using namespace Module1;
+    fw::Picture& target = *monitorPicture(monitor);
+    const fw::FolderItemPtr folder = dataFolder();
+
+    const fw::FolderItemPtr list = fw::childIgnoringCase(
+        fw::childIgnoringCase(folder, QStringLiteral("process")), QStringLiteral("zivList.cfg"));
+    if (list && list->Exists() && !list->Directory()) {
+        const fw::TextInputStreamPtr stream = fw::TextInputStream::Open(list);
+        pips = stream->ReadLine();
+        stream->Close();
+    }
+
+    for (const PipAssignment& assignment : pairPipPictures(lstPips, pips)) {
+        const fw::FolderItemPtr file =
+            fw::childIgnoringCase(folder, assignment.profile + kProfileEnding);
+        // A profile gone since the listing is skipped.
+        if (!file || !file->Exists()) {
+            continue;
+        }
+        PipProfile profile;
+        try {
+            profile = parsePipProfile(readProfileLines(file));
+        } catch (const fw::RuntimeException&) {
+            warn(QStringLiteral("Cannot load ZiV Settings - ") + assignment.profile);
+            continue;
+        }
+        if (profile.monitor != monitor || profile.box.width() <= 0 || profile.box.height() <= 0) {
+            continue;
+        }
+
+        const fw::FolderItemPtr pictureFile = fw::FolderItem::fromPath(assignment.picture);
+        fw::PicturePtr picture;
+        if (pictureFile && pictureFile->Exists() && !pictureFile->Directory()) {
+            picture = fw::OpenAsPicture(pictureFile->path());
+        }
+        if (!picture) {
+            warn(QStringLiteral("Error loading ZiV image file"));
+            continue;
+        }
+
+        std::optional<InsetCaptionStyle> caption;
+        if (chkZivCaptions) {
+            if (cboZivFont.isEmpty()) {
+                cboZivFont = QStringLiteral("Arial");
+            }
+            if (spnZivFontSize.isEmpty()) {
+                spnZivFontSize = QStringLiteral("9");
+            }
+            const float size = float(fw::Val(spnZivFontSize));
+            caption = InsetCaptionStyle{cboZivFont, std::isfinite(size) && size >= 0 ? size : 9.0f,
+                                        colZivTextCol, chkZivShadow, colZiVShadowCol};
+        }
+        drawInset(target, picture, assignment.picture, profile, chkScalemode, fit,
+                  caption ? &*caption : nullptr);
+    }
+}
+
+} // namespace slproc
+
+namespace slproc::Module1 {
+
+void loadPips() {
+    lstPips.clear();
+    const fw::FolderItemPtr folder = dataFolder();
+    const int count = folder->Count();
+    for (int i = 1; i <= count; ++i) {
+        const fw::FolderItemPtr item = folder->Item(i);
+        if (item && isPipProfileFile(item->Name())) {
+            lstPips += pipProfileName(item->Name()) + kPipSeparator;
+        }
+    }
+}
+
+} // namespace slproc::Module1

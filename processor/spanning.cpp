@@ -1,0 +1,45 @@
+#include "processor/spanning.h"
+
+#include "platform/exceptions.h"
+#include "platform/strings.h"
+#include "processor/composition.h"
+#include "processor/module1.h"
+
+namespace slproc::Module1 {
+
+bool spanningDecision() {
+    if (debug == 1) {
+        addDebug(QStringLiteral("Begin check for multi-monitor paper layout - ") + layoutMode);
+    }
+    const SpanRule rule = spanRule(cboMultiCheck, desktopFullWidth, desktopFullheight);
+    const bool horizontal = fw::textEquals(layoutMode, QStringLiteral("Horizontal"));
+    if (debug == 1) {
+        addDebug(horizontal ? QStringLiteral("Horizontal layout begins")
+                            : QStringLiteral("Grid layout begins"));
+    }
+    for (int n = 1; n <= MonitorCount; ++n) {
+        const fw::Picture& picture = fw::deref(imageStore[static_cast<size_t>(n)]);
+        if (!pictureSpans(rule, picture.Width(), picture.Height())) {
+            continue;
+        }
+        MultiPaper = true;
+        imageStore[1] = imageStore[static_cast<size_t>(n)];
+        const bool made = usesSideBySideCut(layoutMode, rule.kind)
+                              ? multiPaperCut(desktopFullWidth)
+                              : multiPaperCutGrid(desktopFullWidth, desktopFullheight);
+        if (!made) {
+            return false;
+        }
+        for (int k = 1; k <= MonitorCount; ++k) {
+            Papers[static_cast<size_t>(k)] = Papers[static_cast<size_t>(n)];
+            imageComment[static_cast<size_t>(k)] = imageComment[static_cast<size_t>(n)];
+        }
+        break;
+    }
+    if (debug == 1) {
+        addDebug(QStringLiteral("Multi-monitor pieces created"));
+    }
+    return true;
+}
+
+} // namespace slproc::Module1

@@ -1,0 +1,131 @@
+#include "processor/spanningsteps.h"
+
+#include "platform/conversions.h"
+#include "platform/exceptions.h"
+#include "platform/graphics.h"
+#include "processor/backgrounds.h"
+#include "processor/composition.h"
+#include "processor/filters/filters.h"
+#include "processor/fitting.h"
+#include "processor/module1.h"
+#include "processor/profilereader.h"
+#include "processor/spangeometry.h"
+
+#include <algorithm>
+
+namespace slproc::Module1 {
+
+namespace {
+
+fw::PicturePtr blackPicture(int width, int height) {
+    auto picture = std::make_shared<fw::Picture>(width, height);
+    picture->graphics().ForeColor = QColor(0, 0, 0);
+    picture->graphics().FillRect(0, 0, width, height);
+    return picture;
+}
+
+} // namespace
+
+void debugLine(const QString& text) {
+    if (debug == 1) {
+        addDebug(text);
+    }
+}
+
+void loadMultiProfile() {
+    loadEffects(QStringLiteral("Monitor Multi"));
+    TaskBarHeight = fw::truncToInt(fw::Val(spnTaskBarSize));
+}
+
+void paintSpanBackground(int width, int height, QRect plainArea, QRect averageArea) {
+    background[1] = blackPicture(width, height);
+    if (rdoBackgroundPlain) {
+        fw::Graphics& g = background[1]->graphics();
+        g.ForeColor = colBackground;
+        g.FillRect(plainArea.x(), plainArea.y(), plainArea.width(), plainArea.height());
+    }
+    if (rdoBackgroundAuto) {
+        QColor average(0, 0, 0);
+        try {
+            average = getAverageColor(1);
+        } catch (const fw::RuntimeException&) {
+            average = QColor(0, 0, 0);
+        }
+        fw::Graphics& g = fw::deref(background[1]).graphics();
+        g.ForeColor = average;
+        g.FillRect(averageArea.x(), averageArea.y(), averageArea.width(), averageArea.height());
+    }
+    if (rdoBackgroundGradient) {
+        drawGradient(1);
+    }
+    if (rdoBackgroundImage) {
+        drawBackgroundImage(1, true);
+    }
+}
+
+void resizeSpanPicture(int width, int height, bool withSkipTest, bool withDebugLines) {
+    const auto larger = [&] {
+        const fw::Picture& p = fw::deref(imageStore[1]);
+        return p.Width() > width || p.Height() > height;
+    };
+    if (rdoResizeLarger && larger()) {
+        if (withDebugLines) {
+            debugLine(QStringLiteral("Image resized because it was larger than supplied size"));
+        }
+        ImageScale(width, height, 1);
+    }
+    const bool skip = withSkipTest && chkIgnoreResize &&
+                      fw::deref(imageStore[1]).Width() < fw::truncToInt(fw::Val(spnIgnoreResize));
+    if (!skip) {
+        if (rdoResizeAspect) {
+            ImageScale(width, height, 1);
+        }
+        if (rdoResizeStretch) {
+            ImageStretch(1, width, height);
+        }
+        if (rdoResizeAspectFill) {
+            debugLine(QStringLiteral("Resize aspect"));
+            imageProportionalFill(width, height, imageStore[1]);
+        }
+    }
+    if (rdoResizeNone && larger()) {
+        if (withDebugLines) {
+            debugLine(QStringLiteral("No resize so a crop is required"));
+        }
+        Filters::cropImage(imageStore[1], width, height);
+    }
+}
+
+void mergeOnBackground(QPoint at) {
+    fw::Picture& target = fw::deref(background[1]);
+    target.graphics().DrawPicture(fw::deref(imageStore[1]), at.x(), at.y());
+    imageStore[1] = background[1];
+    background[1] = nullptr;
+}
+
+std::vector<QRect> monitorRects() {
+    std::vector<QRect> rects;
+    const int count = std::clamp(MonitorCount, 0, kSlots - 1);
+    for (int m = 1; m <= count; ++m) {
+        rects.emplace_back(ADDesktopX[std::size_t(m)], ADDesktopY[std::size_t(m)],
+                           ADDesktopWidth[std::size_t(m)], ADDesktopHeight[std::size_t(m)]);
+    }
+    return rects;
+}
+
+fw::PicturePtr cutPiece(const fw::Picture& composite, QRect area) {
+    auto piece = blackPicture(std::max(area.width(), 0), std::max(area.height(), 0));
+    piece->graphics().DrawPicture(composite, 0, 0, area.width(), area.height(), area.x(), area.y(),
+                                  area.width(), area.height());
+    return piece;
+}
+
+void overscalePiece(int screenWidth, int screenHeight, fw::PicturePtr& piece) {
+    if (!chkMultiOverscale) {
+        return;
+    }
+    const QSize box = overscaleBox(screenWidth, screenHeight, fw::Val(txtMultiOverscale));
+    ImageOverscaleMulti(box.width(), box.height(), piece);
+}
+
+} // namespace slproc::Module1

@@ -1,0 +1,94 @@
+// Renders the windows that hold the live settings, page by page, into PNG files for people to
+// look at: window_screenshots [folder] (default: the build's screenshots folder). Runs on the
+// offscreen platform unless another one is chosen. Exits with 1 when a picture could not be
+// written or came out blank.
+#include "main/ui/dialogs/screenswindow.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/preferenceswindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int failures = 0;
+
+// A picture is blank when every pixel is the same colour.
+bool blank(const QImage& image) {
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            if (image.pixel(x, y) != first) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void shoot(fw::Window* window, const QDir& folder, const QString& name) {
+    QCoreApplication::processEvents();
+    const QImage image = window->grab().toImage();
+    const QString path = folder.filePath(name + u".png"_s);
+    if (image.isNull() || blank(image) || !image.save(path)) {
+        std::fprintf(stderr, "window_screenshots: %s failed\n", qPrintable(path));
+        ++failures;
+        return;
+    }
+    std::printf("%s\n", qPrintable(path));
+}
+
+void shootPages(fw::Window* window, fw::TabPanel* tabs, const QDir& folder, const QString& prefix) {
+    for (int page = 0; page < tabs->PanelCount(); ++page) {
+        tabs->setValue(page);
+        QString caption = tabs->Caption(page).toLower();
+        caption.replace(u' ', u'-');
+        shoot(window, folder, prefix + u'-' + QString::number(page) + u'-' + caption);
+    }
+    tabs->setValue(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const QString target =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(SKYLOOM_SCREENSHOT_DIR);
+    QDir folder(target);
+    if (!folder.mkpath(u"."_s)) {
+        std::fprintf(stderr, "window_screenshots: cannot make %s\n", qPrintable(target));
+        return 1;
+    }
+
+    skyloom::MainWindow* main = skyloom::frmSkyloom();
+    main->Show();
+    shootPages(main, main->TabPanel1(), folder, u"main"_s);
+    main->TabPanel1()->setValue(skyloom::MainWindow::kCategories);
+    shootPages(main, main->tabCatConfig(), folder, u"main-categories"_s);
+    main->showCategoryUpdateStrip();
+    main->lblAction()->setText(u"Updating category: Nature"_s);
+    main->ProgressBar1()->setValue(40);
+    shoot(main, folder, u"main-updating"_s);
+    main->parkCategoryUpdateStrip();
+    main->Hide();
+
+    skyloom::PreferencesWindow* prefs = skyloom::frmPreferences();
+    prefs->Show();
+    shootPages(prefs, prefs->TabPanel1(), folder, u"preferences"_s);
+    prefs->Hide();
+
+    skyloom::ScreensWindow* screens = skyloom::frmScreens();
+    screens->Show();
+    shoot(screens, folder, u"screens"_s);
+    screens->Hide();
+
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// A fresh data folder for the composition's tests, and pictures to put in it.
+
+#include "platform/codecs.h"
+#include "platform/folderitem.h"
+#include "platform/graphics.h"
+#include "processor/module1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace slproc::testing {
+
+inline fw::PicturePtr solid(int width, int height, const QColor& colour) {
+    auto picture = std::make_shared<fw::Picture>(width, height);
+    picture->graphics().ForeColor = colour;
+    picture->graphics().FillRect(0, 0, width, height);
+    return picture;
+}
+
+// Colours equal but for what JPEG and scaling leave at flat areas.
+inline bool near(const QColor& a, const QColor& b, int tolerance = 10) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The data folder <temp>/Skyloom/ with its "process" and "effects" folders, as the module's
+// preferenceLocation. The profile folder exists but is empty, so loading a profile changes
+// nothing and the tests set the profile values themselves.
+class DataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(temp_.isValid());
+        ASSERT_TRUE(QDir(temp_.path()).mkpath(QStringLiteral("Skyloom/process")));
+        ASSERT_TRUE(QDir(temp_.path()).mkpath(QStringLiteral("Skyloom/effects")));
+        Module1::preferenceLocation = fw::FolderItem::fromPath(temp_.path());
+        Module1::SLProcWarnings = false;
+        Module1::debugLog.clear();
+    }
+    void TearDown() override {
+        Module1::preferenceLocation = nullptr;
+        Module1::imageStore = {};
+        Module1::background = {};
+        Module1::compositeImage = nullptr;
+    }
+
+    QString dataPath(const QString& name) const { return temp_.path() + "/Skyloom/" + name; }
+
+    void writeLines(const QString& name, const QStringList& lines) const {
+        QFile file(dataPath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const QString& line : lines) {
+            file.write(line.toUtf8() + '\n');
+        }
+    }
+
+    // A JPEG (or, for a name ending in .png, a PNG) of one colour in the data folder.
+    QString savePicture(const QString& name, int width, int height, const QColor& colour) const {
+        const QString path = dataPath(name);
+        const auto picture = solid(width, height, colour);
+        const bool saved = name.endsWith(QLatin1String(".png")) ? fw::savePNG(*picture, path)
+                                                                : fw::saveJPEG(*picture, path, 95);
+        EXPECT_TRUE(saved) << path.toStdString();
+        return path;
+    }
+
+    QTemporaryDir temp_;
+};
+
+} // namespace slproc::testing

@@ -1,0 +1,170 @@
+// Fitting routines on real pictures: sizes, where the content lands, and bad input.
+
+#include "platform/exceptions.h"
+#include "platform/graphics.h"
+#include "processor/composition.h"
+#include "processor/module1.h"
+
+#include <gtest/gtest.h>
+
+namespace slproc::Module1 {
+namespace {
+
+// Vertical stripes: each (until x, colour) covers the columns up to that x.
+fw::PicturePtr stripes(int width, int height, std::initializer_list<std::pair<int, QColor>> bands) {
+    auto picture = std::make_shared<fw::Picture>(width, height);
+    int from = 0;
+    for (const auto& [until, colour] : bands) {
+        picture->graphics().ForeColor = colour;
+        picture->graphics().FillRect(from, 0, until - from, height);
+        from = until;
+    }
+    return picture;
+}
+
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 255, 0);
+const QColor kBlue(0, 0, 255);
+
+// Colour distance small enough for scaled edges not to matter away from them.
+bool near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
+           std::abs(a.blue() - b.blue()) <= 8;
+}
+
+class Fitting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        chkHighQuality = false;
+        cboPosition.clear();
+        desktopFullWidth = 0;
+        desktopFullheight = 0;
+    }
+    void TearDown() override {
+        imageStore = {};
+        chkHighQuality = false;
+    }
+};
+
+TEST_F(Fitting, ScaleGivesTheFittedSizeInBothQualities) {
+    for (const bool high : {false, true}) {
+        chkHighQuality = high;
+        auto picture = stripes(1600, 1000, {{800, kRed}, {1600, kBlue}});
+        ImageScalePassed(1920, 1080, picture);
+        ASSERT_EQ(picture->Width(), 1728) << high;
+        EXPECT_EQ(picture->Height(), 1080);
+        EXPECT_TRUE(near(picture->Pixel(100, 500), kRed)) << high;
+        EXPECT_TRUE(near(picture->Pixel(1700, 500), kBlue)) << high;
+
+        auto near1 = stripes(1900, 1080, {{1900, kGreen}});
+        ImageScalePassed(1920, 1080, near1);
+        EXPECT_EQ(near1->Width(), 1920);
+        EXPECT_EQ(near1->Height(), 1080);
+
+        auto tall = stripes(200, 281, {{200, kGreen}});
+        ImageScalePassed(1000, 600, tall);
+        EXPECT_EQ(tall->Width(), 427);
+        EXPECT_EQ(tall->Height(), 599);
+    }
+}
+
+TEST_F(Fitting, StretchIgnoresProportions) {
+    auto picture = stripes(100, 100, {{50, kRed}, {100, kBlue}});
+    ImageStretch1Passed(300, 40, picture);
+    EXPECT_EQ(picture->Width(), 300);
+    EXPECT_EQ(picture->Height(), 40);
+    EXPECT_TRUE(near(picture->Pixel(140, 20), kRed));
+    EXPECT_TRUE(near(picture->Pixel(160, 20), kBlue));
+}
+
+TEST_F(Fitting, OverscaleCoversCentredAndCuts) {
+    // Drawn at (-200, 0) with size 1200 x 600: source columns scale by 1.2.
+    auto picture = stripes(1000, 500, {{200, kRed}, {800, kGreen}, {1000, kBlue}});
+    ImageOverscalePassed(800, 600, picture);
+    ASSERT_EQ(picture->Width(), 800);
+    EXPECT_EQ(picture->Height(), 600);
+    EXPECT_TRUE(near(picture->Pixel(10, 300), kRed));   // source 175
+    EXPECT_TRUE(near(picture->Pixel(50, 300), kGreen)); // source 208
+    EXPECT_TRUE(near(picture->Pixel(750, 300), kGreen));
+    EXPECT_TRUE(near(picture->Pixel(790, 300), kBlue));
+    EXPECT_TRUE(near(picture->Pixel(400, 0), kGreen)); // covered to the top edge
+    EXPECT_TRUE(near(picture->Pixel(400, 599), kGreen));
+}
+
+TEST_F(Fitting, OverscaleMultiZoomsWithinItsOwnSize) {
+    // A 10-pixel green frame: zoomed by the margin box 1940 x 1100 (drawn 1956 x 1100 at
+    // (-18, -10)), the frame falls outside.
+    auto picture = stripes(1920, 1080, {{960, kRed}, {1920, kBlue}});
+    fw::Graphics& g = picture->graphics();
+    g.ForeColor = kGreen;
+    g.FillRect(0, 0, 10, 1080);
+    g.FillRect(1910, 0, 10, 1080);
+    g.FillRect(0, 0, 1920, 10);
+    g.FillRect(0, 1070, 1920, 10);
+    ImageOverscaleMulti(1940, 1100, picture);
+    ASSERT_EQ(picture->Width(), 1920);
+    EXPECT_EQ(picture->Height(), 1080);
+    EXPECT_TRUE(near(picture->Pixel(1, 540), kRed));
+    EXPECT_TRUE(near(picture->Pixel(1918, 540), kBlue));
+    EXPECT_TRUE(near(picture->Pixel(500, 1), kRed));
+}
+
+TEST_F(Fitting, ProportionalFillPlacesOnTheBoxNotTheDesktop) {
+    desktopFullWidth = 3840; // the box decides, whatever the desktop
+    desktopFullheight = 2160;
+    const struct {
+        const char* position;
+        QColor left, right;
+    } cases[] = {
+        {"Top-Left", kRed, kGreen},   // drawn at (0, 0): source 0 .. 666
+        {"Top-Right", kGreen, kBlue}, // at (-400, 0): source 333 .. 999
+        {"Absolute", kRed, kBlue},    // centred on the box: source 167 .. 832
+    };
+    for (const auto& c : cases) {
+        cboPosition = QString::fromLatin1(c.position);
+        auto picture = stripes(1000, 500, {{200, kRed}, {800, kGreen}, {1000, kBlue}});
+        imageProportionalFill(800, 600, picture);
+        ASSERT_EQ(picture->Width(), 800);
+        EXPECT_EQ(picture->Height(), 600);
+        EXPECT_TRUE(near(picture->Pixel(0, 300), c.left)) << c.position;
+        EXPECT_TRUE(near(picture->Pixel(799, 300), c.right)) << c.position;
+    }
+}
+
+TEST_F(Fitting, TileRepeatsFromTheTopLeft) {
+    imageStore[2] = stripes(800, 600, {{400, kRed}, {800, kBlue}});
+    tileImage(2, 1600, 1000);
+    const auto& tiled = imageStore[2];
+    ASSERT_EQ(tiled->Width(), 1600);
+    EXPECT_EQ(tiled->Height(), 1000);
+    EXPECT_EQ(tiled->Pixel(10, 10), kRed);
+    EXPECT_EQ(tiled->Pixel(810, 10), kRed); // second column
+    EXPECT_EQ(tiled->Pixel(1210, 10), kBlue);
+    EXPECT_EQ(tiled->Pixel(810, 610), kRed); // second row
+
+    imageStore[2] = stripes(2000, 1500, {{1000, kRed}, {2000, kBlue}});
+    tileImage(2, 1600, 1200);
+    EXPECT_EQ(imageStore[2]->Width(), 1600);
+    EXPECT_EQ(imageStore[2]->Pixel(999, 0), kRed);
+    EXPECT_EQ(imageStore[2]->Pixel(1000, 0), kBlue);
+}
+
+TEST_F(Fitting, MissingPictureRaisesAndEmptyBoxKeepsThePicture) {
+    fw::PicturePtr none;
+    EXPECT_THROW(ImageScalePassed(100, 100, none), fw::NilObjectException);
+    EXPECT_THROW(ImageOverscalePassed(100, 100, none), fw::NilObjectException);
+    EXPECT_THROW(tileImage(3, 100, 100), fw::NilObjectException);
+    EXPECT_THROW(tileImage(11, 100, 100), fw::OutOfBoundsException);
+
+    auto picture = stripes(100, 50, {{100, kRed}});
+    const fw::PicturePtr before = picture;
+    ImageScalePassed(0, 600, picture);
+    ImageStretch1Passed(600, 0, picture);
+    ImageOverscalePassed(-1, 600, picture);
+    ImageOverscaleMulti(600, 0, picture);
+    imageProportionalFill(0, 0, picture);
+    EXPECT_EQ(picture, before);
+}
+
+} // namespace
+} // namespace slproc::Module1

@@ -1,0 +1,345 @@
+// Runs the built SLProc with a fresh HOME and looks only at files, exit codes, standard
+// error and the X server's root window.
+#include "processor/passlock.h"
+#include "tests/support/xserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <array>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProgram = QStringLiteral(SKYLOOM_BIN_DIR "/SLProc");
+
+struct RunResult {
+    int exitCode = -1;
+    QString standardError;
+};
+
+// A fresh HOME with ~/Documents/Skyloom holding a settings file that forces one 1920 x 1080
+// monitor, the default effects profiles and a change for monitor 1.
+class Home {
+public:
+    Home() {
+        QDir().mkpath(data() + "/process");
+        QDir().mkpath(data() + "/effects");
+        QDir().mkpath(home_.path() + "/.config");
+        const QDir defaults(QStringLiteral(SKYLOOM_BIN_DIR "/effects"));
+        for (const QString& name : defaults.entryList(QDir::Files)) {
+            QFile::copy(defaults.filePath(name), data() + "/effects/" + name);
+        }
+        writeSettings({});
+        write("process/method.cfg", "FORCE\n");
+    }
+
+    QString data() const { return home_.path() + "/Documents/Skyloom"; }
+    QString file(const QString& name) const { return data() + "/" + name; }
+    bool exists(const QString& name) const { return QFile::exists(file(name)); }
+
+    void write(const QString& name, const QByteArray& bytes) const {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QByteArray read(const QString& name) const {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // 97 lines "value=Key"; the forced size of monitor 1 is 1920 x 1080.
+    void writeSettings(const std::map<int, QByteArray>& values) const {
+        std::map<int, QByteArray> v = {{45, "True"},  {68, "Larger than 75% of desktop size"},
+                                       {70, "False"}, {73, "1920"},
+                                       {74, "1080"},  {93, "True"}};
+        for (const auto& [line, value] : values) {
+            v[line] = value;
+        }
+        QByteArray text;
+        for (int n = 1; n <= 97; ++n) {
+            text +=
+                (v.count(n) ? v[n] : QByteArray("False")) + "=Key" + QByteArray::number(n) + "\n";
+        }
+        write("settings.cfg", text);
+    }
+
+    // A picture of 800 x 600: red left half, blue right half.
+    QString makePicture(const QString& name) const {
+        QImage image(800, 600, QImage::Format_RGB32);
+        image.fill(QColor(220, 30, 30));
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 400; x < 800; ++x) {
+                image.setPixel(x, y, qRgb(30, 30, 220));
+            }
+        }
+        const QString path = home_.path() + "/" + name;
+        image.save(path, "JPEG", 95);
+        return path;
+    }
+
+    void handOver(const QString& picture) const {
+        write("process/wallpaper.cfg", "10\n" + picture.toUtf8() + "\n");
+    }
+
+    QStringList desktopFiles() const {
+        return QDir(data()).entryList({"skyloom*.jpg"}, QDir::Files, QDir::Name);
+    }
+
+    QProcessEnvironment environment(const QString& display) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP",
+                                 "DESKTOP_SESSION", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+            env.remove(QLatin1String(name));
+        }
+        env.insert("HOME", home_.path());
+        env.insert("XDG_CONFIG_HOME", home_.path() + "/.config");
+        env.insert("XDG_DATA_HOME", home_.path() + "/.local/share");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (!display.isEmpty()) {
+            env.insert("DISPLAY", display);
+        }
+        return env;
+    }
+
+    // Runs SLProc to its end.
+    RunResult run(const QString& display = {}) const {
+        QProcess p;
+        start(p, display);
+        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) {
+            p.kill();
+            p.waitForFinished();
+            return {};
+        }
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+    }
+    void start(QProcess& p, const QString& display) const {
+        p.setProcessEnvironment(environment(display));
+        p.start(kProgram, {});
+        ASSERT_TRUE(p.waitForStarted());
+    }
+
+private:
+    QTemporaryDir home_;
+};
+
+// The JPEG's first quantisation table (luminance) in natural order; empty when none.
+std::vector<int> luminanceTable(const QByteArray& jpeg) {
+    static constexpr std::array<int, 64> kZigZag = {
+        0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+        41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+        30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+    const auto byte = [&](qsizetype i) {
+        return static_cast<unsigned char>(jpeg.at(i));
+    };
+    qsizetype i = 2;
+    while (i + 4 < jpeg.size() && byte(i) == 0xFF) {
+        const int marker = byte(i + 1);
+        const int length = byte(i + 2) * 256 + byte(i + 3);
+        if (marker == 0xDB && (byte(i + 4) & 0xF0) == 0 && i + 4 + 64 < jpeg.size()) {
+            std::vector<int> table(64);
+            for (int k = 0; k < 64; ++k) {
+                table[static_cast<size_t>(kZigZag[static_cast<size_t>(k)])] = byte(i + 5 + k);
+            }
+            return table;
+        }
+        i += 2 + length;
+    }
+    return {};
+}
+
+// The standard luminance table scaled for a quality, as the IJG encoder scales it.
+std::vector<int> expectedLuminanceTable(int quality) {
+    static constexpr std::array<int, 64> kStandard = {
+        16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+        14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+        18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+        49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+    const int scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
+    std::vector<int> table;
+    for (int q : kStandard) {
+        table.push_back(std::clamp((q * scale + 50) / 100, 1, 255));
+    }
+    return table;
+}
+
+// An Xvfb with one 1920 x 1080 screen, or a skip.
+std::unique_ptr<testsupport::XServer> startDisplay() {
+    if (!testsupport::xvfbInstalled()) {
+        return nullptr;
+    }
+    QString error;
+    auto server = testsupport::XServer::startXvfb(&error, {"-screen", "0", "1920x1080x24"});
+    EXPECT_TRUE(server) << error.toStdString();
+    return server;
+}
+
+QImage rootWindow(const QString& display) {
+    QProcess dump;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    dump.setProcessEnvironment(env);
+    dump.start("sh", {"-c", "xwd -root -silent | convert xwd:- png:-"});
+    if (!dump.waitForFinished(60000)) {
+        dump.kill();
+        dump.waitForFinished();
+        return {};
+    }
+    return QImage::fromData(dump.readAllStandardOutput(), "PNG");
+}
+
+bool near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+           std::abs(a.blue() - b.blue()) < 40;
+}
+
+} // namespace
+
+TEST(SLProc, OneMonitorPassWritesPicturesListAndLogs) {
+    const auto x = startDisplay();
+    if (!x) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    Home home;
+    const QString picture = home.makePicture("sea.jpg");
+    home.handOver(picture);
+    const RunResult run = home.run(x->display());
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+
+    // The preview: 1920 x 1080, JPEG quality 60.
+    QImageReader preview(home.file("monitor 1.jpg"));
+    EXPECT_EQ(preview.format(), QByteArray("jpeg"));
+    EXPECT_EQ(preview.size(), QSize(1920, 1080));
+    EXPECT_EQ(luminanceTable(home.read("monitor 1.jpg")), expectedLuminanceTable(60));
+
+    // The desktop file, named in macfiles.lst.
+    const QStringList files = home.desktopFiles();
+    ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
+    EXPECT_TRUE(QRegularExpression("^skyloom1_\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d\\.jpg$")
+                    .match(files[0])
+                    .hasMatch());
+    EXPECT_EQ(home.read("macfiles.lst"), (home.file(files[0]) + "\n").toUtf8());
+    const QImage desktop(home.file(files[0]));
+    EXPECT_EQ(desktop.size(), QSize(1920, 1080));
+    EXPECT_TRUE(near(desktop.pixelColor(100, 100), QColor(220, 30, 30)));
+    EXPECT_TRUE(near(desktop.pixelColor(1500, 900), QColor(0, 0, 0)));
+
+    // The change log ends with this change's four lines.
+    const QStringList log = QString::fromUtf8(home.read("wallpaper.log")).split('\n');
+    ASSERT_EQ(log.size(), 5);
+    EXPECT_EQ(log[0], picture);
+    EXPECT_EQ(log[1], QStringLiteral("sea.jpg"));
+    EXPECT_EQ(log[2], QStringLiteral("M"));
+    EXPECT_TRUE(
+        QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(log[3]).hasMatch());
+    EXPECT_TRUE(log[4].isEmpty());
+    EXPECT_TRUE(home.read("debug.log").contains("All done - apply new wallpaper\n\r"));
+
+    // The root window shows the composed picture.
+    const QImage root = rootWindow(x->display());
+    ASSERT_FALSE(root.isNull());
+    EXPECT_TRUE(near(root.pixelColor(100, 100), QColor(220, 30, 30)));
+    EXPECT_TRUE(near(root.pixelColor(600, 300), QColor(30, 30, 220)));
+    EXPECT_TRUE(near(root.pixelColor(1500, 900), QColor(0, 0, 0)));
+}
+
+TEST(SLProc, SecondPassRemovesOnlyTheFirstPassFiles) {
+    const auto x = startDisplay();
+    if (!x) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    Home home;
+    home.handOver(home.makePicture("one.jpg"));
+    ASSERT_EQ(home.run(x->display()).exitCode, 0);
+    const QStringList first = home.desktopFiles();
+    ASSERT_EQ(first.size(), 1);
+    home.write("unrelated.jpg", "keep me");
+    QThread::msleep(1100); // the next pass's files get a later name
+    home.handOver(home.makePicture("two.jpg"));
+    ASSERT_EQ(home.run(x->display()).exitCode, 0);
+    const QStringList second = home.desktopFiles();
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_NE(second[0], first[0]);
+    EXPECT_EQ(home.read("macfiles.lst"), (home.file(second[0]) + "\n").toUtf8());
+    EXPECT_TRUE(home.exists("unrelated.jpg"));
+}
+
+TEST(SLProc, MissingPictureEndsThePassAndKeepsThePreviousFiles) {
+    Home home;
+    const QString previous = home.file("skyloom1_2000-01-01 00-00-00.jpg");
+    home.write("skyloom1_2000-01-01 00-00-00.jpg", "previous desktop picture");
+    home.write("macfiles.lst", (previous + "\n").toUtf8());
+    home.write("monitor 1.jpg", "previous preview");
+    const QString missing = home.file("no such picture.jpg");
+    home.handOver(missing);
+    const RunResult run = home.run(); // no display: the message goes to standard error
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.standardError.contains("Error: Cannot open: " + missing))
+        << run.standardError.toStdString();
+    EXPECT_EQ(home.read("skyloom1_2000-01-01 00-00-00.jpg"),
+              QByteArray("previous desktop picture"));
+    EXPECT_EQ(home.read("macfiles.lst"), (previous + "\n").toUtf8());
+    EXPECT_EQ(home.read("monitor 1.jpg"), QByteArray("previous preview"));
+    EXPECT_FALSE(home.exists("debug.log"));
+    EXPECT_FALSE(home.exists("wallpaper.log"));
+}
+
+TEST(SLProc, NonPositiveMonitorCapEndsEarly) {
+    Home home;
+    home.write("process/wallpaper.cfg", "0\n" + home.makePicture("a.jpg").toUtf8() + "\n");
+    const RunResult run = home.run();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.standardError.contains("No wallpapers available for one or more monitors"))
+        << run.standardError.toStdString();
+    EXPECT_TRUE(home.desktopFiles().isEmpty());
+    EXPECT_FALSE(home.exists("debug.log"));
+}
+
+TEST(SLProc, ZeroForcedSizeIsThePassError) {
+    Home home;
+    home.writeSettings({{73, "0"}});
+    home.handOver(home.makePicture("a.jpg"));
+    const RunResult run = home.run();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.standardError.contains("An error occured while trying to change wallpapers"))
+        << run.standardError.toStdString();
+    EXPECT_TRUE(home.desktopFiles().isEmpty());
+}
+
+TEST(SLProc, SecondPassWaitsForTheFirst) {
+    Home home;
+    home.handOver(home.makePicture("a.jpg"));
+    auto held = slproc::PassLock::acquire(home.file(QLatin1String(slproc::kPassLockName)), 0);
+    ASSERT_TRUE(held);
+    QProcess p;
+    home.start(p, {});
+    EXPECT_FALSE(p.waitForFinished(1500)) << "the pass ran while the data folder was taken";
+    EXPECT_FALSE(home.exists("debug.log"));
+    EXPECT_TRUE(home.desktopFiles().isEmpty());
+    held.reset();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(home.exists("debug.log")) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(home.exists("monitor 1.jpg"));
+}
+
+TEST(SLProc, DesktopThatCannotBeSetKeepsWhatItShows) {
+    Home home;
+    const QString previous = home.file("skyloom1_2000-01-01 00-00-00.jpg");
+    home.write("skyloom1_2000-01-01 00-00-00.jpg", "previous desktop picture");
+    home.write("macfiles.lst", (previous + "\n").toUtf8());
+    home.handOver(home.makePicture("a.jpg"));
+    const RunResult run = home.run(); // no display: no desktop can be set
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.standardError.contains("An error occured while trying to change wallpapers"))
+        << run.standardError.toStdString();
+    EXPECT_EQ(home.desktopFiles(), QStringList({"skyloom1_2000-01-01 00-00-00.jpg"}));
+    EXPECT_EQ(home.read("macfiles.lst"), (previous + "\n").toUtf8());
+    EXPECT_TRUE(home.exists("debug.log"));
+    EXPECT_TRUE(home.read("wallpaper.log").isEmpty())
+        << "a change that did not happen is not logged";
+}
