@@ -1,9 +1,16 @@
 #pragma once
 // Adding pictures to categories and taking them out (entry format in pictureentry.h).
 
+#include "main/categories/pictureentry.h"
+
 #include <QString>
 
 namespace skyloom::Module1 {
+
+// The name under which a picture is listed (categories::getShortName).
+inline QString getShortName(const QString& location) {
+    return categories::getShortName(location);
+}
 
 // Adds a picture (an absolute path, or a text beginning "http://") to a category: refused
 // without a message when a local file is empty, when its path holds "{}" (with a debug line),
