@@ -1,0 +1,36 @@
+#pragma once
+// The category list categories/categories.lst, held in memory as Module1::categoryList, and the
+// pickers filled from it.
+
+#include <QString>
+
+namespace skyloom::Module1 {
+
+// Re-reads categories.lst into categoryList and refills the seven category pickers (the main
+// window's category list, bold for a category in use and sorted by name; the ZiV, Groupings,
+// effects editor, floating panel and pre-processing pickers in file order), each with exactly
+// one row per record. Applies the date scheduling: while noSettingUpdate is false, the decisions
+// that change a record are stored with one save and one reload (under the guard); while it is
+// true only the bold marks show them. Then lists the Groupings page's category and selects the
+// previously selected category again. Does nothing while the program quits; never reports a
+// failure (a reload that fails ends where it failed). A missing file empties the pickers and
+// keeps categoryList; a file that cannot be read keeps categoryList too.
+void LoadCategories();
+
+// Writes categoryList to categories.lst, one non-empty element per line, through a temporary
+// file and a rename: a failed or interrupted save leaves the previous file as it was. Failures
+// (no data folder, no categories folder, a full disk) reach the caller as exceptions.
+void saveCategories();
+
+// The category selected in the main window's category list; "" when none.
+QString getCategory();
+
+// Switches a category off: the main window's enable button reads "Disabled", and field 1 of the
+// record is stored as "0" through updateCategorySetting.
+void disableCategory(const QString& name);
+
+// The characters of a typed name that names may hold (digits, ASCII letters and the keyword
+// delimiter of the preferences).
+QString stripSymbols(const QString& text);
+
+} // namespace skyloom::Module1

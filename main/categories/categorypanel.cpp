@@ -1,0 +1,231 @@
+#include "main/categories/categorypanel.h"
+
+#include "main/categories/categoryfiles.h"
+#include "main/categories/categorylist.h"
+#include "main/categories/categoryrecord.h"
+#include "main/categories/pictureentry.h"
+#include "main/categories/schedule.h"
+#include "main/state/module1.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "platform/date.h"
+#include "platform/exceptions.h"
+#include "platform/strings.h"
+#include "platform/textstream.h"
+#include "platform/thread.h"
+
+#include <array>
+
+namespace skyloom::Module1 {
+
+namespace {
+
+using categories::recordField;
+
+fw::CheckBox* monitorBox(MainWindow* w, int k) {
+    static constexpr std::array<fw::CheckBox* (MainWindow::*)() const, 10> boxes = {
+        &MainWindow::chkMon1, &MainWindow::chkMon2, &MainWindow::chkMon3, &MainWindow::chkMon4,
+        &MainWindow::chkMon5, &MainWindow::chkMon6, &MainWindow::chkMon7, &MainWindow::chkMon8,
+        &MainWindow::chkMon9, &MainWindow::chkMon10};
+    return (w->*boxes.at(static_cast<size_t>(k - 1)))();
+}
+
+bool is(const QString& field, const char* value) {
+    return fw::textEquals(field, QString::fromLatin1(value));
+}
+
+QString findRecord(const QString& name) {
+    const QStringList records = categoryList;
+    for (const QString& record : records) {
+        if (categories::recordIsNamed(record, name)) {
+            return record;
+        }
+        fw::yieldThread();
+    }
+    return name; // no record: every other field reads as empty
+}
+
+void showSettings(MainWindow* w, const QString& record) {
+    const auto field = [&](int n) {
+        return recordField(record, n);
+    };
+    const int pieces = static_cast<int>(categories::recordPieces(record).size());
+
+    const bool enabled = field(categories::kEnabled) != QStringLiteral("0");
+    w->chkCategoryEnabled()->setCaption(enabled ? QStringLiteral("Disable")
+                                                : QStringLiteral("Enable"));
+    w->txtCatState()->setText(enabled ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
+
+    w->chkMonitorSpecific()->setValue(field(categories::kMonitorSpecific) == QStringLiteral("1"));
+    displayMonitorSpecific(field(categories::kMonitorList));
+    w->chkMonitorSpecific()->Refresh();
+    w->txtMonitorSpecific()->setText(field(categories::kMonitorList));
+    w->txtWatchFolder()->setText(field(categories::kWatchFolder));
+
+    const fw::Date now;
+    const QDate today(now.Year(), now.Month(), now.Day());
+    QDate end(today.year(), 12, 31);
+    QDate start(today.year(), 1, 1);
+    if (const auto parsed = categories::readRecordDate(field(categories::kScheduleEnd))) {
+        end = parsed->toQDateTime().date();
+    }
+    if (const auto parsed = categories::readRecordDate(field(categories::kScheduleStart))) {
+        start = parsed->toQDateTime().date();
+    }
+    // A past schedule is shown a year on, once; the record keeps its dates.
+    if (end < today) {
+        end = end.addYears(1);
+        start = start.addYears(1);
+    }
+    w->DateControl1()->setDateValue(end);
+    w->DateControl2()->setDateValue(start);
+    w->chkCatScheduling()->setValue(is(field(categories::kScheduling), "True"));
+
+    // A record that ends before field 5 leaves the box as it was.
+    if (pieces > categories::kSubFolders) {
+        w->chkRecursive()->setValue(field(categories::kSubFolders) == QStringLiteral("1"));
+    }
+    const bool byHand = w->txtWatchFolder()->Text().isEmpty();
+    w->btnAddFiles()->setEnabled(byHand);
+    w->btnRemoveFiles()->setEnabled(byHand);
+    w->btnClearFiles()->setEnabled(byHand);
+
+    if (field(categories::kFlickrOn) == QStringLiteral("1")) {
+        w->chkFlickr()->setValue(true);
+        w->txtFlickrTags()->setText(field(categories::kFlickrTags));
+    } else {
+        w->chkFlickr()->setValue(false);
+        w->txtFlickrTags()->setText(QString());
+    }
+
+    if (field(categories::k500pxOn) == QStringLiteral("1")) {
+        w->chkFlickr()->setValue(false);
+        w->chk500px()->setValue(true);
+        w->rdoUseCategory()->setValue(false);
+        w->rdoUseFavourites()->setValue(false);
+        w->rdoUseUsername()->setValue(false);
+        w->cbo500Category1()->setText(field(categories::k500pxFeature));
+        const QString mode = field(categories::k500pxMode);
+        const QString option = field(categories::k500pxOption);
+        if (is(mode, "only")) {
+            w->rdoUseCategory()->setValue(true);
+            w->cbo500Category()->setText(option);
+        } else if (is(mode, "favourites")) {
+            w->rdoUseFavourites()->setValue(true);
+            w->txt500Username()->setText(option);
+        } else if (is(mode, "username")) {
+            w->rdoUseUsername()->setValue(true);
+            w->txt500Photographer()->setText(option);
+        }
+    } else {
+        w->chk500px()->setValue(false);
+    }
+}
+
+void addPictureRow(fw::ListBox* list, const QString& line) {
+    const QString field0 = categories::entryPicture(line);
+    if (categories::isRemotePicture(field0)) {
+        list->AddRow(categories::remoteParts(field0).at(0));
+    } else {
+        list->AddRow(field0);
+    }
+    const int row = list->LastIndex();
+    list->setCell(row, 1, categories::displayName(field0));
+
+    bool current = false;
+    bool forced = false;
+    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+        current = current || fw::textEquals(field0, lastPaperFile.at(static_cast<size_t>(n)));
+        forced = forced || fw::textEquals(field0, forcedfiles.at(static_cast<size_t>(n)));
+        fw::yieldThread();
+    }
+    list->setCellBold(row, 1, current);
+    list->setCellItalic(row, 1, forced);
+    list->setCell(row, 2, categories::entrySummary(line));
+    list->setCell(row, kStoredPictureColumn, field0);
+}
+
+} // namespace
+
+void displayCategory(const QString& requested) {
+    const QString name = requested.isEmpty() ? getCategory() : requested;
+    if (name.isEmpty()) {
+        return;
+    }
+    MainWindow* w = frmSkyloom();
+    fw::ListBox* pictures = w->lstWallFiles();
+    const QString updating = QStringLiteral(": Update in progress");
+    if (fw::textEquals(name, categoryUpdate)) {
+        pictures->DeleteAllRows();
+        w->grpWallpapers()->setText(name + updating);
+        return;
+    }
+
+    w->grpWallpapers()->setText(name + QStringLiteral(": Listing, please wait..."));
+    w->grpWallpapers()->Refresh();
+    w->grpCatSettings()->setText(name + QStringLiteral(" : "));
+    w->grpCatSettings()->Refresh();
+
+    const QString record = findRecord(name);
+    noSettingUpdate = true;
+    try {
+        showSettings(w, record);
+    } catch (...) {
+        noSettingUpdate = false;
+        throw;
+    }
+    noSettingUpdate = false;
+
+    pictures->DeleteAllRows();
+    fw::TextInputStreamPtr in;
+    try {
+        in = fw::TextInputStream::Open(pictureListFile(name));
+    } catch (...) {
+        fw::rethrowIfKilled();
+        w->grpWallpapers()->setText(name + updating);
+        return;
+    }
+    w->grpWallpapers()->setText(name + QStringLiteral(" Listing, please wait..."));
+    while (!in->EndOfFile()) {
+        addPictureRow(pictures, in->ReadLine());
+        fw::yieldThread();
+    }
+    w->grpWallpapers()->setText(name + QStringLiteral(" (") +
+                                QString::number(pictures->ListCount()) + QStringLiteral(")") +
+                                QStringLiteral(" : "));
+    in->Close();
+
+    fw::ListBox* list = w->lstCategories();
+    for (int row = 0; row < list->ListCount(); ++row) {
+        if (fw::textEquals(list->Cell(row, 0), name)) {
+            list->setListIndex(row);
+            break;
+        }
+        fw::yieldThread();
+    }
+    w->btnNewCategory()->setEnabled(true);
+    w->btnDeleteCategory()->setEnabled(true);
+}
+
+void displayMonitorSpecific(const QString& list) {
+    MainWindow* w = frmSkyloom();
+    const QStringList parts = list.split(u',');
+    for (int k = 1; k <= 10; ++k) {
+        monitorBox(w, k)->setEnabled(false);
+    }
+    for (int k = 1; k <= 10; ++k) {
+        monitorBox(w, k)->setEnabled(k <= MonitorCount);
+    }
+    for (int k = 1; k <= 10; ++k) {
+        monitorBox(w, k)->setValue(false);
+    }
+    for (const QString& part : parts) {
+        for (int k = 1; k <= 10; ++k) {
+            if (part == QString::number(k)) {
+                monitorBox(w, k)->setValue(true);
+            }
+        }
+        fw::yieldThread();
+    }
+}
+
+} // namespace skyloom::Module1

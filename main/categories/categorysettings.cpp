@@ -1,0 +1,52 @@
+#include "main/categories/categorysettings.h"
+
+#include "main/categories/categorylist.h"
+#include "main/categories/categoryrecord.h"
+#include "main/state/module1.h"
+
+namespace skyloom::Module1 {
+
+QString getCategorySetting(const QString& name, int n) {
+    for (const QString& record : categoryList) {
+        if (categories::recordIsNamed(record, name)) {
+            return categories::recordField(record, n);
+        }
+    }
+    return {};
+}
+
+void setCategorySetting(const QString& name, int n, const QString& value) {
+    for (qsizetype i = 0; i < categoryList.size(); ++i) {
+        if (categories::recordIsNamed(categoryList.at(i), name)) {
+            categoryList[i] = categories::withPiece(categoryList.at(i), n, value);
+            saveCategories();
+        }
+    }
+}
+
+void updateCategorySetting(const QString& name, int n, const QString& value) {
+    if (noSettingUpdate) {
+        return;
+    }
+    QStringList records;
+    for (const QString& element : categoryList) {
+        if (element.isEmpty()) {
+            continue;
+        }
+        records.append(categories::recordIsNamed(element, name)
+                           ? categories::updatedRecord(element, n, value)
+                           : element);
+    }
+    categoryList = records;
+    saveCategories();
+
+    noSettingUpdate = true;
+    LoadCategories(); // reports no failure
+    noSettingUpdate = false;
+}
+
+void enableCategory(const QString& name, const QString& value) {
+    updateCategorySetting(name, 1, value);
+}
+
+} // namespace skyloom::Module1

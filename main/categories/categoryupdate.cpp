@@ -1,0 +1,30 @@
+#include "main/categories/categoryupdate.h"
+
+#include "main/categories/neighbours.h"
+#include "main/state/module1.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "platform/exceptions.h"
+#include "platform/messagebox.h"
+#include "platform/thread.h"
+
+namespace skyloom::Module1 {
+
+void updateCategoryNow(const QString& name) {
+    catUpdate = name;
+    categories::hidePreview();
+    fw::Thread* thread = categories::categoryUpdateThread();
+    if (!thread) {
+        throw fw::NilObjectException(QStringLiteral("no category-update thread"));
+    }
+    const fw::Thread::ThreadState state = thread->State();
+    if (state == fw::Thread::NotRunning || state == fw::Thread::Suspended) {
+        thread->Run();
+        thread->setPriority(1);
+        frmSkyloom()->updater()->setEnabled(false);
+    } else {
+        fw::MsgBox(QStringLiteral("Background updater is already running. This category will be "
+                                  "updated during the next update cycle."));
+    }
+}
+
+} // namespace skyloom::Module1

@@ -1,0 +1,60 @@
+#include "main/categories/createcategories.h"
+
+#include "main/categories/categoryfiles.h"
+#include "main/categories/categorylist.h"
+#include "main/categories/categoryrecord.h"
+#include "main/state/module1.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "platform/exceptions.h"
+#include "platform/filewriter.h"
+#include "platform/strings.h"
+
+#include <QSet>
+
+namespace skyloom::Module1 {
+
+namespace {
+
+// The record appended to the file's bytes as one more line; the whole file is written anew.
+void appendRecord(const QString& record) {
+    const fw::FolderItemPtr file = categoryListFile();
+    if (!file) {
+        throw fw::NilObjectException(QStringLiteral("no data folder"));
+    }
+    QByteArray bytes = file->Exists() ? fw::readWholeFile(file->path()) : QByteArray();
+    if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) {
+        bytes += '\n';
+    }
+    bytes += record.toUtf8();
+    bytes += '\n';
+    fw::writeWholeFile(file->path(), bytes);
+}
+
+} // namespace
+
+void createCategories(const QStringList& names, bool suppressReload) {
+    QSet<QString> known; // lower-case names
+    fw::ListBox* list = frmSkyloom()->lstCategories();
+    for (int row = 0; row < list->ListCount(); ++row) {
+        known.insert(list->Cell(row, 0).toLower());
+    }
+    for (const QString& record : categoryList) {
+        if (!record.isEmpty()) {
+            known.insert(categories::recordField(record, categories::kName).toLower());
+        }
+    }
+
+    for (const QString& candidate : names) {
+        const QString name = categories::cleanOutsideName(candidate);
+        if (name.isEmpty() || known.contains(name.toLower())) {
+            continue;
+        }
+        appendRecord(categories::nameRecord(name));
+        known.insert(name.toLower());
+        if (!suppressReload) {
+            LoadCategories();
+        }
+    }
+}
+
+} // namespace skyloom::Module1

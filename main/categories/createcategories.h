@@ -1,0 +1,18 @@
+#pragma once
+// Categories made from names: the keywords of pictures.
+
+#include <QString>
+#include <QStringList>
+
+namespace skyloom::Module1 {
+
+// For each name, in order, that is not yet a category (a row of the main window's category list
+// or a record of categoryList, letter case ignored, or a name made earlier in this call), appends
+// the record of categories::nameRecord to categories.lst, the name cleaned first
+// (categories::cleanOutsideName; names left empty are skipped). The file is rewritten whole
+// through a temporary file, so an interrupted append never leaves a half record. Unless
+// suppressReload, reloads the list after each appended record. A failure to write reaches the
+// caller; records appended before it stay.
+void createCategories(const QStringList& names, bool suppressReload);
+
+} // namespace skyloom::Module1

@@ -1,0 +1,216 @@
+#include "main/categories/picturelist.h"
+
+#include "main/categories/categoryfiles.h"
+#include "main/categories/categorylist.h"
+#include "main/categories/createcategories.h"
+#include "main/categories/descriptionfile.h"
+#include "main/categories/neighbours.h"
+#include "main/categories/pictureentry.h"
+#include "main/state/module1.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/preferenceswindow.h"
+#include "platform/conversions.h"
+#include "platform/exceptions.h"
+#include "platform/strings.h"
+#include "platform/textstream.h"
+#include "platform/thread.h"
+
+namespace skyloom::Module1 {
+
+namespace {
+
+QString progressText(const QString& path) {
+    const QString shown =
+        path.size() > 40 ? path.left(10) + QStringLiteral("...") + path.right(25) : path;
+    return QStringLiteral("Adding:") + shown;
+}
+
+bool supported(const QString& extension) {
+    for (const QString& format : supportedFormats) {
+        if (fw::textEquals(format, extension)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text between the first and the second "=" of a summary part (to its end without a second).
+QString valueOfPart(const QString& part) {
+    const qsizetype first = part.indexOf(u'=');
+    if (first < 0) {
+        return {};
+    }
+    const qsizetype second = part.indexOf(u'=', first + 1);
+    return second < 0 ? part.mid(first + 1) : part.mid(first + 1, second - first - 1);
+}
+
+QString partAt(const QStringList& parts, int number) {
+    return number >= 1 && number <= parts.size() ? parts.at(number - 1) : QString();
+}
+
+int numberAfterLastEquals(const QString& part) {
+    return fw::truncToInt(fw::Val(part.mid(part.lastIndexOf(u'=') + 1)));
+}
+
+void writeTitle(const QString& path, const QString& title) {
+    try {
+        const fw::FolderItemPtr file =
+            fw::FolderItem::fromPath(pictures::descriptionFilePath(path));
+        if (file && !file->Exists()) {
+            fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
+            out->WriteLine(title);
+            out->Close();
+        }
+    } catch (...) {
+        fw::rethrowIfKilled(); // the picture is added all the same
+    }
+}
+
+// The categories a picture goes to: its keyword categories (created on the way) when keyword
+// filing is on and the summary names keywords, else the given category.
+QStringList targetNames(const QStringList& parts, const QString& category,
+                        const QString& delimiter) {
+    PreferencesWindow* prefs = frmPreferences();
+    if (parts.isEmpty() || !prefs->chkXMPRefile()->Value() || !prefs->chkUseXMP()->Value()) {
+        return {category};
+    }
+    try {
+        QString keywords = stripSymbols(valueOfPart(partAt(parts, 2)));
+        if (prefs->chkTagCatPlusNorm()->Value()) {
+            keywords += delimiter + category + delimiter;
+        }
+        if (keywords.isEmpty()) {
+            return {category};
+        }
+        const QStringList names = fw::Split(keywords, delimiter);
+        createCategories(names, false);
+        return names;
+    } catch (...) {
+        fw::rethrowIfKilled();
+        return {category};
+    }
+}
+
+void addToList(const QString& name, const QString& path, const QString& summary) {
+    const fw::FolderItemPtr file = pictureListFile(name);
+    if (!file) {
+        throw fw::NilObjectException(QStringLiteral("no picture list for ") + name);
+    }
+    bool listed = false;
+    if (file->Exists()) {
+        fw::TextInputStreamPtr in = fw::TextInputStream::Open(file);
+        while (!in->EndOfFile()) {
+            if (categories::entryListsPicture(in->ReadLine(), path)) {
+                listed = true;
+            }
+            fw::yieldThread();
+        }
+        in->Close();
+    }
+    fw::TextOutputStreamPtr out;
+    try {
+        out = fw::TextOutputStream::Append(file);
+    } catch (...) {
+        fw::rethrowIfKilled();
+        if (!file->Exists()) {
+            throw; // could not be created
+        }
+        frmSkyloom()->lblDebug()->setText(QStringLiteral("Error: Couldn't write category details"));
+        return;
+    }
+    if (!listed) {
+        out->WriteLine(categories::newEntryLine(path, summary));
+    }
+    out->Close();
+}
+
+} // namespace
+
+void addRecord(const QString& path, const QString& category, const QString& /*third*/) {
+    QString extension = path.mid(path.lastIndexOf(u'.') + 1);
+
+    if (!categories::isRemotePicture(path)) {
+        if (!categories::storablePath(path)) {
+            categories::debugLine(QStringLiteral("Skipped (the path holds \"{}\"): ") + path);
+            return;
+        }
+        const fw::FolderItemPtr file = fw::FolderItem::fromPath(path);
+        if (!file) {
+            throw fw::NilObjectException(QStringLiteral("no file for ") + path);
+        }
+        if (file->Length() == 0) {
+            return;
+        }
+    }
+
+    const categories::ProgressLabel& progress = categories::newCategoryProgress();
+    if (progress.visible && progress.show && progress.visible()) {
+        progress.show(progressText(path));
+    }
+
+    PreferencesWindow* prefs = frmPreferences();
+    prefs->txtMetaDelimiter()->setText(QStringLiteral(";"));
+    const qsizetype cut = extension.indexOf(categories::kRemotePartSeparator);
+    if (cut >= 0) {
+        extension = extension.left(cut);
+    }
+    if (!supported(extension)) {
+        return;
+    }
+    prefs->txtMetaDelimiter()->setText(QStringLiteral(","));
+    const QString delimiter = prefs->txtMetaDelimiter()->Text();
+
+    const QString summary =
+        prefs->chkUseXMP()->Value() ? categories::pictureSummary(path) : QString();
+    QStringList parts;
+    if (!summary.trimmed().isEmpty()) {
+        parts = summary.split(u'|');
+        const QString title = valueOfPart(partAt(parts, 4));
+        if (!title.isEmpty() && partAt(parts, 4).contains(u'=') &&
+            !categories::isRemotePicture(path)) {
+            writeTitle(path, title);
+        }
+        if (prefs->chkIgnoreSmall()->Value()) {
+            const int width = numberAfterLastEquals(partAt(parts, 5));
+            const int height = numberAfterLastEquals(partAt(parts, 6));
+            if (width <= fw::Val(prefs->txtSmallWidth()->Text()) ||
+                height <= fw::Val(prefs->txtSmallHeight()->Text())) {
+                return;
+            }
+        }
+    }
+
+    for (const QString& name : targetNames(parts, category, delimiter)) {
+        if (!name.isEmpty()) {
+            addToList(name, path, summary);
+        }
+        fw::yieldThread();
+    }
+}
+
+void removeImageFromCategory(const QString& category, const QString& path) {
+    if (path.isEmpty()) {
+        return;
+    }
+    const fw::FolderItemPtr file = pictureListFile(category);
+    if (!file) {
+        throw fw::NilObjectException(QStringLiteral("no picture list for ") + category);
+    }
+    QStringList kept;
+    fw::TextInputStreamPtr in = fw::TextInputStream::Open(file);
+    while (!in->EndOfFile()) {
+        const QString line = in->ReadLine();
+        if (!categories::entryIsPicture(line, path)) {
+            kept.append(line);
+        }
+    }
+    in->Close();
+
+    fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
+    for (const QString& line : kept) {
+        out->WriteLine(line);
+    }
+    out->Close();
+}
+
+} // namespace skyloom::Module1

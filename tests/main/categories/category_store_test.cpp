@@ -1,0 +1,512 @@
+// The category store's module routines with the real windows (offscreen): the category list and
+// its pickers, field stores, categories made from names, adding and removing pictures, the
+// category panel's save, groupings, and a save killed half-way.
+
+#include "main/categories/categorylist.h"
+#include "main/categories/categorypanel.h"
+#include "main/categories/categoryrecord.h"
+#include "main/categories/categorysettings.h"
+#include "main/categories/categoryupdate.h"
+#include "main/categories/createcategories.h"
+#include "main/categories/groupings.h"
+#include "main/categories/neighbours.h"
+#include "main/categories/picturefiles.h"
+#include "main/categories/picturelist.h"
+#include "main/state/module1.h"
+#include "main/ui/effectseditor/effectsconfig.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/preferenceswindow.h"
+#include "platform/filewriter.h"
+#include "platform/folderitem.h"
+#include "platform/messagebox.h"
+#include "platform/thread.h"
+#include "tests/support/printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace skyloom;
+namespace M = skyloom::Module1;
+
+namespace {
+
+QStringList comboItems(fw::ComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->ListCount(); ++i) {
+        items << box->List(i);
+    }
+    return items;
+}
+
+QStringList listRows(fw::ListBox* list, int column = 0) {
+    QStringList rows;
+    for (int i = 0; i < list->ListCount(); ++i) {
+        rows << list->Cell(i, column);
+    }
+    return rows;
+}
+
+class CategoryStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("Skyloom/categories")));
+        M::preferenceLocation = fw::FolderItem::fromPath(dir_.path());
+        M::categoryList.clear();
+        M::noSettingUpdate = false;
+        M::catUpdate.clear();
+        M::categoryUpdate.clear();
+        M::MonitorCount = 2;
+        M::lastPaperFile = {};
+        M::forcedfiles = {};
+        M::supportedFormats = {"tif", "tiff", "jpg", "jpeg", "gif", "png", "bmp"};
+        categories::setFloatingPanelPicker({[this] {
+                                                floating_.clear();
+                                                ++reloads_;
+                                            },
+                                            [this](const QString& n) {
+                                                floating_ << n;
+                                            }});
+        categories::setPreProcessPicker({[this] { preProcess_.clear(); },
+                                         [this](const QString& n) {
+                                             preProcess_ << n;
+                                         }});
+        categories::setDebugLine([this](const QString& line) { debug_ << line; });
+        frmPreferences()->chkDisableDates()->setValue(false);
+        frmPreferences()->chkUseXMP()->setValue(false);
+        frmSkyloom()->lstCategories()->DeleteAllRows();
+    }
+    void TearDown() override {
+        categories::setFloatingPanelPicker({});
+        categories::setPreProcessPicker({});
+        categories::setDebugLine({});
+        M::preferenceLocation = nullptr;
+    }
+
+    QString path(const QString& relative) const {
+        return dir_.path() + QStringLiteral("/Skyloom/") + relative;
+    }
+    void write(const QString& relative, const QByteArray& bytes) const {
+        QFile file(path(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray read(const QString& relative) const {
+        QFile file(path(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    // A picture file outside the data folder; empty when bytes is empty.
+    QString picture(const QString& name, const QByteArray& bytes = "jpeg bytes") const {
+        const QString file = dir_.path() + QStringLiteral("/") + name;
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        return file;
+    }
+    void load(const QByteArray& categoriesLst) {
+        write(QStringLiteral("categories/categories.lst"), categoriesLst);
+        M::LoadCategories();
+    }
+    void select(const QString& name) {
+        fw::ListBox* list = frmSkyloom()->lstCategories();
+        for (int i = 0; i < list->ListCount(); ++i) {
+            if (list->Cell(i, 0) == name) {
+                list->setListIndex(i);
+            }
+        }
+    }
+
+    QTemporaryDir dir_;
+    QStringList floating_;
+    QStringList preProcess_;
+    QStringList debug_;
+    int reloads_ = 0;
+};
+
+// --- The category list and its pickers -----------------------------------------------------
+
+TEST_F(CategoryStore, ThreeCategoriesFillEveryPickerWithOneRowEach) {
+    // Sky is plain and on; Beach is scheduled for days long past; Alps is scheduled without
+    // dates, so it is within them today. Two decisions change records. The start-up loads
+    // the list under the guard, which stores nothing.
+    M::noSettingUpdate = true;
+    load("Sky{}1{}0{}{}{}0{}\n"
+         "Beach{}1{}0{}{}{}0{}{}2000-01-01{}2000-01-02{}True{}\n"
+         "Alps{}0{}0{}{}{}0{}{}{}{}True{}\n");
+    M::noSettingUpdate = false;
+    select(QStringLiteral("Beach"));
+    reloads_ = 0;
+    M::LoadCategories();
+
+    MainWindow* w = frmSkyloom();
+    EffectsConfigWindow* fx = frmEffectsConfig();
+    const QStringList fileOrder{"Sky", "Beach", "Alps"};
+    EXPECT_EQ(listRows(w->lstCategories()), QStringList({"Alps", "Beach", "Sky"}));
+    EXPECT_EQ(comboItems(w->cboZiVCategory1()), fileOrder);
+    EXPECT_EQ(comboItems(w->cboGroupCats()), fileOrder);
+    EXPECT_EQ(comboItems(fx->cboTileAlternateCat()), fileOrder);
+    EXPECT_EQ(comboItems(fx->cboBackgroundCategory()), fileOrder);
+    EXPECT_EQ(floating_, fileOrder);
+    EXPECT_EQ(preProcess_, fileOrder);
+
+    // Bold follows the decisions; the selection is restored.
+    EXPECT_TRUE(w->lstCategories()->CellBold(0, 0));  // Alps: scheduled, within its dates
+    EXPECT_FALSE(w->lstCategories()->CellBold(1, 0)); // Beach: outside its dates
+    EXPECT_TRUE(w->lstCategories()->CellBold(2, 0));  // Sky
+    EXPECT_EQ(M::getCategory(), QStringLiteral("Beach"));
+
+    // Both decisions were stored with one save, then one reload under the guard.
+    EXPECT_EQ(reloads_, 2);
+    EXPECT_FALSE(M::noSettingUpdate);
+    EXPECT_EQ(M::getCategorySetting(QStringLiteral("Alps"), 1), QStringLiteral("1"));
+    EXPECT_EQ(M::getCategorySetting(QStringLiteral("Beach"), 1), QStringLiteral("0"));
+    EXPECT_EQ(read(QStringLiteral("categories/categories.lst")).split('\n').first(),
+              QByteArray("Sky{}1{}0{}{}{}0{}"));
+
+    // A second reload finds nothing to change and saves nothing.
+    reloads_ = 0;
+    M::LoadCategories();
+    EXPECT_EQ(reloads_, 1);
+    EXPECT_EQ(listRows(w->lstCategories()).size(), 3);
+}
+
+TEST_F(CategoryStore, UnderTheGuardOnlyTheBoldMarksShowTheSchedule) {
+    const QByteArray lst = "Alps{}0{}0{}{}{}0{}{}{}{}True{}\nOld{}1{}0{}{}{}0{}{}{}{}{}\n";
+    write(QStringLiteral("categories/categories.lst"), lst);
+    frmPreferences()->chkDisableDates()->setValue(true);
+    M::noSettingUpdate = true;
+    M::LoadCategories();
+    M::noSettingUpdate = false;
+
+    fw::ListBox* list = frmSkyloom()->lstCategories();
+    EXPECT_EQ(listRows(list), QStringList({"Alps", "Old"}));
+    EXPECT_TRUE(list->CellBold(0, 0));
+    EXPECT_FALSE(list->CellBold(1, 0)); // unscheduled, switched off by "disable dates"
+    EXPECT_EQ(read(QStringLiteral("categories/categories.lst")), lst);
+
+    // Without the guard the same reload stores both decisions.
+    M::LoadCategories();
+    EXPECT_EQ(M::getCategorySetting(QStringLiteral("Alps"), 1), QStringLiteral("1"));
+    EXPECT_EQ(M::getCategorySetting(QStringLiteral("Old"), 1), QStringLiteral("0"));
+    EXPECT_FALSE(list->CellBold(1, 0));
+}
+
+TEST_F(CategoryStore, MissingAndEmptyFilesAndEmptyLines) {
+    load("A{}1\n\nB{}0\n");
+    EXPECT_EQ(M::categoryList.size(), 3);
+    EXPECT_EQ(floating_, QStringList({"A", "B"}));
+    M::saveCategories();
+    EXPECT_EQ(read(QStringLiteral("categories/categories.lst")), QByteArray("A{}1\nB{}0\n"));
+
+    QFile::remove(path(QStringLiteral("categories/categories.lst")));
+    M::LoadCategories();
+    EXPECT_TRUE(floating_.isEmpty());
+    EXPECT_EQ(frmSkyloom()->lstCategories()->ListCount(), 0);
+    EXPECT_EQ(M::categoryList.size(), 3); // kept
+
+    load("");
+    EXPECT_TRUE(M::categoryList.isEmpty());
+    EXPECT_EQ(M::getCategory(), QString());
+}
+
+TEST_F(CategoryStore, AKilledSaveLeavesThePreviousListByteIdentical) {
+    load("A{}1{}0{}{}{}0{}{}{}{}{}\nB{}0{}0{}{}{}0{}{}{}{}{}\n");
+    const QByteArray before = read(QStringLiteral("categories/categories.lst"));
+    const QString record = QStringLiteral("X{}1{}") + QString(200, u'x');
+
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        M::categoryList = QStringList(300000, record); // shared text, little memory
+        try {
+            M::saveCategories();
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    // Kill the writer once its temporary file holds a good part of the new list.
+    const QDir folder(path(QStringLiteral("categories")));
+    bool midWrite = false;
+    for (int i = 0; i < 20000 && !midWrite; ++i) {
+        for (const QFileInfo& info : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+            if (info.fileName().startsWith(QStringLiteral(".categories.lst.~")) &&
+                info.size() > 1024 * 1024) {
+                midWrite = true;
+            }
+        }
+        if (!midWrite) {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(midWrite);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(read(QStringLiteral("categories/categories.lst")), before);
+}
+
+// --- Fields of one record --------------------------------------------------------------------
+
+TEST_F(CategoryStore, StoredFieldsPadOnceAndNeverGrow) {
+    load("\nBeach{}1{}0{}{}{}0{}{}{}{}{}\nSky{}1{}\nbeach{}0{}0{}{}{}0{}{}{}{}{}\n");
+    M::updateCategorySetting(QStringLiteral("beach"), 9, QStringLiteral("True"));
+    const QByteArray once = read(QStringLiteral("categories/categories.lst"));
+    EXPECT_EQ(once, QByteArray("Beach{}1{}0{}{}{}0{}{}{}{}True{}{}{}{}{}{}{}{}{}{}\n"
+                               "Sky{}1{}\n"
+                               "beach{}0{}0{}{}{}0{}{}{}{}True{}{}{}{}{}{}{}{}{}{}\n"));
+    EXPECT_FALSE(M::noSettingUpdate);
+    M::updateCategorySetting(QStringLiteral("Beach"), 9, QStringLiteral("True"));
+    EXPECT_EQ(read(QStringLiteral("categories/categories.lst")), once);
+
+    // Under the guard nothing is changed, saved or reloaded.
+    M::noSettingUpdate = true;
+    reloads_ = 0;
+    M::updateCategorySetting(QStringLiteral("Sky"), 1, QStringLiteral("0"));
+    M::noSettingUpdate = false;
+    EXPECT_EQ(reloads_, 0);
+    EXPECT_EQ(read(QStringLiteral("categories/categories.lst")), once);
+
+    // The quiet store neither pads nor reloads.
+    reloads_ = 0;
+    M::setCategorySetting(QStringLiteral("sky"), 1, QStringLiteral("0"));
+    EXPECT_EQ(reloads_, 0);
+    EXPECT_EQ(M::getCategorySetting(QStringLiteral("Sky"), 1), QStringLiteral("0"));
+    EXPECT_THROW(M::setCategorySetting(QStringLiteral("Sky"), 5, QStringLiteral("1")),
+                 fw::OutOfBoundsException);
+    EXPECT_EQ(M::getCategorySetting(QStringLiteral("nobody"), 1), QString());
+
+    M::disableCategory(QStringLiteral("Sky"));
+    EXPECT_EQ(frmSkyloom()->chkCategoryEnabled()->Caption(), QStringLiteral("Disabled"));
+    EXPECT_EQ(M::getCategorySetting(QStringLiteral("Sky"), 1), QStringLiteral("0"));
+}
+
+// --- Categories from names --------------------------------------------------------------------
+
+TEST_F(CategoryStore, CreatingCategoriesAppendsNameRecordsAndSkipsCaseVariants) {
+    load("Sea{}1{}0{}{}{}0{}{}{}{}{}"); // no line end after the last record
+    M::createCategories({"sea", " sky ", "SKY", "   ", "{moon}/", "..dots"}, true);
+    EXPECT_EQ(read(QStringLiteral("categories/categories.lst")),
+              QByteArray("Sea{}1{}0{}{}{}0{}{}{}{}{}\n"
+                         "sky{}1{}0{}{}{}0{}{}{}{}{}\n"
+                         "moon{}1{}0{}{}{}0{}{}{}{}{}\n"
+                         "dots{}1{}0{}{}{}0{}{}{}{}{}\n"));
+    EXPECT_EQ(reloads_, 1); // the load above only
+
+    M::createCategories({"sun"}, false);
+    EXPECT_EQ(floating_, QStringList({"Sea", "sky", "moon", "dots", "sun"}));
+    M::createCategories({}, false);
+    EXPECT_EQ(floating_.size(), 5);
+}
+
+// --- Adding and removing pictures -------------------------------------------------------------
+
+TEST_F(CategoryStore, AddingPicturesWritesEntriesOnceToTheStoredName) {
+    load("Sea{}1{}0{}{}{}0{}{}{}{}{}\n");
+    const QString beach = picture(QStringLiteral("Beach.JPG"));
+    const QString list = QStringLiteral("categories/cat_Sea.lst");
+    const QByteArray empty13 = QByteArray("{}").repeated(13);
+
+    M::addRecord(beach, QStringLiteral("sea"));           // "sea" reaches cat_Sea.lst
+    M::addRecord(beach.toUpper(), QStringLiteral("SEA")); // the same picture in other case
+    EXPECT_EQ(read(list), beach.toUtf8() + empty13 + "\n");
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("categories/cat_sea.lst"))) &&
+                 !QFile::exists(path(list)));
+
+    // A picture whose path is only the beginning of a listed one is another picture.
+    const QString longer = picture(QStringLiteral("Beach.JPG.jpg"));
+    M::addRecord(longer, QStringLiteral("Sea"));
+    const QString remote = QStringLiteral("http://example.org/p/Sun.jpg{|}Sunset");
+    M::addRecord(remote, QStringLiteral("Sea"));
+    EXPECT_EQ(read(list), beach.toUtf8() + empty13 + "\n" + longer.toUtf8() + empty13 + "\n" +
+                              remote.toUtf8() + empty13 + "\n");
+    EXPECT_EQ(frmPreferences()->txtMetaDelimiter()->Text(), QStringLiteral(","));
+
+    // Refused: an empty file, an unsupported type, a path that holds "{}" (with a debug line),
+    // a web picture whose title holds a ".".
+    const QByteArray kept = read(list);
+    M::addRecord(picture(QStringLiteral("empty.jpg"), QByteArray()), QStringLiteral("Sea"));
+    M::addRecord(picture(QStringLiteral("notes.txt")), QStringLiteral("Sea"));
+    EXPECT_EQ(frmPreferences()->txtMetaDelimiter()->Text(), QStringLiteral(";"));
+    M::addRecord(picture(QStringLiteral("odd{}name.jpg")), QStringLiteral("Sea"));
+    M::addRecord(QStringLiteral("http://example.org/a.jpg{|}Mr. Sun"), QStringLiteral("Sea"));
+    EXPECT_EQ(read(list), kept);
+    ASSERT_EQ(debug_.size(), 1);
+    EXPECT_TRUE(debug_.first().contains(QStringLiteral("odd{}name.jpg")));
+
+    // A list is created by its first picture.
+    M::addRecord(beach, QStringLiteral("New"));
+    EXPECT_EQ(read(QStringLiteral("categories/cat_New.lst")), beach.toUtf8() + empty13 + "\n");
+}
+
+TEST_F(CategoryStore, KeywordsFilePicturesIntoCategoriesOfTheirOwn) {
+    load("General{}1{}0{}{}{}0{}{}{}{}{}\n");
+    frmPreferences()->chkUseXMP()->setValue(true);
+    frmPreferences()->chkXMPRefile()->setValue(true);
+    frmPreferences()->chkTagCatPlusNorm()->setValue(true);
+    frmPreferences()->chkIgnoreSmall()->setValue(false);
+    categories::setPictureSummary([](const QString&) {
+        return QStringLiteral("Subject=x|Keywords=sea side,sunset|Comments=|Title=Beach|W=10|H=10");
+    });
+    const QString beach = picture(QStringLiteral("Beach.jpg"));
+    M::addRecord(beach, QStringLiteral("General"));
+    categories::setPictureSummary({});
+    frmPreferences()->chkUseXMP()->setValue(false);
+    frmPreferences()->chkXMPRefile()->setValue(false);
+    frmPreferences()->chkTagCatPlusNorm()->setValue(false);
+
+    EXPECT_EQ(floating_, QStringList({"General", "seaside", "sunset"}));
+    for (const char* name : {"seaside", "sunset", "General"}) {
+        EXPECT_TRUE(read(QStringLiteral("categories/cat_%1.lst").arg(QLatin1String(name)))
+                        .startsWith(QByteArray(beach.toUtf8() + "{}Subject=x|")))
+            << name;
+    }
+    QFile title(dir_.path() + QStringLiteral("/Beach.txt"));
+    ASSERT_TRUE(title.open(QIODevice::ReadOnly));
+    EXPECT_EQ(title.readAll(), QByteArray("Beach\n"));
+}
+
+TEST_F(CategoryStore, RemovingAPictureMatchesItsWholeFirstField) {
+    load("Sea{}1{}0{}{}{}0{}{}{}{}{}\n");
+    write(QStringLiteral("categories/cat_Sea.lst"), "/p/a.jpg{}s{}\n"
+                                                    "/p/a.jpg.jpg{}{}\n"
+                                                    "/P/A.JPG{}{}\n"
+                                                    "http://x.org/b.jpg{|}B{|}3{}{}\n"
+                                                    "/p/c.jpg{}{}");
+    M::removeImageFromCategory(QStringLiteral("sea"), QStringLiteral("/p/a.jpg"));
+    EXPECT_EQ(read(QStringLiteral("categories/cat_Sea.lst")),
+              QByteArray("/p/a.jpg.jpg{}{}\nhttp://x.org/b.jpg{|}B{|}3{}{}\n/p/c.jpg{}{}\n"));
+    M::removeImageFromCategory(QStringLiteral("Sea"), QStringLiteral("http://x.org/b.jpg"));
+    EXPECT_EQ(read(QStringLiteral("categories/cat_Sea.lst")),
+              QByteArray("/p/a.jpg.jpg{}{}\n/p/c.jpg{}{}\n"));
+    EXPECT_THROW(M::removeImageFromCategory(QStringLiteral("None"), QStringLiteral("/p/a.jpg")),
+                 fw::IOException);
+}
+
+// --- The category panel -----------------------------------------------------------------------
+
+TEST_F(CategoryStore, SavingFromThePanelKeepsEachEntrysOwnFirstField) {
+    load("Web{}1{}1{}1,3,{}/t/watch{}1{}\n");
+    write(QStringLiteral("categories/cat_Web.lst"),
+          "http://x.org/y.jpg{|}Title{|}z{}summary{}{}{}\n/p/Beach.jpg{}{}{}{}{}\n");
+    M::lastPaperFile[2] = QStringLiteral("/P/beach.jpg");
+    M::forcedfiles[1] = QStringLiteral("http://x.org/y.jpg{|}Title{|}z");
+    select(QStringLiteral("Web"));
+    M::displayCategory(QString());
+
+    MainWindow* w = frmSkyloom();
+    fw::ListBox* rows = w->lstWallFiles();
+    ASSERT_EQ(rows->ListCount(), 2);
+    EXPECT_EQ(rows->Cell(0, 0), QStringLiteral("http://x.org/y.jpg"));
+    EXPECT_EQ(rows->Cell(0, 1), QStringLiteral("Title"));
+    EXPECT_EQ(rows->Cell(0, 2), QStringLiteral("summary"));
+    EXPECT_TRUE(rows->CellItalic(0, 1));
+    EXPECT_FALSE(rows->CellBold(0, 1));
+    EXPECT_EQ(rows->Cell(1, 1), QStringLiteral("Beach.jpg"));
+    EXPECT_TRUE(rows->CellBold(1, 1));
+    EXPECT_EQ(w->grpWallpapers()->Text(), QStringLiteral("Web (2) : "));
+    EXPECT_EQ(w->txtCatState()->Text(), QStringLiteral("Enabled"));
+    EXPECT_TRUE(w->chkMonitorSpecific()->Value());
+    EXPECT_TRUE(w->chkMon1()->Value());
+    EXPECT_TRUE(w->chkMon3()->Value());
+    EXPECT_FALSE(w->chkMon3()->Enabled()); // two monitors
+    EXPECT_FALSE(w->btnAddFiles()->Enabled());
+    EXPECT_FALSE(M::noSettingUpdate);
+
+    M::saveCategory();
+    EXPECT_EQ(read(QStringLiteral("categories/cat_Web.lst")),
+              QByteArray("http://x.org/y.jpg{|}Title{|}z{}summary{}\n/p/Beach.jpg{}{}\n"));
+    EXPECT_EQ(read(QStringLiteral("categories/cat_Web.cat")),
+              QByteArray("True\nTrue\n1,3,\n/t/watch/\nTrue\n"));
+    EXPECT_EQ(w->txtWatchFolder()->Text(), QStringLiteral("/t/watch/"));
+
+    // A category without a list file shows the update notice.
+    QFile::remove(path(QStringLiteral("categories/cat_Web.lst")));
+    M::displayCategory(QStringLiteral("web"));
+    EXPECT_EQ(rows->ListCount(), 0);
+    EXPECT_EQ(w->grpWallpapers()->Text(), QStringLiteral("web: Update in progress"));
+}
+
+// --- Groupings --------------------------------------------------------------------------------
+
+TEST_F(CategoryStore, GroupingsAreListedOpenedAndShown) {
+    for (const char* name : {"Summer.GRP", "._Summer.grp", ".grp", "Trips.grp.grp", "notes.txt"}) {
+        write(QString::fromLatin1(name), "");
+    }
+    write(QStringLiteral("Summer.GRP"), "/p/Beach.jpg\n\nhttp://x.org/y.jpg\n");
+    M::loadGroupings();
+    EXPECT_EQ(comboItems(frmSkyloom()->cboGroups()), QStringList({"Summer", "Trips"}));
+
+    M::openGrouping(QStringLiteral("Summer"));
+    fw::ListBox* grouping = frmSkyloom()->lstGroupings();
+    EXPECT_EQ(listRows(grouping, 1), QStringList({"Beach.jpg", "y.jpg"}));
+    M::openGrouping(QStringLiteral("Missing"));
+    EXPECT_EQ(grouping->ListCount(), 2);
+
+    // The category chosen on the page lists its pictures, the first as a 96 x 67 thumbnail.
+    QImage red(10, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString png = dir_.path() + QStringLiteral("/red.png");
+    ASSERT_TRUE(red.save(png));
+    load("Sea{}1{}\n");
+    write(QStringLiteral("categories/cat_Sea.lst"), (png + "{}{}\n/p/Beach.jpg{}{}\n").toUtf8());
+    frmSkyloom()->cboGroupCats()->setText(QStringLiteral("Sea"));
+    M::displayCatonGroupings();
+    EXPECT_EQ(listRows(frmSkyloom()->lstGroupList(), 1), QStringList({"red.png", "Beach.jpg"}));
+    const fw::PicturePtr thumb = frmSkyloom()->imgGroupings()->Backdrop();
+    ASSERT_TRUE(thumb);
+    EXPECT_EQ(thumb->Width(), 96);
+    EXPECT_EQ(thumb->Height(), 67);
+}
+
+// --- Starting a category's update -------------------------------------------------------------
+
+class GatedThread : public fw::Thread {
+public:
+    ~GatedThread() override { Kill(); }
+    fw::Waiter gate;
+
+protected:
+    void Event_Run() override { gate.wait(-1); }
+};
+
+TEST_F(CategoryStore, UpdatingOneCategoryStartsTheThreadOnce) {
+    GatedThread thread;
+    int hidden = 0;
+    categories::setCategoryUpdateThread([&] { return &thread; });
+    categories::setPreviewHider([&] { ++hidden; });
+    fw::MessageRecorder messages;
+    frmSkyloom()->updater()->setEnabled(true);
+
+    M::updateCategoryNow(QStringLiteral("Sea"));
+    EXPECT_EQ(M::catUpdate, QStringLiteral("Sea"));
+    EXPECT_EQ(thread.Priority(), 1);
+    EXPECT_FALSE(frmSkyloom()->updater()->Enabled());
+    EXPECT_TRUE(messages.messages().empty());
+    fw::Thread::Sleep(20); // the thread starts and waits at its gate
+
+    frmSkyloom()->updater()->setEnabled(true);
+    M::updateCategoryNow(QStringLiteral("Sky"));
+    EXPECT_EQ(M::catUpdate, QStringLiteral("Sky"));
+    EXPECT_TRUE(frmSkyloom()->updater()->Enabled());
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.messages()[0].text.startsWith(
+        QStringLiteral("Background updater is already running.")));
+    EXPECT_EQ(hidden, 2);
+
+    categories::setCategoryUpdateThread({});
+    categories::setPreviewHider({});
+    EXPECT_THROW(M::updateCategoryNow(QStringLiteral("Sea")), fw::NilObjectException);
+}
+
+} // namespace
