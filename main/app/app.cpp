@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
+#include <QThread>
 #include <exception>
 
 namespace skyloom {
@@ -71,7 +72,11 @@ void App::quit(int exitCode) {
     changeOnQuit();
     fw::Window::closeAll(true);
     Event_Close();
-    QCoreApplication::exit(exitCode);
+    // Before the event loop runs there is none to end (and ending none would make every later
+    // local loop return at once); the program's main() returns instead.
+    if (QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(exitCode);
+    }
 }
 
 bool App::_OptionsShowMainWindow_Action() {

@@ -59,7 +59,8 @@ public:
     // Quits the program (the framework's quit), once: with "Change on manual quit" ticked a
     // forced change is started and waited for, at most changeOnQuitWaitMs, until the change
     // cycle has handed it to the processing program; then every window closes (as at quit),
-    // the close event runs, and the event loop ends with exitCode. The change runs while the
+    // the close event runs, and the event loop ends with exitCode (called before the event loop
+    // runs, main() sees quitStarted() and returns instead). The change runs while the
     // windows still hold the live settings, so it is made with the user's settings rather than
     // those of windows built anew during the quit.
     void quit(int exitCode = 0);
