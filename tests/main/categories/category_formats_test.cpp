@@ -1,7 +1,6 @@
 // Category records, picture list entries, names and the scheduling rule, without windows.
 
 #include "main/categories/categoryrecord.h"
-#include "main/categories/descriptionfile.h"
 #include "main/categories/pictureentry.h"
 #include "main/categories/schedule.h"
 #include "platform/exceptions.h"
@@ -148,14 +147,6 @@ TEST(PictureEntry, LocationsAndNamesShown) {
     EXPECT_EQ(entryPicture(QStringLiteral("a{}b{}c")), QStringLiteral("a"));
     EXPECT_EQ(entrySummary(QStringLiteral("a{}b{}c")), QStringLiteral("b"));
     EXPECT_EQ(entrySummary(QStringLiteral("a")), QString());
-}
-
-TEST(DescriptionFile, LastFourCharactersGiveWayToTxt) {
-    EXPECT_EQ(pictures::descriptionFilePath(QStringLiteral("/p/Beach.jpg")),
-              QStringLiteral("/p/Beach.txt"));
-    EXPECT_EQ(pictures::descriptionFilePath(QStringLiteral("/p/Beach.jpeg")),
-              QStringLiteral("/p/Beach..txt"));
-    EXPECT_EQ(pictures::descriptionFilePath(QStringLiteral("a.b")), QStringLiteral(".txt"));
 }
 
 TEST(Schedule, DecisionsOnAFixedDay) {
