@@ -1,7 +1,6 @@
 #include "main/selection/mosaictiles.h"
 
 #include "main/selection/datafiles.h"
-#include "main/selection/mosaicrule.h"
 #include "main/selection/randomsource.h"
 #include "main/selection/selectionrules.h"
 #include "platform/conversions.h"
@@ -9,6 +8,7 @@
 #include "platform/strings.h"
 #include "platform/textstream.h"
 #include "platform/thread.h"
+#include "processor/filters/mosaicrule.h"
 
 namespace skyloom::selection {
 
