@@ -1,5 +1,7 @@
 #include "main/selection/mosaictiles.h"
 
+#include "main/categories/categoryrecord.h"
+#include "main/categories/pictureentry.h"
 #include "main/selection/datafiles.h"
 #include "main/selection/randomsource.h"
 #include "main/selection/selectionrules.h"
@@ -34,7 +36,7 @@ QStringList poolCategories(MosaicContext& c) {
     c.categoryList = readTextLines(list);
     for (const QString& record : c.categoryList) {
         if (categoryEnabled(record) && categoryServesMonitor(record, c.monitor)) {
-            const QString name = recordField(record, 0);
+            const QString name = categories::recordField(record, categories::kName);
             if (!name.isEmpty()) {
                 names.append(name);
             }
@@ -79,7 +81,7 @@ void getRandomTile(MosaicContext& c) {
     }
     QStringList tiles;
     for (long long i = 0; i < count; ++i) {
-        tiles.append(entryPicture(pool.at(static_cast<qsizetype>(i))));
+        tiles.append(categories::entryPicture(pool.at(static_cast<qsizetype>(i))));
         fw::yieldThread();
     }
 

@@ -1,5 +1,6 @@
 #include "main/selection/singlepicture.h"
 
+#include "main/categories/pictureentry.h"
 #include "main/selection/datafiles.h"
 #include "main/selection/randomsource.h"
 #include "main/selection/selectionrules.h"
@@ -24,11 +25,13 @@ QString selectRandomPaper(const QString& category, const QString& suffix,
         }
         return {};
     }
-    const QString pick = entryPicture(pool.at(randomIndex(static_cast<int>(pool.size()))));
-    if (!isWebPicture(pick)) {
+    const QString pick =
+        categories::entryPicture(pool.at(randomIndex(static_cast<int>(pool.size()))));
+    if (!categories::isRemotePicture(pick)) {
         return pick;
     }
-    const QString downloaded = context.download ? context.download(webAddress(pick)) : QString();
+    const QString downloaded =
+        context.download ? context.download(categories::pictureLocation(pick)) : QString();
     if (downloaded.isEmpty()) {
         return {};
     }

@@ -43,16 +43,6 @@ TEST(CategoryRules, EnabledWhenFieldOneReadsOne) {
     EXPECT_FALSE(categoryEnabled(QStringLiteral("Sea")));
 }
 
-TEST(PictureEntries, PictureAndWebAddress) {
-    EXPECT_EQ(entryPicture(QStringLiteral("/p/a.jpg{}summary{}{}")), QStringLiteral("/p/a.jpg"));
-    const QString web = QStringLiteral("HTTP://x.org/a.jpg{|}Title{|}who");
-    EXPECT_TRUE(isWebPicture(web));
-    EXPECT_EQ(webAddress(web), QStringLiteral("HTTP://x.org/a.jpg"));
-    EXPECT_EQ(webAddress(QStringLiteral("http://x.org/b.jpg")),
-              QStringLiteral("http://x.org/b.jpg"));
-    EXPECT_FALSE(isWebPicture(QStringLiteral("/p/http://a.jpg")));
-}
-
 // Whole entries are compared, letter case ignored; a path that is only the end of a longer
 // entry is not taken as used.
 TEST(History, WholeEntriesIgnoringCase) {
