@@ -4,6 +4,7 @@
 #include "main/categories/pictureentry.h"
 #include "main/selection/datafiles.h"
 #include "main/selection/randomsource.h"
+#include "main/selection/selectionreports.h"
 #include "main/selection/selectionrules.h"
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
@@ -15,12 +16,6 @@
 namespace skyloom::selection {
 
 namespace {
-
-void report(const std::function<void(const QString&)>& sink, const QString& text) {
-    if (sink) {
-        sink(text);
-    }
-}
 
 // The categories whose pictures make the pool, in order.
 QStringList poolCategories(MosaicContext& c) {

@@ -5,6 +5,7 @@
 #include "main/selection/datafiles.h"
 #include "main/selection/picturetests.h"
 #include "main/selection/randomsource.h"
+#include "main/selection/selectionreports.h"
 #include "main/selection/selectionrules.h"
 #include "platform/strings.h"
 #include "platform/thread.h"
@@ -19,12 +20,6 @@ struct Candidate {
     QString picture; // field 0 of the entry, as stored
     QString category;
 };
-
-void report(const std::function<void(const QString&)>& sink, const QString& text) {
-    if (sink) {
-        sink(text);
-    }
-}
 
 class MonitorChoice {
 public:

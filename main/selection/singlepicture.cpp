@@ -3,6 +3,7 @@
 #include "main/categories/pictureentry.h"
 #include "main/selection/datafiles.h"
 #include "main/selection/randomsource.h"
+#include "main/selection/selectionreports.h"
 #include "main/selection/selectionrules.h"
 #include "platform/folderitem.h"
 #include "platform/http.h"
@@ -20,9 +21,7 @@ QString selectRandomPaper(const QString& category, const QString& suffix,
         pool = readTextLines(list);
     }
     if (pool.isEmpty()) {
-        if (context.messageLine) {
-            context.messageLine(QStringLiteral("No wallpapers available."));
-        }
+        report(context.messageLine, QStringLiteral("No wallpapers available."));
         return {};
     }
     const QString pick =
