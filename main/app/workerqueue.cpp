@@ -9,6 +9,10 @@ namespace skyloom::Module1 {
 
 void addToThreadProcess(const QString& action, const QString& value) {
     threadProcess.append(shell::workerActionEntry(action, value));
+    // The queue timer rests while the queue is empty; an entry wakes it.
+    if (frmSkyloomExists()) {
+        frmSkyloom()->threadsafetimer()->setEnabled(true);
+    }
 }
 
 } // namespace skyloom::Module1
@@ -20,6 +24,11 @@ using shell::WorkerActionKind;
 
 void threadsafetimer_Action() {
     if (Module1::threadProcess.isEmpty()) {
+        // Nothing to do until the next entry wakes the timer: an idle program does not wake up
+        // a hundred times a second.
+        if (frmSkyloomExists()) {
+            frmSkyloom()->threadsafetimer()->setEnabled(false);
+        }
         return;
     }
     // Taken off before it runs: an action that lets events run (the category panel's reload)

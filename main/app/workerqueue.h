@@ -2,7 +2,9 @@
 // The worker action queue Module1.threadProcess: producers (the category-update thread, the
 // "Cancel Update" button) append entries, and the main window's 10 ms timer threadsafetimer
 // carries out the oldest one per tick on the main thread. Neither an append nor a
-// take-and-remove gives way, so with cooperative threads each is indivisible.
+// take-and-remove gives way, so with cooperative threads each is indivisible. The timer rests
+// (disabled) while the queue is empty and every append enables it again, so entries still run
+// one per 10 ms tick, in order.
 
 #include <QString>
 
@@ -16,7 +18,8 @@ void addToThreadProcess(const QString& action, const QString& value);
 namespace skyloom::workerqueue {
 
 // One tick of threadsafetimer: removes the oldest entry and carries out its action (entries
-// whose name is none of the seven are dropped without effect). Nothing when the queue is empty.
+// whose name is none of the seven are dropped without effect). With the queue empty it only
+// lets the timer rest.
 void threadsafetimer_Action();
 
 } // namespace skyloom::workerqueue

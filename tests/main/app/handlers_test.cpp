@@ -67,8 +67,11 @@ TEST_F(ShellTest, QueueRunsOneEntryPerTickInOrderAndDropsUnknownNames) {
     EXPECT_EQ(main->Height(), skyloom::MainWindow::kHeight);
     EXPECT_TRUE(M::categoryUpdate.isEmpty());
     EXPECT_TRUE(M::threadProcess.isEmpty());
-    tick(); // empty: nothing
+    tick(); // empty: nothing but the timer resting until the next entry
     EXPECT_TRUE(M::threadProcess.isEmpty());
+    EXPECT_FALSE(main->threadsafetimer()->Enabled());
+    M::addToThreadProcess("flickr", "again");
+    EXPECT_TRUE(main->threadsafetimer()->Enabled());
 }
 
 TEST_F(ShellTest, CountdownShowsTheTimeLeftKeepsItInTimerCfgAndTriggersAtZero) {

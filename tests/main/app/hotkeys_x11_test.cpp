@@ -1,0 +1,136 @@
+// Under a private Xvfb: the hot keys as the running hot-key timer polls them, and the built
+// Skyloom6 showing its main window with the version title.
+#include "main/app/periodictimers.h"
+#include "shellfixture.h"
+#include "tests/support/xserver.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+using namespace shelltest;
+
+namespace {
+
+bool xdotool(const QString& display, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xdotool"), args);
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+class HotKeys : public ShellTest {
+protected:
+    void SetUp() override {
+        if (!testsupport::xvfbInstalled() ||
+            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+            GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup.sh installs them)";
+        }
+        ShellTest::SetUp();
+        QString error;
+        x = testsupport::XServer::startXvfb(&error);
+        ASSERT_NE(x, nullptr) << error.toStdString();
+        display = std::make_unique<testsupport::ScopedEnv>("DISPLAY", x->display().toLocal8Bit());
+        skyloom::outside::neighbours().showCurrentWallpapers = [this] {
+            ++panelShown;
+        };
+        fw::Timer* timer = skyloom::frmSkyloom()->hotkeyHandler();
+        timer->setAction([] { skyloom::timers::hotkeyHandler_Action(); });
+        timer->setEnabled(true);
+    }
+    void TearDown() override {
+        display.reset();
+        x.reset();
+        ShellTest::TearDown();
+    }
+    void press(const char* verb, const QStringList& keys) {
+        ASSERT_TRUE(xdotool(x->display(), QStringList{QString::fromLatin1(verb)} + keys));
+    }
+    std::unique_ptr<testsupport::XServer> x;
+    std::unique_ptr<testsupport::ScopedEnv> display;
+    int panelShown = 0;
+};
+
+} // namespace
+
+TEST_F(HotKeys, ControlOptionWHeldChangesOnEveryTickAndNothingAfterRelease) {
+    press("keydown", {"ctrl", "alt", "w"});
+    fw::Thread::Sleep(1300); // two ticks at least
+    press("keyup", {"ctrl", "alt", "w"});
+    const qsizetype whileHeld = modes.size();
+    EXPECT_GE(whileHeld, 2);
+    EXPECT_EQ(modes.count("FORCE"), whileHeld);
+    EXPECT_TRUE(skyloom::frmSkyloom()->hotkeyHandler()->Enabled());
+    fw::Thread::Sleep(1100);
+    EXPECT_EQ(modes.size(), whileHeld);
+    EXPECT_EQ(panelShown, 0);
+}
+
+TEST_F(HotKeys, ControlWOrOptionWAloneDoNothingAndControlOptionCShowsThePanel) {
+    for (const char* modifier : {"ctrl", "alt"}) {
+        press("keydown", {modifier, "w"});
+        fw::Thread::Sleep(700);
+        press("keyup", {modifier, "w"});
+    }
+    EXPECT_TRUE(modes.isEmpty());
+    press("keydown", {"ctrl", "alt", "c"});
+    fw::Thread::Sleep(700);
+    press("keyup", {"ctrl", "alt", "c"});
+    EXPECT_GE(panelShown, 1);
+    EXPECT_TRUE(modes.isEmpty());
+}
+
+TEST(Skyloom6OnX, ShowsItsMainWindowWithTheVersionTitle) {
+    if (!testsupport::xvfbInstalled() ||
+        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup.sh installs them)";
+    }
+    QString error;
+    const auto x = testsupport::XServer::startXvfb(&error);
+    ASSERT_NE(x, nullptr) << error.toStdString();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x->display());
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+    env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
+    env.insert("SKYLOOM_SITE_BASE", "http://127.0.0.1:9"); // no version check leaves loopback
+    env.remove("QT_QPA_PLATFORM");
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(SKYLOOM_BIN_DIR "/Skyloom6"), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    QString version = QString::fromUtf8([] {
+                          QFile f(QStringLiteral(SKYLOOM_BIN_DIR "/version.cfg"));
+                          return f.open(QIODevice::ReadOnly) ? f.readLine() : QByteArray();
+                      }())
+                          .trimmed();
+    const QStringList parts = version.split('.');
+    ASSERT_GE(parts.size(), 2);
+    const QString title = "^Skyloom v" + parts[0] + "\\." + parts[1] + "$";
+    QProcess search;
+    QProcessEnvironment searchEnv = QProcessEnvironment::systemEnvironment();
+    searchEnv.insert("DISPLAY", x->display());
+    search.setProcessEnvironment(searchEnv);
+    bool found = false;
+    for (int attempt = 0; attempt < 100 && !found; ++attempt) {
+        search.start("xdotool", {"search", "--onlyvisible", "--name", title});
+        search.waitForFinished(10000);
+        found = search.exitCode() == 0 && !search.readAllStandardOutput().trimmed().isEmpty();
+        if (!found) {
+            QThread::msleep(100);
+        }
+    }
+    EXPECT_TRUE(found) << "no visible window titled " << title.toStdString();
+    EXPECT_TRUE(QFile::exists(home.filePath("Documents/Skyloom/settings.cfg")));
+    program.terminate();
+    if (!program.waitForFinished(5000)) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+}
