@@ -218,6 +218,15 @@ void handleFailure(std::exception_ptr error) {
                   QString::fromStdString(failure.what()));
         }
     }
+    // The countdown first: the retry's own status text must not hide the failure's.
+    if (attemptCount == 0) {
+        updateTimer1min();
+    } else {
+        armNextChange(false);
+    }
+    if (fw::Timer* tick = main->minuteTick()) {
+        tick->setEnabled(true);
+    }
     const FailureTexts texts = failureTexts(kind);
     if (!texts.status.isEmpty()) {
         main->lblAction()->setText(texts.status);
@@ -227,14 +236,6 @@ void handleFailure(std::exception_ptr error) {
         if (texts.toMessages) {
             selection::messageLine(texts.second);
         }
-    }
-    if (attemptCount == 0) {
-        updateTimer1min();
-    } else {
-        armNextChange(false);
-    }
-    if (fw::Timer* tick = main->minuteTick()) {
-        tick->setEnabled(true);
     }
 }
 
