@@ -54,6 +54,17 @@ QString keyText(const QKeyEvent& e) {
     }
 }
 
+// The windows name fonts of other systems that Linux seldom has. fontconfig would show them in
+// DejaVu Sans, which is wider, so captions laid out for them are cut off; Liberation Sans
+// (Arial's metrics) comes close to their width. A family that is installed is used itself.
+QString standInFor(const QString& family) {
+    static const QStringList narrowUiFonts{QStringLiteral("Tahoma"),
+                                           QStringLiteral("Lucida Grande"),
+                                           QStringLiteral("Geneva"), QStringLiteral("Verdana")};
+    return narrowUiFonts.contains(family, Qt::CaseInsensitive) ? QStringLiteral("Liberation Sans")
+                                                               : QString();
+}
+
 } // namespace
 
 QFont controlFont(const QString& family, double size, bool bold, bool italic, bool underline) {
@@ -61,7 +72,12 @@ QFont controlFont(const QString& family, double size, bool bold, bool italic, bo
     QFont f;
     const bool system = family.isEmpty() || family.compare(u"System", Qt::CaseInsensitive) == 0;
     // Every attribute is set, so nothing is inherited from a container's font.
-    f.setFamily(system ? base.family() : family);
+    const QString standIn = system ? QString() : standInFor(family);
+    if (standIn.isEmpty()) {
+        f.setFamily(system ? base.family() : family);
+    } else {
+        f.setFamilies({family, standIn});
+    }
     if (size > 0) {
         f.setPixelSize(qMax(1, qRound(size)));
     } else if (base.pixelSize() > 0) {
@@ -244,6 +260,7 @@ void Control::setUnderline(bool underline) {
 
 void Control::applyFont() {
     widget_->setFont(controlFont(textFont_, textSize_, bold_, italic_, underline_));
+    resized(); // inner parts sized by their text
 }
 
 void Control::SetFocus() {

@@ -153,7 +153,7 @@ protected:
 
     // Widgets whose mouse events count as the control's (a list's viewport, for instance).
     void watch(QWidget* w);
-    // After the control's size changed: kinds with inner parts lay them out again.
+    // After the control's size or font changed: kinds with inner parts lay them out again.
     virtual void resized() {}
     // Called before the window is destroyed: no handler may run from then on.
     virtual void detach();

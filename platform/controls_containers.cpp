@@ -61,6 +61,7 @@ void TabPanel::Append(const QString& caption) {
     pages_.push_back(page);
     bar_->raise();
     bar_->addTab(caption); // the first page becomes current
+    resized();             // the bar's height comes from its tabs
     showPage(bar_->currentIndex());
 }
 

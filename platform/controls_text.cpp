@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QValidator>
 
 namespace fw {
 
@@ -34,6 +35,28 @@ QString withLineFeeds(QString text) {
 }
 
 } // namespace
+
+// LimitText bounds what is typed, not what code sets. An edit is taken while the text stays
+// within the limit or no longer than the text before it, so a longer text that code set can
+// still be shortened. QLineEdit::setMaxLength would cut the code's text as well.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(int characters, QObject* parent) : QValidator(parent), limit_(characters) {}
+    void setLimit(int characters) { limit_ = characters; }
+    // Code is about to set text (or has set it): it is taken whatever its length.
+    void allow(const QString& text) { allowed_ = qMax<qsizetype>(limit_, text.size()); }
+    State validate(QString& input, int&) const override {
+        if (limit_ > 0 && input.size() > allowed_) {
+            return Invalid;
+        }
+        allowed_ = qMax<qsizetype>(limit_, input.size());
+        return Acceptable;
+    }
+
+private:
+    int limit_;
+    mutable qsizetype allowed_ = 0; // the length of the text last taken, at least the limit
+};
 
 // ---- Label
 
@@ -99,6 +122,9 @@ QString TextField::Text() const {
 }
 
 void TextField::setText(const QString& text) {
+    if (limiter_) {
+        limiter_->allow(text);
+    }
     edit()->setText(text);
 }
 
@@ -112,7 +138,12 @@ void TextField::setReadOnly(bool on) {
 
 void TextField::setLimitText(int characters) {
     limit_ = qMax(0, characters);
-    edit()->setMaxLength(limit_ > 0 ? limit_ : 32767);
+    if (!limiter_) {
+        limiter_ = new TypingLimit(limit_, edit());
+        edit()->setValidator(limiter_);
+    }
+    limiter_->setLimit(limit_);
+    limiter_->allow(Text());
 }
 
 void TextField::setTextAlign(Align align) {

@@ -13,6 +13,8 @@ class QPlainTextEdit;
 
 namespace fw {
 
+class TypingLimit;
+
 // Static text. Plain text (never rich text), on one line unless multi-line, transparent unless
 // opaque.
 class Label : public Control {
@@ -45,8 +47,10 @@ public:
     void setText(const QString& text);
     bool ReadOnly() const;
     void setReadOnly(bool on);
+    // The most characters that typing leaves in the field (0: no limit). Text set by code is
+    // kept whole, and typing may shorten it.
     int LimitText() const { return limit_; }
-    void setLimitText(int characters); // 0: no limit
+    void setLimitText(int characters);
     Align TextAlign() const { return align_; }
     void setTextAlign(Align align);
     QColor TextColor() const { return colour_; }
@@ -60,6 +64,7 @@ public:
 private:
     QLineEdit* edit() const;
     int limit_ = 0;
+    TypingLimit* limiter_ = nullptr; // owned by the line edit; made by the first setLimitText
     Align align_ = Align::Default;
     QColor colour_ = QColor(0, 0, 0);
 };

@@ -56,62 +56,55 @@ PicturePtr gaussian(double radius, const PicturePtr& src, const PicturePtr& mask
         return plainCopy(src, mask);
     }
     radius = std::min(radius, GaussianBlur::kMaxRadius);
-    auto in = prepare(src, mask);
-    if (!in) {
-        return nullptr;
-    }
-    QImage out = newStraight(*in);
-    if (out.isNull()) {
-        return finish(std::move(out), *in);
-    }
-    const int w = out.width(), h = out.height();
-    const int reach = static_cast<int>(std::ceil(radius));
-    const std::vector<float> k = gaussianKernel(radius, reach);
-    const int taps = static_cast<int>(k.size());
+    return withNewStraight(src, mask, [&](const EffectInput& in, QImage& out) {
+        const int w = out.width(), h = out.height();
+        const int reach = static_cast<int>(std::ceil(radius));
+        const std::vector<float> k = gaussianKernel(radius, reach);
+        const int taps = static_cast<int>(k.size());
 
-    // Horizontal pass into three planes of floats, then the vertical pass; both as sums of
-    // shifted rows scaled by one weight, loops the compiler can vectorise.
-    const size_t n = static_cast<size_t>(w) * h;
-    std::vector<float> planes(3 * n, 0.0f);
-    const size_t line = static_cast<size_t>(w) + 2 * reach;
-    std::vector<float> lines(3 * line);
-    for (int y = 0; y < h; ++y) {
-        const QRgb* row = rowOf(in->straight, y);
-        float* const lr = lines.data();
-        float* const lg = lr + line;
-        float* const lb = lg + line;
-        for (size_t i = 0; i < line; ++i) {
-            const QRgb p = row[std::clamp(static_cast<int>(i) - reach, 0, w - 1)];
-            lr[i] = static_cast<float>(qRed(p));
-            lg[i] = static_cast<float>(qGreen(p));
-            lb[i] = static_cast<float>(qBlue(p));
-        }
-        const size_t at = static_cast<size_t>(y) * w;
-        for (int c = 0; c < 3; ++c) {
-            addWeightedRows(planes.data() + c * n + at, lines.data() + c * line, 1, k, w);
-        }
-    }
-
-    std::vector<float> acc(3 * static_cast<size_t>(w));
-    for (int y = 0; y < h; ++y) {
-        std::fill(acc.begin(), acc.end(), 0.0f);
-        for (int t = 0; t < taps; ++t) {
-            const size_t at = static_cast<size_t>(std::clamp(y + t - reach, 0, h - 1)) * w;
+        // Horizontal pass into three planes of floats, then the vertical pass; both as sums of
+        // shifted rows scaled by one weight, loops the compiler can vectorise.
+        const size_t n = static_cast<size_t>(w) * h;
+        std::vector<float> planes(3 * n, 0.0f);
+        const size_t line = static_cast<size_t>(w) + 2 * reach;
+        std::vector<float> lines(3 * line);
+        for (int y = 0; y < h; ++y) {
+            const QRgb* row = rowOf(in.straight, y);
+            float* const lr = lines.data();
+            float* const lg = lr + line;
+            float* const lb = lg + line;
+            for (size_t i = 0; i < line; ++i) {
+                const QRgb p = row[std::clamp(static_cast<int>(i) - reach, 0, w - 1)];
+                lr[i] = static_cast<float>(qRed(p));
+                lg[i] = static_cast<float>(qGreen(p));
+                lb[i] = static_cast<float>(qBlue(p));
+            }
+            const size_t at = static_cast<size_t>(y) * w;
             for (int c = 0; c < 3; ++c) {
-                addScaled(acc.data() + c * w, planes.data() + c * n + at, k[t], w);
+                addWeightedRows(planes.data() + c * n + at, lines.data() + c * line, 1, k, w);
             }
         }
-        const QRgb* alpha = rowOf(in->straight, y);
-        QRgb* o = rowOf(out, y);
-        const float* ar = acc.data();
-        const float* ag = ar + w;
-        const float* ab = ag + w;
-        for (int x = 0; x < w; ++x) {
-            o[x] = packStraight(static_cast<int>(ar[x] + 0.5f), static_cast<int>(ag[x] + 0.5f),
-                                static_cast<int>(ab[x] + 0.5f), qAlpha(alpha[x]));
+
+        std::vector<float> acc(3 * static_cast<size_t>(w));
+        for (int y = 0; y < h; ++y) {
+            std::fill(acc.begin(), acc.end(), 0.0f);
+            for (int t = 0; t < taps; ++t) {
+                const size_t at = static_cast<size_t>(std::clamp(y + t - reach, 0, h - 1)) * w;
+                for (int c = 0; c < 3; ++c) {
+                    addScaled(acc.data() + c * w, planes.data() + c * n + at, k[t], w);
+                }
+            }
+            const QRgb* alpha = rowOf(in.straight, y);
+            QRgb* o = rowOf(out, y);
+            const float* ar = acc.data();
+            const float* ag = ar + w;
+            const float* ab = ag + w;
+            for (int x = 0; x < w; ++x) {
+                o[x] = packStraight(static_cast<int>(ar[x] + 0.5f), static_cast<int>(ag[x] + 0.5f),
+                                    static_cast<int>(ab[x] + 0.5f), qAlpha(alpha[x]));
+            }
         }
-    }
-    return finish(std::move(out), *in);
+    });
 }
 
 constexpr int kMaxRepetitions = 64;
@@ -161,53 +154,48 @@ PicturePtr motionBlur(const PicturePtr& src, int repetitions, double angle, doub
     if (repetitions == 0 || distance == 0) {
         return plainCopy(src, mask);
     }
-    auto in = prepare(src, mask);
-    if (!in) {
-        return nullptr;
-    }
-    QImage out = newStraight(*in);
-    if (out.isNull()) {
-        return finish(std::move(out), *in);
-    }
-    const int w = out.width(), h = out.height();
-    const std::vector<SampleMap> maps = sampleMaps(std::min(repetitions, kMaxRepetitions), angle,
-                                                   std::min(distance, kMaxDistance), blurType);
-    const float share = 1.0f / static_cast<float>(maps.size());
-    const float cx = (w - 1) / 2.0f, cy = (h - 1) / 2.0f;
-    const float maxX = static_cast<float>(w - 1), maxY = static_cast<float>(h - 1);
-    std::vector<const QRgb*> rows(h);
-    for (int y = 0; y < h; ++y) {
-        rows[y] = rowOf(in->straight, y);
-    }
-    for (int y = 0; y < h; ++y) {
-        const float dy = y - cy;
-        QRgb* o = rowOf(out, y);
-        for (int x = 0; x < w; ++x) {
-            const float dx = x - cx;
-            float r = 0, g = 0, b = 0;
-            for (const SampleMap& m : maps) {
-                const float sx = std::clamp(cx + m.m00 * dx + m.m01 * dy + m.tx, 0.0f, maxX);
-                const float sy = std::clamp(cy + m.m10 * dx + m.m11 * dy + m.ty, 0.0f, maxY);
-                const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
-                const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-                const float fx = sx - x0, fy = sy - y0;
-                const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy);
-                const float w01 = (1 - fx) * fy, w11 = fx * fy;
-                const QRgb p00 = rows[y0][x0], p10 = rows[y0][x1];
-                const QRgb p01 = rows[y1][x0], p11 = rows[y1][x1];
-                r += w00 * qRed(p00) + w10 * qRed(p10) + w01 * qRed(p01) + w11 * qRed(p11);
-                g += w00 * qGreen(p00) + w10 * qGreen(p10) + w01 * qGreen(p01) + w11 * qGreen(p11);
-                b += w00 * qBlue(p00) + w10 * qBlue(p10) + w01 * qBlue(p01) + w11 * qBlue(p11);
+    return withNewStraight(src, mask, [&](const EffectInput& in, QImage& out) {
+        const int w = out.width(), h = out.height();
+        const std::vector<SampleMap> maps =
+            sampleMaps(std::min(repetitions, kMaxRepetitions), angle,
+                       std::min(distance, kMaxDistance), blurType);
+        const float share = 1.0f / static_cast<float>(maps.size());
+        const float cx = (w - 1) / 2.0f, cy = (h - 1) / 2.0f;
+        const float maxX = static_cast<float>(w - 1), maxY = static_cast<float>(h - 1);
+        std::vector<const QRgb*> rows(h);
+        for (int y = 0; y < h; ++y) {
+            rows[y] = rowOf(in.straight, y);
+        }
+        for (int y = 0; y < h; ++y) {
+            const float dy = y - cy;
+            QRgb* o = rowOf(out, y);
+            for (int x = 0; x < w; ++x) {
+                const float dx = x - cx;
+                float r = 0, g = 0, b = 0;
+                for (const SampleMap& m : maps) {
+                    const float sx = std::clamp(cx + m.m00 * dx + m.m01 * dy + m.tx, 0.0f, maxX);
+                    const float sy = std::clamp(cy + m.m10 * dx + m.m11 * dy + m.ty, 0.0f, maxY);
+                    const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+                    const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+                    const float fx = sx - x0, fy = sy - y0;
+                    const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy);
+                    const float w01 = (1 - fx) * fy, w11 = fx * fy;
+                    const QRgb p00 = rows[y0][x0], p10 = rows[y0][x1];
+                    const QRgb p01 = rows[y1][x0], p11 = rows[y1][x1];
+                    r += w00 * qRed(p00) + w10 * qRed(p10) + w01 * qRed(p01) + w11 * qRed(p11);
+                    g += w00 * qGreen(p00) + w10 * qGreen(p10) + w01 * qGreen(p01) +
+                         w11 * qGreen(p11);
+                    b += w00 * qBlue(p00) + w10 * qBlue(p10) + w01 * qBlue(p01) + w11 * qBlue(p11);
+                }
+                o[x] = packStraight(static_cast<int>(r * share + 0.5f),
+                                    static_cast<int>(g * share + 0.5f),
+                                    static_cast<int>(b * share + 0.5f), qAlpha(rows[y][x]));
             }
-            o[x] =
-                packStraight(static_cast<int>(r * share + 0.5f), static_cast<int>(g * share + 0.5f),
-                             static_cast<int>(b * share + 0.5f), qAlpha(rows[y][x]));
+            if (progress && (y % 64 == 63 || y == h - 1)) {
+                progress(static_cast<double>(y + 1) / h);
+            }
         }
-        if (progress && (y % 64 == 63 || y == h - 1)) {
-            progress(static_cast<double>(y + 1) / h);
-        }
-    }
-    return finish(std::move(out), *in);
+    });
 }
 
 } // namespace

@@ -52,77 +52,63 @@ inline void sum3x3(const QRgb* const (&rows)[3], int x, int& r, int& g, int& b,
 
 // Divisor 1: every kernel here sums to 0 or 1.
 template <const Kernel& K> PicturePtr convolve(const PicturePtr& src, const PicturePtr& mask) {
-    auto in = prepare(src, mask);
-    if (!in) {
-        return nullptr;
-    }
-    QImage out = newStraight(*in);
-    if (out.isNull()) {
-        return finish(std::move(out), *in);
-    }
-    const int w = out.width(), h = out.height();
-    const size_t stride = static_cast<size_t>(w) + 2;
-    const std::vector<QRgb> pad = padded(in->straight);
-    for (int y = 0; y < h; ++y) {
-        // rows[i][x] is the pixel at (x - 1, y - 1 + i).
-        const QRgb* const rows[3] = {pad.data() + y * stride, pad.data() + (y + 1) * stride,
-                                     pad.data() + (y + 2) * stride};
-        QRgb* o = rowOf(out, y);
-        for (int x = 0; x < w; ++x) {
-            int r = K.offset, g = K.offset, b = K.offset;
-            sum3x3<K>(rows, x, r, g, b, std::make_index_sequence<9>());
-            o[x] = packStraight(r, g, b, qAlpha(rows[1][x + 1]));
+    return withNewStraight(src, mask, [&](const EffectInput& in, QImage& out) {
+        const int w = out.width(), h = out.height();
+        const size_t stride = static_cast<size_t>(w) + 2;
+        const std::vector<QRgb> pad = padded(in.straight);
+        for (int y = 0; y < h; ++y) {
+            // rows[i][x] is the pixel at (x - 1, y - 1 + i).
+            const QRgb* const rows[3] = {pad.data() + y * stride, pad.data() + (y + 1) * stride,
+                                         pad.data() + (y + 2) * stride};
+            QRgb* o = rowOf(out, y);
+            for (int x = 0; x < w; ++x) {
+                int r = K.offset, g = K.offset, b = K.offset;
+                sum3x3<K>(rows, x, r, g, b, std::make_index_sequence<9>());
+                o[x] = packStraight(r, g, b, qAlpha(rows[1][x + 1]));
+            }
         }
-    }
-    return finish(std::move(out), *in);
+    });
 }
 
 constexpr int kMaxSmoothWeight = 1 << 20;
 
 PicturePtr smooth(const PicturePtr& src, int weight, const PicturePtr& mask) {
-    auto in = prepare(src, mask);
-    if (!in) {
-        return nullptr;
-    }
-    QImage out = newStraight(*in);
-    if (out.isNull()) {
-        return finish(std::move(out), *in);
-    }
-    // Beyond 2^20 the neighbours can no longer move the rounded result; the bound keeps the
-    // sums within int.
-    const int cw = std::clamp(weight, -kMaxSmoothWeight, kMaxSmoothWeight);
-    const int divisor = cw + 8 == 0 ? 1 : cw + 8;
-    const double inverse = 1.0 / divisor;
-    const int extra = cw - 1; // the box sum holds the centre once already
+    return withNewStraight(src, mask, [&](const EffectInput& in, QImage& out) {
+        // Beyond 2^20 the neighbours can no longer move the rounded result; the bound keeps the
+        // sums within int.
+        const int cw = std::clamp(weight, -kMaxSmoothWeight, kMaxSmoothWeight);
+        const int divisor = cw + 8 == 0 ? 1 : cw + 8;
+        const double inverse = 1.0 / divisor;
+        const int extra = cw - 1; // the box sum holds the centre once already
 
-    const int w = out.width(), h = out.height();
-    const size_t stride = static_cast<size_t>(w) + 2;
-    const std::vector<QRgb> pad = padded(in->straight);
-    std::vector<int> colR(stride), colG(stride), colB(stride);
-    // Rounds to nearest; negative sums clamp to 0 either way.
-    auto scaled = [inverse](int sum) {
-        return clamp255(static_cast<int>(sum * inverse + 0.5));
-    };
-    for (int y = 0; y < h; ++y) {
-        const QRgb* r0 = pad.data() + y * stride;
-        const QRgb* r1 = r0 + stride;
-        const QRgb* r2 = r1 + stride;
-        // Column sums of three rows, then three columns: the 3x3 box sum.
-        for (size_t x = 0; x < stride; ++x) {
-            colR[x] = qRed(r0[x]) + qRed(r1[x]) + qRed(r2[x]);
-            colG[x] = qGreen(r0[x]) + qGreen(r1[x]) + qGreen(r2[x]);
-            colB[x] = qBlue(r0[x]) + qBlue(r1[x]) + qBlue(r2[x]);
+        const int w = out.width(), h = out.height();
+        const size_t stride = static_cast<size_t>(w) + 2;
+        const std::vector<QRgb> pad = padded(in.straight);
+        std::vector<int> colR(stride), colG(stride), colB(stride);
+        // Rounds to nearest; negative sums clamp to 0 either way.
+        auto scaled = [inverse](int sum) {
+            return clamp255(static_cast<int>(sum * inverse + 0.5));
+        };
+        for (int y = 0; y < h; ++y) {
+            const QRgb* r0 = pad.data() + y * stride;
+            const QRgb* r1 = r0 + stride;
+            const QRgb* r2 = r1 + stride;
+            // Column sums of three rows, then three columns: the 3x3 box sum.
+            for (size_t x = 0; x < stride; ++x) {
+                colR[x] = qRed(r0[x]) + qRed(r1[x]) + qRed(r2[x]);
+                colG[x] = qGreen(r0[x]) + qGreen(r1[x]) + qGreen(r2[x]);
+                colB[x] = qBlue(r0[x]) + qBlue(r1[x]) + qBlue(r2[x]);
+            }
+            QRgb* o = rowOf(out, y);
+            for (int x = 0; x < w; ++x) {
+                const QRgb c = r1[x + 1];
+                const int sr = colR[x] + colR[x + 1] + colR[x + 2] + extra * qRed(c);
+                const int sg = colG[x] + colG[x + 1] + colG[x + 2] + extra * qGreen(c);
+                const int sb = colB[x] + colB[x + 1] + colB[x + 2] + extra * qBlue(c);
+                o[x] = qRgba(scaled(sr), scaled(sg), scaled(sb), qAlpha(c));
+            }
         }
-        QRgb* o = rowOf(out, y);
-        for (int x = 0; x < w; ++x) {
-            const QRgb c = r1[x + 1];
-            const int sr = colR[x] + colR[x + 1] + colR[x + 2] + extra * qRed(c);
-            const int sg = colG[x] + colG[x + 1] + colG[x + 2] + extra * qGreen(c);
-            const int sb = colB[x] + colB[x + 1] + colB[x + 2] + extra * qBlue(c);
-            o[x] = qRgba(scaled(sr), scaled(sg), scaled(sb), qAlpha(c));
-        }
-    }
-    return finish(std::move(out), *in);
+    });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace fw::effects_detail {
 
@@ -71,6 +72,22 @@ template <typename Op> PicturePtr mapColours(const PicturePtr& src, const Pictur
             op(r, g, b);
             row[x] = packStraight(r, g, b, qAlpha(p));
         }
+    }
+    return finish(std::move(out), *in);
+}
+
+// Runs fill(in, out) with a new un-premultiplied image of the input's size, which fill writes
+// whole, and finishes the result. A nil source gives nil; an empty source an empty picture,
+// without fill.
+template <typename Fill>
+PicturePtr withNewStraight(const PicturePtr& src, const PicturePtr& mask, Fill fill) {
+    auto in = prepare(src, mask);
+    if (!in) {
+        return nullptr;
+    }
+    QImage out = newStraight(*in);
+    if (!out.isNull()) {
+        fill(std::as_const(*in), out);
     }
     return finish(std::move(out), *in);
 }

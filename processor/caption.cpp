@@ -1,5 +1,6 @@
 #include "processor/caption.h"
 
+#include "processor/filters/descriptionfile.h"
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
 
@@ -32,12 +33,9 @@ QString insetCaptionName(const QString& path) {
     return captionName(path).replace(QLatin1String("  "), QLatin1String(" "));
 }
 
-QString descriptionPath(const QString& path) {
-    return fw::Left(path, fw::Len(path) - 4) + QLatin1String(".txt");
-}
-
 std::optional<QString> readDescription(const QString& picturePath) {
-    const fw::FolderItemPtr file = fw::FolderItem::fromPath(descriptionPath(picturePath));
+    const fw::FolderItemPtr file =
+        fw::FolderItem::fromPath(pictures::descriptionFilePath(picturePath));
     if (!file || !file->Exists() || file->Directory()) {
         return std::nullopt;
     }

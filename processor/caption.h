@@ -14,11 +14,8 @@ QString captionName(const QString& path);
 // captionName with each pair of blanks made one, in one pass from the left (the inset form).
 QString insetCaptionName(const QString& path);
 
-// The description file beside a picture: the path without its last four characters, plus
-// ".txt".
-QString descriptionPath(const QString& path);
-// The first line of the picture's description file; nothing when there is none or it cannot
-// be read.
+// The first line of the picture's description file (pictures::descriptionFilePath); nothing
+// when there is none or it cannot be read.
 std::optional<QString> readDescription(const QString& picturePath);
 
 struct CaptionParts {

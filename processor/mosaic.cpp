@@ -8,13 +8,12 @@
 #include "processor/composition.h"
 #include "processor/datafiles.h"
 #include "processor/download.h"
+#include "processor/filters/mosaicrule.h"
 #include "processor/module1.h"
 #include "processor/monitorslot.h"
 #include "processor/mosaicgeometry.h"
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
 namespace slproc::Module1 {
 
@@ -23,23 +22,19 @@ namespace {
 // The list's writer never writes more than 20 x 20 lines; more are not read.
 constexpr int kMaxListLines = kMaxMosaicTiles * kMaxMosaicTiles + 1;
 
-bool isRemote(const QString& entry) {
-    return entry.startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
-}
-
 bool sameText(const QString& a, const char* b) {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
 // The lines of the tile list, or nothing when there is no list.
-std::optional<std::vector<QString>> readTileList(int monitor) {
-    const auto file = processFile(QStringLiteral("Mozaic %1.cfg").arg(monitor));
+std::optional<QStringList> readTileList(int monitor) {
+    const auto file = processFile(mosaic::mosaicFileName(monitor));
     if (!file || !file->Exists()) {
         return std::nullopt;
     }
-    std::vector<QString> lines;
+    QStringList lines;
     const auto stream = fw::TextInputStream::Open(file);
-    while (!stream->EndOfFile() && int(lines.size()) < kMaxListLines) {
+    while (!stream->EndOfFile() && lines.size() < kMaxListLines) {
         lines.push_back(stream->ReadLine());
     }
     stream->Close();
@@ -97,7 +92,7 @@ void createTileImage(int monitor) {
     if (!list || screenWidth <= 0 || screenHeight <= 0) {
         return;
     }
-    const bool remote = std::any_of(list->begin(), list->end(), isRemote);
+    const bool remote = mosaic::holdsWebTile(*list);
     const MosaicGrid grid =
         mosaicGrid(spnTileWide, spnTileHigh, remote, int(list->size()), screenWidth, screenHeight);
     const MosaicLayout layout =
@@ -121,14 +116,14 @@ void createTileImage(int monitor) {
             if (!layout.cellDrawn(row, column)) {
                 continue;
             }
-            QString path = k < int(list->size()) ? (*list)[std::size_t(k)] : QString();
-            if (isRemote(path)) {
+            QString path = k < int(list->size()) ? list->at(k) : QString();
+            if (mosaic::isWebTile(path)) {
                 const auto file = downloadFlickrImage(path, k + 11);
                 if (file) {
                     path = file->path();
                 }
             }
-            auto tile = isRemote(path) ? nullptr : openTile(path, true, decodeFor);
+            auto tile = mosaic::isWebTile(path) ? nullptr : openTile(path, true, decodeFor);
             if (!tile) {
                 warn(QStringLiteral("Error: Cannot open mozaic image: ") + path);
                 return;

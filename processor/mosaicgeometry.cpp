@@ -1,6 +1,7 @@
 #include "processor/mosaicgeometry.h"
 
 #include "platform/conversions.h"
+#include "processor/filters/mosaicrule.h"
 
 #include <algorithm>
 
@@ -8,20 +9,18 @@ namespace slproc {
 
 namespace {
 
-int tileCount(const QString& text) {
-    return std::clamp(fw::truncToInt(fw::Val(text)), 1, kMaxMosaicTiles);
+int editorRange(long long count) {
+    return int(std::clamp<long long>(count, 1, kMaxMosaicTiles));
 }
 
 } // namespace
 
 MosaicGrid mosaicGrid(const QString& tilesAcross, const QString& tilesDown, bool listIsRemote,
                       int listLines, int monitorWidth, int monitorHeight) {
-    MosaicGrid grid{tileCount(tilesAcross), tileCount(tilesDown)};
-    const bool capped = listIsRemote || listLines <= kRemoteMosaicCells;
-    if (grid.columns * grid.rows > kRemoteMosaicCells && capped) {
-        grid = monitorHeight < monitorWidth ? MosaicGrid{6, 5} : MosaicGrid{5, 6};
-    }
-    return grid;
+    const mosaic::Grid grid = mosaic::mosaicGrid(
+        fw::truncToInt(fw::Val(tilesAcross)), fw::truncToInt(fw::Val(tilesDown)),
+        mosaic::listWasCapped(listIsRemote, listLines), monitorWidth, monitorHeight);
+    return {editorRange(grid.across), editorRange(grid.down)};
 }
 
 QPoint MosaicLayout::cellOrigin(int row, int column) const {

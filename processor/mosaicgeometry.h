@@ -11,18 +11,16 @@ namespace slproc {
 
 // The effects editor's largest count of tiles across or down.
 inline constexpr int kMaxMosaicTiles = 20;
-// A tile list with web pictures holds at most this many tiles.
-inline constexpr int kRemoteMosaicCells = 30;
 
 struct MosaicGrid {
     int columns = 0;
     int rows = 0;
 };
 
-// The grid of a tile list by the rule its writer follows. The profile's counts, read as
-// numbers, are held to 1 .. kMaxMosaicTiles. A grid of more than 30 cells becomes 6 x 5 on
-// a monitor wider than high and 5 x 6 otherwise when the list names a web picture or holds
-// no more than 30 lines (the writer's sign that web pictures took part in the change).
+// The grid of a tile list by the rule its writer follows (processor/filters/mosaicrule.h):
+// the profile's counts, read as numbers, capped when the list names a web picture or holds no
+// more than mosaic::kWebTileLimit lines (the writer's sign that web pictures took part in the
+// change). The counts are then held to 1 .. kMaxMosaicTiles.
 MosaicGrid mosaicGrid(const QString& tilesAcross, const QString& tilesDown, bool listIsRemote,
                       int listLines, int monitorWidth, int monitorHeight);
 

@@ -3,7 +3,6 @@
 #include "main/categories/categoryfiles.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/categorypanel.h"
-#include "main/categories/descriptionfile.h"
 #include "main/categories/pictureentry.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/exceptions.h"
@@ -11,6 +10,7 @@
 #include "platform/strings.h"
 #include "platform/textstream.h"
 #include "platform/thread.h"
+#include "processor/filters/descriptionfile.h"
 
 namespace skyloom::Module1 {
 

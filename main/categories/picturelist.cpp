@@ -3,7 +3,6 @@
 #include "main/categories/categoryfiles.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/createcategories.h"
-#include "main/categories/descriptionfile.h"
 #include "main/categories/neighbours.h"
 #include "main/categories/pictureentry.h"
 #include "main/state/module1.h"
@@ -14,6 +13,7 @@
 #include "platform/strings.h"
 #include "platform/textstream.h"
 #include "platform/thread.h"
+#include "processor/filters/descriptionfile.h"
 
 namespace skyloom::Module1 {
 

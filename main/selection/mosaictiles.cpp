@@ -1,24 +1,21 @@
 #include "main/selection/mosaictiles.h"
 
+#include "main/categories/categoryrecord.h"
+#include "main/categories/pictureentry.h"
 #include "main/selection/datafiles.h"
-#include "main/selection/mosaicrule.h"
 #include "main/selection/randomsource.h"
+#include "main/selection/selectionreports.h"
 #include "main/selection/selectionrules.h"
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
 #include "platform/strings.h"
 #include "platform/textstream.h"
 #include "platform/thread.h"
+#include "processor/filters/mosaicrule.h"
 
 namespace skyloom::selection {
 
 namespace {
-
-void report(const std::function<void(const QString&)>& sink, const QString& text) {
-    if (sink) {
-        sink(text);
-    }
-}
 
 // The categories whose pictures make the pool, in order.
 QStringList poolCategories(MosaicContext& c) {
@@ -34,7 +31,7 @@ QStringList poolCategories(MosaicContext& c) {
     c.categoryList = readTextLines(list);
     for (const QString& record : c.categoryList) {
         if (categoryEnabled(record) && categoryServesMonitor(record, c.monitor)) {
-            const QString name = recordField(record, 0);
+            const QString name = categories::recordField(record, categories::kName);
             if (!name.isEmpty()) {
                 names.append(name);
             }
@@ -79,7 +76,7 @@ void getRandomTile(MosaicContext& c) {
     }
     QStringList tiles;
     for (long long i = 0; i < count; ++i) {
-        tiles.append(entryPicture(pool.at(static_cast<qsizetype>(i))));
+        tiles.append(categories::entryPicture(pool.at(static_cast<qsizetype>(i))));
         fw::yieldThread();
     }
 

@@ -1,8 +1,11 @@
 #include "main/selection/pictureselection.h"
 
+#include "main/categories/categoryrecord.h"
+#include "main/categories/pictureentry.h"
 #include "main/selection/datafiles.h"
 #include "main/selection/picturetests.h"
 #include "main/selection/randomsource.h"
+#include "main/selection/selectionreports.h"
 #include "main/selection/selectionrules.h"
 #include "platform/strings.h"
 #include "platform/thread.h"
@@ -17,12 +20,6 @@ struct Candidate {
     QString picture; // field 0 of the entry, as stored
     QString category;
 };
-
-void report(const std::function<void(const QString&)>& sink, const QString& text) {
-    if (sink) {
-        sink(text);
-    }
-}
 
 class MonitorChoice {
 public:
@@ -80,11 +77,11 @@ private:
         std::vector<Candidate> pool;
         for (const QString& record : enabled_) {
             if (categoryServesMonitor(record, n_)) {
-                const QString name = recordField(record, 0);
+                const QString name = categories::recordField(record, categories::kName);
                 const fw::FolderItemPtr list = pictureListFile(c_.dataFolder, name);
                 if (list && list->Exists()) {
                     for (const QString& entry : readTextLines(list)) {
-                        const QString picture = entryPicture(entry);
+                        const QString picture = categories::entryPicture(entry);
                         if (!used.contains(picture)) {
                             pool.push_back({picture, name});
                         }
@@ -117,7 +114,8 @@ private:
     // The local file of a web picture: its download copied to process/flrPaper<n>.jpg; "" when
     // the download failed.
     QString localCopy(const QString& picture) {
-        const QString downloaded = c_.download ? c_.download(webAddress(picture)) : QString();
+        const QString downloaded =
+            c_.download ? c_.download(categories::pictureLocation(picture)) : QString();
         if (downloaded.isEmpty()) {
             return {};
         }
@@ -155,7 +153,7 @@ private:
                 c_.history[slot_] = appendToHistory(c_.history[slot_], candidate.picture);
             }
             QString path = candidate.picture;
-            if (isWebPicture(path)) {
+            if (categories::isRemotePicture(path)) {
                 path = localCopy(path);
             }
 

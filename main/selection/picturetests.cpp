@@ -1,5 +1,6 @@
 #include "main/selection/picturetests.h"
 
+#include "main/categories/pictureentry.h"
 #include "main/selection/selectionrules.h"
 #include "platform/codecs.h"
 #include "platform/exceptions.h"
@@ -26,7 +27,7 @@ fw::FolderItemPtr resolve(const QString& path) {
 } // namespace
 
 Orientation orientationOf(const QString& path, const QString& aspect) {
-    if (isWebPicture(path)) {
+    if (categories::isRemotePicture(path)) {
         return Orientation::Suits;
     }
     const fw::FolderItemPtr item = resolve(path);
@@ -59,7 +60,7 @@ QString checkOrientation(const QString& path, const QString& aspect) {
 }
 
 bool checkFileExists(const QString& path) {
-    if (isWebPicture(path)) {
+    if (categories::isRemotePicture(path)) {
         return false;
     }
     const fw::FolderItemPtr item = resolve(path);

@@ -20,4 +20,11 @@ void debugLine(const QString& text);
 // One line of the message list (the sink appends it with its line feed).
 void messageLine(const QString& text);
 
+// Sends text to sink; nothing happens when no sink is given.
+inline void report(const ReportSink& sink, const QString& text) {
+    if (sink) {
+        sink(text);
+    }
+}
+
 } // namespace skyloom::selection

@@ -1,5 +1,6 @@
 #include "main/selection/selectionrules.h"
 
+#include "main/categories/categoryrecord.h"
 #include "platform/conversions.h"
 #include "platform/strings.h"
 
@@ -7,35 +8,19 @@
 
 namespace skyloom::selection {
 
-QString recordField(const QString& record, int field) {
-    return fw::NthField(record, kFieldSeparator, field + 1);
-}
-
 bool categoryEnabled(const QString& record) {
-    return fw::Val(recordField(record, 1)) == 1.0;
+    return fw::Val(categories::recordField(record, categories::kEnabled)) == 1.0;
 }
 
 bool categoryServesMonitor(const QString& record, int monitor) {
-    if (recordField(record, 2) == QLatin1String("0")) {
+    if (categories::recordField(record, categories::kMonitorSpecific) == QLatin1String("0")) {
         return true;
     }
     const QString number = QString::number(monitor);
-    const QStringList items = recordField(record, 3).split(QLatin1Char(','));
+    const QStringList items =
+        categories::recordField(record, categories::kMonitorList).split(QLatin1Char(','));
     return std::any_of(items.begin(), items.end(),
                        [&](const QString& item) { return item == number; });
-}
-
-QString entryPicture(const QString& entry) {
-    return recordField(entry, 0);
-}
-
-bool isWebPicture(const QString& picture) {
-    return picture.startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
-}
-
-QString webAddress(const QString& picture) {
-    const qsizetype cut = picture.indexOf(kWebPartSeparator);
-    return cut < 0 ? picture : picture.left(cut);
 }
 
 QString historyFromLines(const QStringList& lines) {

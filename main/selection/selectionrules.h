@@ -1,6 +1,7 @@
 #pragma once
-// The rules of the picture choice on plain values: which categories serve a monitor, how a
-// picture entry names its picture, the per-monitor history, the orientation test.
+// The rules of the picture choice on plain values: which categories serve a monitor, the
+// per-monitor history, the orientation test. The fields of category records and picture entries
+// are the category store's (main/categories/categoryrecord.h, pictureentry.h).
 // Text comparisons ignore letter case, as every comparison of paths and names here does.
 
 #include <QSize>
@@ -9,13 +10,8 @@
 
 namespace skyloom::selection {
 
-// Separators of the stored records and of the history text.
-inline const QString kFieldSeparator = QStringLiteral("{}");
-inline const QString kWebPartSeparator = QStringLiteral("{|}");
+// The separator of the history text.
 inline const QString kHistorySeparator = QStringLiteral("|||||");
-
-// Field (from 0) of a "{}"-separated record; "" past its end.
-QString recordField(const QString& record, int field);
 
 // A category record (one line of categories/categories.lst) is enabled when field 1 reads as
 // the number 1.
@@ -23,14 +19,6 @@ bool categoryEnabled(const QString& record);
 // It serves monitor n when field 2 is exactly "0", or when field 3 split at "," has an item
 // equal to the decimal text of n (compared exactly, blanks included).
 bool categoryServesMonitor(const QString& record, int monitor);
-
-// The picture of a picture entry (a line of cat_<name>.lst): its field 0, a local path or a
-// web picture's text with any "{|}" parts.
-QString entryPicture(const QString& entry);
-// A web picture: the text begins with "http://".
-bool isWebPicture(const QString& picture);
-// A web picture's address: the text before its first "{|}" (all of it when there is none).
-QString webAddress(const QString& picture);
 
 // The history text of one monitor: every entry followed by kHistorySeparator.
 QString historyFromLines(const QStringList& lines);

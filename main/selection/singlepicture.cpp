@@ -1,7 +1,9 @@
 #include "main/selection/singlepicture.h"
 
+#include "main/categories/pictureentry.h"
 #include "main/selection/datafiles.h"
 #include "main/selection/randomsource.h"
+#include "main/selection/selectionreports.h"
 #include "main/selection/selectionrules.h"
 #include "platform/folderitem.h"
 #include "platform/http.h"
@@ -19,16 +21,16 @@ QString selectRandomPaper(const QString& category, const QString& suffix,
         pool = readTextLines(list);
     }
     if (pool.isEmpty()) {
-        if (context.messageLine) {
-            context.messageLine(QStringLiteral("No wallpapers available."));
-        }
+        report(context.messageLine, QStringLiteral("No wallpapers available."));
         return {};
     }
-    const QString pick = entryPicture(pool.at(randomIndex(static_cast<int>(pool.size()))));
-    if (!isWebPicture(pick)) {
+    const QString pick =
+        categories::entryPicture(pool.at(randomIndex(static_cast<int>(pool.size()))));
+    if (!categories::isRemotePicture(pick)) {
         return pick;
     }
-    const QString downloaded = context.download ? context.download(webAddress(pick)) : QString();
+    const QString downloaded =
+        context.download ? context.download(categories::pictureLocation(pick)) : QString();
     if (downloaded.isEmpty()) {
         return {};
     }

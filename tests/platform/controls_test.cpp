@@ -4,13 +4,17 @@
 #include "platform/controls_text.h"
 #include "platform/controls_values.h"
 #include "platform/window.h"
+#include "tests/support/printers.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,13 +88,47 @@ TEST_F(ControlsTest, TextFieldTextFromCodeRunsTextChangeOnce) {
     txt->setText(QStringLiteral("24"));
     EXPECT_EQ(seen, (QStringList{QStringLiteral("12"), QStringLiteral("24")}));
 
-    txt->setLimitText(3);
-    txt->setText(QStringLiteral("12345"));
-    EXPECT_EQ(txt->Text(), QStringLiteral("123"));
     txt->setReadOnly(true);
     EXPECT_TRUE(txt->ReadOnly());
     txt->setCueText(QStringLiteral("keywords,seperated,by,commas"));
     EXPECT_EQ(txt->CueText(), QStringLiteral("keywords,seperated,by,commas"));
+}
+
+// The limit holds typing only: text from code is kept whole, and typing may shorten it.
+TEST_F(ControlsTest, TextFieldLimitsTypingButNotTextFromCode) {
+    auto* txt = make<fw::TextField>("txtWidth");
+    auto type = [&](Qt::Key key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(txt->widget(), &press);
+    };
+    const auto backspace = [&] {
+        type(Qt::Key_Backspace, QString());
+    };
+    txt->setText(QStringLiteral("12"));
+    txt->setLimitText(3);
+    EXPECT_EQ(txt->LimitText(), 3);
+    type(Qt::Key_3, QStringLiteral("3"));
+    type(Qt::Key_4, QStringLiteral("4"));
+    EXPECT_EQ(txt->Text(), QStringLiteral("123"));
+
+    txt->setText(QStringLiteral("10000"));
+    EXPECT_EQ(txt->Text(), QStringLiteral("10000"));
+    type(Qt::Key_5, QStringLiteral("5"));
+    EXPECT_EQ(txt->Text(), QStringLiteral("10000"));
+    backspace();
+    EXPECT_EQ(txt->Text(), QStringLiteral("1000"));
+    type(Qt::Key_5, QStringLiteral("5")); // no longer than before: still too long to grow
+    EXPECT_EQ(txt->Text(), QStringLiteral("1000"));
+    backspace();
+    backspace();
+    type(Qt::Key_7, QStringLiteral("7"));
+    EXPECT_EQ(txt->Text(), QStringLiteral("107"));
+    type(Qt::Key_7, QStringLiteral("7"));
+    EXPECT_EQ(txt->Text(), QStringLiteral("107"));
+
+    txt->setLimitText(0);
+    type(Qt::Key_8, QStringLiteral("8"));
+    EXPECT_EQ(txt->Text(), QStringLiteral("1078"));
 }
 
 TEST_F(ControlsTest, TextAreaTakesAnyLineEndsAndReadsBackLineFeeds) {
@@ -225,10 +263,33 @@ TEST_F(ControlsTest, FontsArePixelSizedAndNotInheritedFromContainers) {
     EXPECT_FALSE(label->widget()->font().bold());
     EXPECT_TRUE(group->widget()->font().bold());
 
+    // Tahoma is missing here; it is shown in Liberation Sans, which is close to its width.
+    EXPECT_EQ(label->TextFont(), QStringLiteral("Tahoma"));
+    if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")) &&
+        !QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
+        EXPECT_EQ(QFontInfo(label->widget()->font()).family(), QStringLiteral("Liberation Sans"));
+    }
+
     auto* system = make<fw::Label>("StaticText17");
     EXPECT_EQ(system->widget()->font().family(), QApplication::font().family());
     label->setItalic(true);
     EXPECT_TRUE(label->widget()->font().italic());
+}
+
+// The tab bar is laid out when tabs come and when the font changes, not only on a resize.
+TEST_F(ControlsTest, TabBarFollowsItsTabsAndFont) {
+    auto* tabs = make<fw::TabPanel>("TabPanel1", {8, 8, 300, 200});
+    auto* bar = tabs->widget()->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    tabs->setPages({QStringLiteral("Options"), QStringLiteral("Advanced")});
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_EQ(bar->height(), bar->sizeHint().height());
+    EXPECT_EQ(bar->width(), 300);
+
+    const int before = bar->height();
+    tabs->setTextSize(30);
+    EXPECT_GT(bar->height(), before);
+    EXPECT_EQ(bar->height(), bar->sizeHint().height());
 }
 
 TEST_F(ControlsTest, LabelsShowPlainText) {

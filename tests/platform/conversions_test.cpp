@@ -1,5 +1,6 @@
 #include "platform/conversions.h"
 
+#include "tests/support/localescope.h"
 #include "tests/support/printers.h"
 #include <QLocale>
 #include <cmath>
@@ -10,15 +11,7 @@
 
 namespace {
 
-// Tests fix the locale, so the separators that Format and CStr write are known.
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& locale) : saved_(QLocale()) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
-};
+using testutil::LocaleScope;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 

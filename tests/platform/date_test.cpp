@@ -1,5 +1,6 @@
 #include "platform/date.h"
 
+#include "tests/support/localescope.h"
 #include "tests/support/printers.h"
 #include <QLocale>
 #include <cmath>
@@ -11,14 +12,7 @@
 
 namespace {
 
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& locale) : saved_(QLocale()) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
-};
+using testutil::LocaleScope;
 
 TEST(Date, FieldsNormaliseAsTheFrameworkDid) {
     struct Case {

@@ -4,6 +4,7 @@
 #include "platform/webservice.h"
 
 #include "event_wait.h"
+#include "fnthread.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,17 +85,7 @@ QString refusedUrl() {
     return QStringLiteral("http://127.0.0.1:%1/x").arg(port);
 }
 
-class FnThread : public fw::Thread {
-public:
-    explicit FnThread(std::function<void()> body) : body_(std::move(body)) {}
-    ~FnThread() override { Kill(); }
-
-protected:
-    void Event_Run() override { body_(); }
-
-private:
-    std::function<void()> body_;
-};
+using testutil::FnThread;
 
 TEST(Http, APageComesBackAsText) {
     TinyServer server;

@@ -2,6 +2,7 @@
 #include "platform/timer.h"
 
 #include "event_wait.h"
+#include "fnthread.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -21,20 +22,8 @@
 
 namespace {
 
+using testutil::FnThread;
 using testutil::runUntil;
-
-// A thread whose body is a function.
-class FnThread : public fw::Thread {
-public:
-    explicit FnThread(std::function<void()> body) : body_(std::move(body)) {}
-    ~FnThread() override { Kill(); }
-
-protected:
-    void Event_Run() override { body_(); }
-
-private:
-    std::function<void()> body_;
-};
 
 // Records Qt warnings while it lives.
 class WarningRecorder {

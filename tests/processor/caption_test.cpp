@@ -1,4 +1,5 @@
 #include "processor/caption.h"
+#include "processor/filters/descriptionfile.h"
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
 
@@ -58,9 +59,10 @@ TEST(CaptionText, DescriptionFileBesideThePicture) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString picture = dir.filePath(QStringLiteral("my_summer-trip+2.photo.jpg"));
-    EXPECT_EQ(descriptionPath(picture), dir.filePath(QStringLiteral("my_summer-trip+2.photo.txt")));
+    EXPECT_EQ(pictures::descriptionFilePath(picture),
+              dir.filePath(QStringLiteral("my_summer-trip+2.photo.txt")));
     EXPECT_EQ(readDescription(picture), std::nullopt);
-    QFile file(descriptionPath(picture));
+    QFile file(pictures::descriptionFilePath(picture));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("Lake at dawn\r\nsecond line\n");
     file.close();

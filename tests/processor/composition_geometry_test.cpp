@@ -160,6 +160,7 @@ TEST(MosaicGrid, WriterRuleAndClamping) {
         {"5", "4", false, 20, 1920, 1080, 5, 4},
         {"0", "abc", false, 1, 1920, 1080, 1, 1},  // below 1 held to 1
         {"25", "3", false, 60, 1920, 1080, 20, 3}, // above the editor's 20 held to 20
+        {"31", "1", true, 30, 1920, 1080, 6, 5},   // the writer's rule sees 31, not 20
     };
     for (const auto& c : cases) {
         const MosaicGrid g = mosaicGrid(QString::fromLatin1(c.wide), QString::fromLatin1(c.high),

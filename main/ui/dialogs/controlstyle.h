@@ -1,6 +1,7 @@
 #pragma once
 // The look the windows' controls are created with: Tahoma at 11 pixels unless a window says
-// otherwise (fontconfig's stand-in where Tahoma is missing), and colours written as 0xRRGGBB.
+// otherwise (the control layer's stand-in where Tahoma is missing), and colours written as
+// 0xRRGGBB.
 
 #include "platform/controls.h"
 #include "platform/controls_containers.h"
@@ -53,15 +54,6 @@ inline fw::TextField* numberField(fw::TextField* field, const QString& text, int
     field->setTextAlign(fw::Align::Right);
     field->setLimitText(limit);
     return field;
-}
-
-// Lays a tab panel's tab bar out again once its pages and font are set: the panel sizes its
-// bar only when its own size changes, so a bar given its tabs later would stay 0 high.
-inline fw::TabPanel* layOutTabs(fw::TabPanel* tabs) {
-    const int width = tabs->Width();
-    tabs->setWidth(width + 1);
-    tabs->setWidth(width);
-    return tabs;
 }
 
 inline QColor rgb(unsigned hex) {

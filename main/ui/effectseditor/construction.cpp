@@ -1,26 +1,9 @@
 #include "main/ui/effectseditor/construction.h"
 
-#include <QLineEdit>
 #include <QPalette>
-#include <QValidator>
 #include <QWidget>
 
 namespace skyloom::layout {
-
-namespace {
-// A greatest number of typed characters. The control layer's LimitText also cuts text that code
-// sets, and the arrows write values longer than can be typed ("1000" into a 3-character field).
-class TypingLimit : public QValidator {
-public:
-    TypingLimit(int characters, QObject* parent) : QValidator(parent), limit_(characters) {}
-    State validate(QString& input, int&) const override {
-        return input.size() <= limit_ ? Acceptable : Invalid;
-    }
-
-private:
-    int limit_;
-};
-} // namespace
 
 void tahoma(fw::Control* control) {
     control->setTextFont(QStringLiteral("Tahoma"));
@@ -71,10 +54,8 @@ fw::PushButton* button(fw::PushButton* button, const QString& caption) {
 fw::TextField* field(fw::TextField* field, const QString& text, int limit, const QString& help) {
     tahoma(field);
     field->setTextAlign(fw::Align::Right);
-    if (limit > 0) {
-        auto* edit = static_cast<QLineEdit*>(field->widget());
-        edit->setValidator(new TypingLimit(limit, edit));
-    }
+    // The arrows may write values longer than can be typed ("1000" into a 3-character field).
+    field->setLimitText(limit);
     field->setText(text);
     field->setHelpTag(help);
     return field;

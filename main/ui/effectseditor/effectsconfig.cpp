@@ -26,10 +26,6 @@ void EffectsConfigWindow::CreateControls() {
     tabs->setPages({QStringLiteral("Resizing"), QStringLiteral("Background"),
                     QStringLiteral("Image Processing"), QStringLiteral("Border"),
                     QStringLiteral("Information Display"), QStringLiteral("Calendar")});
-    // The tab panel lays its tab bar out only when its size changes, not when pages are added;
-    // a change while it holds no control yet makes it show its tabs.
-    tabs->setHeight(420);
-    tabs->setHeight(421);
     tabs->setValue(kResizing);
     createResizing1();
     // _CreateControls1

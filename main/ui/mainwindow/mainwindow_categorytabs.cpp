@@ -46,7 +46,6 @@ void MainWindow::buildCategoryTabs() {
     auto* tabs = ui::tahoma(make_tabCatConfig({188, 37, 450, 406}, {TabPanel1(), kCategories}));
     tabs->setPages({u"Wallpapers"_s, u"Category Settings"_s, u"Flickr"_s, k500pxDomain});
     tabs->setValue(kWallpapers);
-    ui::layOutTabs(tabs);
 
     buildWallpapersTab();
     buildCategorySettingsTab();

@@ -19,7 +19,6 @@ MainWindow::MainWindow() : fw::Window(kWidth, kHeight, u"Skyloom 6.5"_s) {
     auto* tabs = ui::tahoma(make_TabPanel1({4, 5, 647, 447}));
     tabs->setPages({u"General"_s, u"Categories"_s, u"Effects"_s, u"ZiV"_s, u"Groupings"_s});
     tabs->setValue(kGeneral);
-    ui::layOutTabs(tabs);
 
     buildCategoryList();
     buildGeneralPage();

@@ -19,7 +19,6 @@ PreferencesWindow::PreferencesWindow() : fw::Window(kWidth, kHeight, u"Skyloom P
     auto* tabs = ui::tahoma(make_TabPanel1({5, 5, 596, 493}));
     tabs->setPages({u"Options"_s, u"Advanced"_s, u"System Settings"_s, u"Log"_s});
     tabs->setValue(kOptions);
-    ui::layOutTabs(tabs);
 
     buildOptionsPage();
     buildAdvancedPage();

@@ -1,7 +1,6 @@
 // Category records, picture list entries, names and the scheduling rule, without windows.
 
 #include "main/categories/categoryrecord.h"
-#include "main/categories/descriptionfile.h"
 #include "main/categories/pictureentry.h"
 #include "main/categories/schedule.h"
 #include "platform/exceptions.h"
@@ -140,22 +139,17 @@ TEST(PictureEntry, LocationsAndNamesShown) {
         {"http://x.org/b.jpg{|}Title{|}3", "http://x.org/b.jpg", "Title"},
         {"http://x.org/b.jpg{|}Title", "http://x.org/b.jpg", "b.jpg"},
         {"https://x.org/b.jpg{|}T{|}3", "https://x.org/b.jpg{|}T{|}3", "b.jpg{|}T{|}3"},
+        {"/p/http://a.jpg{|}T", "/p/http://a.jpg{|}T", "a.jpg{|}T"}, // not at the start: local
     };
     for (const auto& [picture, location, shown] : cases) {
         EXPECT_EQ(pictureLocation(QString::fromUtf8(picture)), QString::fromUtf8(location));
         EXPECT_EQ(displayName(QString::fromUtf8(picture)), QString::fromUtf8(shown)) << picture;
     }
+    EXPECT_TRUE(isRemotePicture(QStringLiteral("HTTP://x.org/a.jpg{|}Title{|}who")));
+    EXPECT_FALSE(isRemotePicture(QStringLiteral("/p/http://a.jpg")));
     EXPECT_EQ(entryPicture(QStringLiteral("a{}b{}c")), QStringLiteral("a"));
     EXPECT_EQ(entrySummary(QStringLiteral("a{}b{}c")), QStringLiteral("b"));
     EXPECT_EQ(entrySummary(QStringLiteral("a")), QString());
-}
-
-TEST(DescriptionFile, LastFourCharactersGiveWayToTxt) {
-    EXPECT_EQ(pictures::descriptionFilePath(QStringLiteral("/p/Beach.jpg")),
-              QStringLiteral("/p/Beach.txt"));
-    EXPECT_EQ(pictures::descriptionFilePath(QStringLiteral("/p/Beach.jpeg")),
-              QStringLiteral("/p/Beach..txt"));
-    EXPECT_EQ(pictures::descriptionFilePath(QStringLiteral("a.b")), QStringLiteral(".txt"));
 }
 
 TEST(Schedule, DecisionsOnAFixedDay) {

@@ -1,6 +1,5 @@
 #include "main/selection/mosaictiles.h"
 
-#include "main/selection/mosaicrule.h"
 #include "selectionfixture.h"
 #include "tests/support/printers.h"
 

@@ -1,4 +1,3 @@
-#include "main/selection/mosaicrule.h"
 #include "main/selection/randomsource.h"
 #include "main/selection/screensurvey.h"
 #include "main/selection/selectionrules.h"
@@ -42,16 +41,6 @@ TEST(CategoryRules, EnabledWhenFieldOneReadsOne) {
     EXPECT_FALSE(categoryEnabled(QStringLiteral("Sea{}0{}0{}")));
     EXPECT_FALSE(categoryEnabled(QStringLiteral("Sea{}{}0{}")));
     EXPECT_FALSE(categoryEnabled(QStringLiteral("Sea")));
-}
-
-TEST(PictureEntries, PictureAndWebAddress) {
-    EXPECT_EQ(entryPicture(QStringLiteral("/p/a.jpg{}summary{}{}")), QStringLiteral("/p/a.jpg"));
-    const QString web = QStringLiteral("HTTP://x.org/a.jpg{|}Title{|}who");
-    EXPECT_TRUE(isWebPicture(web));
-    EXPECT_EQ(webAddress(web), QStringLiteral("HTTP://x.org/a.jpg"));
-    EXPECT_EQ(webAddress(QStringLiteral("http://x.org/b.jpg")),
-              QStringLiteral("http://x.org/b.jpg"));
-    EXPECT_FALSE(isWebPicture(QStringLiteral("/p/http://a.jpg")));
 }
 
 // Whole entries are compared, letter case ignored; a path that is only the end of a longer
@@ -118,36 +107,6 @@ TEST(RandomSource, SeededSourcesRepeatAndStayInRange) {
         orders.insert(items.join(QString()));
     }
     EXPECT_EQ(orders.size(), 6);
-}
-
-TEST(MosaicRule, WebPicturesCapTheGridAtThirtyTiles) {
-    using skyloom::mosaic::Grid;
-    using skyloom::mosaic::mosaicGrid;
-    EXPECT_EQ(mosaicGrid(5, 4, true, 1920, 1080), (Grid{5, 4}));
-    EXPECT_EQ(mosaicGrid(6, 5, true, 1920, 1080), (Grid{6, 5})); // exactly 30 is kept
-    EXPECT_EQ(mosaicGrid(5, 6, true, 1920, 1080), (Grid{5, 6}));
-    EXPECT_EQ(mosaicGrid(7, 5, true, 1920, 1080), (Grid{6, 5}));
-    EXPECT_EQ(mosaicGrid(7, 5, true, 1080, 1920), (Grid{5, 6}));
-    EXPECT_EQ(mosaicGrid(7, 5, true, 1024, 1024), (Grid{5, 6}));
-    EXPECT_EQ(mosaicGrid(7, 5, false, 1920, 1080), (Grid{7, 5}));
-
-    const QStringList local{QStringLiteral("/a.jpg"), QString()};
-    EXPECT_FALSE(skyloom::mosaic::holdsWebTile(local));
-    EXPECT_TRUE(
-        skyloom::mosaic::holdsWebTile(local + QStringList{QStringLiteral("Http://x/a.jpg")}));
-    // The reader derives the writer's grid from the file: a list capped because of a web
-    // picture elsewhere in the change holds 30 local lines.
-    const auto readerGrid = [](const QStringList& lines) {
-        return mosaicGrid(7, 5, skyloom::mosaic::listWasCapped(lines), 1920, 1080);
-    };
-    EXPECT_EQ(readerGrid(QStringList(30, QStringLiteral("/a.jpg"))), (Grid{6, 5}));
-    EXPECT_EQ(readerGrid(QStringList(35, QStringLiteral("/a.jpg"))), (Grid{7, 5}));
-    EXPECT_EQ(readerGrid(QStringList(29, QStringLiteral("/a.jpg")) +
-                         QStringList{QStringLiteral("http://x/a.jpg")}),
-              (Grid{6, 5}));
-    EXPECT_EQ(skyloom::mosaic::tileAddress(QStringLiteral("http://x/a.jpg{|}t")),
-              QStringLiteral("http://x/a.jpg"));
-    EXPECT_EQ(skyloom::mosaic::mosaicFileName(2), QStringLiteral("Mozaic 2.cfg"));
 }
 
 // --- The screen survey ---

@@ -23,10 +23,10 @@
 
 #include <algorithm>
 
-namespace skyloom::mosaic {
+namespace mosaic {
 
 inline constexpr int kWebTileLimit = 30;
-// Places in the tile table: a larger grid is refused.
+// Places in the writer's tile table: a larger grid is refused.
 inline constexpr int kMaxTiles = 400;
 
 struct Grid {
@@ -56,15 +56,12 @@ inline bool holdsWebTile(const QStringList& lines) {
     return std::any_of(lines.begin(), lines.end(), isWebTile);
 }
 
-// The reader's test: whether the writer capped this list (see above).
-inline bool listWasCapped(const QStringList& lines) {
-    return holdsWebTile(lines) || lines.size() <= kWebTileLimit;
+// The reader's test: whether the writer capped a list of lineCount lines (see above).
+inline bool listWasCapped(bool holdsWebTile, qsizetype lineCount) {
+    return holdsWebTile || lineCount <= kWebTileLimit;
 }
-
-// The address of a tile: the line before its first "{|}" (all of it when there is none).
-inline QString tileAddress(const QString& line) {
-    const qsizetype cut = line.indexOf(QLatin1String("{|}"));
-    return cut < 0 ? line : line.left(cut);
+inline bool listWasCapped(const QStringList& lines) {
+    return listWasCapped(holdsWebTile(lines), lines.size());
 }
 
 // The file name of monitor n's list, inside the data folder's "process" folder.
@@ -72,4 +69,4 @@ inline QString mosaicFileName(int monitor) {
     return QStringLiteral("Mozaic ") + QString::number(monitor) + QStringLiteral(".cfg");
 }
 
-} // namespace skyloom::mosaic
+} // namespace mosaic

@@ -2,7 +2,7 @@
 // The description file of a picture: the picture's path without its last four characters,
 // followed by ".txt" (Beach.jpg -> Beach.txt, Beach.jpeg -> Beach..txt). The first line of it is
 // the picture's caption. One rule for both programs, so the main program writes the file where
-// the processing program looks; this header depends on Qt Core only.
+// the processing program looks. Header only, Qt Core only, so that both programs include it.
 
 #include <QString>
 

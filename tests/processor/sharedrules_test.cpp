@@ -1,0 +1,57 @@
+// The header-only rules that both programs share through the filter module.
+
+#include "processor/filters/descriptionfile.h"
+#include "processor/filters/mosaicrule.h"
+
+#include "tests/support/printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DescriptionFile, LastFourCharactersGiveWayToTxt) {
+    const struct {
+        const char* picture;
+        const char* description;
+    } cases[] = {
+        {"/p/Beach.jpg", "/p/Beach.txt"},
+        {"/p/Beach.jpeg", "/p/Beach..txt"}, // four characters, not the extension
+        {"/p/Beach", "/p/B.txt"},
+        {"a.b", ".txt"}, // shorter than four characters: nothing is kept
+        {"", ".txt"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pictures::descriptionFilePath(QString::fromUtf8(c.picture)),
+                  QString::fromUtf8(c.description))
+            << c.picture;
+    }
+}
+
+TEST(MosaicRule, WebPicturesCapTheGridAtThirtyTiles) {
+    using mosaic::Grid;
+    using mosaic::mosaicGrid;
+    EXPECT_EQ(mosaicGrid(5, 4, true, 1920, 1080), (Grid{5, 4}));
+    EXPECT_EQ(mosaicGrid(6, 5, true, 1920, 1080), (Grid{6, 5})); // exactly 30 is kept
+    EXPECT_EQ(mosaicGrid(5, 6, true, 1920, 1080), (Grid{5, 6}));
+    EXPECT_EQ(mosaicGrid(7, 5, true, 1920, 1080), (Grid{6, 5}));
+    EXPECT_EQ(mosaicGrid(7, 5, true, 1080, 1920), (Grid{5, 6}));
+    EXPECT_EQ(mosaicGrid(7, 5, true, 1024, 1024), (Grid{5, 6}));
+    EXPECT_EQ(mosaicGrid(7, 5, false, 1920, 1080), (Grid{7, 5}));
+
+    const QStringList local{QStringLiteral("/a.jpg"), QString()};
+    EXPECT_FALSE(mosaic::holdsWebTile(local));
+    EXPECT_TRUE(mosaic::holdsWebTile(local + QStringList{QStringLiteral("Http://x/a.jpg")}));
+    // The reader derives the writer's grid from the file: a list capped because of a web
+    // picture elsewhere in the change holds 30 local lines.
+    const auto readerGrid = [](const QStringList& lines) {
+        return mosaicGrid(7, 5, mosaic::listWasCapped(lines), 1920, 1080);
+    };
+    EXPECT_EQ(readerGrid(QStringList(30, QStringLiteral("/a.jpg"))), (Grid{6, 5}));
+    EXPECT_EQ(readerGrid(QStringList(35, QStringLiteral("/a.jpg"))), (Grid{7, 5}));
+    EXPECT_EQ(readerGrid(QStringList(29, QStringLiteral("/a.jpg")) +
+                         QStringList{QStringLiteral("http://x/a.jpg")}),
+              (Grid{6, 5}));
+    EXPECT_EQ(mosaic::mosaicFileName(2), QStringLiteral("Mozaic 2.cfg"));
+}
+
+} // namespace
