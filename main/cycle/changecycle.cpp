@@ -1,0 +1,334 @@
+#include "main/cycle/changecycle.h"
+
+#include "main/categories/categorylist.h"
+#include "main/categories/categorypanel.h"
+#include "main/categories/pictureentry.h"
+#include "main/cycle/cycleneighbours.h"
+#include "main/cycle/handoverfiles.h"
+#include "main/cycle/monitorpass.h"
+#include "main/cycle/nextchange.h"
+#include "main/selection/module1selection.h"
+#include "main/selection/selectionreports.h"
+#include "main/state/datafolder.h"
+#include "main/state/module1.h"
+#include "main/state/settings.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/preferenceswindow.h"
+#include "platform/conversions.h"
+#include "platform/exceptions.h"
+#include "platform/filenames.h"
+#include "platform/launch.h"
+#include "platform/messagebox.h"
+#include "platform/strings.h"
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
+namespace skyloom {
+
+void WallpaperChanger::Event_Run() {
+    cycle::runChangeCycle(this);
+}
+
+void categoryListing::Event_Run() {
+    Module1::displayCategory(QString());
+}
+
+} // namespace skyloom
+
+namespace skyloom::cycle {
+
+namespace {
+
+Outcome last = Outcome::None;
+int starts = 0;
+
+const QString kProcessorName = QStringLiteral("SLProc");
+
+// Raised when SLProc is not started, with the reason.
+class LaunchFailure : public std::runtime_error {
+public:
+    explicit LaunchFailure(const QString& why) : std::runtime_error(why.toStdString()) {}
+};
+
+void debug(const QString& text) {
+    selection::debugLine(text);
+}
+
+fw::FolderItemPtr processFile(const QString& name) {
+    return fw::childIgnoringCase(Module1::dataFile(QStringLiteral("process")), name);
+}
+
+bool isForced() {
+    return fw::textEquals(Module1::forcedMode, QStringLiteral("FORCE"));
+}
+
+// Step 4 for a scheduled change: the CPU limit and the resolution; an outcome ends the pass.
+Outcome scheduledChecks() {
+    using namespace Module1;
+    MainWindow* main = frmSkyloom();
+    PreferencesWindow* preferences = frmPreferences();
+    if (preferences->chkCPUDelay()->Value()) {
+        try {
+            const int limit = fw::CLong(preferences->txtCPUDelay()->Text());
+            if (limit < main->CPUStateInt) {
+                main->lblAction()->setText(kCpuDelayText);
+                main->Minutes = 1;
+                return Outcome::DelayedByCpu;
+            }
+        } catch (...) {
+            fw::rethrowIfKilled();
+            main->lblAction()->setText(kInvalidCpuText);
+            return Outcome::InvalidCpuLimit;
+        }
+    }
+    debug(QStringLiteral("CPU usage check passed"));
+    if (preferences->chkScrRes()->Value()) {
+        const int count = std::clamp(MonitorCount, 0, kMonitorCap);
+        for (int n = 1; n <= count; ++n) {
+            if (ADDesktopWidth[n] != DesktopWidthStart[n] ||
+                ADDesktopHeight[n] != DesktopHeightStart[n]) {
+                main->lblAction()->setText(kResolutionDelayText);
+                main->Minutes = 1;
+                return Outcome::DelayedByResolution;
+            }
+        }
+    }
+    return Outcome::None;
+}
+
+// Steps 8 to 10: the hand-over files, the picture-in-picture list and the start of SLProc.
+void handOver() {
+    using namespace Module1;
+    debug(QStringLiteral("prepare to start wallpaper cycle sequence"));
+    if (const fw::FolderItemPtr data = dataFolder()) {
+        fw::childIgnoringCase(data, QStringLiteral("process"))->CreateAsFolder();
+    }
+    debug(QStringLiteral("output cycle configuration"));
+    const bool papersWritten = writeLines(processFile(QStringLiteral("wallpaper.cfg")),
+                                          wallpaperLines(Papers, MonitorCount));
+    if (!papersWritten) {
+        debug(QStringLiteral("output failed"));
+    }
+    debug(QStringLiteral("output method conscript file"));
+    const bool methodWritten =
+        writeLines(processFile(QStringLiteral("method.cfg")), methodLines(forcedMode));
+    if (!methodWritten) {
+        debug(QStringLiteral("output failed"));
+    }
+    debug(QStringLiteral("Check for an build ZiV images"));
+    if (frmSkyloom()->chkZiV1()->Value()) {
+        writePictureInPictureList();
+    }
+    debug(QStringLiteral("Launch cycle processing thread"));
+    // SLProc would otherwise compose an earlier change, or none.
+    if (!papersWritten || !methodWritten) {
+        throw LaunchFailure(QStringLiteral("the hand-over files were not written"));
+    }
+    QString why;
+    if (!fw::launchProgram(kProcessorName, &why, processorFolder())) {
+        throw LaunchFailure(why);
+    }
+    ++starts;
+    debug(QStringLiteral("cycle processed successfully"));
+    setClassicActive();
+}
+
+// Steps 12 to 16.
+void cleanUp(const QString& selectedCategory) {
+    using namespace Module1;
+    MainWindow* main = frmSkyloom();
+    debug(QStringLiteral("Clean up internal buffers"));
+    for (int n = 1; n <= kMonitorCap; ++n) {
+        forcedWallpapers[n].clear();
+        forcedfiles[n].clear();
+    }
+    fw::ListBox* categories = main->lstCategories();
+    for (int row = 0; row < categories->ListCount(); ++row) {
+        if (categories->Selected(row)) {
+            categories->setSelected(row, false);
+        }
+        fw::yieldThread();
+    }
+    fw::ListBox* pictures = main->lstWallFiles();
+    for (int row = 0; row < pictures->ListCount(); ++row) {
+        if (pictures->CellItalic(row, 1)) {
+            pictures->setCellItalic(row, 1, false);
+        }
+        fw::yieldThread();
+    }
+    debug(QStringLiteral("check for swatch updates"));
+    debug(QStringLiteral("Done..."));
+    attemptCount = 0;
+    showPendingMessages();
+
+    for (int row = 0; row < categories->ListCount(); ++row) {
+        if (fw::textEquals(categories->Cell(row, 0), selectedCategory)) {
+            categories->setSelected(row, true);
+        }
+        fw::yieldThread();
+    }
+
+    const CurrentWallpapersPanel& panel = currentWallpapersPanel();
+    if (panel.visible && panel.showRow && panel.visible()) {
+        const int count = std::clamp(MonitorCount, 0, kMonitorCap);
+        for (int k = 1; k <= count; ++k) {
+            const QString name = categories::getShortName(Papers[k]);
+            panel.showRow(k, Papers[k], lastCategories[k],
+                          name.isEmpty() ? QStringLiteral("No wallpaper") : name);
+            fw::yieldThread();
+        }
+    }
+}
+
+FailureKind failureKind(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const fw::TypeMismatchException&) {
+        return FailureKind::TypeMismatch;
+    } catch (const fw::NilObjectException&) {
+        return FailureKind::NilObject;
+    } catch (const fw::OutOfBoundsException&) {
+        return FailureKind::OutOfBounds;
+    } catch (const std::out_of_range&) {
+        return FailureKind::OutOfBounds;
+    } catch (const fw::OutOfMemoryException&) {
+        return FailureKind::OutOfMemory;
+    } catch (const std::bad_alloc&) {
+        return FailureKind::OutOfMemory;
+    } catch (const LaunchFailure&) {
+        return FailureKind::LaunchFailed;
+    } catch (...) {
+        return FailureKind::Other;
+    }
+}
+
+// The failure handling: the kind's texts, then the early retry once; a second failure in a row
+// arms the normal interval, so scheduled changes never stop for good.
+void handleFailure(std::exception_ptr error) {
+    using namespace Module1;
+    MainWindow* main = frmSkyloom();
+    const FailureKind kind = failureKind(error);
+    if (kind == FailureKind::LaunchFailed) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const LaunchFailure& failure) {
+            debug(kLaunchFailedText + QStringLiteral(": ") +
+                  QString::fromStdString(failure.what()));
+        }
+    }
+    // The countdown first: the retry's own status text must not hide the failure's.
+    if (attemptCount == 0) {
+        updateTimer1min();
+    } else {
+        armNextChange(false);
+    }
+    if (fw::Timer* tick = main->minuteTick()) {
+        tick->setEnabled(true);
+    }
+    const FailureTexts texts = failureTexts(kind);
+    if (!texts.status.isEmpty()) {
+        main->lblAction()->setText(texts.status);
+    }
+    if (!texts.second.isEmpty()) {
+        main->lblDebug()->setText(texts.second);
+        if (texts.toMessages) {
+            selection::messageLine(texts.second);
+        }
+    }
+}
+
+Outcome pass(fw::Thread* self) {
+    using namespace Module1;
+    MainWindow* main = frmSkyloom();
+    PreferencesWindow* preferences = frmPreferences();
+
+    debug(QStringLiteral("Beginning wallpaper cycle"));
+    const QString selectedCategory = getCategory();
+    debug(QStringLiteral("locked state passed"));
+
+    if (fw::Date().Day() != appStartDate().Day()) {
+        LoadCategories();
+    }
+    if (self) {
+        self->setPriority(1);
+    }
+    main->lblAction()->setText(kPerformingText);
+    setChangeIcon();
+    debug(QStringLiteral("Updating settings file"));
+    saveSettings();
+
+    if (!isForced()) {
+        const Outcome check = scheduledChecks();
+        if (check != Outcome::None) {
+            return check;
+        }
+    } else if (!categoryUpdate.isEmpty()) {
+        fw::MsgBox(kRefusalMessage);
+        return Outcome::RefusedDuringUpdate;
+    }
+
+    debug(QStringLiteral("Resolution change check passed"));
+    remoteWallpaper = 0;
+    fw::Timer& tick = fw::deref(main->minuteTick(), "minuteTick");
+    tick.setEnabled(false);
+
+    if (preferences->rdoRandom()->Value()) {
+        selectRandomPapers(forcedMode);
+    } else {
+        selectSequentialPapers(forcedMode);
+    }
+    debug(QStringLiteral("Selected primary wallpapers for change"));
+
+    if (!applyMonitorRules()) {
+        main->lblAction()->setText(kNoPictureText);
+        selection::messageLine(kNoPictureText);
+        setClassicActive();
+        // Scheduled changes go on at the normal interval once a category is enabled again.
+        armNextChange(false);
+        tick.setEnabled(true);
+        return Outcome::NoPicture;
+    }
+
+    handOver();
+
+    debug(QStringLiteral("update timer routines ready for next cycle"));
+    armNextChange(true);
+    cleanUp(selectedCategory);
+
+    if (preferences->chkAutoQuit()->Value() && !frmPreferences()->Visible() && !main->Visible()) {
+        quitProgram();
+    }
+    tick.setEnabled(true);
+    return Outcome::Completed;
+}
+
+} // namespace
+
+Outcome runChangeCycle(fw::Thread* self) {
+    Outcome outcome = Outcome::Failed;
+    try {
+        outcome = pass(self);
+    } catch (...) {
+        fw::rethrowIfKilled();
+        try {
+            handleFailure(std::current_exception());
+        } catch (...) {
+            fw::rethrowIfKilled(); // the windows themselves are gone; nothing more to report
+        }
+        outcome = Outcome::Failed;
+    }
+    last = outcome;
+    return outcome;
+}
+
+Outcome lastOutcome() {
+    return last;
+}
+
+int processorStarts() {
+    return starts;
+}
+
+} // namespace skyloom::cycle

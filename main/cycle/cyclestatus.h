@@ -1,0 +1,58 @@
+#pragma once
+// How a pass of the change cycle ends, and the texts it leaves in the main window's status
+// lines for each ending.
+
+#include <QString>
+
+namespace skyloom::cycle {
+
+enum class Outcome {
+    None,                // no pass has ended yet
+    DelayedByCpu,        // scheduled change, CPU usage above the limit
+    InvalidCpuLimit,     // the CPU check itself failed
+    DelayedByResolution, // scheduled change, a monitor's size differs from start-up
+    RefusedDuringUpdate, // forced change while a category is being updated
+    NoPicture,           // a monitor has no picture
+    Completed,           // SLProc started
+    Failed,              // an error ended the pass (SLProc not started)
+};
+
+// The kinds of failure the cycle tells apart; LaunchFailed when SLProc could not be started
+// (its hand-over files were not written, or the program did not start).
+enum class FailureKind {
+    TypeMismatch,
+    NilObject,
+    OutOfBounds,
+    OutOfMemory,
+    StackOverflow,
+    LaunchFailed,
+    Other
+};
+
+inline const QString kPerformingText = QStringLiteral("Performing wallpaper cycle");
+inline const QString kCpuDelayText =
+    QStringLiteral("CPU Usage above set limit, delaying change for 1 minute");
+inline const QString kInvalidCpuText = QStringLiteral("Invalid entry in CPU Delay");
+inline const QString kResolutionDelayText =
+    QStringLiteral("Resolution change detected, delaying change for 1 minute");
+inline const QString kRefusalMessage =
+    QStringLiteral("Category updates are in progress, please wait until they have completed.");
+inline const QString kNoPictureText =
+    QStringLiteral("No wallpapers available for one or more monitors. Ensure you have at least 1 "
+                   "category enabled for each monitor.");
+inline const QString kLaunchFailedText = QStringLiteral("could not start SLProc");
+
+// "Next wallpaper cycle in <countdown> minute(s)" or "... second(s)".
+QString nextChangeText(int countdown, bool seconds);
+
+// The texts of a failure: the status line (lblAction; empty = left as it is), the second status
+// line (lblDebug; empty = left as it is), and whether that second text also goes to the message
+// list.
+struct FailureTexts {
+    QString status;
+    QString second;
+    bool toMessages = false;
+};
+FailureTexts failureTexts(FailureKind kind);
+
+} // namespace skyloom::cycle

@@ -1,0 +1,19 @@
+#pragma once
+// The one HTTP client class of both programs: a new FXSocket per request, its synchronous GET
+// operations (a page to text, a file to disk) with the time-out the caller gives. Built apart
+// from the change cycle so that SLProc links it too.
+
+#include "platform/http.h"
+
+namespace skyloom {
+
+class FXSocket : public fw::HTTPSocket {
+protected:
+    // No part of the system depends on the socket's events: every request's outcome is the
+    // value its synchronous operation returns.
+    void Event_DownloadComplete(const QString& url, int status, const QString& path) override;
+    void Event_Error(const QString& message) override;
+    void Event_PageReceived(const QString& url, int status, const QString& content) override;
+};
+
+} // namespace skyloom

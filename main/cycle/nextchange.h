@@ -1,0 +1,29 @@
+#pragma once
+// Setting the change countdown after a pass of the change cycle.
+
+namespace skyloom::Module1 {
+
+// The early retry after a failed pass. With "Change every x min or secs" ticked: the countdown
+// becomes 1, minuteTick is restarted with the unit's period (60000 ms; in seconds the interval,
+// raised to "15" when below 15, times 1000 ms, or 10000 ms when that period cannot be set), and
+// the status line says "Next wallpaper cycle in 1 minute(s)" or "... second(s)". In every case
+// attemptCount becomes 1.
+void updateTimer1min();
+
+} // namespace skyloom::Module1
+
+namespace skyloom::cycle {
+
+// The countdown for the next change at the normal interval. With "Change every x min or secs"
+// ticked: minutes, the countdown becomes the interval and the period 60000 ms; seconds, the
+// interval is raised to "15" when below 15, the period becomes the interval times 1000 ms
+// (10000 ms when that cannot be set) and the countdown 1, one tick of that period. minuteTick
+// is stopped and started again with the new period. When showStatus, the status line says
+// "Next wallpaper cycle in <interval> minute(s)" or "... second(s)". Unticked, nothing changes.
+// Returns whether the option was ticked.
+bool armNextChange(bool showStatus);
+
+// The period for a seconds interval: interval times 1000 ms, or 0 when no timer can take it.
+int secondsPeriod(double interval);
+
+} // namespace skyloom::cycle

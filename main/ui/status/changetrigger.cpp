@@ -1,0 +1,68 @@
+#include "main/ui/status/changetrigger.h"
+
+#include "main/categories/neighbours.h"
+#include "main/cycle/categoryupdatethread.h"
+#include "main/cycle/changecycle.h"
+#include "main/cycle/cycleneighbours.h"
+#include "main/cycle/picturelistrebuild.h"
+#include "main/state/module1.h"
+#include "main/state/settings.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/status/pictureinpicturelist.h"
+
+#include <QDeadlineTimer>
+
+namespace skyloom::Module1 {
+
+namespace {
+
+constexpr int kWaitSliceMs = 20;
+
+bool active(const fw::Thread& thread) {
+    return thread.State() != fw::Thread::NotRunning;
+}
+
+} // namespace
+
+void createWorkerThreads() {
+    changeThread = std::make_shared<WallpaperChanger>();
+    catThread = std::make_shared<categoryBackgroundUpdate>();
+    catListing = std::make_shared<categoryListing>();
+    categories::setCategoryUpdateThread([]() -> fw::Thread* { return catThread.get(); });
+    cycle::setPictureInPictureWriter(&displayZIV);
+    cycle::restoreInterruptedRebuilds();
+}
+
+void performWallpaper(const QString& mode) {
+    saveSettings();
+    forcedMode = mode;
+    if (!catThread) {
+        return;
+    }
+    if (active(*catThread)) {
+        MainWindow* main = frmSkyloom();
+        main->lblAction()->setText(
+            QStringLiteral("Wallpaper cycle delayed by 1 min - categories are being updated"));
+        main->Minutes = 1;
+    }
+    if (changeThread && !active(*changeThread)) {
+        changeThread->Run();
+    }
+}
+
+bool performWallpaperAndWait(const QString& mode, int timeoutMs) {
+    performWallpaper(mode);
+    if (!changeThread) {
+        return false;
+    }
+    const QDeadlineTimer deadline(timeoutMs);
+    while (active(*changeThread)) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        fw::Thread::Sleep(kWaitSliceMs);
+    }
+    return true;
+}
+
+} // namespace skyloom::Module1

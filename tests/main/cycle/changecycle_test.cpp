@@ -1,0 +1,283 @@
+// The change cycle on the module state and the windows (offscreen), with a stand-in SLProc, and
+// the change trigger in front of it.
+#include "cyclefixture.h"
+#include "main/cycle/categoryupdatethread.h"
+#include "main/cycle/changecycle.h"
+#include "main/cycle/cycleneighbours.h"
+#include "main/selection/selectionreports.h"
+#include "main/state/module1.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/preferenceswindow.h"
+#include "main/ui/status/changetrigger.h"
+#include "platform/messagebox.h"
+#include "tests/support/printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace M = skyloom::Module1;
+using namespace skyloom::cycle;
+using cycletest::DataFolder;
+
+class ChangeCycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        M::preferenceLocation = fw::FolderItem::fromPath(data.documents());
+        M::MonitorCount = 2;
+        for (int n = 1; n <= 2; ++n) {
+            M::ADDesktopWidth[n] = M::DesktopWidthStart[n] = 800;
+            M::ADDesktopHeight[n] = M::DesktopHeightStart[n] = 600;
+            M::ADAspect[n] = QStringLiteral("L");
+        }
+        M::Papers = {};
+        M::lastPaperFile = {};
+        M::preUsedPapers = {};
+        M::forcedWallpapers = {};
+        M::forcedfiles = {};
+        M::attemptCount = 0;
+        M::cyclesepnum = 1;
+        M::categoryUpdate.clear();
+        M::forcedMode = QStringLiteral("FORCE");
+
+        skyloom::PreferencesWindow* p = skyloom::frmPreferences();
+        p->rdoRandom()->setValue(true);
+        p->chkDuplicates()->setValue(true);
+        p->chkAspect()->setValue(false);
+        p->chkNoRepeatsAll()->setValue(true);
+        p->chkCycleSep()->setValue(false);
+        p->chkChangeEvery()->setValue(true);
+        p->txtChangeEvery()->setText(QStringLiteral("30"));
+        p->btnChangeTimer()->setCaption(QStringLiteral("M"));
+        p->chkCPUDelay()->setValue(false);
+        p->chkScrRes()->setValue(false);
+        p->chkAutoQuit()->setValue(false);
+        skyloom::frmSkyloom()->chkZiV1()->setValue(false);
+        skyloom::frmSkyloom()->CPUStateInt = 0;
+        skyloom::frmSkyloom()->Minutes = 99;
+
+        pictures = {data.picture(QStringLiteral("a.png")), data.picture(QStringLiteral("b.png")),
+                    data.picture(QStringLiteral("c.png"))};
+        data.categories({{QStringLiteral("Sea"), pictures}});
+        setProcessorFolder(data.processorFolder());
+        ApplicationHooks hooks;
+        hooks.startDate = [] {
+            return fw::Date();
+        };
+        setApplicationHooks(hooks);
+        oldDebug = skyloom::selection::setDebugSink([this](const QString& t) { debug.append(t); });
+        oldMessages =
+            skyloom::selection::setMessageSink([this](const QString& t) { messages.append(t); });
+    }
+    void TearDown() override {
+        skyloom::selection::setDebugSink(oldDebug);
+        skyloom::selection::setMessageSink(oldMessages);
+        setProcessorFolder(QString());
+        M::changeThread.reset();
+        M::catThread.reset();
+        M::catListing.reset();
+        M::preferenceLocation = nullptr;
+    }
+    QString status() const { return skyloom::frmSkyloom()->lblAction()->Text(); }
+    fw::Timer* tick() const { return skyloom::frmSkyloom()->minuteTick(); }
+
+    DataFolder data;
+    QStringList pictures;
+    QStringList debug;
+    QStringList messages;
+    skyloom::selection::ReportSink oldDebug;
+    skyloom::selection::ReportSink oldMessages;
+};
+
+TEST_F(ChangeCycle, CompletedChangeHandsOverAndStartsTheProcessor) {
+    data.profile(2, {{114, QStringLiteral("True")}}); // background from an empty category
+    const QString forced = data.picture(QStringLiteral("forced.png"));
+    M::forcedWallpapers[2] = forced;
+
+    ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    const QString p1 = M::Papers[1];
+    EXPECT_TRUE(pictures.contains(p1));
+    EXPECT_EQ(M::Papers[2], forced);
+    EXPECT_EQ(data.bytes(QStringLiteral("process/wallpaper.cfg")),
+              ("10\n" + p1 + "\n" + forced + "\n").toUtf8());
+    EXPECT_EQ(data.bytes(QStringLiteral("process/method.cfg")), QByteArray("FORCE\n"));
+    EXPECT_EQ(data.bytes(QStringLiteral("usedList1.lst")), (p1 + "\n").toUtf8());
+    // The forced picture joins no history; the background is the monitor's own proposal.
+    EXPECT_FALSE(data.exists(QStringLiteral("usedList2.lst")));
+    EXPECT_NE(data.bytes(QStringLiteral("process/background2.cfg")), QByteArray("<missing>"));
+    EXPECT_EQ(data.processorRuns(1), 1);
+    EXPECT_TRUE(debug.contains(QStringLiteral("cycle processed successfully")));
+    EXPECT_EQ(status(), QStringLiteral("Next wallpaper cycle in 30 minute(s)"));
+    EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 30);
+    EXPECT_EQ(tick()->Period(), 60000);
+    EXPECT_TRUE(tick()->Enabled());
+    EXPECT_TRUE(M::forcedWallpapers[2].isEmpty());
+    EXPECT_EQ(M::lastPaperFile[2], forced);
+
+    M::forcedMode.clear();
+    ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    EXPECT_EQ(data.bytes(QStringLiteral("process/method.cfg")), QByteArray("\n"));
+    EXPECT_EQ(data.bytes(QStringLiteral("usedList2.lst")).count('\n'), 1);
+    EXPECT_EQ(data.processorRuns(2), 2);
+}
+
+TEST_F(ChangeCycle, SecondsModeChangesOneIntervalApart) {
+    skyloom::frmPreferences()->btnChangeTimer()->setCaption(QStringLiteral("S"));
+    skyloom::frmPreferences()->txtChangeEvery()->setText(QStringLiteral("10"));
+    ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    EXPECT_EQ(skyloom::frmPreferences()->txtChangeEvery()->Text(), QStringLiteral("15"));
+    EXPECT_EQ(tick()->Period(), 15000);
+    EXPECT_EQ(status(), QStringLiteral("Next wallpaper cycle in 15 second(s)"));
+    EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 1);
+}
+
+TEST_F(ChangeCycle, ChangeEveryOffLeavesCountdownAndStatus) {
+    skyloom::frmPreferences()->chkChangeEvery()->setValue(false);
+    ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    EXPECT_EQ(status(), QStringLiteral("Performing wallpaper cycle"));
+    EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 99);
+    EXPECT_TRUE(tick()->Enabled());
+}
+
+// The early endings: their texts, the countdown, and no hand-over.
+TEST_F(ChangeCycle, EarlyEndingsTable) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        Outcome outcome;
+        QString status;
+        int minutes;
+    };
+    const std::vector<Case> cases = {
+        {"CPU one above the limit",
+         [] {
+             M::forcedMode.clear();
+             skyloom::frmPreferences()->chkCPUDelay()->setValue(true);
+             skyloom::frmPreferences()->txtCPUDelay()->setText(QStringLiteral("50"));
+             skyloom::frmSkyloom()->CPUStateInt = 51;
+         },
+         Outcome::DelayedByCpu, kCpuDelayText, 1},
+        {"one monitor's height changed",
+         [] {
+             M::forcedMode.clear();
+             skyloom::frmPreferences()->chkScrRes()->setValue(true);
+             M::ADDesktopHeight[2] = 768;
+         },
+         Outcome::DelayedByResolution, kResolutionDelayText, 1},
+        {"forced during a category update", [] { M::categoryUpdate = QStringLiteral("Sea"); },
+         Outcome::RefusedDuringUpdate, kPerformingText, 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        skyloom::frmPreferences()->chkCPUDelay()->setValue(false);
+        skyloom::frmPreferences()->chkScrRes()->setValue(false);
+        M::ADDesktopHeight[2] = 600;
+        M::categoryUpdate.clear();
+        M::forcedMode = QStringLiteral("FORCE");
+        skyloom::frmSkyloom()->Minutes = 99;
+        fw::MessageRecorder recorder;
+        tick()->setEnabled(true);
+        c.arrange();
+        EXPECT_EQ(runChangeCycle(nullptr), c.outcome);
+        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(skyloom::frmSkyloom()->Minutes, c.minutes);
+        EXPECT_TRUE(tick()->Enabled());
+        EXPECT_FALSE(data.exists(QStringLiteral("process/wallpaper.cfg")));
+        const bool refused = c.outcome == Outcome::RefusedDuringUpdate;
+        ASSERT_EQ(recorder.messages().size(), refused ? 1u : 0u);
+        if (refused) {
+            EXPECT_EQ(recorder.messages()[0].text, kRefusalMessage);
+        }
+    }
+}
+
+TEST_F(ChangeCycle, CpuAtTheLimitAndForcedChangesPassTheChecks) {
+    M::forcedMode.clear();
+    skyloom::frmPreferences()->chkCPUDelay()->setValue(true);
+    skyloom::frmPreferences()->txtCPUDelay()->setText(QStringLiteral("50"));
+    skyloom::frmSkyloom()->CPUStateInt = 50;
+    EXPECT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    M::forcedMode = QStringLiteral("force");
+    skyloom::frmSkyloom()->CPUStateInt = 90;
+    EXPECT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+}
+
+TEST_F(ChangeCycle, NoPictureReportsAndKeepsScheduledChangesGoing) {
+    data.categories({{QStringLiteral("Sea"), {}}});
+    EXPECT_EQ(runChangeCycle(nullptr), Outcome::NoPicture);
+    EXPECT_EQ(status(), kNoPictureText);
+    EXPECT_TRUE(messages.contains(kNoPictureText));
+    EXPECT_FALSE(data.exists(QStringLiteral("process/wallpaper.cfg")));
+    EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 30);
+    EXPECT_TRUE(tick()->Enabled());
+    EXPECT_EQ(data.processorRuns(0), 0);
+}
+
+TEST_F(ChangeCycle, ProcessorThatCannotStartIsReportedAndRetriedOnceThenAtTheInterval) {
+    setProcessorFolder(data.outside(QStringLiteral("pictures")));
+    const QString forced = data.picture(QStringLiteral("forced.png"));
+    M::forcedWallpapers[1] = forced;
+
+    EXPECT_EQ(runChangeCycle(nullptr), Outcome::Failed);
+    EXPECT_EQ(status(), kLaunchFailedText);
+    EXPECT_TRUE(debug.filter(QStringLiteral("could not start SLProc")).size() == 1);
+    EXPECT_FALSE(debug.contains(QStringLiteral("cycle processed successfully")));
+    EXPECT_EQ(M::attemptCount, 1);
+    EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 1);
+    EXPECT_TRUE(tick()->Enabled());
+    EXPECT_EQ(M::forcedWallpapers[1], forced); // kept for the change that does happen
+
+    EXPECT_EQ(runChangeCycle(nullptr), Outcome::Failed);
+    EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 30);
+    EXPECT_TRUE(tick()->Enabled());
+
+    setProcessorFolder(data.processorFolder());
+    EXPECT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    EXPECT_EQ(M::attemptCount, 0);
+}
+
+TEST_F(ChangeCycle, UnwritableHandOverStartsNoProcessor) {
+    QDir(data.path(QStringLiteral("process"))).removeRecursively();
+    QFile blocker(data.path(QStringLiteral("process")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    EXPECT_EQ(runChangeCycle(nullptr), Outcome::Failed);
+    EXPECT_TRUE(debug.contains(QStringLiteral("output failed")));
+    EXPECT_EQ(status(), kLaunchFailedText);
+    EXPECT_EQ(data.processorRuns(0), 0);
+}
+
+TEST_F(ChangeCycle, TriggerWithoutThreadsOnlySavesAndRecords) {
+    skyloom::frmSkyloom()->lblAction()->setText(QStringLiteral("unchanged"));
+    M::performWallpaper(QString());
+    EXPECT_EQ(M::forcedMode, QString());
+    EXPECT_EQ(status(), QStringLiteral("unchanged"));
+    EXPECT_TRUE(data.exists(QStringLiteral("settings.cfg")));
+    EXPECT_FALSE(data.exists(QStringLiteral("process/wallpaper.cfg")));
+}
+
+TEST_F(ChangeCycle, TriggerDuringACategoryUpdateNotifiesAndStillChanges) {
+    M::createWorkerThreads();
+    M::catUpdate = QStringLiteral("NoSuchCategory");
+    M::catThread->Run();
+    M::performWallpaper(QString());
+    EXPECT_EQ(status(),
+              QStringLiteral("Wallpaper cycle delayed by 1 min - categories are being updated"));
+    EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 1);
+    ASSERT_TRUE(cycletest::pumpUntil([] {
+        return M::changeThread->State() == fw::Thread::NotRunning &&
+               M::catThread->State() == fw::Thread::NotRunning;
+    }));
+    EXPECT_EQ(lastOutcome(), Outcome::Completed);
+    EXPECT_EQ(data.processorRuns(1), 1);
+}
+
+TEST_F(ChangeCycle, ChangeAtQuitWaitsUntilTheProcessorIsStarted) {
+    M::createWorkerThreads();
+    const int before = processorStarts();
+    EXPECT_TRUE(M::performWallpaperAndWait(QStringLiteral("FORCE"), 20000));
+    EXPECT_EQ(processorStarts(), before + 1);
+    EXPECT_EQ(data.processorRuns(1), 1);
+}
+
+} // namespace
