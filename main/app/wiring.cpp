@@ -1,5 +1,7 @@
 #include "main/app/wiring.h"
 
+#include <utility>
+
 #include "main/app/app.h"
 #include "main/app/bottombuttons.h"
 #include "main/app/changecountdown.h"
@@ -10,17 +12,64 @@
 #include "main/app/startupsequence.h"
 #include "main/app/workerqueue.h"
 #include "main/categories/neighbours.h"
+#include "main/cycle/categoryupdatethread.h"
+#include "main/cycle/changecycle.h"
+#include "main/cycle/cycleneighbours.h"
 #include "main/selection/selectionreports.h"
+#include "main/state/module1.h"
 #include "main/state/settings.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/messagewindow.h"
 #include "main/ui/effectseditor/neighbours.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "main/ui/status/changetrigger.h"
 
 namespace skyloom::wiring {
 
+namespace {
+
+// The change cycle and the category-update thread of main/cycle.
+void installChangeCycle() {
+    cyclelink::Entries& link = cyclelink::entries();
+    link.performWallpaper = [](const QString& mode) {
+        Module1::performWallpaper(mode);
+    };
+    link.createWorkerThreads = [] {
+        Module1::createWorkerThreads();
+    };
+    link.categoryThread = []() -> fw::Thread* {
+        return Module1::catThread.get();
+    };
+    link.changeThread = []() -> fw::Thread* {
+        return Module1::changeThread.get();
+    };
+
+    cycle::ApplicationHooks hooks;
+    hooks.startDate = [] {
+        return app().appStartDate;
+    };
+    hooks.setChangeIcon = [] {
+        app().SetChangeIcon();
+    };
+    hooks.setClassicActive = [] {
+        app().SetClassicActive();
+    };
+    hooks.quit = [] {
+        app().quitting = true;
+        app().quit(0);
+    };
+    cycle::setApplicationHooks(std::move(hooks));
+    cycle::setMessageWindow({[] { return !frmMessage()->txtMessages()->Text().isEmpty(); },
+                             [] {
+                                 frmMessage()->Show();
+                             }});
+}
+
+} // namespace
+
 void installApplication() {
+    installChangeCycle();
     ui::setQuittingSource([] { return app().quitting; });
     settingsfile::installSettingsSaver();
 

@@ -18,9 +18,9 @@ namespace {
 class StartUpSequence : public ShellTest {
 protected:
     void SetUp() override {
+        skyloom::wiring::installApplication(); // first: the fixture's recorded trigger holds
         ShellTest::SetUp();
         skyloom::app().quitting = false;
-        skyloom::wiring::installApplication();
         skyloom::startup::setStepRecorder([this](int step) { steps << step; });
         messages.setAnswer(false); // "No" to the welcome question
     }
