@@ -39,7 +39,7 @@ TEST(ChangeBlackBox, StartUpChangeSetsTheRootWindowAndLogsOnce) {
     cycletest::DataFolder home;
     const QString documents = home.outside(QStringLiteral("Documents"));
     QDir().mkpath(documents + QStringLiteral("/Skyloom/categories"));
-    const auto data = [&](const QString& relative) {
+    const auto data = [&](const QString& relative) -> QString {
         return documents + QStringLiteral("/Skyloom/") + relative;
     };
     QStringList entries;
