@@ -8,8 +8,15 @@ namespace {
 
 // The product's own host; the system's requests always use plain http.
 constexpr const char* kBuiltInBase = "http://service.skyloom.example";
+// The product's web site: version file and download page.
+constexpr const char* kBuiltInSite = "http://www.skyloom.example";
 
 QString& overrideBase() {
+    static QString base;
+    return base;
+}
+
+QString& overrideSite() {
     static QString base;
     return base;
 }
@@ -39,12 +46,38 @@ void setWebServiceBase(const QString& base) {
     overrideBase() = withoutTrailingSlashes(base);
 }
 
-QString webServiceUrl(const QString& path) {
+namespace {
+QString joined(const QString& base, const QString& path) {
     QString tail = path;
     while (tail.startsWith(QLatin1Char('/'))) {
         tail.remove(0, 1);
     }
-    return webServiceBase() + QLatin1Char('/') + tail;
+    return base + QLatin1Char('/') + tail;
+}
+} // namespace
+
+QString webServiceUrl(const QString& path) {
+    return joined(webServiceBase(), path);
+}
+
+QString productSiteBase() {
+    if (!overrideSite().isEmpty()) {
+        return overrideSite();
+    }
+    const QString fromEnvironment =
+        withoutTrailingSlashes(qEnvironmentVariable("SKYLOOM_SITE_BASE"));
+    if (!fromEnvironment.isEmpty()) {
+        return fromEnvironment;
+    }
+    return QString::fromLatin1(kBuiltInSite);
+}
+
+void setProductSiteBase(const QString& base) {
+    overrideSite() = withoutTrailingSlashes(base);
+}
+
+QString productSiteUrl(const QString& path) {
+    return joined(productSiteBase(), path);
 }
 
 } // namespace fw

@@ -1,5 +1,6 @@
 #pragma once
-// The one place that names the product's web service.
+// The one place that names the product's web service, and the product's web site (the version
+// file of the check for new versions and the download page), which lies on a host of its own.
 
 #include <QString>
 
@@ -12,5 +13,12 @@ QString webServiceBase();
 void setWebServiceBase(const QString& base);
 // The base joined with a path of the service ("files/x.cfg" or "/files/x.cfg") by one "/".
 QString webServiceUrl(const QString& path);
+
+// The web site's base address, without a trailing "/". In order: the address given to
+// setProductSiteBase, the environment variable SKYLOOM_SITE_BASE, the built-in address.
+QString productSiteBase();
+void setProductSiteBase(const QString& base);
+// The site's base joined with a path by one "/".
+QString productSiteUrl(const QString& path);
 
 } // namespace fw

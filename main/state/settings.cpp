@@ -253,7 +253,7 @@ QStringList currentLines() {
 }
 
 void installSettingsSaver() {
-    ui::setSettingsSaver([] { Module1::saveSettings(); });
+    ui::setSettingsSaver([] { return Module1::saveSettings(); });
 }
 
 } // namespace skyloom::settingsfile

@@ -13,8 +13,8 @@ std::function<bool()>& quittingSource() {
     return source;
 }
 
-std::function<void()>& settingsSaver() {
-    static std::function<void()> saver;
+std::function<bool()>& settingsSaver() {
+    static std::function<bool()> saver;
     return saver;
 }
 
@@ -29,14 +29,13 @@ bool programQuitting() {
     return source && source();
 }
 
-void setSettingsSaver(std::function<void()> saver) {
+void setSettingsSaver(std::function<bool()> saver) {
     settingsSaver() = std::move(saver);
 }
 
-void saveSettings() {
-    if (const auto& saver = settingsSaver()) {
-        saver();
-    }
+bool saveSettings() {
+    const auto& saver = settingsSaver();
+    return saver && saver();
 }
 
 bool hideUnlessQuitting(fw::Window& window, bool appQuitting) {

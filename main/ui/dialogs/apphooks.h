@@ -15,10 +15,10 @@ namespace skyloom::ui {
 void setQuittingSource(std::function<bool()> source);
 bool programQuitting();
 
-// Writes the settings file from the live settings. Until a writer is installed, nothing is
-// written.
-void setSettingsSaver(std::function<void()> saver);
-void saveSettings();
+// Writes the settings file from the live settings; true when it was written. Until a writer is
+// installed, nothing is written and the result is false.
+void setSettingsSaver(std::function<bool()> saver);
+bool saveSettings();
 
 // The close box of a window that holds live settings: unless the program is quitting (the
 // framework says so, or the quitting flag is set), hides the window and returns true, which

@@ -19,6 +19,7 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 
+#include <functional>
 #include <memory>
 
 namespace skyloom {
@@ -241,6 +242,21 @@ public:
     void parkCategoryUpdateStrip();
 
     bool Event_CancelClose(bool appQuitting) override;
+
+    // The window's Open, Close and MouseMove events run what the application attached here
+    // before the window was first built (the start-up sequence and the other window events);
+    // unattached they do nothing.
+    struct EventHandlers {
+        std::function<void(MainWindow&)> open;
+        std::function<void(MainWindow&)> close;
+        std::function<void(MainWindow&, int x, int y)> mouseMove;
+    };
+    static EventHandlers& eventHandlers();
+    void Event_Open() override;
+    void Event_Close() override;
+    void Event_MouseMove(int x, int y) override;
+    // Lets the pending events run once; the text is not used.
+    void update(const QString& unused);
 
 private:
     void buildFrame();

@@ -20,6 +20,7 @@ protected:
         skyloom::ui::setSettingsSaver([this] {
             ++saves;
             visibleWhileSaving = frmScreens()->Visible();
+            return true;
         });
     }
     void TearDown() override {

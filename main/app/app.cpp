@@ -1,0 +1,199 @@
+#include "main/app/app.h"
+
+#include "main/app/changelog.h"
+#include "main/app/cyclelink.h"
+#include "main/app/neighbours.h"
+#include "main/app/statuspictures.h"
+#include "main/categories/categorylist.h"
+#include "main/state/module1.h"
+#include "main/state/settings.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/preferenceswindow.h"
+#include "platform/messagebox.h"
+#include "platform/specialfolder.h"
+#include "platform/statusitem.h"
+#include "platform/strings.h"
+#include "platform/thread.h"
+#include "platform/window.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <QThread>
+#include <exception>
+
+namespace skyloom {
+
+using namespace Qt::StringLiterals;
+
+App::App() = default;
+App::~App() = default;
+
+App& app() {
+    static App instance;
+    return instance;
+}
+
+void App::Event_Open() {
+    Module1::preferenceLocation = fw::SpecialFolder::Documents();
+    Module1::supportedFormats = {u"tif"_s, u"tiff"_s, u"jpg"_s, u"jpeg"_s,
+                                 u"gif"_s, u"png"_s,  u"bmp"_s};
+    appStartDate = fw::Date();
+}
+
+void App::Event_Close() {
+    if (e) {
+        e->Close();
+        fw::Thread::Sleep(200);
+    }
+}
+
+void App::changeOnQuit() {
+    if (!frmPreferencesExists() || !frmPreferences()->chkChangeQuit()->Value()) {
+        return;
+    }
+    cyclelink::performWallpaper(u"FORCE"_s);
+    // The change runs on the change-cycle thread; it has handed the change to the processing
+    // program once that thread has ended.
+    QElapsedTimer waited;
+    waited.start();
+    while (!cyclelink::threadIdle(cyclelink::changeThread()) &&
+           waited.elapsed() < changeOnQuitWaitMs) {
+        fw::Thread::Sleep(50);
+    }
+}
+
+void App::quit(int exitCode) {
+    if (quitStarted_) {
+        return;
+    }
+    quitStarted_ = true;
+    quitting = true;
+    changeOnQuit();
+    fw::Window::closeAll(true);
+    Event_Close();
+    // Before the event loop runs there is none to end (and ending none would make every later
+    // local loop return at once); the program's main() returns instead.
+    if (QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(exitCode);
+    }
+}
+
+bool App::_OptionsShowMainWindow_Action() {
+    MainWindow* main = frmSkyloom();
+    main->Show();
+    main->repaint();
+    return false;
+}
+
+bool App::_OptionsPreferences_Action() {
+    frmPreferences()->Show();
+    return true;
+}
+
+bool App::_OptionsChangeNow_Action() {
+    cyclelink::performWallpaper(u"FORCE"_s);
+    return false;
+}
+
+bool App::_OptionsAboutSkyloom_Action() {
+    outside::callOrReport(outside::neighbours().showAbout, "the about box");
+    return false;
+}
+
+bool App::_OptionsQuit_Action() {
+    try {
+        Module1::saveCategories();
+    } catch (const std::exception& failure) {
+        // A category list that cannot be written must not keep the program from quitting.
+        QTextStream(stderr) << "Skyloom: the category list was not saved: " << failure.what()
+                            << "\n";
+    }
+    Module1::saveSettings();
+    changelog::saveLogFileIfCurrent();
+    quitting = true;
+    quit(0);
+    return false;
+}
+
+bool App::_mnuCreateNewCategory_Action() {
+    outside::callOrReport(outside::neighbours().showNewCategory, "the new-category window");
+    return true;
+}
+
+bool App::_mnuUpdateAll_Action() {
+    if (!fw::askYesNo(u"Are you sure you want to perform a full category update?"_s)) {
+        return false; // what the next update covers stays as it was
+    }
+    Module1::catUpdate = u"force"_s;
+    fw::Thread* thread = cyclelink::categoryThread();
+    if (thread && !cyclelink::threadIdle(thread)) {
+        fw::MsgBox(u"Background updater is already running"_s);
+        return false;
+    }
+    if (cyclelink::startCategoryThread()) {
+        frmSkyloom()->updater()->setEnabled(false);
+    }
+    return false;
+}
+
+bool App::_mnuImportFoldersasCategories_Action() {
+    outside::callOrReport(outside::neighbours().showImportCategories, "the folder-import window");
+    return true;
+}
+
+bool App::_mnuImportXMPTags_Action() {
+    outside::callOrReport(outside::neighbours().showImportXMP, "the keyword-import window");
+    return true;
+}
+
+bool App::_ToolsPreProcessWallpapers_Action() {
+    outside::callOrReport(outside::neighbours().showPreProcess, "the pre-processing window");
+    return true;
+}
+
+void App::SetChangeIcon() {
+    try {
+        if (e) {
+            e->setImage(PictureChange);
+        }
+    } catch (...) {
+    }
+}
+
+void App::SetClassicActive() {
+    try {
+        if (e) {
+            e->setImage(PictureOn);
+        }
+    } catch (...) {
+    }
+}
+
+void App::setupMacMenu() {
+    ClassicOn = pictures::Skyloom2();
+    ClassicMask = pictures::Skyloom2mk();
+    changeOn = pictures::Skyloom2active();
+    PictureOn = fw::maskedImage(ClassicOn->image(), ClassicMask->image());
+    PictureChange = fw::maskedImage(changeOn->image(), ClassicMask->image());
+
+    e = std::make_unique<fw::StatusItem>();
+    e->setTitle(QString());
+    e->setImage(PictureOn);
+    e->onAction([] { statusItemAction(frmPreferences()->trayLeftClick()->Text()); });
+    e->onDoubleAction([] { statusItemAction(frmPreferences()->trayMiddleClick()->Text()); });
+}
+
+void statusItemAction(const QString& action) {
+    if (fw::textEquals(action, u"Show main window"_s)) {
+        frmSkyloom()->Show();
+    } else if (fw::textEquals(action, u"Force wallpaper change"_s)) {
+        cyclelink::performWallpaper(u"FORCE"_s);
+    } else if (fw::textEquals(action, u"Enable/Disable Skyloom"_s)) {
+        outside::callOrReport(outside::neighbours().toggleSkyloom, "switching cycling on and off");
+    } else if (fw::textEquals(action, u"Display tray menu"_s)) {
+        outside::callOrReport(outside::neighbours().showTrayMenu, "the status menu");
+    }
+}
+
+} // namespace skyloom

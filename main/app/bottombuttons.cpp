@@ -1,0 +1,148 @@
+#include "main/app/bottombuttons.h"
+
+#include "main/app/app.h"
+#include "main/app/cyclelink.h"
+#include "main/app/neighbours.h"
+#include "main/app/workerqueue.h"
+#include "main/state/settings.h"
+#include "main/ui/dialogs/messagewindow.h"
+#include "main/ui/effectseditor/calendarguidebox.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/preferenceswindow.h"
+#include "platform/folderitem.h"
+#include "platform/specialfolder.h"
+#include "platform/thread.h"
+#include "platform/webservice.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace skyloom::buttons {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void closeZiv() {
+    if (const auto& close = outside::neighbours().closeZivGuideBox) {
+        close();
+    }
+}
+
+// frmCal, then frmZiv.
+void closeGuideBoxes() {
+    closeCalendarGuideBox();
+    closeZiv();
+}
+
+void openWebAddress(const QString& url) {
+    if (const auto& open = outside::neighbours().openWebAddress) {
+        open(url);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(url));
+}
+
+void openFile(const QString& path) {
+    if (const auto& open = outside::neighbours().openFile) {
+        open(path);
+        return;
+    }
+    if (const fw::FolderItemPtr file = fw::FolderItem::fromPath(path)) {
+        file->Launch();
+    }
+}
+
+} // namespace
+
+QString downloadPageUrl() {
+    return fw::productSiteUrl(u"/products/skyloom/download"_s);
+}
+
+QString versionFileUrl() {
+    return fw::productSiteUrl(u"/files/SL/Skyloom6.cfg"_s);
+}
+
+void TabPanel1_Change() {
+    MainWindow* main = frmSkyloom();
+    const int page = main->TabPanel1()->Value();
+    if (page != MainWindow::kZiV) {
+        closeZiv();
+    }
+    closeCalendarGuideBox();
+    if (page == MainWindow::kCategories) {
+        main->lstWallFiles()->Refresh();
+        main->tabCatConfig()->setVisible(true);
+        main->tabCatConfig()->Refresh();
+    } else {
+        main->tabCatConfig()->setVisible(false);
+    }
+    if (page == MainWindow::kEffects) {
+        if (const auto& update = outside::neighbours().updatePreviews) {
+            update();
+        }
+    }
+}
+
+void imgPreview_Open() {
+    frmSkyloom()->imgPreview()->Refresh();
+}
+
+void btnChangeNow_Action() {
+    closeGuideBoxes();
+    MessageWindow* messages = frmMessage();
+    messages->txtMessages()->setText(QString());
+    cyclelink::performWallpaper(u"FORCE"_s);
+    if (!messages->txtMessages()->Text().isEmpty()) {
+        messages->Show();
+    }
+}
+
+void btnUpdates_Action() {
+    openWebAddress(downloadPageUrl());
+}
+
+void btnAbout_Action() {
+    closeGuideBoxes();
+    outside::callOrReport(outside::neighbours().showAbout, "the about box");
+}
+
+void btnPrefs_Action() {
+    frmPreferences()->Show();
+}
+
+void btnHelp_Action() {
+    closeGuideBoxes();
+    const fw::FolderItemPtr program = fw::SpecialFolder::ApplicationFolder();
+    const fw::FolderItemPtr help = program ? program->Child(u"help"_s) : nullptr;
+    const fw::FolderItemPtr page = help ? help->Child(u"skyloom.htm"_s) : nullptr;
+    if (page && page->Exists()) {
+        openFile(page->AbsolutePath());
+    }
+}
+
+void btnCloseWindow_Action() {
+    frmSkyloom()->Hide();
+    if (const auto& hide = outside::neighbours().hidePreview) {
+        hide();
+    }
+    closeGuideBoxes();
+}
+
+void btnQuit_Action() {
+    Module1::saveSettings();
+    if (const auto& save = outside::neighbours().saveAppExclusions) {
+        save();
+    }
+    app().quitting = true;
+    app().quit(0);
+}
+
+void chkCategoryEnabled1_Action() {
+    Module1::addToThreadProcess(u"CategoryComplete"_s, QString());
+    if (fw::Thread* thread = cyclelink::categoryThread()) {
+        thread->Kill();
+    }
+}
+
+} // namespace skyloom::buttons

@@ -1,0 +1,67 @@
+#include "main/app/changecountdown.h"
+
+#include "main/app/cyclelink.h"
+#include "main/app/shellrules.h"
+#include "main/state/countdown.h"
+#include "main/state/module1.h"
+#include "main/ui/dialogs/messagewindow.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/preferenceswindow.h"
+#include "platform/conversions.h"
+
+namespace skyloom::countdown {
+
+namespace {
+
+int& carry() {
+    static int ms = 0;
+    return ms;
+}
+
+} // namespace
+
+int categoryCarryMs() {
+    return carry();
+}
+
+void resetCategoryCarry() {
+    carry() = 0;
+}
+
+void minuteTick_Action() {
+    MainWindow* main = frmSkyloom();
+    PreferencesWindow* preferences = frmPreferences();
+
+    main->Minutes -= 1;
+
+    const int rearm = fw::truncToInt(fw::Val(preferences->txtCatupdateHours()->Text()) * 60.0);
+    const shell::CategoryCountdown category = shell::stepCategoryCountdown(
+        Module1::catUpdateTimer, carry(), main->minuteTick()->Period(), rearm);
+    Module1::catUpdateTimer = category.timer;
+    carry() = category.carryMs;
+    if (category.due) {
+        cyclelink::startCategoryThread(); // a running update is left alone
+    }
+
+    const QString unit = preferences->btnChangeTimer()->Caption();
+    if (main->Minutes > 0) {
+        main->lblAction()->setText(shell::countdownLabel(main->Minutes, unit));
+        Module1::saveTimerSetting();
+        return;
+    }
+    const bool every = preferences->chkChangeEvery()->Value();
+    const bool atStartUp = preferences->chkChangeStartUp()->Value();
+    if (every || atStartUp) {
+        MessageWindow* messages = frmMessage();
+        messages->txtMessages()->setText(QString());
+        cyclelink::performWallpaper(QString());
+        if (!messages->txtMessages()->Text().isEmpty()) {
+            messages->Show();
+        }
+    }
+    if (atStartUp && !every) {
+        main->minuteTick()->setEnabled(false);
+    }
+}
+
+} // namespace skyloom::countdown

@@ -1,0 +1,17 @@
+#pragma once
+// The change countdown, the Action of the main window's timer minuteTick: each tick counts the
+// next scheduled change (frmSkyloom.Minutes, in ticks) and the next automatic category update
+// (Module1.catUpdateTimer, in minutes) down, shows the time left and keeps it in timer.cfg, and
+// starts the change or the category update when due.
+
+namespace skyloom::countdown {
+
+// One tick. The category countdown counts the tick's length (the timer's period) in minutes,
+// so that in seconds mode it runs down by the time that passed rather than once per interval.
+void minuteTick_Action();
+
+// The part of a minute that ticks have counted towards the category countdown so far.
+int categoryCarryMs();
+void resetCategoryCarry();
+
+} // namespace skyloom::countdown

@@ -1,0 +1,40 @@
+#pragma once
+// The change cycle and the category-update thread as the application shell uses them: the
+// change trigger Module1.performWallpaper, the creation of the two worker thread objects at the
+// end of the start-up, and the threads' states. The change-cycle part of the program installs
+// these; until it does, the trigger only reports on standard error that no change cycle is
+// built, no thread object is made, and there are no threads.
+
+#include <QString>
+#include <functional>
+
+namespace fw {
+class Thread;
+}
+
+namespace skyloom::cyclelink {
+
+struct Entries {
+    std::function<void(const QString& mode)> performWallpaper;
+    std::function<void()> createWorkerThreads;
+    std::function<fw::Thread*()> categoryThread;
+    std::function<fw::Thread*()> changeThread;
+};
+Entries& entries();
+
+// Module1.performWallpaper: "FORCE" for a change asked for by the user, "" for a scheduled one.
+void performWallpaper(const QString& mode);
+// New categoryBackgroundUpdate into Module1.catThread, then new WallpaperChanger into
+// Module1.changeThread; neither is started.
+void createWorkerThreads();
+// Module1.catThread and Module1.changeThread as threads; nullptr while none exists.
+fw::Thread* categoryThread();
+fw::Thread* changeThread();
+
+// Whether a thread is idle as the shell's callers test it: none, not running, or suspended.
+bool threadIdle(const fw::Thread* thread);
+// Starts the category-update thread when it exists and is idle, with priority 1. True when
+// started.
+bool startCategoryThread();
+
+} // namespace skyloom::cyclelink

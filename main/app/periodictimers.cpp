@@ -1,0 +1,61 @@
+#include "main/app/periodictimers.h"
+
+#include "main/app/cyclelink.h"
+#include "main/app/neighbours.h"
+#include "main/app/shellrules.h"
+#include "main/state/module1.h"
+#include "main/ui/dialogs/messagewindow.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/preferenceswindow.h"
+#include "platform/conversions.h"
+#include "platform/keyboard.h"
+
+namespace skyloom::timers {
+
+void Timer1_Action() {
+    MainWindow* main = frmSkyloom();
+    PreferencesWindow* preferences = frmPreferences();
+    if (preferences->chkCPUDelay()->Value()) {
+        main->CPUStateInt = fw::truncToInt(Module1::CPUUsage2());
+        main->CPUState()->setText(shell::cpuLabel(Module1::CoreCount, main->CPUStateInt));
+    } else {
+        main->CPUState()->setText(QStringLiteral("Disabled"));
+    }
+    MessageWindow* messages = frmMessage();
+    if (!messages->txtMessages()->Text().isEmpty() && !messages->Visible() &&
+        !preferences->chkHideWarnings()->Value()) {
+        messages->Show();
+    }
+}
+
+void updater_Action() {
+    PreferencesWindow* preferences = frmPreferences();
+    fw::Thread* thread = cyclelink::categoryThread();
+    if (!thread || !preferences->chkUpdateWatches()->Value() || !cyclelink::threadIdle(thread)) {
+        return;
+    }
+    cyclelink::startCategoryThread();
+    Module1::catUpdateTimer =
+        preferences->chkCatUpdateHours()->Value()
+            ? fw::truncToInt(fw::Val(preferences->txtCatupdateHours()->Text()) * 60.0)
+            : -100;
+}
+
+void hotkeyHandler_Action() {
+    fw::Timer* self = frmSkyloom()->hotkeyHandler();
+    self->setEnabled(false);
+    if (fw::Keyboard::AsyncControlKey() && fw::Keyboard::AsyncOptionKey()) {
+        if (fw::Keyboard::AsyncKeyDown(kKeyW)) {
+            cyclelink::performWallpaper(QStringLiteral("FORCE"));
+        }
+        if (fw::Keyboard::AsyncKeyDown(kKeyC)) {
+            outside::callOrReport(outside::neighbours().showCurrentWallpapers,
+                                  "the current-wallpapers panel");
+        }
+    }
+    self->setEnabled(true);
+}
+
+void trayTimer_Action() {}
+
+} // namespace skyloom::timers

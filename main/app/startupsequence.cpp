@@ -1,0 +1,274 @@
+#include "main/app/startupsequence.h"
+
+#include "main/app/app.h"
+#include "main/app/bottombuttons.h"
+#include "main/app/changelog.h"
+#include "main/app/cyclelink.h"
+#include "main/app/neighbours.h"
+#include "main/app/shellrules.h"
+#include "main/categories/categorylist.h"
+#include "main/categories/groupings.h"
+#include "main/selection/module1selection.h"
+#include "main/state/countdown.h"
+#include "main/state/datafolder.h"
+#include "main/state/module1.h"
+#include "main/state/settings.h"
+#include "main/state/startup.h"
+#include "main/ui/effectseditor/effectsconfig.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/preferenceswindow.h"
+#include "platform/conversions.h"
+#include "platform/http.h"
+#include "platform/messagebox.h"
+#include "platform/textstream.h"
+#include "platform/thread.h"
+
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace skyloom::startup {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::function<void(int)>& recorder() {
+    static std::function<void(int)> r;
+    return r;
+}
+
+void step(int number) {
+    if (const auto& r = recorder()) {
+        r(number);
+    }
+}
+
+constexpr int kVersionTimeoutSeconds = 80;
+
+class VersionCheck : public fw::Thread {
+public:
+    ~VersionCheck() override { Kill(); }
+
+protected:
+    void Event_Run() override { runVersionCheck(); }
+};
+
+std::unique_ptr<VersionCheck>& versionCheck() {
+    static std::unique_ptr<VersionCheck> check;
+    return check;
+}
+
+void fillFontLists(MainWindow& main) {
+    fw::ComboBox* lists[] = {frmEffectsConfig()->cboFont(), main.cboZivFont(),
+                             frmEffectsConfig()->cboCalFont()};
+    for (fw::ComboBox* list : lists) {
+        list->DeleteAllRows();
+    }
+    const QStringList families = QFontDatabase::families();
+    for (const QString& family : families) {
+        for (fw::ComboBox* list : lists) {
+            list->AddRow(family);
+        }
+    }
+}
+
+// Step 17: the timer unit.
+void applyTimerUnit(MainWindow& main, PreferencesWindow& preferences) {
+    fw::Timer* tick = main.minuteTick();
+    if (shell::minutesUnit(preferences.btnChangeTimer()->Caption())) {
+        tick->setEnabled(false);
+        tick->setPeriod(60000);
+        tick->setEnabled(true);
+        main.lblAction()->setText(u"Next wallpaper change in "_s + QString::number(main.Minutes) +
+                                  u" minute(s)"_s);
+        return;
+    }
+    fw::TextField* interval = preferences.txtChangeEvery();
+    if (fw::Val(interval->Text()) < 15) {
+        interval->setText(u"15"_s);
+    }
+    tick->setEnabled(false);
+    const double period = fw::Val(interval->Text()) * 1000.0;
+    tick->setPeriod(
+        period >= 1 && period <= std::numeric_limits<int>::max() ? fw::truncToInt(period) : 1000);
+    tick->setEnabled(true);
+    main.Minutes = 1;
+    main.lblAction()->setText(u"Next wallpaper change scheduled in "_s + interval->Text() +
+                              u" second(s)"_s);
+}
+
+// Step 21: the change at start-up.
+void armChangeAtStartup(MainWindow& main, PreferencesWindow& preferences) {
+    if (preferences.chkChangeStartUp()->Value()) {
+        main.Minutes = fw::CLong(preferences.txtChangeAfter()->Text());
+        main.lblAction()->setText(u"Start up wallpaper cycle in "_s +
+                                  QString::number(main.Minutes) + u" minute(s)"_s);
+        if (main.Minutes == 0) {
+            cyclelink::performWallpaper(QString());
+        }
+    } else if (preferences.chkChangeEvery()->Value()) {
+        // A tick lasts one whole interval in seconds mode, so the next change is one tick away.
+        main.Minutes = shell::minutesUnit(preferences.btnChangeTimer()->Caption())
+                           ? fw::CLong(preferences.txtChangeEvery()->Text())
+                           : 1;
+    }
+}
+
+} // namespace
+
+void setStepRecorder(std::function<void(int step)> r) {
+    recorder() = std::move(r);
+}
+
+void Event_Open(MainWindow& main) {
+    step(1);
+    Module1::setupUIMac();
+    step(2);
+    main.DateControl2()->setTextSize(8);
+    main.DateControl1()->setTextSize(8);
+    step(3);
+    Module1::migrateSettings();
+    if (app().quitting) {
+        return; // step 4: a window built while the program quits
+    }
+    step(4);
+    step(5);
+    app().setupMacMenu();
+    step(6);
+    Module1::GetMonitorInfo(QString());
+    step(7);
+    changelog::loadLog();
+    step(8);
+    Module1::updateBuildNumber();
+    step(9);
+    fillFontLists(main);
+    step(10);
+    main.minuteTick()->setEnabled(false);
+    main.Timer1()->setEnabled(false);
+    step(11);
+    Module1::loadSettings();
+    loadPreviewWindow();
+    step(12);
+    Module1::loadGroupings();
+    if (const auto& loadPips = outside::neighbours().loadPips) {
+        loadPips();
+    }
+    step(13);
+    Module1::noSettingUpdate = true;
+    Module1::LoadCategories();
+    if (const auto& loadExclusions = outside::neighbours().loadAppExclusions) {
+        loadExclusions();
+    }
+    Module1::noSettingUpdate = false;
+    PreferencesWindow& preferences = *frmPreferences();
+    step(14);
+    if (!preferences.chkStartMin()->Value()) {
+        main.Show();
+    }
+    step(15);
+    if (preferences.chkVersionCheck()->Value()) {
+        startVersionCheck();
+    }
+    step(16);
+    Module1::loadTimerSettings();
+    step(17);
+    applyTimerUnit(main, preferences);
+    step(18);
+    main.minuteTick()->setEnabled(true);
+    main.Timer1()->setEnabled(true);
+    step(19);
+    if (main.lstCategories()->ListCount() > 0) {
+        main.lstCategories()->setListIndex(0);
+    }
+    step(20);
+    if (const auto& update = outside::neighbours().updatePreviews) {
+        update();
+    }
+    step(21);
+    armChangeAtStartup(main, preferences);
+    step(22);
+    main.repaint();
+    step(23);
+    cyclelink::createWorkerThreads();
+    step(24);
+    if (main.lstCategories()->ListCount() == 0 &&
+        fw::askYesNo(u"Welcome to Skyloom, would you like to set up a wallpaper category now?"_s)) {
+        outside::callOrReport(outside::neighbours().showNewCategory, "the new-category window");
+    }
+}
+
+void Event_Close(MainWindow& main) {
+    main.Hide();
+    if (const auto& hide = outside::neighbours().hidePreview) {
+        hide();
+    }
+}
+
+void Event_MouseMove(MainWindow& main, int x, int y) {
+    (void)x;
+    (void)y;
+    main.updater()->setMode(fw::TimerMode::Off);
+    main.updater()->setMode(fw::TimerMode::Single);
+}
+
+void loadPreviewWindow() {
+    int width = 129;
+    int height = 160;
+    try {
+        const fw::TextInputStreamPtr in =
+            fw::TextInputStream::Open(Module1::dataFile(u"previewWindow.cfg"_s));
+        const QString first = in->ReadLine();
+        const QString second = in->ReadLine();
+        in->Close();
+        width = fw::CLong(first);
+        height = fw::CLong(second);
+    } catch (...) {
+        width = 129;
+        height = 160;
+    }
+    Module1::previewWidth = std::max(width, 129);
+    Module1::previewHeight = std::max(height, 160);
+}
+
+void startVersionCheck() {
+    if (versionCheckRunning()) {
+        return;
+    }
+    versionCheck() = std::make_unique<VersionCheck>();
+    versionCheck()->Run();
+}
+
+bool versionCheckRunning() {
+    const auto& check = versionCheck();
+    return check && check->State() != fw::Thread::NotRunning;
+}
+
+void runVersionCheck() {
+    const fw::HttpResult answer =
+        fw::httpGetPage(buttons::versionFileUrl(), kVersionTimeoutSeconds);
+    MainWindow* main = frmSkyloom();
+    const statefiles::Version running{main->majorNumber, main->minorNumber, main->BuildNumber};
+    if (!shell::newerVersion(answer.status, answer.text, running)) {
+        return;
+    }
+    if (!fw::askOkCancel(
+            u"A new version is available, would you like to quit Skyloom and download the update?"_s,
+            false)) {
+        return;
+    }
+    if (const auto& open = outside::neighbours().openWebAddress) {
+        open(buttons::downloadPageUrl());
+    } else {
+        QDesktopServices::openUrl(QUrl(buttons::downloadPageUrl()));
+    }
+    app().quitting = true;
+    // Quit from the main thread, after this thread has ended.
+    QTimer::singleShot(0, [] { app().quit(0); });
+}
+
+} // namespace skyloom::startup

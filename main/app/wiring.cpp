@@ -1,0 +1,99 @@
+#include "main/app/wiring.h"
+
+#include "main/app/app.h"
+#include "main/app/bottombuttons.h"
+#include "main/app/changecountdown.h"
+#include "main/app/cyclelink.h"
+#include "main/app/menubar.h"
+#include "main/app/neighbours.h"
+#include "main/app/periodictimers.h"
+#include "main/app/startupsequence.h"
+#include "main/app/workerqueue.h"
+#include "main/categories/neighbours.h"
+#include "main/selection/selectionreports.h"
+#include "main/state/settings.h"
+#include "main/ui/dialogs/apphooks.h"
+#include "main/ui/dialogs/messagewindow.h"
+#include "main/ui/effectseditor/neighbours.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/preferenceswindow.h"
+
+namespace skyloom::wiring {
+
+void installApplication() {
+    ui::setQuittingSource([] { return app().quitting; });
+    settingsfile::installSettingsSaver();
+
+    EditorNeighbours& editor = neighbours();
+    editor.skipStart = [] {
+        return frmSkyloom()->skipStart;
+    };
+    editor.setSkipStart = [](int value) {
+        frmSkyloom()->skipStart = value;
+    };
+    editor.userAccount = [] {
+        return frmPreferences()->chkUserAccount()->Value();
+    };
+
+    categories::setCategoryUpdateThread([] { return cyclelink::categoryThread(); });
+    categories::setPreviewHider([] {
+        if (const auto& hide = outside::neighbours().hidePreview) {
+            hide();
+        }
+    });
+    selection::setMessageSink([](const QString& line) { frmMessage()->appendIssue(line); });
+
+    MainWindow::EventHandlers& events = MainWindow::eventHandlers();
+    events.open = [](MainWindow& window) {
+        attachMainWindow(window);
+        buttons::imgPreview_Open();
+        startup::Event_Open(window);
+    };
+    events.close = [](MainWindow& window) {
+        startup::Event_Close(window);
+    };
+    events.mouseMove = [](MainWindow& window, int x, int y) {
+        startup::Event_MouseMove(window, x, y);
+    };
+}
+
+void attachMainWindow(MainWindow& main) {
+    main.setMenuBar(MenuBar1());
+
+    main.TabPanel1()->Change = [] {
+        buttons::TabPanel1_Change();
+    };
+    main.btnChangeNow()->Action = [] {
+        buttons::btnChangeNow_Action();
+    };
+    main.btnUpdates()->Action = [] {
+        buttons::btnUpdates_Action();
+    };
+    main.btnAbout()->Action = [] {
+        buttons::btnAbout_Action();
+    };
+    main.btnPrefs()->Action = [] {
+        buttons::btnPrefs_Action();
+    };
+    main.btnHelp()->Action = [] {
+        buttons::btnHelp_Action();
+    };
+    main.btnCloseWindow()->Action = [] {
+        buttons::btnCloseWindow_Action();
+    };
+    main.btnQuit()->Action = [] {
+        buttons::btnQuit_Action();
+    };
+    main.chkCategoryEnabled1()->Action = [] {
+        buttons::chkCategoryEnabled1_Action();
+    };
+
+    main.minuteTick()->setAction([] { countdown::minuteTick_Action(); });
+    main.Timer1()->setAction([] { timers::Timer1_Action(); });
+    main.trayTimer()->setAction([] { timers::trayTimer_Action(); });
+    main.updater()->setAction([] { timers::updater_Action(); });
+    main.hotkeyHandler()->setAction([] { timers::hotkeyHandler_Action(); });
+    main.threadsafetimer()->setAction([] { workerqueue::threadsafetimer_Action(); });
+}
+
+} // namespace skyloom::wiring

@@ -1,0 +1,67 @@
+#include "main/app/workerqueue.h"
+
+#include "main/app/shellrules.h"
+#include "main/categories/categorypanel.h"
+#include "main/state/module1.h"
+#include "main/ui/mainwindow/mainwindow.h"
+
+namespace skyloom::Module1 {
+
+void addToThreadProcess(const QString& action, const QString& value) {
+    threadProcess.append(shell::workerActionEntry(action, value));
+}
+
+} // namespace skyloom::Module1
+
+namespace skyloom::workerqueue {
+
+using namespace Qt::StringLiterals;
+using shell::WorkerActionKind;
+
+void threadsafetimer_Action() {
+    if (Module1::threadProcess.isEmpty()) {
+        return;
+    }
+    // Taken off before it runs: an action that lets events run (the category panel's reload)
+    // must not meet its own entry again.
+    const shell::WorkerAction action = shell::parseWorkerAction(Module1::threadProcess.takeFirst());
+    MainWindow* main = frmSkyloom();
+    switch (action.kind) {
+    case WorkerActionKind::StartCatUpdate:
+        main->showCategoryUpdateStrip();
+        main->repaint();
+        break;
+    case WorkerActionKind::CategoryComplete:
+        main->lblAction()->setText(u"Categories are up-to-date"_s);
+        main->parkCategoryUpdateStrip();
+        main->repaint();
+        Module1::categoryUpdate.clear();
+        break;
+    case WorkerActionKind::Error:
+        main->lblAction()->setText(u"Error: Cannot locate category: "_s + action.value);
+        main->repaint();
+        break;
+    case WorkerActionKind::updateTitle:
+        main->lblUpdateTitle()->setText(u"Updating: "_s + action.value);
+        Module1::categoryUpdate = action.value;
+        main->lblUpdateTitle()->Refresh();
+        break;
+    case WorkerActionKind::progressbar: {
+        const shell::Progress progress = shell::parseProgress(action.value);
+        main->ProgressBar1()->setMaximum(progress.total);
+        main->ProgressBar1()->setValue(progress.done);
+        break;
+    }
+    case WorkerActionKind::refreshCategory:
+        Module1::displayCategory(action.value);
+        break;
+    case WorkerActionKind::flickr:
+        main->lblDebug()->setText(action.value);
+        main->repaint();
+        break;
+    case WorkerActionKind::Unknown:
+        break;
+    }
+}
+
+} // namespace skyloom::workerqueue

@@ -1,0 +1,26 @@
+// Skyloom6: the main program. It lives in the tray with its main window and runs until one of
+// its own quit commands ends it.
+#include "main/app/app.h"
+#include "main/app/wiring.h"
+#include "main/ui/mainwindow/mainwindow.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    // Without a display the program runs headless: messages then go to standard error.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Skyloom"));
+    // Hiding or closing the main window leaves the program running in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    skyloom::app().Event_Open();
+    skyloom::wiring::installApplication();
+    skyloom::frmSkyloom(); // built hidden; its Open event is the start-up sequence
+    if (skyloom::app().quitStarted()) {
+        return 0; // the start-up asked to quit before the event loop ran
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,35 @@
+#include "main/ui/dialogs/messagewindow.h"
+
+#include "main/ui/dialogs/controlstyle.h"
+
+namespace skyloom {
+
+MessageWindow::MessageWindow() : fw::Window(kWidth, kHeight, QStringLiteral("Skyloom - Message")) {
+    setResizeable(false);
+    setCloseButton(false);
+    setMinimizeButton(false);
+    setMaximizeButton(false);
+
+    ui::systemFont(make_GroupBox1({20, 14, 412, 87}))->setCaption(QStringLiteral("Message"));
+    auto* label = ui::systemFont(make_Label1({31, 37, 390, 49}));
+    label->setMultiline(true);
+    label->setText(QStringLiteral(
+        "Skyloom has detected a number of issues. Please read through the information below "
+        "carefully. In most cases there is usually a category configuration error."));
+    ui::systemFont(make_txtMessages({20, 121, 412, 81}));
+    ui::systemFont(make_PushButton1({178, 219, 96, 22}))->setCaption(QStringLiteral("Close"));
+    PushButton1()->Action = [this] {
+        PushButton1_Action();
+    };
+}
+
+void MessageWindow::appendIssue(const QString& line) {
+    txtMessages()->setText(txtMessages()->Text() + line + QLatin1Char('\n'));
+}
+
+void MessageWindow::PushButton1_Action() {
+    txtMessages()->setText(QString());
+    Hide();
+}
+
+} // namespace skyloom

@@ -1,0 +1,428 @@
+// The handlers of the running program: the worker queue, the change countdown and timer.cfg,
+// the periodic timers, the menu commands with "Update all categories" and the quit command,
+// the bottom buttons and the tab switch.
+#include "main/app/app.h"
+#include "main/app/bottombuttons.h"
+#include "main/app/changecountdown.h"
+#include "main/app/changelog.h"
+#include "main/app/menubar.h"
+#include "main/app/periodictimers.h"
+#include "main/app/workerqueue.h"
+#include "main/state/settings.h"
+#include "platform/filewriter.h"
+#include "shellfixture.h"
+
+#include <QFile>
+
+using namespace shelltest;
+using skyloom::frmMessage;
+using skyloom::frmPreferences;
+using skyloom::frmSkyloom;
+
+namespace {
+
+void tick() {
+    skyloom::workerqueue::threadsafetimer_Action();
+}
+
+} // namespace
+
+TEST_F(ShellTest, QueueRunsOneEntryPerTickInOrderAndDropsUnknownNames) {
+    skyloom::MainWindow* main = frmSkyloom();
+    M::addToThreadProcess("StartCatUpdate", "");
+    M::addToThreadProcess("updatetitle", "Flowers");
+    M::addToThreadProcess("progressbar", "5:20");
+    M::addToThreadProcess("noSuchAction", "x");
+    M::addToThreadProcess("progressbar", "30:40");
+    M::addToThreadProcess("flickr", "a|b");
+    M::addToThreadProcess("Error", "Trips");
+    M::addToThreadProcess("CategoryComplete", "");
+    EXPECT_EQ(M::threadProcess.first(), QStringLiteral("StartCatUpdate|"));
+
+    tick();
+    EXPECT_EQ(main->Height(), skyloom::MainWindow::kUpdatingHeight);
+    EXPECT_EQ(main->rctCatUpdater()->Left(), skyloom::MainWindow::kStripLeft);
+    EXPECT_TRUE(main->rctCatUpdater()->Visible());
+    tick();
+    EXPECT_EQ(main->lblUpdateTitle()->Text(), QStringLiteral("Updating: Flowers"));
+    EXPECT_EQ(M::categoryUpdate, QStringLiteral("Flowers"));
+    tick();
+    EXPECT_EQ(main->ProgressBar1()->Maximum(), 20);
+    EXPECT_EQ(main->ProgressBar1()->Value(), 5);
+    const QString statusBefore = main->lblAction()->Text();
+    tick(); // unknown: removed, nothing changes
+    EXPECT_EQ(M::threadProcess.size(), 4);
+    EXPECT_EQ(main->ProgressBar1()->Value(), 5);
+    EXPECT_EQ(main->lblAction()->Text(), statusBefore);
+    tick();
+    EXPECT_EQ(main->ProgressBar1()->Maximum(), 40);
+    EXPECT_EQ(main->ProgressBar1()->Value(), 30);
+    tick();
+    EXPECT_EQ(main->lblDebug()->Text(), QStringLiteral("a|b"));
+    tick();
+    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Error: Cannot locate category: Trips"));
+    tick();
+    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Categories are up-to-date"));
+    EXPECT_EQ(main->rctCatUpdater()->Left(), skyloom::MainWindow::kStripParkedLeft);
+    EXPECT_EQ(main->Height(), skyloom::MainWindow::kHeight);
+    EXPECT_TRUE(M::categoryUpdate.isEmpty());
+    EXPECT_TRUE(M::threadProcess.isEmpty());
+    tick(); // empty: nothing
+    EXPECT_TRUE(M::threadProcess.isEmpty());
+}
+
+TEST_F(ShellTest, CountdownShowsTheTimeLeftKeepsItInTimerCfgAndTriggersAtZero) {
+    skyloom::MainWindow* main = frmSkyloom();
+    frmPreferences()->chkContinueTimer()->setValue(true);
+    frmPreferences()->chkChangeEvery()->setValue(true);
+    main->lblAction()->setText("before");
+    main->Minutes = 3;
+    const auto timerFile = [this] {
+        return fw::readWholeFile(data("timer.cfg"));
+    };
+
+    skyloom::countdown::minuteTick_Action();
+    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Next wallpaper cycle in 2 minute(s)"));
+    EXPECT_EQ(timerFile(), QByteArray("2\n"));
+    skyloom::countdown::minuteTick_Action();
+    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Next wallpaper cycle in 1 minute(s)"));
+    EXPECT_EQ(timerFile(), QByteArray("1\n"));
+    EXPECT_TRUE(modes.isEmpty());
+
+    frmMessage()->appendIssue("an old issue"); // dropped before the scheduled change
+    skyloom::countdown::minuteTick_Action();
+    EXPECT_EQ(modes, QStringList{QString()});
+    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Next wallpaper cycle in 1 minute(s)"));
+    EXPECT_EQ(timerFile(), QByteArray("1\n"));
+    EXPECT_TRUE(frmMessage()->txtMessages()->Text().isEmpty());
+    EXPECT_FALSE(frmMessage()->Visible());
+    EXPECT_TRUE(main->minuteTick()->Enabled());
+
+    issueOnChange = "Monitor 2 has no picture";
+    skyloom::countdown::minuteTick_Action(); // still due: asks again, shows the new issue
+    EXPECT_EQ(modes.size(), 2);
+    EXPECT_EQ(frmMessage()->txtMessages()->Text(), QStringLiteral("Monitor 2 has no picture\n"));
+    EXPECT_TRUE(frmMessage()->Visible());
+}
+
+TEST_F(ShellTest, CountdownStopsAfterTheStartUpChangeAndIdlesWithNeitherOption) {
+    skyloom::MainWindow* main = frmSkyloom();
+    frmPreferences()->chkChangeStartUp()->setValue(true);
+    main->Minutes = 1;
+    skyloom::countdown::minuteTick_Action();
+    EXPECT_EQ(modes.size(), 1);
+    EXPECT_FALSE(main->minuteTick()->Enabled());
+
+    frmPreferences()->chkChangeStartUp()->setValue(false);
+    main->minuteTick()->setEnabled(true);
+    main->Minutes = 0;
+    skyloom::countdown::minuteTick_Action();
+    skyloom::countdown::minuteTick_Action();
+    EXPECT_EQ(modes.size(), 1);
+    EXPECT_EQ(main->Minutes, -2);
+    EXPECT_TRUE(main->minuteTick()->Enabled());
+    EXPECT_FALSE(QFile::exists(data("timer.cfg"))); // "Continue timer" unticked
+}
+
+TEST_F(ShellTest, CategoryCountdownStartsAnIdleUpdateAndReArmsEitherWay) {
+    frmSkyloom()->Minutes = 100;
+    categoryThread = std::make_unique<SleepingThread>(2000);
+    frmPreferences()->txtCatupdateHours()->setText("2");
+
+    M::catUpdateTimer = 1;
+    skyloom::countdown::minuteTick_Action();
+    EXPECT_NE(categoryThread->State(), fw::Thread::NotRunning); // started...
+    EXPECT_EQ(categoryThread->Priority(), 1);
+    EXPECT_EQ(M::catUpdateTimer, 120); // ...and re-armed to hours times 60
+    ASSERT_TRUE(runUntil([&] { return categoryThread->runs == 1; }));
+
+    M::catUpdateTimer = 1;
+    skyloom::countdown::minuteTick_Action(); // running: left alone, re-armed all the same
+    EXPECT_EQ(M::catUpdateTimer, 120);
+    categoryThread->Kill();
+    for (int start : {-100, 999999999}) {
+        M::catUpdateTimer = start;
+        skyloom::countdown::minuteTick_Action();
+        EXPECT_EQ(categoryThread->State(), fw::Thread::NotRunning) << start;
+        EXPECT_EQ(M::catUpdateTimer, start - 1);
+    }
+}
+
+TEST_F(ShellTest, CategoryCountdownCountsMinutesInSecondsMode) {
+    skyloom::MainWindow* main = frmSkyloom();
+    main->minuteTick()->setPeriod(15000);
+    main->Minutes = 1000;
+    categoryThread = std::make_unique<SleepingThread>(0);
+    skyloom::countdown::resetCategoryCarry();
+    M::catUpdateTimer = 1;
+    for (int i = 0; i < 3; ++i) {
+        skyloom::countdown::minuteTick_Action();
+        EXPECT_EQ(categoryThread->State(), fw::Thread::NotRunning) << i;
+    }
+    skyloom::countdown::minuteTick_Action(); // the fourth quarter-minute
+    EXPECT_NE(categoryThread->State(), fw::Thread::NotRunning);
+    skyloom::countdown::resetCategoryCarry();
+}
+
+TEST_F(ShellTest, Timer1ShowsTheCpuLabelAndPendingMessages) {
+    skyloom::MainWindow* main = frmSkyloom();
+    main->CPUStateInt = 42;
+    skyloom::timers::Timer1_Action();
+    EXPECT_EQ(main->CPUState()->Text(), QStringLiteral("Disabled"));
+    EXPECT_EQ(main->CPUStateInt, 42);
+    frmPreferences()->chkCPUDelay()->setValue(true);
+    skyloom::timers::Timer1_Action();
+    EXPECT_EQ(main->CPUState()->Text(), QStringLiteral("1 Core @ 0%"));
+    EXPECT_EQ(main->CPUStateInt, 0);
+
+    frmMessage()->appendIssue("x");
+    frmPreferences()->chkHideWarnings()->setValue(true);
+    skyloom::timers::Timer1_Action();
+    EXPECT_FALSE(frmMessage()->Visible());
+    frmPreferences()->chkHideWarnings()->setValue(false);
+    skyloom::timers::Timer1_Action();
+    EXPECT_TRUE(frmMessage()->Visible());
+}
+
+TEST_F(ShellTest, UpdaterStartsAnIdleUpdateAndArmsThePeriodicOne) {
+    frmSkyloom();
+    skyloom::timers::updater_Action(); // no thread object yet: nothing
+    categoryThread = std::make_unique<SleepingThread>(2000);
+    M::catUpdateTimer = 5;
+    skyloom::timers::updater_Action(); // "Update categories on startup" unticked
+    EXPECT_EQ(categoryThread->State(), fw::Thread::NotRunning);
+    frmPreferences()->chkUpdateWatches()->setValue(true);
+    skyloom::timers::updater_Action();
+    EXPECT_NE(categoryThread->State(), fw::Thread::NotRunning);
+    EXPECT_EQ(M::catUpdateTimer, -100); // "every (hours)" unticked: periodic update off
+    M::catUpdateTimer = 7;
+    skyloom::timers::updater_Action(); // running: nothing, the counter keeps its value
+    EXPECT_EQ(M::catUpdateTimer, 7);
+}
+
+TEST_F(ShellTest, EveryMenuCommandReachesItsHandler) {
+    skyloom::App shell;
+    skyloom::ui::setQuittingSource([&] { return shell.quitting; });
+    skyloom::settingsfile::installSettingsSaver();
+    QStringList shown;
+    auto& n = skyloom::outside::neighbours();
+    n.showAbout = [&] {
+        shown << "about";
+    };
+    n.showNewCategory = [&] {
+        shown << "new category";
+    };
+    n.showImportCategories = [&] {
+        shown << "import folders";
+    };
+    n.showImportXMP = [&] {
+        shown << "import tags";
+    };
+    n.showPreProcess = [&] {
+        shown << "pre-process";
+    };
+    messages.setAnswer(false);
+
+    const auto bar = skyloom::buildMenuBar(shell);
+    const auto choose = [&](const char* name) {
+        fw::MenuItem* item = bar->find(QString::fromLatin1(name));
+        EXPECT_TRUE(item && item->Action) << name;
+        return item && item->Action ? item->Action() : false;
+    };
+    for (const char* noAction : {"OptionsMenu", "SetupMenu", "ToolsMenu", "UntitledSeparator0",
+                                 "UntitledSeparator", "UntitledSeparator1", "UntitledSeparator2"}) {
+        fw::MenuItem* item = bar->find(QString::fromLatin1(noAction));
+        ASSERT_TRUE(item) << noAction;
+        EXPECT_FALSE(item->Action) << noAction;
+    }
+    EXPECT_FALSE(choose("OptionsShowMainWindow"));
+    EXPECT_TRUE(frmSkyloom()->Visible());
+    EXPECT_TRUE(choose("OptionsPreferences"));
+    EXPECT_TRUE(frmPreferences()->Visible());
+    EXPECT_FALSE(choose("OptionsChangeNow"));
+    EXPECT_EQ(modes, QStringList{"FORCE"});
+    EXPECT_FALSE(choose("OptionsAboutSkyloom"));
+    EXPECT_TRUE(choose("mnuCreateNewCategory"));
+    EXPECT_TRUE(choose("mnuImportFoldersasCategories"));
+    EXPECT_TRUE(choose("mnuImportXMPTags"));
+    EXPECT_TRUE(choose("ToolsPreProcessWallpapers"));
+    EXPECT_EQ(shown, (QStringList{"about", "new category", "import folders", "import tags",
+                                  "pre-process"}));
+    EXPECT_FALSE(choose("mnuUpdateAll"));
+    EXPECT_EQ(messages.messages().back().text,
+              QStringLiteral("Are you sure you want to perform a full category update?"));
+    EXPECT_FALSE(shell.quitting);
+    EXPECT_FALSE(choose("OptionsQuit"));
+    EXPECT_TRUE(shell.quitting);
+    EXPECT_TRUE(shell.quitStarted());
+}
+
+TEST_F(ShellTest, UpdateAllAnsweredNoLeavesWhatTheNextUpdateCoversAsItWas) {
+    skyloom::App shell;
+    categoryThread = std::make_unique<SleepingThread>(2000);
+    frmSkyloom()->updater()->setEnabled(true);
+    M::catUpdate = "Flowers";
+    messages.setAnswer(false);
+    shell._mnuUpdateAll_Action();
+    EXPECT_EQ(M::catUpdate, QStringLiteral("Flowers"));
+    EXPECT_EQ(categoryThread->State(), fw::Thread::NotRunning);
+    EXPECT_TRUE(frmSkyloom()->updater()->Enabled());
+
+    messages.setAnswer(true);
+    shell._mnuUpdateAll_Action();
+    EXPECT_EQ(M::catUpdate, QStringLiteral("force"));
+    EXPECT_NE(categoryThread->State(), fw::Thread::NotRunning);
+    EXPECT_FALSE(frmSkyloom()->updater()->Enabled());
+    ASSERT_TRUE(runUntil([&] { return categoryThread->runs == 1; }));
+
+    shell._mnuUpdateAll_Action(); // while it runs
+    EXPECT_EQ(messages.messages().back().text,
+              QStringLiteral("Background updater is already running"));
+    fw::Thread::Sleep(50);
+    EXPECT_EQ(categoryThread->runs, 1);
+}
+
+TEST_F(ShellTest, MenuQuitSavesAndRewritesTheLogOnlyFromACurrentList) {
+    skyloom::settingsfile::installSettingsSaver();
+    int rewrites = 0;
+    skyloom::outside::neighbours().saveLogFile = [&] {
+        ++rewrites;
+    };
+    M::categoryList = QStringList{"Flowers{}1{}"};
+    frmSkyloom();
+
+    fw::writeWholeFile(data("wallpaper.log"), "a\nb\n1\nnow\n");
+    skyloom::changelog::loadLog();
+    {
+        skyloom::App shell;
+        shell._OptionsQuit_Action();
+        EXPECT_TRUE(shell.quitting);
+    }
+    EXPECT_EQ(rewrites, 1);
+    EXPECT_TRUE(QFile::exists(data("settings.cfg")));
+    EXPECT_EQ(fw::readWholeFile(data("categories/categories.lst")), QByteArray("Flowers{}1{}\n"));
+
+    // The processing program appended a change after the list was loaded.
+    QFile log(data("wallpaper.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadWrite));
+    log.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
+    log.close();
+    frmSkyloom();
+    {
+        skyloom::App shell;
+        shell._OptionsQuit_Action();
+    }
+    EXPECT_EQ(rewrites, 1);
+    M::categoryList.clear();
+}
+
+TEST_F(ShellTest, AChangeOnQuitRunsUntilItIsHandedOverBounded) {
+    frmPreferences()->chkChangeQuit()->setValue(true);
+    changeThread = std::make_unique<SleepingThread>(300);
+    skyloom::cyclelink::entries().performWallpaper = [this](const QString& mode) {
+        modes << mode;
+        changeThread->Run();
+    };
+    {
+        skyloom::App shell;
+        shell.quit(0);
+    }
+    EXPECT_EQ(modes, QStringList{"FORCE"});
+    EXPECT_EQ(changeThread->runs, 1);
+    EXPECT_EQ(changeThread->State(), fw::Thread::NotRunning); // waited for its end
+
+    changeThread = std::make_unique<SleepingThread>(60000);
+    frmPreferences()->chkChangeQuit()->setValue(true);
+    QElapsedTimer t;
+    t.start();
+    {
+        skyloom::App shell;
+        shell.changeOnQuitWaitMs = 200;
+        shell.quit(0);
+    }
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_NE(changeThread->State(), fw::Thread::NotRunning);
+    changeThread->Kill();
+
+    frmPreferences()->chkChangeQuit()->setValue(false);
+    {
+        skyloom::App shell;
+        shell.quit(0);
+    }
+    EXPECT_EQ(modes.size(), 2);
+}
+
+TEST_F(ShellTest, TabSwitchShowsTheSubTabsOnlyOnCategoriesAndRefreshesPreviewsOnEffects) {
+    int zivCloses = 0;
+    int previews = 0;
+    skyloom::outside::neighbours().closeZivGuideBox = [&] {
+        ++zivCloses;
+    };
+    skyloom::outside::neighbours().updatePreviews = [&] {
+        ++previews;
+    };
+    skyloom::MainWindow* main = frmSkyloom();
+    main->TabPanel1()->Change = [] {
+        skyloom::buttons::TabPanel1_Change();
+    };
+    skyloom::frmCal()->Show();
+
+    main->TabPanel1()->setValue(skyloom::MainWindow::kZiV);
+    EXPECT_EQ(zivCloses, 0);
+    EXPECT_FALSE(fw::SingleInstance<skyloom::CalendarGuideBox>::exists());
+    EXPECT_FALSE(main->tabCatConfig()->Visible());
+    main->TabPanel1()->setValue(skyloom::MainWindow::kCategories);
+    EXPECT_EQ(zivCloses, 1);
+    main->Show();
+    EXPECT_TRUE(main->tabCatConfig()->Visible());
+    EXPECT_EQ(previews, 0);
+    main->TabPanel1()->setValue(skyloom::MainWindow::kEffects);
+    EXPECT_FALSE(main->tabCatConfig()->Visible());
+    EXPECT_EQ(previews, 1);
+}
+
+TEST_F(ShellTest, ChangeNowClearsOldIssuesAndShowsNewOnes) {
+    frmMessage()->appendIssue("old");
+    skyloom::buttons::btnChangeNow_Action();
+    EXPECT_EQ(modes, QStringList{"FORCE"});
+    EXPECT_FALSE(frmMessage()->Visible());
+    EXPECT_TRUE(frmMessage()->txtMessages()->Text().isEmpty());
+    issueOnChange = "Category Trips is empty";
+    skyloom::buttons::btnChangeNow_Action();
+    EXPECT_TRUE(frmMessage()->Visible());
+    EXPECT_EQ(frmMessage()->txtMessages()->Text(), QStringLiteral("Category Trips is empty\n"));
+}
+
+TEST_F(ShellTest, CloseHidesAndUpdatesOpensTheDownloadPage) {
+    QStringList opened;
+    skyloom::outside::neighbours().openWebAddress = [&](const QString& url) {
+        opened << url;
+    };
+    skyloom::MainWindow* main = frmSkyloom();
+    main->Show();
+    skyloom::buttons::btnCloseWindow_Action();
+    EXPECT_FALSE(main->Visible());
+    EXPECT_TRUE(fw::SingleInstance<skyloom::MainWindow>::exists());
+    skyloom::buttons::btnUpdates_Action();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith("/products/skyloom/download"));
+}
+
+TEST_F(ShellTest, CancelUpdateQueuesCompletionAfterTheThreadsEntriesAndStopsIt) {
+    skyloom::MainWindow* main = frmSkyloom();
+    categoryThread = std::make_unique<SleepingThread>(60000);
+    categoryThread->Run();
+    ASSERT_TRUE(runUntil([&] { return categoryThread->runs == 1; }));
+    M::addToThreadProcess("StartCatUpdate", "");
+    M::addToThreadProcess("progressbar", "3:9");
+    skyloom::buttons::chkCategoryEnabled1_Action();
+    EXPECT_EQ(categoryThread->State(), fw::Thread::NotRunning);
+    EXPECT_EQ(M::threadProcess.last(), QStringLiteral("CategoryComplete|"));
+    tick();
+    tick();
+    EXPECT_EQ(main->rctCatUpdater()->Left(), skyloom::MainWindow::kStripLeft);
+    EXPECT_EQ(main->ProgressBar1()->Value(), 3);
+    tick();
+    EXPECT_EQ(main->rctCatUpdater()->Left(), skyloom::MainWindow::kStripParkedLeft);
+    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Categories are up-to-date"));
+}

@@ -1,0 +1,187 @@
+// The start-up sequence in its order, the timer set-up, the change at start-up, the window's
+// close box and mouse moves, and the check for new versions against a server on loopback.
+#include "main/app/app.h"
+#include "main/app/bottombuttons.h"
+#include "main/app/wiring.h"
+#include "platform/webservice.h"
+#include "shellfixture.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace shelltest;
+using skyloom::frmPreferences;
+using skyloom::frmSkyloom;
+
+namespace {
+
+class StartUpSequence : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        skyloom::app().quitting = false;
+        skyloom::wiring::installApplication();
+        skyloom::startup::setStepRecorder([this](int step) { steps << step; });
+        messages.setAnswer(false); // "No" to the welcome question
+    }
+    QList<int> steps;
+};
+
+} // namespace
+
+TEST_F(StartUpSequence, RunsItsTwentyFourStepsInOrder) {
+    skyloom::App shell;
+    shell.Event_Open();
+    EXPECT_EQ(M::supportedFormats,
+              (QStringList{"tif", "tiff", "jpg", "jpeg", "gif", "png", "bmp"}));
+    EXPECT_TRUE(M::preferenceLocation);
+    M::preferenceLocation = fw::FolderItem::fromPath(dir.path());
+
+    skyloom::MainWindow* main = frmSkyloom();
+    QList<int> all;
+    for (int i = 1; i <= 24; ++i) {
+        all << i;
+    }
+    EXPECT_EQ(steps, all);
+    EXPECT_TRUE(main->Visible()); // "Start Skyloom minimized/hidden" unticked
+    EXPECT_TRUE(main->minuteTick()->Enabled());
+    EXPECT_TRUE(main->Timer1()->Enabled());
+    EXPECT_EQ(main->minuteTick()->Period(), 60000);
+    EXPECT_EQ(threadCreations, 1);
+    EXPECT_EQ(main->MenuBar()->Count(), 3);
+    ASSERT_FALSE(messages.messages().empty());
+    EXPECT_EQ(
+        messages.messages().back().text,
+        QStringLiteral("Welcome to Skyloom, would you like to set up a wallpaper category now?"));
+    EXPECT_TRUE(QFile::exists(data("settings.cfg")));
+}
+
+TEST_F(StartUpSequence, AWindowBuiltWhileQuittingRunsTheFirstThreeStepsOnly) {
+    skyloom::app().quitting = true;
+    frmSkyloom();
+    EXPECT_EQ(steps, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(threadCreations, 0);
+    EXPECT_TRUE(messages.messages().empty());
+    skyloom::app().quitting = false;
+}
+
+TEST_F(StartUpSequence, SecondsModeChangesOneIntervalApart) {
+    frmPreferences()->btnChangeTimer()->setCaption("S");
+    frmPreferences()->txtChangeEvery()->setText("10");
+    frmPreferences()->chkChangeEvery()->setValue(true);
+    frmPreferences()->chkStartMin()->setValue(true);
+    skyloom::MainWindow* main = frmSkyloom();
+    EXPECT_EQ(frmPreferences()->txtChangeEvery()->Text(), QStringLiteral("15"));
+    EXPECT_EQ(main->minuteTick()->Period(), 15000);
+    // Each tick lasts one interval, so the next change is one tick away, not fifteen.
+    EXPECT_EQ(main->Minutes, 1);
+    EXPECT_EQ(main->lblAction()->Text(),
+              QStringLiteral("Next wallpaper change scheduled in 15 second(s)"));
+    EXPECT_FALSE(main->Visible());
+}
+
+TEST_F(StartUpSequence, MinutesModeCountsTheIntervalAndAStartUpDelayOfZeroWaitsForTheFirstTick) {
+    frmPreferences()->txtChangeEvery()->setText("30");
+    frmPreferences()->chkChangeEvery()->setValue(true);
+    EXPECT_EQ(frmSkyloom()->Minutes, 30);
+    EXPECT_TRUE(modes.isEmpty());
+    ShellTest::destroyWindows();
+    QFile::remove(data("settings.cfg")); // the controls below stand as the settings
+    steps.clear();
+
+    frmPreferences()->chkChangeStartUp()->setValue(true);
+    frmPreferences()->txtChangeAfter()->setText("0");
+    skyloom::MainWindow* main = frmSkyloom();
+    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Start up wallpaper cycle in 0 minute(s)"));
+    EXPECT_EQ(modes, QStringList{QString()}); // asked for before the threads exist
+    EXPECT_EQ(main->Minutes, 0);
+}
+
+TEST_F(StartUpSequence, TheCloseBoxHidesAndMouseMovesRestartTheUpdater) {
+    skyloom::MainWindow* main = frmSkyloom();
+    main->Show();
+    EXPECT_FALSE(main->requestClose(false));
+    EXPECT_FALSE(main->Visible());
+    EXPECT_TRUE(fw::SingleInstance<skyloom::MainWindow>::exists());
+
+    bool previewHidden = false;
+    skyloom::outside::neighbours().hidePreview = [&] {
+        previewHidden = true;
+    };
+    main->updater()->setMode(fw::TimerMode::Off);
+    main->Event_MouseMove(3, 4);
+    EXPECT_EQ(main->updater()->Mode(), fw::TimerMode::Single);
+    main->Show();
+    main->Event_Close();
+    EXPECT_FALSE(main->Visible());
+    EXPECT_TRUE(previewHidden);
+}
+
+namespace {
+
+// Answers every request with one fixed HTTP answer.
+class OneAnswerServer {
+public:
+    explicit OneAnswerServer(QByteArray answer) : answer_(std::move(answer)) {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                ++requests;
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    s->readAll();
+                    s->write(answer_);
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+    int requests = 0;
+
+private:
+    QTcpServer server_;
+    QByteArray answer_;
+};
+
+QByteArray httpAnswer(int status, const QByteArray& body) {
+    return "HTTP/1.1 " + QByteArray::number(status) +
+           " X\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+} // namespace
+
+TEST_F(StartUpSequence, TheVersionCheckAsksOnlyForANewerVersionAndNeverBlocksTheStartUp) {
+    struct Case {
+        int status;
+        QByteArray body;
+        bool asks;
+    };
+    const Case cases[] = {{200, "9.0.0\n", true},
+                          {200, "2.0.101\n", false},
+                          {200, "1.0.0\n", false},
+                          {200, "<html>maintenance</html>", false},
+                          {404, "9.9.9", false}};
+    for (const Case& c : cases) {
+        OneAnswerServer server(httpAnswer(c.status, c.body));
+        fw::setProductSiteBase(server.base());
+        ShellTest::destroyWindows();
+        steps.clear();
+        const size_t before = messages.messages().size();
+        frmPreferences()->chkVersionCheck()->setValue(true);
+        skyloom::MainWindow* main = frmSkyloom();
+        main->majorNumber = 2; // as if version.cfg said 2.0.101
+        main->minorNumber = 0;
+        main->BuildNumber = 101;
+        EXPECT_EQ(steps.size(), 24); // the sequence ran to its end while the check waits
+        ASSERT_TRUE(runUntil([] { return !skyloom::startup::versionCheckRunning(); }));
+        EXPECT_EQ(server.requests, 1);
+        bool asked = false;
+        for (size_t i = before; i < messages.messages().size(); ++i) {
+            asked = asked || messages.messages()[i].text.startsWith("A new version is available");
+        }
+        EXPECT_EQ(asked, c.asks) << c.body.constData();
+    }
+    fw::setProductSiteBase({});
+    EXPECT_FALSE(skyloom::app().quitting); // Cancel (the recorder's answer) starts normally
+}
