@@ -39,7 +39,7 @@ TEST(ChangeBlackBox, StartUpChangeSetsTheRootWindowAndLogsOnce) {
     cycletest::DataFolder home;
     const QString documents = home.outside(QStringLiteral("Documents"));
     QDir().mkpath(documents + QStringLiteral("/Skyloom/categories"));
-    const auto data = [&](const QString& relative) {
+    const auto data = [&](const QString& relative) -> QString {
         return documents + QStringLiteral("/Skyloom/") + relative;
     };
     QStringList entries;
@@ -52,13 +52,13 @@ TEST(ChangeBlackBox, StartUpChangeSetsTheRootWindowAndLogsOnce) {
     }
     const auto writeLines = [](const QString& path, const QStringList& lines) {
         QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
         for (const QString& line : lines) {
             file.write(line.toUtf8() + '\n');
         }
     };
     writeLines(data(QStringLiteral("categories/categories.lst")),
-               {QStringLiteral("Red{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}")});
+               QStringList{QStringLiteral("Red{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}")});
     writeLines(data(QStringLiteral("categories/cat_Red.lst")), entries);
     QFile defaults(QStringLiteral(SKYLOOM_BIN_DIR "/settings.cfg"));
     ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
