@@ -52,13 +52,13 @@ TEST(ChangeBlackBox, StartUpChangeSetsTheRootWindowAndLogsOnce) {
     }
     const auto writeLines = [](const QString& path, const QStringList& lines) {
         QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
         for (const QString& line : lines) {
             file.write(line.toUtf8() + '\n');
         }
     };
     writeLines(data(QStringLiteral("categories/categories.lst")),
-               {QStringLiteral("Red{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}")});
+               QStringList{QStringLiteral("Red{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}")});
     writeLines(data(QStringLiteral("categories/cat_Red.lst")), entries);
     QFile defaults(QStringLiteral(SKYLOOM_BIN_DIR "/settings.cfg"));
     ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));

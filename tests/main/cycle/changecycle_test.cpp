@@ -11,6 +11,9 @@
 #include "main/ui/status/changetrigger.h"
 #include "platform/messagebox.h"
 #include "tests/support/printers.h"
+#include "tests/support/xserver.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -278,6 +281,48 @@ TEST_F(ChangeCycle, ChangeAtQuitWaitsUntilTheProcessorIsStarted) {
     EXPECT_TRUE(M::performWallpaperAndWait(QStringLiteral("FORCE"), 20000));
     EXPECT_EQ(processorStarts(), before + 1);
     EXPECT_EQ(data.processorRuns(1), 1);
+}
+
+// The cycle with the real SLProc under a private Xvfb: the root window gets its picture and
+// the change log its entry.
+TEST_F(ChangeCycle, RealProcessorUnderXvfbSetsTheRootWindow) {
+    if (!testsupport::xvfbInstalled() ||
+        !QFile::exists(QStringLiteral(SKYLOOM_BIN_DIR "/SLProc"))) {
+        GTEST_SKIP() << "needs Xvfb and SLProc";
+    }
+    QString error;
+    const auto x = testsupport::XServer::startXvfb(
+        &error, {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")});
+    ASSERT_NE(x, nullptr) << error.toStdString();
+    // SLProc finds the same data folder through the user's Documents folder.
+    const QString config = data.outside(QStringLiteral("config"));
+    QDir().mkpath(config);
+    QFile dirs(config + QStringLiteral("/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + data.documents().toUtf8() + "\"\n");
+    dirs.close();
+    testsupport::ScopedEnv configHome("XDG_CONFIG_HOME", config.toUtf8());
+    testsupport::ScopedEnv display("DISPLAY", x->display().toUtf8());
+    testsupport::ScopedEnv platform("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    testsupport::ScopedEnv desktop("XDG_CURRENT_DESKTOP", std::nullopt);
+    M::MonitorCount = 1;
+    QFile::copy(QStringLiteral(SKYLOOM_BIN_DIR "/effects/Monitor 1.cfg"),
+                data.path(QStringLiteral("effects/Monitor 1.cfg")));
+    setProcessorFolder(QStringLiteral(SKYLOOM_BIN_DIR));
+
+    ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    ASSERT_TRUE(cycletest::pumpUntil(
+        [&] { return data.bytes(QStringLiteral("wallpaper.log")).count('\n') >= 4; }, 60000));
+    QThread::msleep(500);
+    EXPECT_EQ(data.bytes(QStringLiteral("wallpaper.log")).count('\n'), 4);
+    QProcess xprop;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), x->display());
+    xprop.setProcessEnvironment(env);
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_XROOTPMAP_ID")});
+    ASSERT_TRUE(xprop.waitForFinished(10000));
+    EXPECT_TRUE(xprop.readAllStandardOutput().contains("pixmap id"));
 }
 
 } // namespace
