@@ -108,14 +108,23 @@ private:
     bool* outer_;
 };
 
+// Only a regular file (or a link to one) is a picture: opening a FIFO waits for a writer and a
+// device such as /dev/zero never ends.
+bool isPictureFile(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+
 // The file is read whole, so the structure check and the decoder share one read; nothing
 // that large is a desktop picture.
 QByteArray readWholeFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFileBytes) {
+    if (!isPictureFile(path) || !file.open(QIODevice::ReadOnly) ||
+        file.size() > kLargestFileBytes) {
         return {};
     }
-    return file.readAll();
+    // Bounded even when the size said less than the file holds.
+    QByteArray data = file.read(kLargestFileBytes + 1);
+    return data.size() > kLargestFileBytes ? QByteArray() : data;
 }
 
 enum class Kind { Any, Jpeg, Png };
@@ -311,6 +320,9 @@ bool savePNG(const Picture& picture, const QString& path) {
 }
 
 QSize pictureSize(const QString& path) {
+    if (!isPictureFile(path)) {
+        return {};
+    }
     QImageReader reader(path);
     reader.setAutoTransform(false);
     reader.setDecideFormatFromContent(true);

@@ -19,7 +19,9 @@ struct PictureOpenOptions {
     QSize targetSize;
 };
 
-// Any format the platform reads, as stored (no orientation tag is applied).
+// Any format the platform reads, as stored (no orientation tag is applied). Every opener here
+// reads regular files only (links to them included): a FIFO, a device or a folder gives nullptr
+// at once.
 PicturePtr openPicture(const QString& path, const PictureOpenOptions& options = {});
 // The framework's generic opener: openPicture with the default options.
 PicturePtr OpenAsPicture(const QString& path);
@@ -49,7 +51,7 @@ bool saveJPEG(const Picture& picture, const QString& path, int quality = kDefaul
 bool savePNG(const Picture& picture, const QString& path);
 
 // A picture file's width and height from its header, without decoding; an invalid size
-// when the file is not a readable picture.
+// when the file is not a readable picture or not a regular file.
 QSize pictureSize(const QString& path);
 
 } // namespace fw

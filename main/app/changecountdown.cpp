@@ -9,6 +9,8 @@
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/conversions.h"
 
+#include <limits>
+
 namespace skyloom::countdown {
 
 namespace {
@@ -32,7 +34,10 @@ void minuteTick_Action() {
     MainWindow* main = frmSkyloom();
     PreferencesWindow* preferences = frmPreferences();
 
-    main->Minutes -= 1;
+    // A countdown read as the smallest int stays there rather than wrapping to the largest.
+    if (main->Minutes > std::numeric_limits<int>::min()) {
+        main->Minutes -= 1;
+    }
 
     const int rearm = fw::truncToInt(fw::Val(preferences->txtCatupdateHours()->Text()) * 60.0);
     const shell::CategoryCountdown category = shell::stepCategoryCountdown(

@@ -58,7 +58,9 @@ QString cleanOutsideName(const QString& name) {
     QString cleaned;
     cleaned.reserve(name.size());
     for (const QChar c : name) {
-        if (c != u'{' && c != u'}' && c != u'|' && c != u'/' && c != QChar(0)) {
+        // Control characters (line breaks among them) would split the record's line.
+        const bool control = c.unicode() < 0x20 || c.unicode() == 0x7F;
+        if (c != u'{' && c != u'}' && c != u'|' && c != u'/' && !control) {
             cleaned += c;
         }
     }

@@ -64,8 +64,9 @@ QString updatedRecord(const QString& record, int n, const QString& value);
 QString storedName(const QStringList& records, const QString& name);
 
 // A name that came from outside (a keyword, a folder name, typed text) made fit to be stored and
-// to name a file: "{", "}", "|", "/" and NUL are removed, blanks around it and any leading "."
-// taken off. "" when nothing usable is left.
+// to name a file: "{", "}", "|", "/" and the control characters (NUL, line breaks, U+0001 to
+// U+001F, U+007F) are removed, blanks around it and any leading "." taken off. "" when nothing
+// usable is left.
 QString cleanOutsideName(const QString& name);
 
 // The characters of text that a typed name may hold: ASCII digits and letters, and characters

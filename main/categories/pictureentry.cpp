@@ -76,7 +76,7 @@ bool entryIsPicture(const QString& line, const QString& picture) {
 }
 
 bool storablePath(const QString& path) {
-    return !path.contains(kFieldSeparator);
+    return !path.contains(kFieldSeparator) && !path.contains(u'\n') && !path.contains(u'\r');
 }
 
 } // namespace skyloom::categories

@@ -49,7 +49,7 @@ bool entryListsPicture(const QString& line, const QString& picture);
 bool entryIsPicture(const QString& line, const QString& picture);
 
 // Whether a local path can be stored in a list at all: it must not hold "{}", which would split
-// its entry.
+// its entry, nor a line break, which would split its line.
 bool storablePath(const QString& path);
 
 } // namespace skyloom::categories

@@ -131,7 +131,8 @@ void addRecord(const QString& path, const QString& category, const QString& /*th
 
     if (!categories::isRemotePicture(path)) {
         if (!categories::storablePath(path)) {
-            categories::debugLine(QStringLiteral("Skipped (the path holds \"{}\"): ") + path);
+            categories::debugLine(
+                QStringLiteral("Skipped (the path holds \"{}\" or a line break): ") + path);
             return;
         }
         const fw::FolderItemPtr file = fw::FolderItem::fromPath(path);

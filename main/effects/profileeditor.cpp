@@ -132,6 +132,9 @@ void loadEffects(const QString& name) {
         if (const int monitor = effects::monitorOfProfileName(name); monitor != 0) {
             editor->monitorNum = monitor;
         }
+        if (!file) {
+            return; // a name that cannot be a file name inside the effects folder
+        }
         if (file->Exists()) {
             effects::applyProfile(*editor, effects::readProfile(file));
             return;

@@ -6,6 +6,8 @@
 #include "platform/exceptions.h"
 #include "platform/folderitem.h"
 
+#include <QFileInfo>
+
 namespace skyloom::selection {
 
 namespace {
@@ -38,7 +40,7 @@ Orientation orientationOf(const QString& path, const QString& aspect) {
         return Orientation::Suits;
     }
     // The header gives the size; no need to decode the whole picture.
-    const QSize size = item->Directory() ? QSize() : fw::pictureSize(item->path());
+    const QSize size = fw::pictureSize(item->path()); // invalid for a folder, FIFO or device
     if (!size.isValid() || size.isEmpty()) {
         return Orientation::Unreadable;
     }
@@ -64,7 +66,8 @@ bool checkFileExists(const QString& path) {
         return false;
     }
     const fw::FolderItemPtr item = resolve(path);
-    return item && item->Exists() && !item->Directory();
+    // A FIFO or a device is no picture file: opening one would wait or never end.
+    return item && QFileInfo(item->path()).isFile();
 }
 
 } // namespace skyloom::selection

@@ -21,7 +21,8 @@ Orientation orientationOf(const QString& path, const QString& aspect);
 // that cannot be read as a picture raises fw::NilObjectException.
 QString checkOrientation(const QString& path, const QString& aspect);
 
-// True only for a local file that exists (never for a web picture, a folder or "").
+// True only for a local regular file that exists (never for a web picture, a folder, a FIFO, a
+// device or "").
 bool checkFileExists(const QString& path);
 
 inline const QString kWrongAspect = QStringLiteral("wrongAspect");
