@@ -269,7 +269,7 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
 
 QByteArray readWholeFile(const QString& path) {
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         throw IOException(QStringLiteral("cannot open for reading: ") + path);
     }
     QByteArray bytes = file.readAll();

@@ -28,7 +28,8 @@ TextInputStreamPtr TextInputStream::Open(const FolderItemPtr& item) {
 
 TextInputStreamPtr TextInputStream::open(const QString& path) {
     TextInputStreamPtr stream(new TextInputStream(path));
-    if (QFileInfo(path).isDir() || !stream->file_.open(QIODevice::ReadOnly)) {
+    // Only regular files: a FIFO would wait for a writer and a device may never end.
+    if (!QFileInfo(path).isFile() || !stream->file_.open(QIODevice::ReadOnly)) {
         throw IOException(QStringLiteral("cannot open for reading: ") + path);
     }
     stream->fill();

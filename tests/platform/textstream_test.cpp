@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -105,6 +106,11 @@ TEST_F(TextStream, OpeningWhatCannotBeReadThrows) {
     EXPECT_THROW(fw::TextInputStream::Open(item("missing.txt")), fw::IOException);
     EXPECT_THROW(fw::TextInputStream::Open(fw::FolderItem::fromPath(dir_.path())), fw::IOException);
     EXPECT_THROW(fw::TextInputStream::Open(nullptr), fw::RuntimeException);
+    // A FIFO would wait for a writer forever, a device may never end: neither is a text file.
+    ASSERT_EQ(mkfifo(path(QStringLiteral("fifo")).toLocal8Bit().constData(), 0600), 0);
+    EXPECT_THROW(fw::TextInputStream::Open(item("fifo")), fw::IOException);
+    EXPECT_THROW(fw::readWholeFile(path(QStringLiteral("fifo"))), fw::IOException);
+    EXPECT_THROW(fw::TextInputStream::open(QStringLiteral("/dev/zero")), fw::IOException);
     auto in = fw::TextInputStream::Open(file("c.txt", "x\n"));
     in->Close();
     EXPECT_THROW(in->ReadLine(), fw::IOException);
