@@ -147,23 +147,19 @@ inline void sortLanes(std::uint8_t* __restrict a, std::uint8_t* __restrict b) {
 }
 
 // out[i], for i < count, from the 3 x 3 window of columns i to i + 2 of rows r0, r1, r2 (one
-// channel). count is a multiple of kLanes; the lines hold count + 2 values.
-void innerMin(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
-              std::uint8_t* __restrict out, int count) {
+// channel). count is a multiple of kLanes; the lines hold count + 2 values. Pick is std::min
+// or std::max of two values.
+template <typename Pick>
+void innerExtreme(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
+                  std::uint8_t* __restrict out, int count, Pick pick) {
     for (int i = 0; i < count; i += kLanes) {
-        for (int k = i; k < i + kLanes; ++k) {
-            out[k] = std::min({r0[k], r0[k + 1], r0[k + 2], r1[k], r1[k + 1], r1[k + 2], r2[k],
-                               r2[k + 1], r2[k + 2]});
+        // The extreme of each column of three, then of three neighbouring columns.
+        alignas(kLanes) std::uint8_t column[kLanes + 2];
+        for (int k = 0; k < kLanes + 2; ++k) {
+            column[k] = pick(pick(r0[i + k], r1[i + k]), r2[i + k]);
         }
-    }
-}
-
-void innerMax(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
-              std::uint8_t* __restrict out, int count) {
-    for (int i = 0; i < count; i += kLanes) {
-        for (int k = i; k < i + kLanes; ++k) {
-            out[k] = std::max({r0[k], r0[k + 1], r0[k + 2], r1[k], r1[k + 1], r1[k + 2], r2[k],
-                               r2[k + 1], r2[k + 2]});
+        for (int k = 0; k < kLanes; ++k) {
+            out[i + k] = pick(pick(column[k], column[k + 1]), column[k + 2]);
         }
     }
 }
@@ -209,10 +205,12 @@ void innerRow(std::int32_t method, const ChannelLines* const rows[3], ChannelLin
         std::uint8_t* out = values.line(c);
         switch (method) {
         case kRankMinimum:
-            innerMin(r0, r1, r2, out, count);
+            innerExtreme(r0, r1, r2, out, count,
+                         [](std::uint8_t a, std::uint8_t b) { return std::min(a, b); });
             break;
         case kRankMaximum:
-            innerMax(r0, r1, r2, out, count);
+            innerExtreme(r0, r1, r2, out, count,
+                         [](std::uint8_t a, std::uint8_t b) { return std::max(a, b); });
             break;
         default:
             innerMedian(r0, r1, r2, out, count);
