@@ -17,6 +17,17 @@ namespace {
 class LevelHistogram {
 public:
     static constexpr int kLevels = 256;
+    static constexpr int kMaxCount = 121; // an 11 x 11 brush
+
+    // Division by a count n as multiplication by ceil(2^32 / n) and a shift: for a sum s below
+    // 2^16 the error s * (inverse * n - 2^32) / 2^32 stays below 1 / n, so the quotient is exact.
+    static constexpr std::array<std::uint64_t, kMaxCount + 1> kInverse = [] {
+        std::array<std::uint64_t, kMaxCount + 1> inverse{};
+        for (std::uint64_t n = 1; n <= kMaxCount; ++n) {
+            inverse[n] = ((std::uint64_t{1} << 32) + n - 1) / n;
+        }
+        return inverse;
+    }();
 
     explicit LevelHistogram(int smoothness) : chunks_((smoothness + 1 + 15) / 16) {}
 
@@ -57,9 +68,8 @@ public:
                     top = std::max(top, chunk[i]);
                 }
             }
-            best_ = static_cast<int>(
-                static_cast<const std::uint8_t*>(std::memchr(counts_.data(), top, kLevels)) -
-                counts_.data());
+            const void* first = std::memchr(counts_.data(), top, std::size_t{16} * chunks_);
+            best_ = static_cast<int>(static_cast<const std::uint8_t*>(first) - counts_.data());
             stale_ = false;
         }
         return best_;
@@ -67,11 +77,11 @@ public:
 
     // Red, green, blue of that level's average colour, truncated.
     void average(int level, std::uint8_t* out) const {
-        const std::uint32_t n = counts_[level];
+        const std::uint64_t inverse = kInverse[counts_[level]];
         const std::uint64_t s = sums_[level];
-        out[0] = static_cast<std::uint8_t>((s >> 32 & 0xffff) / n);
-        out[1] = static_cast<std::uint8_t>((s >> 16 & 0xffff) / n);
-        out[2] = static_cast<std::uint8_t>((s & 0xffff) / n);
+        out[0] = static_cast<std::uint8_t>(((s >> 32 & 0xffff) * inverse) >> 32);
+        out[1] = static_cast<std::uint8_t>(((s >> 16 & 0xffff) * inverse) >> 32);
+        out[2] = static_cast<std::uint8_t>(((s & 0xffff) * inverse) >> 32);
     }
 
 private:
