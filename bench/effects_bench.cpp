@@ -59,6 +59,13 @@ void BM_ZoomBlur(benchmark::State& state) {
 }
 BENCHMARK(BM_ZoomBlur)->Unit(benchmark::kMillisecond);
 
+void BM_RadialBlur(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fw::MotionBlur(fullHd(), 4, 0.0, 1, fw::kRadialBlur));
+    }
+}
+BENCHMARK(BM_RadialBlur)->Unit(benchmark::kMillisecond);
+
 // The shared cost of every effect: un-premultiplying, one pass, premultiplying.
 void BM_Invert(benchmark::State& state) {
     for (auto _ : state) {

@@ -1,4 +1,5 @@
-// The oil-paint and pixelate plug-in filters on a full-HD picture, called through the registry.
+// The oil-paint, rank-order and pixelate plug-in filters on a full-HD picture, called through the
+// registry.
 
 #include "platform/filterplugins.h"
 #include "platform/pluginregistry.h"
@@ -48,6 +49,20 @@ void BM_OilPaint(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1920 * 1080);
 }
 BENCHMARK(BM_OilPaint)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
+
+void BM_RankOrder(benchmark::State& state) {
+    const int method = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto result = fw::plugins::RankOrderFilter(registry(), fullHd(), method);
+        if (!result) {
+            state.SkipWithError("PaintFilters not loaded");
+            break;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+BENCHMARK(BM_RankOrder)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_Pixelate(benchmark::State& state) {
     const int cell = static_cast<int>(state.range(0));
