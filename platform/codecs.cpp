@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace fw {
 
@@ -108,14 +109,23 @@ private:
     bool* outer_;
 };
 
+// Only a regular file is a picture file: opening a FIFO would wait for a writer, and a
+// device such as /dev/zero never ends.
+bool isRegularFile(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // The file is read whole, so the structure check and the decoder share one read; nothing
-// that large is a desktop picture.
+// that large is a desktop picture. At most the size found at opening is read, so a file
+// that grows meanwhile cannot make it larger.
 QByteArray readWholeFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFileBytes) {
+    if (!isRegularFile(path) || !file.open(QIODevice::ReadOnly) ||
+        file.size() > kLargestFileBytes) {
         return {};
     }
-    return file.readAll();
+    return file.read(file.size());
 }
 
 enum class Kind { Any, Jpeg, Png };
@@ -311,6 +321,9 @@ bool savePNG(const Picture& picture, const QString& path) {
 }
 
 QSize pictureSize(const QString& path) {
+    if (!isRegularFile(path)) {
+        return {};
+    }
     QImageReader reader(path);
     reader.setAutoTransform(false);
     reader.setDecideFormatFromContent(true);

@@ -4,9 +4,9 @@
 #include "platform/filewriter.h"
 
 #include <QDebug>
-#include <QFileInfo>
 
 #include <exception>
+#include <sys/stat.h>
 
 namespace fw {
 
@@ -16,6 +16,18 @@ constexpr qint64 kChunkSize = 64 * 1024;
 
 QString decode(const QByteArray& bytes) {
     return QString::fromUtf8(bytes);
+}
+
+// Streams are over regular files only: opening a FIFO waits for its other end, and a device
+// such as /dev/zero has no last line. Symbolic links are followed.
+bool isRegularFile(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool existsAsOther(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 } // namespace
@@ -28,7 +40,7 @@ TextInputStreamPtr TextInputStream::Open(const FolderItemPtr& item) {
 
 TextInputStreamPtr TextInputStream::open(const QString& path) {
     TextInputStreamPtr stream(new TextInputStream(path));
-    if (QFileInfo(path).isDir() || !stream->file_.open(QIODevice::ReadOnly)) {
+    if (!isRegularFile(path) || !stream->file_.open(QIODevice::ReadOnly)) {
         throw IOException(QStringLiteral("cannot open for reading: ") + path);
     }
     stream->fill();
@@ -145,7 +157,7 @@ TextOutputStreamPtr TextOutputStream::Append(const FolderItemPtr& item) {
 TextOutputStreamPtr TextOutputStream::append(const QString& path) {
     TextOutputStreamPtr stream(new TextOutputStream);
     stream->append_.setFileName(path);
-    if (QFileInfo(path).isDir() ||
+    if (existsAsOther(path) ||
         !stream->append_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         throw IOException(QStringLiteral("cannot open for appending: ") + path);
     }
