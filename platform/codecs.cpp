@@ -1,5 +1,6 @@
 #include "platform/codecs.h"
 
+#include "platform/filenames.h"
 #include "platform/masks.h"
 
 #include <QBuffer>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace fw {
 
@@ -108,23 +110,16 @@ private:
     bool* outer_;
 };
 
-// Only a regular file (or a link to one) is a picture: opening a FIFO waits for a writer and a
-// device such as /dev/zero never ends.
-bool isPictureFile(const QString& path) {
-    return QFileInfo(path).isFile();
-}
-
 // The file is read whole, so the structure check and the decoder share one read; nothing
-// that large is a desktop picture.
+// that large is a desktop picture. At most the size found at opening is read, so a file
+// that grows meanwhile cannot make it larger.
 QByteArray readWholeFile(const QString& path) {
     QFile file(path);
-    if (!isPictureFile(path) || !file.open(QIODevice::ReadOnly) ||
+    if (!isRegularFile(path) || !file.open(QIODevice::ReadOnly) ||
         file.size() > kLargestFileBytes) {
         return {};
     }
-    // Bounded even when the size said less than the file holds.
-    QByteArray data = file.read(kLargestFileBytes + 1);
-    return data.size() > kLargestFileBytes ? QByteArray() : data;
+    return file.read(file.size());
 }
 
 enum class Kind { Any, Jpeg, Png };
@@ -320,7 +315,7 @@ bool savePNG(const Picture& picture, const QString& path) {
 }
 
 QSize pictureSize(const QString& path) {
-    if (!isPictureFile(path)) {
+    if (!isRegularFile(path)) {
         return {};
     }
     QImageReader reader(path);

@@ -1,5 +1,8 @@
 #include "platform/filenames.h"
 
+#include <QFile>
+#include <sys/stat.h>
+
 namespace fw {
 
 namespace {
@@ -49,6 +52,11 @@ QString safeFileName(const QString& outsideName) {
         name = QString::fromUtf8(bytes);
     }
     return name;
+}
+
+bool isRegularFile(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace fw

@@ -1,6 +1,6 @@
 #pragma once
-// File names: finding a data file whatever its letter case, and turning names that come
-// from outside into names that stay inside their folder.
+// File names: finding a data file whatever its letter case, turning names that come from
+// outside into names that stay inside their folder, and telling regular files apart.
 
 #include "platform/folderitem.h"
 
@@ -25,5 +25,9 @@ FolderItemPtr childIgnoringCase(const FolderItemPtr& folder, const QString& name
 // Everything else stays, a leading "." included. "" means no usable name is left; the
 // caller decides what to do then.
 QString safeFileName(const QString& outsideName);
+
+// Whether path names a regular file (links followed). Readers take only those: opening a
+// FIFO waits for its other end, and a device such as /dev/zero never ends.
+bool isRegularFile(const QString& path);
 
 } // namespace fw

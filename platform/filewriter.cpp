@@ -1,5 +1,7 @@
 #include "platform/filewriter.h"
 
+#include "platform/filenames.h"
+
 #include "platform/exceptions.h"
 
 #include <QDir>
@@ -269,7 +271,7 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
 
 QByteArray readWholeFile(const QString& path) {
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!isRegularFile(path) || !file.open(QIODevice::ReadOnly)) {
         throw IOException(QStringLiteral("cannot open for reading: ") + path);
     }
     QByteArray bytes = file.readAll();

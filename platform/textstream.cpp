@@ -1,12 +1,13 @@
 #include "platform/textstream.h"
 
 #include "platform/exceptions.h"
+#include "platform/filenames.h"
 #include "platform/filewriter.h"
 
 #include <QDebug>
-#include <QFileInfo>
 
 #include <exception>
+#include <sys/stat.h>
 
 namespace fw {
 
@@ -16,6 +17,11 @@ constexpr qint64 kChunkSize = 64 * 1024;
 
 QString decode(const QByteArray& bytes) {
     return QString::fromUtf8(bytes);
+}
+
+bool existsAsOther(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 } // namespace
@@ -28,8 +34,7 @@ TextInputStreamPtr TextInputStream::Open(const FolderItemPtr& item) {
 
 TextInputStreamPtr TextInputStream::open(const QString& path) {
     TextInputStreamPtr stream(new TextInputStream(path));
-    // Only regular files: a FIFO would wait for a writer and a device may never end.
-    if (!QFileInfo(path).isFile() || !stream->file_.open(QIODevice::ReadOnly)) {
+    if (!isRegularFile(path) || !stream->file_.open(QIODevice::ReadOnly)) {
         throw IOException(QStringLiteral("cannot open for reading: ") + path);
     }
     stream->fill();
@@ -146,7 +151,7 @@ TextOutputStreamPtr TextOutputStream::Append(const FolderItemPtr& item) {
 TextOutputStreamPtr TextOutputStream::append(const QString& path) {
     TextOutputStreamPtr stream(new TextOutputStream);
     stream->append_.setFileName(path);
-    if (QFileInfo(path).isDir() ||
+    if (existsAsOther(path) ||
         !stream->append_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         throw IOException(QStringLiteral("cannot open for appending: ") + path);
     }

@@ -24,8 +24,8 @@ using TextOutputStreamPtr = std::shared_ptr<TextOutputStream>;
 
 class TextInputStream {
 public:
-    // Opens a file for reading. Throws IOException when it is missing, a folder or
-    // unreadable; never returns nullptr.
+    // Opens a file for reading. Throws IOException when it is missing, not a regular file
+    // (a folder, a FIFO, a device; links are followed) or unreadable; never returns nullptr.
     static TextInputStreamPtr Open(const FolderItemPtr& item);
     static TextInputStreamPtr open(const QString& path);
 
@@ -63,7 +63,7 @@ public:
     static TextOutputStreamPtr Create(const FolderItemPtr& item);
     static TextOutputStreamPtr create(const QString& path);
     // Opens for appending, creating the file when missing; every write goes straight
-    // to the file.
+    // to the file. Throws IOException when the path is there but not a regular file.
     static TextOutputStreamPtr Append(const FolderItemPtr& item);
     static TextOutputStreamPtr append(const QString& path);
 

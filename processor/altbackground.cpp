@@ -11,6 +11,7 @@
 #include "processor/module1.h"
 #include "processor/monitorslot.h"
 #include "processor/overlays.h"
+#include "processor/picturelimits.h"
 
 #include <QRandomGenerator>
 
@@ -87,7 +88,9 @@ void loadBackgroundInfo(int monitor) {
     const int height = monitorSlot(ADDesktopHeight, monitor);
 
     const QString path = backgroundPath(monitor);
-    fw::PicturePtr picture = fw::FolderItem::fromPath(path) ? fw::OpenAsPicture(path) : nullptr;
+    fw::PicturePtr picture = fw::FolderItem::fromPath(path) && pictureFileAllowed(path)
+                                 ? fw::OpenAsPicture(path)
+                                 : nullptr;
     if (!picture || picture->Width() <= 0 || picture->Height() <= 0) {
         if (!SLProcWarnings) {
             fw::MsgBox(QStringLiteral("Error loading alternative background image file"));

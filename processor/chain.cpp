@@ -11,6 +11,7 @@
 #include "processor/fitting.h"
 #include "processor/module1.h"
 #include "processor/overlays.h"
+#include "processor/picturelimits.h"
 #include "processor/profilereader.h"
 
 #include <algorithm>
@@ -209,13 +210,6 @@ void perMonitorChain(int monitor, PictureOffsets& offsets) {
 }
 
 } // namespace
-
-void requirePictureSize(long long width, long long height) {
-    if (width < 1 || height < 1 || width > fw::ScaleEffect::kMaxSide ||
-        height > fw::ScaleEffect::kMaxSide) {
-        throw fw::OutOfBoundsException(QStringLiteral("picture size out of range"));
-    }
-}
 
 void composeMonitor(int monitor, PictureOffsets& offsets) {
     if (monitor < 1 || monitor >= kSlots) {

@@ -14,8 +14,4 @@ struct PictureOffsets {
 // overlays). Failures reach the pass.
 void composeMonitor(int monitor, PictureOffsets& offsets);
 
-// A width and height a picture can be made at (1 to the largest side); throws the pass's
-// error otherwise.
-void requirePictureSize(long long width, long long height);
-
 } // namespace slproc::Module1

@@ -8,6 +8,7 @@
 #include "processor/fitgeometry.h"
 #include "processor/module1.h"
 #include "processor/monitorslot.h"
+#include "processor/picturelimits.h"
 
 namespace slproc::Module1 {
 
@@ -17,8 +18,9 @@ bool hasArea(int width, int height) {
     return width > 0 && height > 0;
 }
 
-// A new picture of the size, or the framework's out-of-memory failure.
+// A new picture of the size, or the pass's error for a size beyond its limits.
 fw::PicturePtr newPicture(int width, int height) {
+    requirePictureSize(width, height);
     return std::make_shared<fw::Picture>(width, height);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/exceptions.h"
 #include "platform/graphics.h"
 #include "processor/module1.h"
+#include "processor/picturelimits.h"
 
 namespace slproc {
 
@@ -45,19 +46,12 @@ fw::PicturePtr plainScale(const fw::Picture& source, int width, int height) {
     return result;
 }
 
-void requireSize(int width, int height) {
-    if (width < 1 || height < 1 || width > fw::ScaleEffect::kMaxSide ||
-        height > fw::ScaleEffect::kMaxSide) {
-        throw fw::OutOfBoundsException(QStringLiteral("picture size out of range"));
-    }
-}
-
 } // namespace
 
 void ImageStretch(int monitor, int width, int height) {
     fw::PicturePtr& picture = slot(monitor);
     const fw::Picture& source = fw::deref(picture, "no picture to stretch");
-    requireSize(width, height);
+    requirePictureSize(width, height);
     fw::PicturePtr result = chkHighQuality ? fw::ScaleEffect::BilinearScale(picture, width, height)
                                            : plainScale(source, width, height);
     fw::deref(result, "picture cannot be stretched");
@@ -68,7 +62,7 @@ void ImageScale(int width, int height, int monitor) {
     fw::PicturePtr& picture = slot(monitor);
     const fw::Picture& source = fw::deref(picture, "no picture to fit");
     const QSize size = fitSize(width, height, source.Width(), source.Height());
-    requireSize(size.width(), size.height());
+    requirePictureSize(size.width(), size.height());
     fw::PicturePtr result;
     if (chkHighQuality) {
         result = fw::ScaleEffect::BilinearScale(picture, size.width(), size.height());

@@ -12,6 +12,7 @@
 #include "processor/module1.h"
 #include "processor/monitorslot.h"
 #include "processor/mosaicgeometry.h"
+#include "processor/picturelimits.h"
 
 #include <optional>
 
@@ -44,7 +45,7 @@ std::optional<QStringList> readTileList(int monitor) {
 // A picture file by the opener its name's last three letters choose, the generic one for
 // any other name and when the chosen one gives nothing. A decoding size only serves JPEGs.
 fw::PicturePtr openTile(const QString& path, bool allowDamaged, QSize decodeFor) {
-    if (!fw::FolderItem::fromPath(path)) {
+    if (!fw::FolderItem::fromPath(path) || !pictureFileAllowed(path)) {
         return nullptr;
     }
     const QString ending = path.right(3).toLower();

@@ -10,6 +10,7 @@
 #include "processor/module1.h"
 #include "processor/output.h"
 #include "processor/passlock.h"
+#include "processor/picturelimits.h"
 #include "processor/screensurvey.h"
 #include "processor/settingsreader.h"
 #include "processor/spanning.h"
@@ -50,8 +51,10 @@ bool openPicture(int monitor) {
     if (!file) {
         return false;
     }
-    imageStore[n] = file->Directory() ? nullptr : fw::OpenAsPicture(file->path());
-    if (!imageStore[n] && !file->Directory()) {
+    // A picture whose header claims more than the pass can hold is not opened.
+    const bool openable = !file->Directory() && pictureFileAllowed(file->path());
+    imageStore[n] = openable ? fw::OpenAsPicture(file->path()) : nullptr;
+    if (!imageStore[n] && openable) {
         imageStore[n] = fw::OpenAsPicture(file->path());
     }
     if (!imageStore[n] || imageStore[n]->Width() < 1 || imageStore[n]->Height() < 1) {

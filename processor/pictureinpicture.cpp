@@ -4,6 +4,7 @@
 #include "processor/frame.h"
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
+#include "processor/picturelimits.h"
 
 #include "platform/codecs.h"
 #include "platform/conversions.h"
@@ -206,7 +207,8 @@ void drawMonitorInsets(int monitor, const InsetFitter& fit) {
 
         const fw::FolderItemPtr pictureFile = fw::FolderItem::fromPath(assignment.picture);
         fw::PicturePtr picture;
-        if (pictureFile && pictureFile->Exists() && !pictureFile->Directory()) {
+        if (pictureFile && pictureFile->Exists() && !pictureFile->Directory() &&
+            pictureFileAllowed(pictureFile->path())) {
             picture = fw::OpenAsPicture(pictureFile->path());
         }
         if (!picture) {

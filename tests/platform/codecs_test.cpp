@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -166,6 +167,17 @@ TEST(JpegStructure, CompletenessFollowsSegmentsNotStrayEndMarkers) {
     EXPECT_TRUE(fw::jpegIsComplete(withThumbnail + QByteArrayLiteral("\xFF\xD9")));
     EXPECT_FALSE(fw::jpegIsComplete(QByteArray()));
     EXPECT_FALSE(fw::jpegIsComplete(QByteArrayLiteral("\x89PNG\r\n\x1a\n")));
+}
+
+// Opening a FIFO would wait for a writer and /dev/zero never ends: only regular files are read.
+TEST_F(Codecs, OnlyRegularFilesAreRead) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("fifo.jpg")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", file("zero.jpg")));
+    for (const char* name : {"fifo.jpg", "zero.jpg"}) {
+        EXPECT_EQ(fw::OpenAsPicture(file(name)), nullptr) << name;
+        EXPECT_EQ(fw::OpenAsJPEG(file(name), true), nullptr) << name;
+        EXPECT_FALSE(fw::pictureSize(file(name)).isValid()) << name;
+    }
 }
 
 TEST_F(Codecs, WhatIsNotAPictureGivesNothing) {

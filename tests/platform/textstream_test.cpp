@@ -4,9 +4,9 @@
 #include "platform/textstream.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -106,14 +106,24 @@ TEST_F(TextStream, OpeningWhatCannotBeReadThrows) {
     EXPECT_THROW(fw::TextInputStream::Open(item("missing.txt")), fw::IOException);
     EXPECT_THROW(fw::TextInputStream::Open(fw::FolderItem::fromPath(dir_.path())), fw::IOException);
     EXPECT_THROW(fw::TextInputStream::Open(nullptr), fw::RuntimeException);
-    // A FIFO would wait for a writer forever, a device may never end: neither is a text file.
-    ASSERT_EQ(mkfifo(path(QStringLiteral("fifo")).toLocal8Bit().constData(), 0600), 0);
-    EXPECT_THROW(fw::TextInputStream::Open(item("fifo")), fw::IOException);
-    EXPECT_THROW(fw::readWholeFile(path(QStringLiteral("fifo"))), fw::IOException);
-    EXPECT_THROW(fw::TextInputStream::open(QStringLiteral("/dev/zero")), fw::IOException);
     auto in = fw::TextInputStream::Open(file("c.txt", "x\n"));
     in->Close();
     EXPECT_THROW(in->ReadLine(), fw::IOException);
+}
+
+// A FIFO would block the open until a writer comes, and a device has no last line: neither
+// is a data file, whatever a link makes it look like.
+TEST_F(TextStream, OnlyRegularFilesAreOpened) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.cfg")));
+    ASSERT_TRUE(QFile::link(path("target.txt"), path("link.txt")));
+    file("target.txt", "through the link\n");
+    for (const char* name : {"fifo", "zero.cfg"}) {
+        EXPECT_THROW(fw::TextInputStream::Open(item(name)), fw::IOException) << name;
+        EXPECT_THROW(fw::TextOutputStream::Append(item(name)), fw::IOException) << name;
+        EXPECT_THROW(fw::readWholeFile(path(name)), fw::IOException) << name;
+    }
+    EXPECT_EQ(fw::TextInputStream::Open(item("link.txt"))->ReadLine(), "through the link");
 }
 
 TEST_F(TextStream, AppendCreatesAndWritesStraightToTheFile) {
