@@ -83,10 +83,6 @@ WorkerAction parseWorkerAction(const QString& entry) {
     return action;
 }
 
-QString workerActionEntry(const QString& name, const QString& value) {
-    return name + QLatin1Char('|') + value;
-}
-
 Progress parseProgress(const QString& value) {
     const qsizetype colon = value.indexOf(QLatin1Char(':'));
     const QString done = colon < 0 ? value : value.left(colon);

@@ -49,8 +49,6 @@ struct WorkerAction {
 // An entry name + "|" + value, split at its first "|" only, so a value holding "|" stays
 // whole; an entry without "|" is all name. The name is matched ignoring letter case.
 WorkerAction parseWorkerAction(const QString& entry);
-// The entry a producer queues.
-QString workerActionEntry(const QString& name, const QString& value);
 // "done:total" as two whole numbers (each the number the part begins with, 0 when none).
 struct Progress {
     int done = 0;

@@ -15,8 +15,10 @@
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleneighbours.h"
+#include "main/selection/module1selection.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/module1.h"
+#include "main/state/seams.h"
 #include "main/state/settings.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/messagewindow.h"
@@ -91,6 +93,10 @@ void installApplication() {
         }
     });
     selection::setMessageSink([](const QString& line) { frmMessage()->appendIssue(line); });
+    // The settings reader surveys the screens when the stored desktop width is empty or 0.
+    Module1::seams::GetMonitorInfo = [](const QString& mode) {
+        Module1::GetMonitorInfo(mode);
+    };
 
     MainWindow::EventHandlers& events = MainWindow::eventHandlers();
     events.open = [](MainWindow& window) {

@@ -5,18 +5,6 @@
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 
-namespace skyloom::Module1 {
-
-void addToThreadProcess(const QString& action, const QString& value) {
-    threadProcess.append(shell::workerActionEntry(action, value));
-    // The queue timer rests while the queue is empty; an entry wakes it.
-    if (frmSkyloomExists()) {
-        frmSkyloom()->threadsafetimer()->setEnabled(true);
-    }
-}
-
-} // namespace skyloom::Module1
-
 namespace skyloom::workerqueue {
 
 using namespace Qt::StringLiterals;

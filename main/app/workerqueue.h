@@ -1,19 +1,8 @@
 #pragma once
-// The worker action queue Module1.threadProcess: producers (the category-update thread, the
-// "Cancel Update" button) append entries, and the main window's 10 ms timer threadsafetimer
-// carries out the oldest one per tick on the main thread. Neither an append nor a
-// take-and-remove gives way, so with cooperative threads each is indivisible. The timer rests
-// (disabled) while the queue is empty and every append enables it again, so entries still run
-// one per 10 ms tick, in order.
-
-#include <QString>
-
-namespace skyloom::Module1 {
-
-// Appends action + "|" + value as the newest entry; checks nothing.
-void addToThreadProcess(const QString& action, const QString& value);
-
-} // namespace skyloom::Module1
+// The worker action queue Module1.threadProcess as the main window's 10 ms timer threadsafetimer
+// drains it: the oldest entry per tick, on the main thread. Producers append through
+// Module1::addToThreadProcess (main/state/threadprocess.h). A take-and-remove does not give way,
+// so with cooperative threads it is indivisible.
 
 namespace skyloom::workerqueue {
 

@@ -10,6 +10,7 @@
 #include "main/cycle/scanrules.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/module1.h"
+#include "main/state/threadprocess.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/date.h"
@@ -25,7 +26,7 @@ const QString kOn = QStringLiteral("1");
 
 // One entry of the worker-action queue that the main window runs on the main thread.
 void queueAction(const QString& action, const QString& value) {
-    Module1::threadProcess.append(action + Module1::kActionSeparator + value);
+    Module1::addToThreadProcess(action, value);
 }
 
 QString progress(int position, int count) {

@@ -9,6 +9,7 @@
 #include "main/app/periodictimers.h"
 #include "main/app/workerqueue.h"
 #include "main/state/settings.h"
+#include "main/state/threadprocess.h"
 #include "platform/filewriter.h"
 #include "shellfixture.h"
 
@@ -38,6 +39,7 @@ TEST_F(ShellTest, QueueRunsOneEntryPerTickInOrderAndDropsUnknownNames) {
     M::addToThreadProcess("Error", "Trips");
     M::addToThreadProcess("CategoryComplete", "");
     EXPECT_EQ(M::threadProcess.first(), QStringLiteral("StartCatUpdate|"));
+    EXPECT_EQ(M::threadProcess.at(5), QStringLiteral("flickr|a|b"));
 
     tick();
     EXPECT_EQ(main->Height(), skyloom::MainWindow::kUpdatingHeight);

@@ -65,7 +65,6 @@ TEST(WorkerActions, NamesIgnoreCaseValuesSplitAtTheFirstBarOnly) {
         EXPECT_EQ(action.kind, c.kind) << c.entry;
         EXPECT_EQ(action.value, QString::fromUtf8(c.value)) << c.entry;
     }
-    EXPECT_EQ(shell::workerActionEntry("flickr", "a|b"), QStringLiteral("flickr|a|b"));
     const shell::Progress p = shell::parseProgress("5:20");
     EXPECT_EQ(p.done, 5);
     EXPECT_EQ(p.total, 20);

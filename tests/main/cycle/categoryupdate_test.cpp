@@ -8,6 +8,7 @@
 #include "main/cycle/picturelistrebuild.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/module1.h"
+#include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/changetrigger.h"
 #include "platform/webservice.h"
@@ -131,14 +132,17 @@ protected:
     skyloom::selection::ReportSink oldDebug;
 };
 
-TEST_F(CategoryUpdate, FolderScanListsItsPicturesAndSkipsAnUnchangedFolder) {
+TEST_F(CategoryUpdate, FolderScanListsItsPicturesWakesTheQueueAndSkipsAnUnchangedFolder) {
     const QString watch = folder(QStringLiteral("watch"));
     const QString a = data.picture(QStringLiteral("../watch/a.png"));
     const QString b = data.picture(QStringLiteral("../watch/b.png"));
     data.picture(QStringLiteral("../watch/sub/c.png"));
     records({folderRecord(QStringLiteral("Sea"), watch)});
+    fw::Timer* queueTimer = skyloom::frmSkyloom()->threadsafetimer();
+    queueTimer->setEnabled(false); // resting on an empty queue
 
     run(QString());
+    EXPECT_TRUE(queueTimer->Enabled()) << "the thread's entries must wake the queue timer";
     EXPECT_EQ(listed(QStringLiteral("Sea")), (QStringList{a, b}));
     EXPECT_EQ(
         M::threadProcess,

@@ -1,0 +1,59 @@
+// What the start-up connects between the shell and the other parts: the change trigger and the
+// worker threads of the change cycle, the cycle's message window, and the settings reader's
+// screen survey.
+#include "main/app/cyclelink.h"
+#include "main/app/wiring.h"
+#include "main/cycle/categoryupdatethread.h"
+#include "main/cycle/changecycle.h"
+#include "main/cycle/cycleneighbours.h"
+#include "main/state/seams.h"
+#include "shellfixture.h"
+
+using namespace shelltest;
+using skyloom::frmMessage;
+
+namespace {
+
+class Wiring : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        skyloom::cyclelink::entries() = {}; // the program's own links, not the recorded ones
+        skyloom::wiring::installApplication();
+    }
+    void TearDown() override {
+        M::changeThread.reset();
+        M::catThread.reset();
+        M::catListing.reset();
+        skyloom::cycle::setApplicationHooks({});
+        skyloom::cycle::setMessageWindow({});
+        M::seams::GetMonitorInfo = nullptr;
+        ShellTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(Wiring, TheShellsThreadEntriesAreTheChangeCyclesThreads) {
+    EXPECT_EQ(skyloom::cyclelink::categoryThread(), nullptr);
+    skyloom::cyclelink::createWorkerThreads();
+    ASSERT_TRUE(M::catThread && M::changeThread);
+    EXPECT_EQ(skyloom::cyclelink::categoryThread(), static_cast<fw::Thread*>(M::catThread.get()));
+    EXPECT_EQ(skyloom::cyclelink::changeThread(), static_cast<fw::Thread*>(M::changeThread.get()));
+    EXPECT_TRUE(skyloom::cyclelink::threadIdle(skyloom::cyclelink::changeThread()));
+}
+
+TEST_F(Wiring, TheChangeCycleShowsTheMessageWindowOnlyWhenItHoldsMessages) {
+    skyloom::cycle::showPendingMessages();
+    EXPECT_FALSE(frmMessage()->Visible());
+    frmMessage()->appendIssue(QStringLiteral("Cannot find picture: /nowhere.jpg"));
+    skyloom::cycle::showPendingMessages();
+    EXPECT_TRUE(frmMessage()->Visible());
+}
+
+TEST_F(Wiring, AnEmptyDesktopWidthInTheSettingsRunsTheScreenSurvey) {
+    ASSERT_TRUE(M::seams::GetMonitorInfo);
+    M::MonitorCount = 0;
+    M::seams::GetMonitorInfo(QString());
+    EXPECT_GE(M::MonitorCount, 1);
+}
