@@ -175,13 +175,22 @@ TEST(MotionBlurReference, SameBytesAsThePlainLoop) {
     }
 }
 
-// A picture large enough for the row and column tables to matter, at the benchmark's settings.
-TEST(MotionBlurReference, LargePictureAtTheUsualSettings) {
+// A picture large enough for rounding differences of a reordered sum to show, at the
+// benchmark's settings and a few others.
+TEST(MotionBlurReference, LargePicture) {
     std::mt19937 random(22);
     const PicturePtr src = randomPicture(random, 301, 199);
+    const PicturePtr mask = randomMask(random, 301, 199);
+    const BlurCase cases[] = {{4, 0, 1}, {7, 33, 3.7}, {13, -120, 20}};
     for (const int type : {fw::kLinearBlur, fw::kRadialBlur, fw::kZoomBlur}) {
-        EXPECT_TRUE(sameBytes(fw::MotionBlur(src, 4, 0.0, 1, type),
-                              referenceBlur(src, 4, 0.0, 1, type, nullptr)))
-            << type;
+        for (const BlurCase& c : cases) {
+            EXPECT_TRUE(
+                sameBytes(fw::MotionBlur(src, c.repetitions, c.angle, c.distance, type),
+                          referenceBlur(src, c.repetitions, c.angle, c.distance, type, nullptr)))
+                << type << " rep " << c.repetitions;
+        }
+        EXPECT_TRUE(sameBytes(fw::MotionBlur(src, 4, 0.0, 1, type, mask),
+                              referenceBlur(src, 4, 0.0, 1, type, mask)))
+            << type << " masked";
     }
 }
