@@ -107,6 +107,15 @@ void toNativePixels(const QImage& image, int depth, std::uint8_t* base, qsizetyp
     }
 }
 
+void whiteNativePixels(int width, int height, int depth, std::uint8_t* base, qsizetype rowBytes) {
+    const qsizetype used = qsizetype(width) * (depth / 8);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = base + y * rowBytes;
+        std::memset(out, 0xff, static_cast<std::size_t>(used));
+        std::memset(out + used, 0, static_cast<std::size_t>(rowBytes - used));
+    }
+}
+
 void fromNativePixels(const std::uint8_t* base, qsizetype rowBytes, int depth, QImage& image) {
     const int w = image.width();
     for (int y = 0; y < image.height(); ++y) {

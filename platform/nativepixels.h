@@ -11,6 +11,10 @@ namespace fw {
 // rowBytes at least width * depth / 8. The bytes past each row's last pixel are set to 0.
 void toNativePixels(const QImage& image, int depth, std::uint8_t* base, qsizetype rowBytes);
 
+// Writes what toNativePixels writes for an opaque white picture of width x height, without
+// reading one.
+void whiteNativePixels(int width, int height, int depth, std::uint8_t* base, qsizetype rowBytes);
+
 // Writes the pixels at `base` back into `image` (Picture::kFormat, of the pixels' size),
 // premultiplied; depth 24 pixels become opaque.
 void fromNativePixels(const std::uint8_t* base, qsizetype rowBytes, int depth, QImage& image);

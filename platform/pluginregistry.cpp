@@ -29,6 +29,7 @@ struct NativeBlock {
 struct SkyloomPicture {
     fw::PicturePtr picture;
     bool created = false;
+    bool untouched = false; // made by NewPicture and never locked: still opaque white
     int locks = 0;
     NativeBlock native;
     SkyloomPixels pixels{};
@@ -144,6 +145,7 @@ SkyloomPicture* hostNewPicture(int32_t width, int32_t height, int32_t depth) {
             return nullptr;
         }
         handle->created = true;
+        handle->untouched = true;
         tCall->pictures.push_back(std::move(handle));
         return tCall->pictures.back().get();
     } catch (const std::bad_alloc&) {
@@ -193,7 +195,14 @@ int32_t hostLockPixels(SkyloomPicture* p, SkyloomPixels* out) {
     }
     h.pixels = SkyloomPixels{h.native.data.get(), source.width(), source.height(), depth,
                              static_cast<int32_t>(rowBytes)};
-    toNativePixels(source, depth, h.pixels.base, rowBytes);
+    if (size == 0) {
+        // No pixel memory to fill.
+    } else if (h.untouched) {
+        whiteNativePixels(source.width(), source.height(), depth, h.pixels.base, rowBytes);
+    } else {
+        toNativePixels(source, depth, h.pixels.base, rowBytes);
+    }
+    h.untouched = false;
     h.locks = 1;
     *out = h.pixels;
     return 1;

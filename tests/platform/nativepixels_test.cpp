@@ -132,3 +132,18 @@ TEST(NativePixels, FromNativeMatchesThePlainConversion) {
         }
     }
 }
+
+TEST(NativePixels, WhiteIsWhatAWhitePictureConvertsTo) {
+    for (const int depth : {24, 32}) {
+        for (const Shape& s : kShapes) {
+            QImage white(s.width, s.height, fw::Picture::kFormat);
+            white.fill(Qt::white);
+            const qsizetype rowBytes = rowBytesFor(s, depth);
+            std::vector<std::uint8_t> expected(rowBytes * s.height, 0xa5);
+            std::vector<std::uint8_t> actual(rowBytes * s.height, 0x5a);
+            referenceToNative(white, depth, expected.data(), rowBytes);
+            fw::whiteNativePixels(s.width, s.height, depth, actual.data(), rowBytes);
+            EXPECT_EQ(actual, expected) << depth << " " << s.width << "x" << s.height;
+        }
+    }
+}
