@@ -7,6 +7,10 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fw {
 
 using namespace effects_detail;
@@ -143,6 +147,122 @@ std::vector<SampleMap> sampleMaps(int repetitions, double angle, double distance
     return maps;
 }
 
+// The source with its last column and row repeated once more, so each sample's four
+// neighbours are two pairs of adjacent pixels, x0 + 1 and y0 + 1 standing for the clamped
+// min(x0 + 1, w - 1) and min(y0 + 1, h - 1).
+struct PaddedSource {
+    explicit PaddedSource(const QImage& straight)
+        : stride(straight.width() + 1),
+          pixels(static_cast<std::size_t>(stride) * (straight.height() + 1)) {
+        const int w = straight.width(), h = straight.height();
+        for (int y = 0; y <= h; ++y) {
+            const QRgb* in = rowOf(straight, std::min(y, h - 1));
+            QRgb* out = pixels.data() + static_cast<std::size_t>(y) * stride;
+            std::copy(in, in + w, out);
+            out[w] = in[w - 1];
+        }
+    }
+    const QRgb* at(int x, int y) const {
+        return pixels.data() + static_cast<std::size_t>(y) * stride + x;
+    }
+
+    qsizetype stride;
+    std::vector<QRgb> pixels;
+};
+
+// Rows are done in pieces short enough for their tables and sums to stay in the cache; the
+// sample loop takes four pixels at a time.
+constexpr int kPiece = 64;
+constexpr int kLanes = 4;
+
+// Where one sample map reads along a piece of an output row, and the per-channel sums.
+struct PieceTables {
+    int x0[kPiece], y0[kPiece];
+    float w00[kPiece], w10[kPiece], w01[kPiece], w11[kPiece];
+    float r[kPiece], g[kPiece], b[kPiece];
+};
+
+// Fills the sample tables for n pixels of the output row at dy (dxs[i] their offsets from the
+// centre), with the operations of a single pixel's sample in their order, a loop the compiler
+// vectorises.
+void sampleRow(const SampleMap& m, const float* dxs, float dy, float cx, float cy, float maxX,
+               float maxY, int n, PieceTables& t) {
+    for (int i = 0; i < n; ++i) {
+        const float dx = dxs[i];
+        const float sx = std::clamp(cx + m.m00 * dx + m.m01 * dy + m.tx, 0.0f, maxX);
+        const float sy = std::clamp(cy + m.m10 * dx + m.m11 * dy + m.ty, 0.0f, maxY);
+        const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+        t.x0[i] = x0;
+        t.y0[i] = y0;
+        const float fx = sx - x0, fy = sy - y0;
+        t.w00[i] = (1 - fx) * (1 - fy);
+        t.w10[i] = fx * (1 - fy);
+        t.w01[i] = (1 - fx) * fy;
+        t.w11[i] = fx * fy;
+    }
+}
+
+#if defined(__SSE2__)
+// Four pixels' channel (shift 16 red, 8 green, 0 blue) as floats.
+template <int Shift> inline __m128 channelOf(__m128i pixels) {
+    return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(pixels, Shift), _mm_set1_epi32(0xff)));
+}
+
+// sum += w00 p00 + w10 p10 + w01 p01 + w11 p11 for one channel of four pixels, in the order
+// of a single pixel's sum.
+template <int Shift> inline void addChannel(float* sum, const __m128 w[4], const __m128i p[4]) {
+    const __m128 s = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(w[0], channelOf<Shift>(p[0])),
+                                                      _mm_mul_ps(w[1], channelOf<Shift>(p[1]))),
+                                           _mm_mul_ps(w[2], channelOf<Shift>(p[2]))),
+                                _mm_mul_ps(w[3], channelOf<Shift>(p[3])));
+    _mm_storeu_ps(sum, _mm_add_ps(_mm_loadu_ps(sum), s));
+}
+
+// The pixels at p[k] and p[k] + 1 for four k, as the vectors of the left and the right ones.
+inline void pairsOf(const QRgb* const p[4], __m128i& left, __m128i& right) {
+    const auto pair = [](const QRgb* q) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q));
+    };
+    const __m128 p01 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(p[0]), pair(p[1])));
+    const __m128 p23 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(p[2]), pair(p[3])));
+    left = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)));
+    right = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+#endif
+
+// Adds the bilinear samples the tables describe to the sums, for n pixels (a multiple of
+// kLanes; the tables hold valid positions up to there).
+void addSamples(const PaddedSource& src, int n, PieceTables& t) {
+#if defined(__SSE2__)
+    const qsizetype stride = src.stride;
+    for (int i = 0; i < n; i += kLanes) {
+        const QRgb* top[kLanes];
+        const QRgb* bottom[kLanes];
+        for (int k = 0; k < kLanes; ++k) {
+            top[k] = src.at(t.x0[i + k], t.y0[i + k]);
+            bottom[k] = top[k] + stride;
+        }
+        __m128i p[4];
+        pairsOf(top, p[0], p[1]);
+        pairsOf(bottom, p[2], p[3]);
+        const __m128 w[4] = {_mm_loadu_ps(t.w00 + i), _mm_loadu_ps(t.w10 + i),
+                             _mm_loadu_ps(t.w01 + i), _mm_loadu_ps(t.w11 + i)};
+        addChannel<16>(t.r + i, w, p);
+        addChannel<8>(t.g + i, w, p);
+        addChannel<0>(t.b + i, w, p);
+    }
+#else
+    for (int i = 0; i < n; ++i) {
+        const QRgb* q = src.at(t.x0[i], t.y0[i]);
+        const QRgb p00 = q[0], p10 = q[1], p01 = q[src.stride], p11 = q[src.stride + 1];
+        const float w00 = t.w00[i], w10 = t.w10[i], w01 = t.w01[i], w11 = t.w11[i];
+        t.r[i] += w00 * qRed(p00) + w10 * qRed(p10) + w01 * qRed(p01) + w11 * qRed(p11);
+        t.g[i] += w00 * qGreen(p00) + w10 * qGreen(p10) + w01 * qGreen(p01) + w11 * qGreen(p11);
+        t.b[i] += w00 * qBlue(p00) + w10 * qBlue(p10) + w01 * qBlue(p01) + w11 * qBlue(p11);
+    }
+#endif
+}
+
 PicturePtr motionBlur(const PicturePtr& src, int repetitions, double angle, double distance,
                       int blurType, const PicturePtr& mask, const EffectProgress& progress) {
     if (blurType != kLinearBlur && blurType != kRadialBlur && blurType != kZoomBlur) {
@@ -162,34 +282,36 @@ PicturePtr motionBlur(const PicturePtr& src, int repetitions, double angle, doub
         const float share = 1.0f / static_cast<float>(maps.size());
         const float cx = (w - 1) / 2.0f, cy = (h - 1) / 2.0f;
         const float maxX = static_cast<float>(w - 1), maxY = static_cast<float>(h - 1);
-        std::vector<const QRgb*> rows(h);
-        for (int y = 0; y < h; ++y) {
-            rows[y] = rowOf(in.straight, y);
+        const PaddedSource padded(in.straight);
+        // Columns past the last one (up to a whole number of lanes) get clamped positions
+        // inside the picture; their sums are dropped.
+        std::vector<float> dxs(static_cast<std::size_t>(w) + kPiece);
+        for (std::size_t x = 0; x < dxs.size(); ++x) {
+            dxs[x] = static_cast<int>(x) - cx;
         }
+        // Each output pixel adds its samples in the maps' order, as one pixel at a time would;
+        // only the loops over the row and over the maps are swapped.
+        PieceTables t;
         for (int y = 0; y < h; ++y) {
             const float dy = y - cy;
             QRgb* o = rowOf(out, y);
-            for (int x = 0; x < w; ++x) {
-                const float dx = x - cx;
-                float r = 0, g = 0, b = 0;
+            const QRgb* alpha = rowOf(in.straight, y);
+            for (int x = 0; x < w; x += kPiece) {
+                const int n = std::min(kPiece, w - x);
+                const int lanes = (n + kLanes - 1) / kLanes * kLanes;
+                std::fill_n(t.r, lanes, 0.0f);
+                std::fill_n(t.g, lanes, 0.0f);
+                std::fill_n(t.b, lanes, 0.0f);
                 for (const SampleMap& m : maps) {
-                    const float sx = std::clamp(cx + m.m00 * dx + m.m01 * dy + m.tx, 0.0f, maxX);
-                    const float sy = std::clamp(cy + m.m10 * dx + m.m11 * dy + m.ty, 0.0f, maxY);
-                    const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
-                    const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-                    const float fx = sx - x0, fy = sy - y0;
-                    const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy);
-                    const float w01 = (1 - fx) * fy, w11 = fx * fy;
-                    const QRgb p00 = rows[y0][x0], p10 = rows[y0][x1];
-                    const QRgb p01 = rows[y1][x0], p11 = rows[y1][x1];
-                    r += w00 * qRed(p00) + w10 * qRed(p10) + w01 * qRed(p01) + w11 * qRed(p11);
-                    g += w00 * qGreen(p00) + w10 * qGreen(p10) + w01 * qGreen(p01) +
-                         w11 * qGreen(p11);
-                    b += w00 * qBlue(p00) + w10 * qBlue(p10) + w01 * qBlue(p01) + w11 * qBlue(p11);
+                    sampleRow(m, dxs.data() + x, dy, cx, cy, maxX, maxY, lanes, t);
+                    addSamples(padded, lanes, t);
                 }
-                o[x] = packStraight(static_cast<int>(r * share + 0.5f),
-                                    static_cast<int>(g * share + 0.5f),
-                                    static_cast<int>(b * share + 0.5f), qAlpha(rows[y][x]));
+                for (int i = 0; i < n; ++i) {
+                    o[x + i] =
+                        packStraight(static_cast<int>(t.r[i] * share + 0.5f),
+                                     static_cast<int>(t.g[i] * share + 0.5f),
+                                     static_cast<int>(t.b[i] * share + 0.5f), qAlpha(alpha[x + i]));
+                }
             }
             if (progress && (y % 64 == 63 || y == h - 1)) {
                 progress(static_cast<double>(y + 1) / h);

@@ -1,5 +1,6 @@
 #include "platform/pluginregistry.h"
 
+#include "platform/nativepixels.h"
 #include "platform/plugincall.h"
 
 #include <QCoreApplication>
@@ -9,16 +10,28 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
+
+namespace {
+
+// Pixel memory of a locked picture.
+struct NativeBlock {
+    std::unique_ptr<uint8_t[]> data;
+    std::size_t size = 0;
+};
+
+} // namespace
 
 // The host's handles. A picture handle carries the picture and, while locked, its pixels in
 // the interface's byte order; only pictures made through NewPicture are written back.
 struct SkyloomPicture {
     fw::PicturePtr picture;
     bool created = false;
+    bool untouched = false; // made by NewPicture and never locked: still opaque white
     int locks = 0;
-    std::vector<uint8_t> native;
+    NativeBlock native;
     SkyloomPixels pixels{};
 };
 
@@ -54,44 +67,52 @@ struct Loading {
 };
 thread_local Loading* tLoading = nullptr;
 
-void toNative(const QImage& image, SkyloomPicture& h) {
-    const int bpp = h.pixels.depth / 8;
-    for (int y = 0; y < h.pixels.height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        uint8_t* out = h.pixels.base + std::size_t(y) * std::size_t(h.pixels.rowBytes);
-        for (int x = 0; x < h.pixels.width; ++x, out += bpp) {
-            const QRgb c = qUnpremultiply(line[x]);
-            uint8_t* colour = out;
-            if (bpp == 4) {
-                out[0] = static_cast<uint8_t>(qAlpha(c));
-                colour = out + 1;
-            }
-            colour[0] = static_cast<uint8_t>(qRed(c));
-            colour[1] = static_cast<uint8_t>(qGreen(c));
-            colour[2] = static_cast<uint8_t>(qBlue(c));
+// Released pixel memory is kept for the next lock on this thread (a source and a result at a
+// time), so repeated calls don't fault in fresh pages each time; blocks of huge pictures are
+// freed, so what stays held is bounded.
+constexpr std::size_t kSpareBlocks = 2;
+constexpr std::size_t kMaxSpareSize = std::size_t(64) << 20;
+thread_local std::vector<NativeBlock> tSpareBlocks;
+
+// A block of at least `size` bytes, its contents undefined; throws std::bad_alloc.
+NativeBlock takeBlock(std::size_t size) {
+    auto fits = tSpareBlocks.end();
+    for (auto it = tSpareBlocks.begin(); it != tSpareBlocks.end(); ++it) {
+        if (it->size >= size && (fits == tSpareBlocks.end() || it->size < fits->size)) {
+            fits = it;
         }
     }
+    if (fits != tSpareBlocks.end()) {
+        NativeBlock block = std::move(*fits);
+        tSpareBlocks.erase(fits);
+        return block;
+    }
+    return NativeBlock{std::make_unique_for_overwrite<uint8_t[]>(size), size};
 }
 
-void fromNative(SkyloomPicture& h) {
-    QImage& image = h.picture->image();
-    const int bpp = h.pixels.depth / 8;
-    for (int y = 0; y < h.pixels.height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const uint8_t* in = h.pixels.base + std::size_t(y) * std::size_t(h.pixels.rowBytes);
-        for (int x = 0; x < h.pixels.width; ++x, in += bpp) {
-            line[x] = bpp == 4 ? qPremultiply(qRgba(in[1], in[2], in[3], in[0]))
-                               : qRgb(in[0], in[1], in[2]);
-        }
+void giveBackBlock(NativeBlock block) {
+    if (!block.data || block.size > kMaxSpareSize) {
+        return;
+    }
+    if (tSpareBlocks.size() < kSpareBlocks) {
+        tSpareBlocks.push_back(std::move(block));
+        return;
+    }
+    // Keep the larger blocks: they serve small pictures too.
+    auto smallest = std::min_element(tSpareBlocks.begin(), tSpareBlocks.end(),
+                                     [](const auto& a, const auto& b) { return a.size < b.size; });
+    if (smallest->size < block.size) {
+        *smallest = std::move(block);
     }
 }
 
 void releaseNative(SkyloomPicture& h) {
-    if (h.created) {
-        fromNative(h);
+    if (h.created && h.pixels.base) {
+        fromNativePixels(h.pixels.base, h.pixels.rowBytes, h.pixels.depth, h.picture->image());
     }
     h.locks = 0;
-    h.native = {};
+    giveBackBlock(std::move(h.native));
+    h.native = NativeBlock{};
     h.pixels = SkyloomPixels{};
 }
 
@@ -124,6 +145,7 @@ SkyloomPicture* hostNewPicture(int32_t width, int32_t height, int32_t depth) {
             return nullptr;
         }
         handle->created = true;
+        handle->untouched = true;
         tCall->pictures.push_back(std::move(handle));
         return tCall->pictures.back().get();
     } catch (const std::bad_alloc&) {
@@ -163,14 +185,24 @@ int32_t hostLockPixels(SkyloomPicture* p, SkyloomPixels* out) {
     if (rowBytes > std::numeric_limits<int32_t>::max()) {
         return 0;
     }
-    try {
-        h.native.assign(std::size_t(rowBytes) * std::size_t(source.height()), 0);
-    } catch (const std::bad_alloc&) {
-        return 0;
+    const std::size_t size = std::size_t(rowBytes) * std::size_t(source.height());
+    if (size > 0) {
+        try {
+            h.native = takeBlock(size);
+        } catch (const std::bad_alloc&) {
+            return 0;
+        }
     }
-    h.pixels = SkyloomPixels{h.native.empty() ? nullptr : h.native.data(), source.width(),
-                             source.height(), depth, static_cast<int32_t>(rowBytes)};
-    toNative(source, h);
+    h.pixels = SkyloomPixels{h.native.data.get(), source.width(), source.height(), depth,
+                             static_cast<int32_t>(rowBytes)};
+    if (size == 0) {
+        // No pixel memory to fill.
+    } else if (h.untouched) {
+        whiteNativePixels(source.width(), source.height(), depth, h.pixels.base, rowBytes);
+    } else {
+        toNativePixels(source, depth, h.pixels.base, rowBytes);
+    }
+    h.untouched = false;
     h.locks = 1;
     *out = h.pixels;
     return 1;
