@@ -1,7 +1,7 @@
 // Menus and dialogs: trees, menu bars, pop-ups and dialogs that never wait without a display.
-#include "platform/display.h"
 #include "platform/controls_text.h"
 #include "platform/dialogs.h"
+#include "platform/display.h"
 #include "platform/menu.h"
 #include "platform/window.h"
 
