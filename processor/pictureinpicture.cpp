@@ -62,8 +62,11 @@ void warn(const QString& text) {
 PipProfile parsePipProfile(const QStringList& lines) {
     PipProfile p;
     p.monitor = lineNumber(lines, 1);
-    p.box = QRect(lineNumber(lines, 2), lineNumber(lines, 3), lineNumber(lines, 4),
-                  lineNumber(lines, 5));
+    // Far beyond any picture, yet small enough that the box's edges and centre stay in int.
+    const auto boxNumber = [&](int line) {
+        return std::clamp(lineNumber(lines, line), -kMaxPipBoxNumber, kMaxPipBoxNumber);
+    };
+    p.box = QRect(boxNumber(2), boxNumber(3), boxNumber(4), boxNumber(5));
     p.category = lines.size() >= 6 ? lines[5] : QString();
     const QString flag = lines.size() >= 7 ? lines[6] : QString();
     p.border = flag == QLatin1String("True") || flag == QLatin1String("true");

@@ -17,6 +17,8 @@
 namespace slproc {
 
 // One <name>.ziv file, a value per line; a missing line reads as empty (0, false, black).
+// The box's position and size are each held to +-kMaxPipBoxNumber.
+inline constexpr int kMaxPipBoxNumber = 1 << 28;
 struct PipProfile {
     int monitor = 0;
     QRect box;

@@ -62,6 +62,15 @@ TEST(PipProfile, ReadsFourteenLinesAndDefaultsTheMissing) {
     EXPECT_EQ(odd.borderColour, QColor(255, 0, 7));
     EXPECT_EQ(odd.backColour, QColor(255, 0, 0));
     EXPECT_EQ(parsePipProfile({}).box, QRect(0, 0, 0, 0));
+
+    // Numbers past int's range keep the box's edges defined.
+    const PipProfile huge =
+        parsePipProfile(lines({"1", "99999999999", "99999999999", "99999999999", "99999999999"}));
+    EXPECT_EQ(huge.box,
+              QRect(kMaxPipBoxNumber, kMaxPipBoxNumber, kMaxPipBoxNumber, kMaxPipBoxNumber));
+    const PipProfile low = parsePipProfile(lines({"1", "-2147483649", "0", "-2147483649", "5"}));
+    EXPECT_EQ(low.box.x(), -kMaxPipBoxNumber);
+    EXPECT_EQ(low.box.width(), -kMaxPipBoxNumber);
 }
 
 TEST(PipProfile, FileNames) {

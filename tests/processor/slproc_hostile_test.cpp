@@ -24,6 +24,13 @@ constexpr int kRunLimitMs = 120000;
 // The address space a run may take: a runaway allocation fails inside SLProc (which must
 // handle it) instead of taking the test machine's memory.
 constexpr rlim_t kAddressSpace = rlim_t(4) << 30;
+#ifdef __SANITIZE_ADDRESS__
+// AddressSanitizer reserves terabytes of shadow memory, so a sanitized SLProc gets the same
+// bound from its allocator instead (a larger block fails as a null result).
+constexpr bool kLimitThroughAllocator = true;
+#else
+constexpr bool kLimitThroughAllocator = false;
+#endif
 
 const QByteArray kPrevious = "skyloom1_2000-01-01 00-00-00.jpg";
 const QByteArray kPreviousBytes = "previous desktop picture";
@@ -229,10 +236,17 @@ public:
         env.insert("XDG_CONFIG_HOME", home_.path() + "/.config");
         env.insert("XDG_DATA_HOME", home_.path() + "/.local/share");
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (kLimitThroughAllocator) {
+            env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") +
+                                           ":allocator_may_return_null=1:max_allocation_size_mb=" +
+                                           QString::number(kAddressSpace >> 20));
+        }
         p.setProcessEnvironment(env);
         p.setChildProcessModifier([] {
-            const rlimit limit{kAddressSpace, kAddressSpace};
-            ::setrlimit(RLIMIT_AS, &limit);
+            if (!kLimitThroughAllocator) {
+                const rlimit limit{kAddressSpace, kAddressSpace};
+                ::setrlimit(RLIMIT_AS, &limit);
+            }
         });
         p.start(kProgram, {});
         Run result;

@@ -51,10 +51,13 @@ void ScreensWindow::buildControls() {
         const int labelLeft = right ? 319 : 20;
         const int widthLeft = right ? 403 : 104;
         const int heightLeft = right ? 484 : 185;
-        auto* label = tahoma((this->*rows[i].label)({labelLeft, top, 72, 21}, GroupBox1()));
+        // Copied out first: g++ 12 miscompiles a bounds-checked array element used directly as
+        // a member pointer in a call (-fsanitize=bounds reads a garbage index).
+        const Row row = rows[i];
+        auto* label = tahoma((this->*row.label)({labelLeft, top, 72, 21}, GroupBox1()));
         label->setText(QStringLiteral("Monitor %1:").arg(i + 1));
-        tahoma((this->*rows[i].width)({widthLeft, top, 69, 21}, GroupBox1()));
-        tahoma((this->*rows[i].height)({heightLeft, top, 69, 21}, GroupBox1()));
+        tahoma((this->*row.width)({widthLeft, top, 69, 21}, GroupBox1()));
+        tahoma((this->*row.height)({heightLeft, top, 69, 21}, GroupBox1()));
     }
 
     tahoma(make_chkForceScreens({10, 278, 192, 23}))

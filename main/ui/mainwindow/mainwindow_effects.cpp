@@ -45,9 +45,11 @@ void MainWindow::buildEffectsPage() {
         auto* slot = make_MonitorEffects(member, {left, top, 133, 100}, page);
         slot->setEnabled(false);
         slot->setBackdrop(pictures::noMonitor());
-        slotNumber(
-            (this->*numbers[member - 1])({left + 4, top + 79, member < 10 ? 17 : 33, 19}, slot),
-            QString::number(member), false);
+        // Taken out first: g++ 12 miscompiles a bounds-checked array element used directly as
+        // a member pointer in a call (-fsanitize=bounds reads a garbage index).
+        const LabelMaker number = numbers[member - 1];
+        slotNumber((this->*number)({left + 4, top + 79, member < 10 ? 17 : 33, 19}, slot),
+                   QString::number(member), false);
     }
 
     withText(make_StaticText66({20, 39, 616, 29}, page),

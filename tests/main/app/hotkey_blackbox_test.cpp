@@ -109,6 +109,10 @@ protected:
 
     void TearDown() override {
         if (program.state() != QProcess::NotRunning) {
+            // Still running, or it crashed (or a sanitizer stopped it) on the way.
+            EXPECT_FALSE(program.waitForFinished(0))
+                << "Skyloom6 ended by itself:\n"
+                << program.readAllStandardError().toStdString();
             program.terminate();
             if (!program.waitForFinished(10000)) {
                 program.kill();

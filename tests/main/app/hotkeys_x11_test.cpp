@@ -128,6 +128,9 @@ TEST(Skyloom6OnX, ShowsItsMainWindowWithTheVersionTitle) {
     }
     EXPECT_TRUE(found) << "no visible window titled " << title.toStdString();
     EXPECT_TRUE(QFile::exists(home.filePath("Documents/Skyloom/settings.cfg")));
+    // Still running, or it crashed (or a sanitizer stopped it) on the way.
+    EXPECT_FALSE(program.waitForFinished(0)) << "Skyloom6 ended by itself:\n"
+                                             << program.readAllStandardError().toStdString();
     program.terminate();
     if (!program.waitForFinished(5000)) {
         program.kill();

@@ -96,6 +96,9 @@ TEST(ChangeBlackBox, StartUpChangeSetsTheRootWindowAndLogsOnce) {
     const QByteArray rootPixmap =
         runTool(QStringLiteral("xprop"), {"-root", "_XROOTPMAP_ID"}, x->display());
 
+    // Still running, or it crashed (or a sanitizer stopped it) on the way.
+    EXPECT_FALSE(program.waitForFinished(0)) << "Skyloom6 ended by itself:\n"
+                                             << program.readAllStandardError().toStdString();
     program.terminate();
     if (!program.waitForFinished(10000)) {
         program.kill();
