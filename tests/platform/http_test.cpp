@@ -2,6 +2,7 @@
 #include "platform/thread.h"
 #include "platform/timer.h"
 #include "platform/webservice.h"
+#include "tests/support/httpserver.h"
 
 #include "event_wait.h"
 #include "fnthread.h"
@@ -20,58 +21,8 @@
 
 namespace {
 
+using testsupport::HttpServer;
 using testutil::runUntil;
-
-// A tiny HTTP server on loopback answering canned responses by path. A path without a
-// response is accepted and never answered.
-class TinyServer {
-public:
-    TinyServer() {
-        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] { accept(); });
-    }
-
-    void answer(const QByteArray& path, const QByteArray& raw) { routes_[path] = raw; }
-    QString url(const char* path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2")
-            .arg(server_.serverPort())
-            .arg(QLatin1String(path));
-    }
-    int requests() const { return requests_; }
-
-    static QByteArray response(int status, const QByteArray& body, const QByteArray& extra = {}) {
-        return "HTTP/1.1 " + QByteArray::number(status) +
-               " X\r\nContent-Length: " + QByteArray::number(body.size()) +
-               "\r\nConnection: close\r\n" + extra + "\r\n" + body;
-    }
-
-private:
-    void accept() {
-        while (QTcpSocket* socket = server_.nextPendingConnection()) {
-            auto* request = new QByteArray;
-            QObject::connect(socket, &QObject::destroyed, [request] { delete request; });
-            QObject::connect(socket, &QTcpSocket::readyRead, [this, socket, request] {
-                *request += socket->readAll();
-                if (!request->contains("\r\n\r\n")) {
-                    return;
-                }
-                ++requests_;
-                const QByteArray path = request->split(' ').value(1);
-                request->clear();
-                const auto it = routes_.constFind(path);
-                if (it == routes_.constEnd()) {
-                    return; // hang
-                }
-                socket->write(*it);
-                socket->disconnectFromHost();
-            });
-        }
-    }
-
-    QTcpServer server_;
-    QHash<QByteArray, QByteArray> routes_;
-    int requests_ = 0;
-};
 
 QStringList entries(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -88,10 +39,10 @@ QString refusedUrl() {
 using testutil::FnThread;
 
 TEST(Http, APageComesBackAsText) {
-    TinyServer server;
+    HttpServer server;
     const QString text = QStringLiteral("Skyloom 6.1.2\nÜmlaut und 日本");
-    server.answer("/files/SL/Skyloom6.cfg", TinyServer::response(200, text.toUtf8()));
-    server.answer("/missing", TinyServer::response(404, "not here"));
+    server.answer("/files/SL/Skyloom6.cfg", HttpServer::response(200, text.toUtf8()));
+    server.answer("/missing", HttpServer::response(404, "not here"));
 
     const fw::HttpResult page = fw::httpGetPage(server.url("/files/SL/Skyloom6.cfg"), 80);
     EXPECT_TRUE(page.ok) << page.error.toStdString();
@@ -112,15 +63,15 @@ TEST(Http, APageComesBackAsText) {
 }
 
 TEST(Http, RedirectsAreFollowedUpToFive) {
-    TinyServer server;
-    server.answer("/new", TinyServer::response(200, "moved here"));
-    server.answer("/old", TinyServer::response(302, "", "Location: /new\r\n"));
+    HttpServer server;
+    server.answer("/new", HttpServer::response(200, "moved here"));
+    server.answer("/old", HttpServer::response(302, "", "Location: /new\r\n"));
     for (int i = 0; i < 5; ++i) {
         server.answer(
             "/hop" + QByteArray::number(i),
-            TinyServer::response(302, "", "Location: /hop" + QByteArray::number(i + 1) + "\r\n"));
+            HttpServer::response(302, "", "Location: /hop" + QByteArray::number(i + 1) + "\r\n"));
     }
-    server.answer("/hop5", TinyServer::response(302, "", "Location: /new\r\n"));
+    server.answer("/hop5", HttpServer::response(302, "", "Location: /new\r\n"));
 
     const fw::HttpResult moved = fw::httpGetPage(server.url("/old"), 80);
     EXPECT_TRUE(moved.ok);
@@ -134,13 +85,13 @@ TEST(Http, RedirectsAreFollowedUpToFive) {
 }
 
 TEST(Http, AFileArrivesCompleteAtItsTarget) {
-    TinyServer server;
+    HttpServer server;
     QByteArray picture(300 * 1024, Qt::Uninitialized);
     for (char& c : picture) {
         c = static_cast<char>(QRandomGenerator::global()->bounded(256));
     }
-    server.answer("/pic.jpg", TinyServer::response(200, picture));
-    server.answer("/moved.jpg", TinyServer::response(301, "", "Location: /pic.jpg\r\n"));
+    server.answer("/pic.jpg", HttpServer::response(200, picture));
+    server.answer("/moved.jpg", HttpServer::response(301, "", "Location: /pic.jpg\r\n"));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
 
@@ -161,8 +112,8 @@ TEST(Http, AFileArrivesCompleteAtItsTarget) {
 }
 
 TEST(Http, FailuresLeaveNoFileAndSaySo) {
-    TinyServer server;
-    server.answer("/missing.jpg", TinyServer::response(404, "no such picture"));
+    HttpServer server;
+    server.answer("/missing.jpg", HttpServer::response(404, "no such picture"));
     server.answer("/short.jpg", "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nConnection: close\r\n"
                                 "\r\nonly a few bytes");
     struct Case {
@@ -201,8 +152,8 @@ TEST(Http, FailuresLeaveNoFileAndSaySo) {
 }
 
 TEST(Http, AFailedDownloadLeavesAnEarlierFileAlone) {
-    TinyServer server;
-    server.answer("/missing.jpg", TinyServer::response(404, "no"));
+    HttpServer server;
+    server.answer("/missing.jpg", HttpServer::response(404, "no"));
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("preview.jpg"));
     {
@@ -224,8 +175,8 @@ TEST(Http, AFailedDownloadLeavesAnEarlierFileAlone) {
 }
 
 TEST(Http, AThreadWaitingOnARequestLetsTheGuiRun) {
-    TinyServer server;
-    server.answer("/list", TinyServer::response(200, "a\nb\n"));
+    HttpServer server;
+    server.answer("/list", HttpServer::response(200, "a\nb\n"));
     int ticks = 0;
     bool sawWaiting = false;
     fw::Thread* worker = nullptr;
@@ -255,7 +206,7 @@ TEST(Http, AThreadWaitingOnARequestLetsTheGuiRun) {
 }
 
 TEST(Http, KillingAThreadThatWaitsOnADownloadLeavesNoFile) {
-    TinyServer server;
+    HttpServer server;
     QTemporaryDir dir;
     bool returned = false;
     FnThread t([&] {
@@ -263,7 +214,7 @@ TEST(Http, KillingAThreadThatWaitsOnADownloadLeavesNoFile) {
         returned = true;
     });
     t.Run();
-    ASSERT_TRUE(runUntil([&] { return server.requests() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
     EXPECT_EQ(t.State(), fw::Thread::Waiting);
     t.Kill();
     EXPECT_EQ(t.State(), fw::Thread::NotRunning);

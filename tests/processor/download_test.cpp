@@ -6,51 +6,18 @@
 #include "processor/download.h"
 #include "processor/module1.h"
 
+#include "tests/support/httpserver.h"
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace M = slproc::Module1;
 
-namespace {
-
-// Answers every request on a free loopback port with one fixed reply, and records the
-// request lines.
-class OneReplyServer {
-public:
-    explicit OneReplyServer(QByteArray reply) : reply_(std::move(reply)) {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            QTcpSocket* socket = server_.nextPendingConnection();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                const QByteArray request = socket->readAll();
-                requests_ << QString::fromLatin1(request.left(request.indexOf('\r')));
-                socket->write(reply_);
-                socket->disconnectFromHost();
-            });
-        });
-    }
-    QString url(const QString& path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
-    }
-    const QStringList& requests() const { return requests_; }
-
-private:
-    QTcpServer server_;
-    QByteArray reply_;
-    QStringList requests_;
-};
-
-QByteArray reply(const char* status, const QByteArray& body) {
-    return QByteArray("HTTP/1.1 ") + status +
-           "\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
-}
-
-} // namespace
+using testsupport::HttpServer;
 
 TEST(Download, UrlIsTheTextBeforeTheSeparator) {
     EXPECT_EQ(slproc::downloadUrl("http://h/p.jpg{|}Title{|}x"), QStringLiteral("http://h/p.jpg"));
@@ -61,13 +28,14 @@ TEST(Download, CompleteAnswerGivesTheFile) {
     QTemporaryDir docs;
     QDir().mkpath(docs.filePath("Skyloom"));
     M::preferenceLocation = fw::FolderItem::fromPath(docs.path());
-    OneReplyServer server(reply("200 OK", "picture bytes"));
+    HttpServer server;
+    server.answerOthers(HttpServer::response(200, "picture bytes"));
     const fw::FolderItemPtr file = M::downloadFlickrImage(server.url("/a.jpg{|}secret"), 3);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->Name(), QStringLiteral("flickr_3.jpg"));
     EXPECT_EQ(fw::readWholeFile(file->path()), QByteArray("picture bytes"));
-    ASSERT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(server.requests()[0], QStringLiteral("GET /a.jpg HTTP/1.1"));
+    ASSERT_EQ(server.requestLines().size(), 1);
+    EXPECT_EQ(server.requestLines()[0], QStringLiteral("GET /a.jpg HTTP/1.1"));
     M::preferenceLocation = nullptr;
 }
 
@@ -76,7 +44,8 @@ TEST(Download, FailedAnswerLeavesNoEarlierFile) {
     QDir().mkpath(docs.filePath("Skyloom"));
     M::preferenceLocation = fw::FolderItem::fromPath(docs.path());
     fw::writeWholeFile(docs.filePath("Skyloom/flickr_1.jpg"), "last pass's picture");
-    OneReplyServer server(reply("404 Not Found", "gone"));
+    HttpServer server;
+    server.answerOthers(HttpServer::response(404, "gone"));
     fw::MessageRecorder messages;
     const fw::FolderItemPtr file = M::downloadFlickrImage(server.url("/b.jpg"), 1);
     ASSERT_TRUE(file);

@@ -5,6 +5,7 @@
 #include "processor/composition.h"
 #include "processor/module1.h"
 #include "tests/processor/composition_fixture.h"
+#include "tests/support/httpserver.h"
 #include "tests/support/printers.h"
 
 #include <QHash>
@@ -189,45 +190,12 @@ TEST_F(Mosaic, OpenersByEndingAndMethods) {
     EXPECT_TRUE(near(imageStore[1]->Pixel(900, 100), QColor(0, 0, 0)));
 }
 
-// A loopback server that answers every path with the same picture bytes and records paths.
-class PictureServer {
-public:
-    explicit PictureServer(QByteArray body) : body_(std::move(body)) {
-        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] {
-                    request_ += socket->readAll();
-                    if (!request_.contains("\r\n\r\n")) {
-                        return;
-                    }
-                    paths_ << QString::fromLatin1(request_.split(' ').value(1));
-                    request_.clear();
-                    socket->write(
-                        "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body_.size()) +
-                        "\r\nConnection: close\r\n\r\n" + body_);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    QString url(const QString& path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
-    }
-    const QStringList& paths() const { return paths_; }
-
-private:
-    QTcpServer server_;
-    QByteArray body_;
-    QByteArray request_;
-    QStringList paths_;
-};
-
 TEST_F(Mosaic, RemoteTilesAreDownloadedByTheirPosition) {
     const QString local = savePicture(QStringLiteral("blue.jpg"), 40, 30, QColor(0, 0, 255));
     QFile file(local);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    PictureServer server(file.readAll());
+    testsupport::HttpServer server;
+    server.answerOthers(testsupport::HttpServer::response(200, file.readAll()));
     spnTileWide = QStringLiteral("2");
     spnTileHigh = QStringLiteral("2");
     writeLines(QStringLiteral("process/Mozaic 1.cfg"),
@@ -235,7 +203,7 @@ TEST_F(Mosaic, RemoteTilesAreDownloadedByTheirPosition) {
                 server.url(QStringLiteral("/b.jpg"))});
     createTileImage(1);
     ASSERT_NE(imageStore[1], own_);
-    EXPECT_EQ(server.paths(), (QStringList{"/a.jpg", "/b.jpg"}));
+    EXPECT_EQ(server.paths(), (QList<QByteArray>{"/a.jpg", "/b.jpg"}));
     EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("flickr_12.jpg"))));
     EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("flickr_14.jpg"))));
     EXPECT_FALSE(QFile::exists(dataPath(QStringLiteral("flickr_11.jpg"))));

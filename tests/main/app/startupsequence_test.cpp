@@ -5,6 +5,7 @@
 #include "main/app/wiring.h"
 #include "platform/webservice.h"
 #include "shellfixture.h"
+#include "tests/support/httpserver.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -117,40 +118,6 @@ TEST_F(StartUpSequence, TheCloseBoxHidesAndMouseMovesRestartTheUpdater) {
     EXPECT_TRUE(previewHidden);
 }
 
-namespace {
-
-// Answers every request with one fixed HTTP answer.
-class OneAnswerServer {
-public:
-    explicit OneAnswerServer(QByteArray answer) : answer_(std::move(answer)) {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection()) {
-                ++requests;
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    s->readAll();
-                    s->write(answer_);
-                    s->disconnectFromHost();
-                });
-            }
-        });
-    }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
-    int requests = 0;
-
-private:
-    QTcpServer server_;
-    QByteArray answer_;
-};
-
-QByteArray httpAnswer(int status, const QByteArray& body) {
-    return "HTTP/1.1 " + QByteArray::number(status) +
-           " X\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
-}
-
-} // namespace
-
 TEST_F(StartUpSequence, TheVersionCheckAsksOnlyForANewerVersionAndNeverBlocksTheStartUp) {
     struct Case {
         int status;
@@ -163,7 +130,8 @@ TEST_F(StartUpSequence, TheVersionCheckAsksOnlyForANewerVersionAndNeverBlocksThe
                           {200, "<html>maintenance</html>", false},
                           {404, "9.9.9", false}};
     for (const Case& c : cases) {
-        OneAnswerServer server(httpAnswer(c.status, c.body));
+        testsupport::HttpServer server;
+        server.answerOthers(testsupport::HttpServer::response(c.status, c.body));
         fw::setProductSiteBase(server.base());
         ShellTest::destroyWindows();
         steps.clear();
@@ -175,7 +143,7 @@ TEST_F(StartUpSequence, TheVersionCheckAsksOnlyForANewerVersionAndNeverBlocksThe
         main->BuildNumber = 101;
         EXPECT_EQ(steps.size(), 24); // the sequence ran to its end while the check waits
         ASSERT_TRUE(runUntil([] { return !skyloom::startup::versionCheckRunning(); }));
-        EXPECT_EQ(server.requests, 1);
+        EXPECT_EQ(server.requestCount(), 1);
         bool asked = false;
         for (size_t i = before; i < messages.messages().size(); ++i) {
             asked = asked || messages.messages()[i].text.startsWith("A new version is available");

@@ -198,15 +198,15 @@ TEST_F(CategoryUpdate, PhotoServiceListReplacesTheOldOnlyWhenUsable) {
 
     server.answer(query, 200, (one + "\r\n" + two + "\n").toUtf8());
     run(QStringLiteral("Sky"));
-    ASSERT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(server.requests()[0], query);
+    ASSERT_EQ(server.paths().size(), 1);
+    EXPECT_EQ(server.paths()[0], query);
     EXPECT_EQ(listed(QStringLiteral("Sky")), (QStringList{one, two}));
     EXPECT_TRUE(M::threadProcess.contains(QStringLiteral("progressbar|2:2")));
 
     // An empty answer keeps the old list.
     server.answer(query, 200, QByteArray());
     run(QStringLiteral("Sky"));
-    EXPECT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.paths().size(), 2);
     EXPECT_EQ(listed(QStringLiteral("Sky")), (QStringList{one, two}));
 
     // An error page says so and keeps the old list too.
@@ -231,8 +231,8 @@ TEST_F(CategoryUpdate, FiveHundredRequestCarriesItsThreeValues) {
     records({pxRecord(QStringLiteral("Px"), QStringLiteral("Fresh Today"), QStringLiteral("only"),
                       QStringLiteral("City and Architecture"))});
     run(QString());
-    ASSERT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(server.requests()[0], query);
+    ASSERT_EQ(server.paths().size(), 1);
+    EXPECT_EQ(server.paths()[0], query);
     EXPECT_EQ(listed(QStringLiteral("Px")), QStringList{one});
 }
 

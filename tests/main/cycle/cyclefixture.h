@@ -2,14 +2,14 @@
 // A data folder of its own for each test, pictures drawn here, a stand-in processor program
 // that only notes that it was started, and a photo service on loopback.
 
+#include "tests/support/httpserver.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImage>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -139,42 +139,10 @@ inline bool stepUntil(const std::function<bool()>& done, int timeoutMs = 20000) 
     return true;
 }
 
-// Canned HTTP answers by path (query included), on loopback; every request path is noted.
-class TinyServer {
+// Canned answers by path on loopback; other paths get 404.
+class TinyServer : public testsupport::HttpServer {
 public:
-    TinyServer() {
-        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    buffer_[socket] += socket->readAll();
-                    if (!buffer_[socket].contains("\r\n\r\n")) {
-                        return;
-                    }
-                    const QByteArray path = buffer_.take(socket).split(' ').value(1);
-                    requests_.append(path);
-                    const auto [status, body] = routes_.value(path, {404, QByteArray("none")});
-                    socket->write("HTTP/1.1 " + QByteArray::number(status) +
-                                  " X\r\nContent-Length: " + QByteArray::number(body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    void answer(const QByteArray& path, int status, const QByteArray& body) {
-        routes_[path] = {status, body};
-    }
-    QString base() const {
-        return QStringLiteral("http://127.0.0.1:") + QString::number(server_.serverPort());
-    }
-    const QList<QByteArray>& requests() const { return requests_; }
-
-private:
-    QTcpServer server_;
-    QHash<QByteArray, std::pair<int, QByteArray>> routes_;
-    QHash<QTcpSocket*, QByteArray> buffer_;
-    QList<QByteArray> requests_;
+    TinyServer() { answerOthers(response(404, "none")); }
 };
 
 } // namespace cycletest

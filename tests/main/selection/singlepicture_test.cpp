@@ -1,12 +1,11 @@
 #include "main/selection/singlepicture.h"
 
 #include "selectionfixture.h"
+#include "tests/support/httpserver.h"
 #include "tests/support/printers.h"
 
 #include <QFile>
 #include <QHash>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -15,40 +14,10 @@ namespace {
 using namespace skyloom::selection;
 using selectiontest::DataFolder;
 
-// Canned HTTP answers by path, on loopback.
-class TinyServer {
+// Canned answers by path on loopback; other paths get 404.
+class TinyServer : public testsupport::HttpServer {
 public:
-    TinyServer() {
-        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    buffer_[socket] += socket->readAll();
-                    if (!buffer_[socket].contains("\r\n\r\n")) {
-                        return;
-                    }
-                    const QByteArray path = buffer_.take(socket).split(' ').value(1);
-                    const auto [status, body] = routes_.value(path, {404, QByteArray("none")});
-                    socket->write("HTTP/1.1 " + QByteArray::number(status) +
-                                  " X\r\nContent-Length: " + QByteArray::number(body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    void answer(const QByteArray& path, int status, const QByteArray& body) {
-        routes_[path] = {status, body};
-    }
-    QString url(const char* path) const {
-        return QStringLiteral("http://127.0.0.1:") + QString::number(server_.serverPort()) +
-               QLatin1String(path);
-    }
-
-private:
-    QTcpServer server_;
-    QHash<QByteArray, std::pair<int, QByteArray>> routes_;
-    QHash<QTcpSocket*, QByteArray> buffer_;
+    TinyServer() { answerOthers(response(404, "none")); }
 };
 
 QByteArray contents(const QString& path) {
