@@ -9,8 +9,6 @@
 #include "tests/support/httpserver.h"
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>

@@ -9,8 +9,6 @@
 #include "tests/support/printers.h"
 
 #include <QHash>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 namespace slproc::Module1 {
 namespace {

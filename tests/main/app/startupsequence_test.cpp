@@ -7,8 +7,6 @@
 #include "shellfixture.h"
 #include "tests/support/httpserver.h"
 
-#include <QTcpServer>
-#include <QTcpSocket>
 
 using namespace shelltest;
 using skyloom::frmPreferences;
