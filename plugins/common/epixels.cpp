@@ -59,6 +59,11 @@ SkyloomPicture* FinishPictureManipulation(EBitmap& result, NewPicture& picture, 
     return picture.release();
 }
 
+bool LockNewResult(NewPicture& picture, EBitmap& result, int width, int height, int depth) {
+    return picture.get() && LockEPixels(picture.get(), result) && result.width() == width &&
+           result.height() == height && result.depth() == depth;
+}
+
 SkyloomPicture* finishUnwritten(EBitmap& result, NewPicture& picture, int height,
                                 SkyloomOnProgressFn proc, SkyloomObject* object) {
     UnlockEPixels(result);

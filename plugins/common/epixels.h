@@ -97,6 +97,10 @@ private:
     SkyloomPicture* picture_ = nullptr;
 };
 
+// Locks a new picture's pixels into result; false unless it was made with exactly the size and
+// depth asked for.
+bool LockNewResult(NewPicture& picture, EBitmap& result, int width, int height, int depth);
+
 // Unlocks the result's view, reports OnProgress(height, height) and hands the result over.
 SkyloomPicture* FinishPictureManipulation(EBitmap& result, NewPicture& picture, int height,
                                           SkyloomOnProgressFn proc, SkyloomObject* object);

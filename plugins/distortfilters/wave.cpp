@@ -25,8 +25,7 @@ SkyloomPicture* WaveCode(const EBitmap& src, double waves, Rgb back, SkyloomPict
     const int height = src.height();
     NewPicture picture(width, height, 32);
     EBitmap result;
-    if (!picture.get() || !LockEPixels(picture.get(), result) || result.width() != width ||
-        result.height() != height || result.depth() != 32) {
+    if (!LockNewResult(picture, result, width, height, 32)) {
         return nullptr;
     }
     EBitmap maskView;

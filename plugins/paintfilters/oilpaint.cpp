@@ -118,8 +118,7 @@ extern "C" SkyloomPicture* OilPaintFilter(SkyloomPicture* p, std::int32_t brushS
         }
         NewPicture picture(width, height, src.depth());
         EBitmap result;
-        if (!picture.get() || !LockEPixels(picture.get(), result) || result.width() != width ||
-            result.height() != height || result.depth() != src.depth()) {
+        if (!LockNewResult(picture, result, width, height, src.depth())) {
             return nullptr;
         }
         EBitmap maskView;

@@ -249,8 +249,7 @@ extern "C" SkyloomPicture* RankOrderFilter(SkyloomPicture* p, std::int32_t metho
         }
         NewPicture picture(width, height, src.depth());
         EBitmap result;
-        if (!picture.get() || !LockEPixels(picture.get(), result) || result.width() != width ||
-            result.height() != height || result.depth() != src.depth()) {
+        if (!LockNewResult(picture, result, width, height, src.depth())) {
             return nullptr;
         }
         if (method != kRankMinimum && method != kRankMaximum && method != kRankMedian) {

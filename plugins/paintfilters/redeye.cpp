@@ -42,8 +42,7 @@ extern "C" SkyloomPicture* RedEyeReduction(SkyloomPicture* p, std::int32_t thres
         const int height = src.height();
         NewPicture picture(width, height, src.depth());
         EBitmap result;
-        if (!picture.get() || !LockEPixels(picture.get(), result) || result.width() != width ||
-            result.height() != height || result.depth() != src.depth()) {
+        if (!LockNewResult(picture, result, width, height, src.depth())) {
             return nullptr;
         }
         for (int y = 0; y < height; ++y) {
