@@ -115,8 +115,7 @@ private:
 // that grows meanwhile cannot make it larger.
 QByteArray readWholeFile(const QString& path) {
     QFile file(path);
-    if (!isRegularFile(path) || !file.open(QIODevice::ReadOnly) ||
-        file.size() > kLargestFileBytes) {
+    if (!openRegularFile(path, file) || file.size() > kLargestFileBytes) {
         return {};
     }
     return file.read(file.size());
@@ -315,10 +314,11 @@ bool savePNG(const Picture& picture, const QString& path) {
 }
 
 QSize pictureSize(const QString& path) {
-    if (!isRegularFile(path)) {
+    QFile file(path);
+    if (!openRegularFile(path, file)) {
         return {};
     }
-    QImageReader reader(path);
+    QImageReader reader(&file);
     reader.setAutoTransform(false);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
