@@ -48,10 +48,12 @@ public:
     // Keeps the window: it has no close box, only the run closes it.
     bool Event_CancelClose(bool appQuitting) override;
 
+    // The whole picture stretched over the 320 x 240 preview.
+    void showPreview(const fw::Picture& picture);
+
 private:
     void buildControls();
     void redrawStatus();
-    void showPreview(const fw::Picture& picture);
 };
 
 // The current instance; built hidden, with abort 0, when there is none.
