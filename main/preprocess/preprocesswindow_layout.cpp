@@ -2,6 +2,9 @@
 #include "main/preprocess/preprocesswindow.h"
 #include "main/ui/dialogs/controlstyle.h"
 
+#include <QWidget>
+#include <iterator>
+
 namespace skyloom {
 
 using ui::captioned;
@@ -53,6 +56,15 @@ void PreProcessWindow::buildControls() {
     captioned(make_btnPreProcess11({458, 187, 117, 24}, group), QStringLiteral("Browse"));
     captioned(make_btnPreProcess({170, 239, 117, 24}), QStringLiteral("Process"));
     captioned(make_btnPreProcess12({299, 239, 117, 24}), QStringLiteral("Close"));
+
+    const fw::Control* focusOrder[] = {chkPreProcessPortrait(), chkPreProcessmulti1(),
+                                       chkPreProcessfilter(),   cboPreProcessCategory(),
+                                       btnPreProcess1(),        txtExportTo(),
+                                       cboPreMonitor(),         btnPreProcess11(),
+                                       btnPreProcess(),         btnPreProcess12()};
+    for (std::size_t i = 1; i < std::size(focusOrder); ++i) {
+        QWidget::setTabOrder(focusOrder[i - 1]->widget(), focusOrder[i]->widget());
+    }
 }
 
 } // namespace skyloom
