@@ -313,6 +313,14 @@ bool savePNG(const Picture& picture, const QString& path) {
     return writeThroughTemporary(image, path, "png", -1);
 }
 
+bool saveBMP(const Picture& picture, const QString& path) {
+    const QImage& source = picture.image();
+    if (source.isNull()) {
+        return false;
+    }
+    return writeThroughTemporary(source.convertToFormat(QImage::Format_RGB888), path, "bmp", -1);
+}
+
 QSize pictureSize(const QString& path) {
     QFile file(path);
     if (!openRegularFile(path, file)) {
