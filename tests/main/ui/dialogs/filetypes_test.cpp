@@ -1,8 +1,8 @@
-// Files dragged onto a list that accepts the picture file types: only drags that carry one of the
-// six picture types are taken, and the drop hands on those files alone.
+// Files dragged onto the main window's picture list, which accepts the picture file types: only
+// drags that carry one of the six picture types are taken, and the drop hands on those files alone.
 #include "main/ui/dialogs/filetypes1.h"
+#include "main/ui/mainwindow/mainwindow.h"
 #include "platform/listbox.h"
-#include "platform/window.h"
 #include "tests/support/printers.h"
 
 #include <QCoreApplication>
@@ -21,7 +21,6 @@ class PictureDrop : public ::testing::Test {
 protected:
     void SetUp() override {
         skyloom::FileTypes1::_Initialize();
-        list->setAcceptFileDrop(skyloom::FileTypes1::All());
         list->DropObject = [this](const fw::DragItem& item, int) {
             dropped << item.files;
         };
@@ -45,8 +44,9 @@ protected:
         return true;
     }
 
-    fw::Window w{400, 300};
-    fw::ListBox* list = w.add<fw::ListBox>(u"lstWallFiles"_s, {10, 10, 354, 200});
+    void TearDown() override { fw::SingleInstance<skyloom::MainWindow>::destroy(); }
+
+    fw::ListBox* list = skyloom::frmSkyloom()->lstWallFiles();
     QStringList dropped;
 };
 
