@@ -11,6 +11,7 @@
 #include "platform/exceptions.h"
 #include "platform/messagebox.h"
 #include "platform/specialfolder.h"
+#include "platform/strings.h"
 #include "platform/textstream.h"
 #include "platform/webservice.h"
 
@@ -108,7 +109,7 @@ void UploadWindow::cboProfileNumber_Change() {
 
 void UploadWindow::PushButton1_Action() {
     const QString profileName = cboProfileNumber()->Text();
-    if (profileName == kNoProfile) {
+    if (fw::textEquals(profileName, kNoProfile)) {
         fw::MsgBox(u"Please select a monitor profile first"_s);
         return;
     }

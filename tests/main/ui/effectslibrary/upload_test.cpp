@@ -63,6 +63,8 @@ TEST_F(Upload, TheFieldsAreTestedProfileAuthorDescriptionTitle) {
                           u"ideal monitor resolution if it helps."_s;
     const Case cases[] = {
         {"nothing", u"Select Profile..."_s, {}, {}, {}, u"Please select a monitor profile first"_s},
+        {"the hint typed", u"select profile..."_s, u"T"_s, u"A"_s, u"D"_s,
+         u"Please select a monitor profile first"_s},
         {"a profile only",
          u"Monitor 2"_s,
          {},
