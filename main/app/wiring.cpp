@@ -25,6 +25,7 @@
 #include "main/ui/dialogs/dialogopeners.h"
 #include "main/ui/dialogs/messagewindow.h"
 #include "main/ui/effectseditor/neighbours.h"
+#include "main/ui/effectslibrary/effectspagebuttons.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/changetrigger.h"
@@ -97,9 +98,6 @@ void installApplication() {
     editor.setSkipStart = [](int value) {
         frmSkyloom()->skipStart = value;
     };
-    editor.userAccount = [] {
-        return frmPreferences()->chkUserAccount()->Value();
-    };
 
     categories::setCategoryUpdateThread([] { return cyclelink::categoryThread(); });
     categories::setPreviewHider([] {
@@ -169,6 +167,14 @@ void attachMainWindow(MainWindow& main) {
     main.updater()->setAction([] { timers::updater_Action(); });
     main.hotkeyHandler()->setAction([] { timers::hotkeyHandler_Action(); });
     main.threadsafetimer()->setAction([] { workerqueue::threadsafetimer_Action(); });
+
+    // The Effects page's FX Library group.
+    main.PushButton2()->Action = [] {
+        effectspage::PushButton2_Action();
+    };
+    main.PushButton1()->Action = [] {
+        effectspage::PushButton1_Action();
+    };
 }
 
 } // namespace skyloom::wiring

@@ -4,11 +4,14 @@
 // written or came out blank.
 #include "main/preprocess/preprocesswindow.h"
 #include "main/preprocess/progresswindow.h"
+#include "main/state/module1.h"
 #include "main/ui/dialogs/exclusionswindow.h"
 #include "main/ui/dialogs/newcategorywindow.h"
 #include "main/ui/dialogs/newgroupingwindow.h"
 #include "main/ui/dialogs/screenswindow.h"
 #include "main/ui/dialogs/zivnamewindows.h"
+#include "main/ui/effectslibrary/effectslibrarywindow.h"
+#include "main/ui/effectslibrary/uploadwindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 
@@ -16,8 +19,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +66,58 @@ void shootPages(fw::Window* window, fw::TabPanel* tabs, const QDir& folder, cons
         shoot(window, folder, prefix + u'-' + QString::number(page) + u'-' + caption);
     }
     tabs->setValue(0);
+}
+
+// The effects library with a few installed profiles and one previewed, and the submission
+// window filled in with its preview, over a data folder of their own.
+void shootEffectsLibrary(const QDir& folder) {
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(u"Skyloom/FXLibrary"_s);
+    skyloom::Module1::preferenceLocation = fw::FolderItem::fromPath(home.path());
+    skyloom::Module1::MonitorCount = 2;
+    const QString library = home.filePath(u"Skyloom/FXLibrary/"_s);
+    for (const QString& name : {u"Autumn Frame"_s, u"Calendar Corner"_s, u"Sunset"_s}) {
+        QFile profile(library + name + u".fx"_s);
+        if (!profile.open(QIODevice::WriteOnly)) {
+            ++failures;
+        }
+    }
+    QImage sample(640, 400, QImage::Format_RGB32);
+    {
+        QPainter p(&sample);
+        QLinearGradient sky(0, 0, 0, 400);
+        sky.setColorAt(0, QColor(250, 170, 90));
+        sky.setColorAt(1, QColor(120, 40, 80));
+        p.fillRect(sample.rect(), sky);
+        p.fillRect(0, 0, 640, 30, QColor(20, 20, 20));
+        p.fillRect(0, 370, 640, 30, QColor(20, 20, 20));
+    }
+    sample.save(library + u"Sunset.jpg"_s, "JPEG");
+    sample.save(home.filePath(u"Skyloom/monitor 1.jpg"_s), "JPEG");
+    QFile text(library + u"Sunset.txt"_s);
+    if (text.open(QIODevice::WriteOnly)) {
+        text.write("Sunset (pixelfan)\nWarm evening colours with black bands above and below.\n");
+    }
+    text.close();
+
+    skyloom::EffectsLibraryWindow* fx = skyloom::frmEffectsLibrary();
+    fx->Show();
+    shoot(fx, folder, u"effectslibrary"_s);
+    fx->lstEffectsLibrary()->setListIndex(2);
+    shoot(fx, folder, u"effectslibrary-preview"_s);
+    fx->Close();
+
+    skyloom::UploadWindow* upload = skyloom::frmUpload();
+    upload->Show();
+    shoot(upload, folder, u"upload"_s);
+    upload->cboProfileNumber()->setText(u"Monitor 1"_s);
+    upload->txtProfileTitle()->setText(u"Sunset 1920x1200"_s);
+    upload->txtProfileAuthor()->setText(u"pixelfan"_s);
+    upload->txtProfileDescription()->setText(u"Warm evening colours with black bands."_s);
+    shoot(upload, folder, u"upload-filled"_s);
+    upload->Close();
+    QCoreApplication::processEvents();
+    skyloom::Module1::preferenceLocation.reset();
 }
 
 } // namespace
@@ -135,6 +194,7 @@ int main(int argc, char** argv) {
     exclusions->Show();
     shoot(exclusions, folder, u"exclusions"_s);
     exclusions->Close();
+    shootEffectsLibrary(folder);
 
     return failures == 0 ? 0 : 1;
 }
