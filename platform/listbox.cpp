@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
@@ -50,9 +51,19 @@ protected:
         if (!urls.isEmpty()) {
             mime->setUrls(urls);
         }
+        QTreeWidgetItem* dragged = topLevelItem(row);
         auto* drag = new QDrag(this);
         drag->setMimeData(mime);
-        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        const QPointer<ListWidget> alive(this);
+        const Qt::DropAction result = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        if (!alive) {
+            return;
+        }
+        // The drop may have added or taken rows: find the dragged one again.
+        const int now = indexOfTopLevelItem(dragged);
+        if (now >= 0 && owner_ && !owner_->detached() && owner_->DragFinished) {
+            owner_->DragFinished(now, result != Qt::IgnoreAction);
+        }
     }
     bool accepts(const QMimeData* mime) const {
         return owner_ && ((owner_->acceptFiles_ && mime->hasUrls()) ||
