@@ -22,7 +22,10 @@
 #include "main/state/settings.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/messagewindow.h"
+#include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/neighbours.h"
+#include "main/ui/mainpages/pagewiring.h"
+#include "main/ui/mainpages/pipprofiles.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/changetrigger.h"
@@ -98,6 +101,15 @@ void installApplication() {
         Module1::GetMonitorInfo(mode);
     };
 
+    // The picture-in-picture profile list and its guide box.
+    outside::Neighbours& outside = outside::neighbours();
+    outside.loadPips = [] {
+        Module1::loadPips();
+    };
+    outside.closeZivGuideBox = [] {
+        closeZivGuideBox();
+    };
+
     MainWindow::EventHandlers& events = MainWindow::eventHandlers();
     events.open = [](MainWindow& window) {
         attachMainWindow(window);
@@ -149,6 +161,9 @@ void attachMainWindow(MainWindow& main) {
     main.updater()->setAction([] { timers::updater_Action(); });
     main.hotkeyHandler()->setAction([] { timers::hotkeyHandler_Action(); });
     main.threadsafetimer()->setAction([] { workerqueue::threadsafetimer_Action(); });
+
+    // The Effects, ZiV and Groupings pages.
+    mainpages::attachPages(main);
 }
 
 } // namespace skyloom::wiring
