@@ -3,6 +3,7 @@
 #include "main/effects/profileformat.h"
 #include "main/state/datafolder.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
+#include "main/ui/mainpages/zivfields.h"
 #include "main/ui/mainpages/zivrules.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/exceptions.h"
@@ -83,6 +84,8 @@ void lstPips_Change() {
         w->spnPiPW()->setText(numbers[3]);
         w->spnPiPH()->setText(numbers[4]);
         w->spnZiVMonNum()->setText(numbers[0]);
+        // A fresh box, or fields that held these values already, saw no change to follow.
+        placeGuideBox();
         w->cboZiVCategory1()->setText(in->ReadLine());
         w->chkZiVBorder1()->setValue(ziv::borderLine(in->ReadLine()));
         w->spnZiVBorderSize()->setText(in->ReadLine());

@@ -90,6 +90,13 @@ void spnPiPH_TextChange() {
     frmZiv()->setHeight(wholeNumber(frmSkyloom()->spnPiPH()));
 }
 
+void placeGuideBox() {
+    placeLeft();
+    placeTop();
+    spnPiPW_TextChange();
+    spnPiPH_TextChange();
+}
+
 void spnPiPW_LostFocus() {
     raise(frmSkyloom()->spnPiPW(), ziv::kMinimumWidth);
 }

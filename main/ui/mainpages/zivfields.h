@@ -28,6 +28,10 @@ void spnPiPY_TextChange();
 void spnPiPW_TextChange();
 void spnPiPH_TextChange();
 
+// The whole rectangle from the four fields and the monitor number at once: a field written with
+// the text it already holds runs no change handling.
+void placeGuideBox();
+
 // Leaving the size fields raises a width below 100 and a height below 50.
 void spnPiPW_LostFocus();
 void spnPiPH_LostFocus();

@@ -174,6 +174,14 @@ TEST_F(MainPages, ChoosingAProfileFillsThePageAndPlacesTheGuideBoxOnItsMonitor) 
     EXPECT_EQ(frmZiv()->Left(), 7);
     EXPECT_EQ(frmZiv()->Top(), 0);
 
+    // A new box after a close takes the profile's rectangle although no field changes.
+    skyloom::closeZivGuideBox();
+    w->lstPips()->setListIndex(-1);
+    choose(QStringLiteral("Copy"));
+    EXPECT_EQ(frmZiv()->Width(), 300);
+    EXPECT_EQ(frmZiv()->Height(), 200);
+    EXPECT_EQ(frmZiv()->Left(), 7);
+
     // A file removed behind the program's back: the box shows, the fields stay.
     QFile::remove(path(QStringLiteral("Corner.ziv")));
     w->lstPips()->setListIndex(-1);
