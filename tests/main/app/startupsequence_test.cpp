@@ -67,6 +67,14 @@ TEST_F(StartUpSequence, FillsTheProfileListWithNoProfileChosen) {
     EXPECT_EQ(profiles->Cell(0, 0), QStringLiteral("Corner"));
     EXPECT_EQ(profiles->ListIndex(), -1);
     EXPECT_FALSE(skyloom::ZivGuideBoxInstance::exists());
+
+    // The page's handlers are attached: choosing shows the guide box, leaving the page closes it.
+    profiles->setListIndex(0);
+    EXPECT_TRUE(skyloom::frmZiv()->Visible());
+    frmSkyloom()->TabPanel1()->setValue(skyloom::MainWindow::kZiV);
+    EXPECT_TRUE(skyloom::ZivGuideBoxInstance::exists());
+    frmSkyloom()->TabPanel1()->setValue(skyloom::MainWindow::kGroupings);
+    EXPECT_FALSE(skyloom::ZivGuideBoxInstance::exists());
 }
 
 TEST_F(StartUpSequence, AWindowBuiltWhileQuittingRunsTheFirstThreeStepsOnly) {

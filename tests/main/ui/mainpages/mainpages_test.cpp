@@ -361,12 +361,23 @@ TEST_F(MainPages, EmptyGroupingsAndNamesThatCannotBeFiles) {
                                     "Couldn't delete grouping"}));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Trip.grp"))));
 
+    // A save that fails on the disk keeps the previous file whole.
+    write(QStringLiteral("Trip.grp"), "/p/a.jpg\n");
+    w->cboGroups()->setText(QStringLiteral("Trip"));
+    w->lstGroupings()->AddRow(QStringLiteral("/p/a-much-longer-name-than-before.jpg"));
+    {
+        fw::ScopedWriteFault diskFull(12);
+        w->btnGroupSave()->Push();
+    }
+    EXPECT_EQ(texts().back(), QStringLiteral("Could not create grouping."));
+    EXPECT_EQ(bytes(QStringLiteral("Trip.grp")), QByteArray("/p/a.jpg\n"));
+
     // A confirmed deletion takes the name off the list and leaves the rows.
     w->cboGroups()->setText(QStringLiteral("Empty"));
     w->lstGroupings()->AddRow(QStringLiteral("/p/kept.jpg"));
     w->btnDeleteGroup()->Push();
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Empty.grp"))));
-    EXPECT_EQ(w->cboGroups()->ListCount(), 0);
+    EXPECT_EQ(w->cboGroups()->ListCount(), 1); // Trip is left
     EXPECT_EQ(w->lstGroupings()->ListCount(), 1);
 }
 
