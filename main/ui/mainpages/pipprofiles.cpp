@@ -13,8 +13,6 @@
 #include "platform/thread.h"
 #include "processor/filters/pipprofilefile.h"
 
-#include <exception>
-
 using namespace Qt::StringLiterals;
 
 namespace skyloom::Module1 {
