@@ -99,6 +99,7 @@ void shootPagesWithData(skyloom::MainWindow* main, const QDir& folder) {
     M::MonitorCount = 2;
     M::ADDesktopX[2] = 1920;
 
+    main->lblAction()->setText(QString());
     skyloom::mainpages::attachPages(*main);
     main->MonitorEffects(1)->setEnabled(true);
     main->MonitorEffects(2)->setEnabled(true);
