@@ -86,6 +86,9 @@ public:
     std::function<void()> DoubleClick;
     // Rows dragged out: the handler fills the drag item for the row and returns true to drag.
     std::function<bool(int row, DragItem& item)> DragRow;
+    // After a drag that DragRow allowed: the row (where it stands now) and whether a target
+    // accepted the drop. Not run when the row is gone by then.
+    std::function<void(int row, bool dropped)> DragFinished;
     // Files or text dropped on the list; the action is 1 for a copy, 2 for a move.
     std::function<void(const DragItem& item, int action)> DropObject;
     void setEnableDrag(bool on);

@@ -24,8 +24,11 @@
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/dialogopeners.h"
 #include "main/ui/dialogs/messagewindow.h"
+#include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/neighbours.h"
 #include "main/ui/effectslibrary/effectspagebuttons.h"
+#include "main/ui/mainpages/pagewiring.h"
+#include "main/ui/mainpages/pipprofiles.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/changetrigger.h"
@@ -114,6 +117,14 @@ void installApplication() {
     // The store's dialogs: the new-category window and the preferences' exclusions "Setup".
     dialogs::installNewCategoryWindow();
     dialogs::attachPreferencesButtons(*frmPreferences());
+    // The picture-in-picture profile list and its guide box.
+    outside::Neighbours& outside = outside::neighbours();
+    outside.loadPips = [] {
+        Module1::loadPips();
+    };
+    outside.closeZivGuideBox = [] {
+        closeZivGuideBox();
+    };
 
     MainWindow::EventHandlers& events = MainWindow::eventHandlers();
     events.open = [](MainWindow& window) {
@@ -175,6 +186,8 @@ void attachMainWindow(MainWindow& main) {
     main.PushButton1()->Action = [] {
         effectspage::PushButton1_Action();
     };
+    // The Effects, ZiV and Groupings pages.
+    mainpages::attachPages(main);
 }
 
 } // namespace skyloom::wiring

@@ -38,12 +38,14 @@ protected:
         fw::setDialogSink(dialogs_);
         fw::SingleInstance<EffectsConfigWindow>::destroy();
         fw::SingleInstance<EffectsSelectorWindow>::destroy();
-        fw::SingleInstance<CalendarGuideBox>::destroy();
+        CalendarGuideBoxInstance::destroy();
+        ZivGuideBoxInstance::destroy();
     }
     void TearDown() override {
         fw::SingleInstance<EffectsConfigWindow>::destroy();
         fw::SingleInstance<EffectsSelectorWindow>::destroy();
-        fw::SingleInstance<CalendarGuideBox>::destroy();
+        CalendarGuideBoxInstance::destroy();
+        ZivGuideBoxInstance::destroy();
         fw::setDialogSink(nullptr);
         Module1::preferenceLocation.reset();
     }

@@ -75,7 +75,7 @@ protected:
         fw::SingleInstance<skyloom::EffectsLibraryWindow>::destroy();
         fw::SingleInstance<skyloom::UploadWindow>::destroy();
         fw::SingleInstance<skyloom::EffectsConfigWindow>::destroy();
-        fw::SingleInstance<skyloom::CalendarGuideBox>::destroy();
+        skyloom::CalendarGuideBoxInstance::destroy();
     }
 
     QString data(const QString& name) const {
