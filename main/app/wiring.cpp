@@ -20,6 +20,8 @@
 #include "main/state/module1.h"
 #include "main/state/seams.h"
 #include "main/state/settings.h"
+#include "main/ui/categorypanel/attach.h"
+#include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/messagewindow.h"
 #include "main/ui/effectseditor/neighbours.h"
@@ -92,6 +94,10 @@ void installApplication() {
             hide();
         }
     });
+    outside::neighbours().showImportCategories = [] {
+        frmImportCategories()->Show();
+    };
+
     selection::setMessageSink([](const QString& line) { frmMessage()->appendIssue(line); });
     // The settings reader surveys the screens when the stored desktop width is empty or 0.
     Module1::seams::GetMonitorInfo = [](const QString& mode) {
@@ -149,6 +155,9 @@ void attachMainWindow(MainWindow& main) {
     main.updater()->setAction([] { timers::updater_Action(); });
     main.hotkeyHandler()->setAction([] { timers::hotkeyHandler_Action(); });
     main.threadsafetimer()->setAction([] { workerqueue::threadsafetimer_Action(); });
+
+    // The Categories page and the picture menu.
+    categorypanel::attachHandlers(main);
 }
 
 } // namespace skyloom::wiring
