@@ -2,6 +2,8 @@
 // look at: window_screenshots [folder] (default: the build's screenshots folder). Runs on the
 // offscreen platform unless another one is chosen. Exits with 1 when a picture could not be
 // written or came out blank.
+#include "main/ui/categorypanel/importcategories.h"
+#include "main/ui/categorypanel/panelrules.h"
 #include "main/ui/dialogs/screenswindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QPixmap>
 #include <cstdio>
 
@@ -53,6 +56,59 @@ void shootPages(fw::Window* window, fw::TabPanel* tabs, const QDir& folder, cons
     tabs->setValue(0);
 }
 
+// The category panel with a category shown, the picture menu as it pops up over a local
+// picture, and the folder-import window.
+void shootCategoryPanel(skyloom::MainWindow* main, const QDir& folder) {
+    main->TabPanel1()->setValue(skyloom::MainWindow::kCategories);
+    fw::ListBox* categories = main->lstCategories();
+    categories->DeleteAllRows();
+    for (const QString& name : {u"Beach"_s, u"Mountains"_s, u"Sky"_s}) {
+        categories->AddRow(name);
+    }
+    categories->setCellBold(0, 0, true);
+    categories->setCellBold(2, 0, true);
+    categories->setListIndex(0);
+    main->txtCatState()->setText(u"Enabled"_s);
+    main->chkCategoryEnabled()->setCaption(u"Disable"_s);
+    main->grpWallpapers()->setText(u"Beach (3) : "_s);
+    fw::ListBox* pictures = main->lstWallFiles();
+    for (const QString& name : {u"dunes.jpg"_s, u"harbour.png"_s, u"sunset.jpg"_s}) {
+        pictures->AddRow(QStringList{u"/home/me/Pictures/Beach/"_s + name, name});
+    }
+    pictures->setCellItalic(1, 1, true);
+    pictures->setListIndex(1);
+    main->lblAction()->setText(u"Specific image set for monitor 2 on next change"_s);
+    shoot(main, folder, u"main-categories-beach"_s);
+
+    fw::ContextualMenu* menu = main->cxtWallpaper();
+    menu->DeleteAllRows();
+    for (const QString& item : skyloom::categorypanel::pictureMenuItems(pictures->Cell(1, 0), 2)) {
+        if (item == skyloom::categorypanel::kMenuSeparator) {
+            menu->AddSeparator();
+        } else {
+            menu->AddRow(item);
+        }
+    }
+    QMenu popup;
+    fw::detail::fillMenu(popup, menu->items());
+    popup.adjustSize();
+    const QImage image = popup.grab().toImage();
+    const QString path = folder.filePath(u"picture-menu.png"_s);
+    if (image.isNull() || blank(image) || !image.save(path)) {
+        std::fprintf(stderr, "window_screenshots: %s failed\n", qPrintable(path));
+        ++failures;
+    } else {
+        std::printf("%s\n", qPrintable(path));
+    }
+
+    skyloom::ImportCategoriesWindow* import = skyloom::frmImportCategories();
+    import->txtWatchFolder()->setText(u"/home/me/Pictures/Sorted/"_s);
+    import->chkEnabled()->setValue(true);
+    import->Show();
+    shoot(import, folder, u"import-categories"_s);
+    import->Close();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +134,7 @@ int main(int argc, char** argv) {
     main->ProgressBar1()->setValue(40);
     shoot(main, folder, u"main-updating"_s);
     main->parkCategoryUpdateStrip();
+    shootCategoryPanel(main, folder);
     main->Hide();
 
     skyloom::PreferencesWindow* prefs = skyloom::frmPreferences();
