@@ -7,6 +7,7 @@
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleneighbours.h"
 #include "main/state/seams.h"
+#include "main/ui/categorypanel/importcategories.h"
 #include "shellfixture.h"
 
 using namespace shelltest;
@@ -56,4 +57,20 @@ TEST_F(Wiring, AnEmptyDesktopWidthInTheSettingsRunsTheScreenSurvey) {
     M::MonitorCount = 0;
     M::seams::GetMonitorInfo(QString());
     EXPECT_GE(M::MonitorCount, 1);
+}
+
+TEST_F(Wiring, TheCategoryPanelAndTheImportWindowAreBuiltIn) {
+    ASSERT_TRUE(skyloom::outside::neighbours().showImportCategories);
+    skyloom::outside::neighbours().showImportCategories();
+    EXPECT_TRUE(skyloom::frmImportCategories()->Visible());
+    skyloom::frmImportCategories()->Close();
+
+    skyloom::MainWindow::eventHandlers() = {}; // no start-up sequence for this window
+    skyloom::MainWindow* main = skyloom::frmSkyloom();
+    ASSERT_FALSE(main->lstCategories()->Change);
+    skyloom::wiring::attachMainWindow(*main);
+    EXPECT_TRUE(main->lstCategories()->Change);
+    EXPECT_TRUE(main->lstWallFiles()->MouseDown);
+    EXPECT_TRUE(main->cxtWallpaper()->Action);
+    EXPECT_TRUE(main->btnWatchUpdate11()->Action);
 }
