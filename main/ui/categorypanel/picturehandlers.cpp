@@ -68,10 +68,7 @@ bool lstWallFiles_MouseDown(int x, int y) {
     }
     MainWindow* main = frmSkyloom();
     fw::ListBox* list = main->lstWallFiles();
-    const int under = list->RowFromXY(x, y);
-    if (under >= 0 && !list->Selected(under)) {
-        list->setListIndex(under);
-    }
+    selectRowUnderPointer(list, x, y);
 
     fw::ContextualMenu* menu = main->cxtWallpaper();
     menu->DeleteAllRows();

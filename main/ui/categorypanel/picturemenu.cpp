@@ -188,6 +188,13 @@ void focusChangeNow() {
 
 } // namespace
 
+void selectRowUnderPointer(fw::ListBox* list, int x, int y) {
+    const int under = list->RowFromXY(x, y);
+    if (under >= 0 && !list->Selected(under)) {
+        list->setListIndex(under);
+    }
+}
+
 void cxtWallpaper_Action(const QString& item) {
     const ChosenCommand chosen = menuCommand(item);
     MainWindow* main = frmSkyloom();

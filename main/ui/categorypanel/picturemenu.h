@@ -5,7 +5,16 @@
 
 #include <QString>
 
+namespace fw {
+class ListBox;
+}
+
 namespace skyloom::categorypanel {
+
+// Before a list's contextual menu is filled: the row under the pointer (x, y relative to the
+// list), when it is not selected, becomes the only selected row, so the menu acts on the row
+// that was clicked.
+void selectRowUnderPointer(fw::ListBox* list, int x, int y);
 
 // Runs the command of a menu item (letter case ignored): "Open image", "Open image with...",
 // "Open containing folder", "Create description file", "Delete image", "Assign to monitor <n>"
