@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <utility>
 
 namespace fw {
 
@@ -285,6 +286,17 @@ void Control::runOpen() {
     }
 }
 
+namespace {
+bool& contextualPress() {
+    static bool contextual = false;
+    return contextual;
+}
+} // namespace
+
+bool IsContextualClick() {
+    return contextualPress();
+}
+
 bool Control::handleEvent(QWidget* source, QEvent* event) {
     if (detached_) {
         return false;
@@ -293,7 +305,13 @@ bool Control::handleEvent(QWidget* source, QEvent* event) {
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         const QPoint p = source->mapTo(widget_, e->position().toPoint());
-        if (MouseDown && MouseDown(p.x(), p.y())) {
+        const bool contextual =
+            e->button() == Qt::RightButton ||
+            (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ControlModifier));
+        const bool wasContextual = std::exchange(contextualPress(), contextual);
+        const bool taken = MouseDown && MouseDown(p.x(), p.y());
+        contextualPress() = wasContextual;
+        if (taken) {
             mouseTaken_ = true;
             return true;
         }

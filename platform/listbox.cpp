@@ -126,6 +126,13 @@ ListBox::ListBox(const ControlInit& init) : Control(init, new ListWidget) {
     });
 }
 
+int ListBox::RowFromXY(int x, int y) const {
+    QTreeWidget* t = tree();
+    const QPoint inViewport = t->viewport()->mapFrom(t, QPoint(x, y));
+    QTreeWidgetItem* item = t->itemAt(inViewport);
+    return item ? t->indexOfTopLevelItem(item) : -1;
+}
+
 QTreeWidget* ListBox::tree() const {
     return static_cast<QTreeWidget*>(widget());
 }

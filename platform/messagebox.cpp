@@ -35,11 +35,11 @@ void toStandardError(const Message& m) {
 
 bool showDialog(const Message& m) {
     QMessageBox box;
-    box.setWindowTitle(QStringLiteral("Skyloom"));
+    box.setWindowTitle(m.title.isEmpty() ? QStringLiteral("Skyloom") : m.title);
     box.setText(m.text);
     switch (m.kind) {
     case MessageKind::Notice:
-        box.setIcon(QMessageBox::NoIcon);
+        box.setIcon(m.informationIcon ? QMessageBox::Information : QMessageBox::NoIcon);
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
         return true;
@@ -75,15 +75,19 @@ bool deliver(const Message& m) {
 } // namespace
 
 void MsgBox(const QString& text) {
-    deliver({MessageKind::Notice, text, true});
+    deliver({MessageKind::Notice, text, true, {}, false});
+}
+
+void informationBox(const QString& text, const QString& title) {
+    deliver({MessageKind::Notice, text, true, title, true});
 }
 
 bool askOkCancel(const QString& text, bool defaultOk) {
-    return deliver({MessageKind::OkCancel, text, defaultOk});
+    return deliver({MessageKind::OkCancel, text, defaultOk, {}, false});
 }
 
 bool askYesNo(const QString& text, bool defaultYes) {
-    return deliver({MessageKind::YesNo, text, defaultYes});
+    return deliver({MessageKind::YesNo, text, defaultYes, {}, false});
 }
 
 MessageSink setMessageSink(MessageSink newSink) {

@@ -59,4 +59,8 @@ Neighbours& neighbours();
 // Calls an entry, or reports on standard error that `what` is not part of this build.
 void callOrReport(const std::function<void()>& entry, const char* what);
 
+// The entries openWebAddress and openFile, or their defaults when unset.
+void openWebAddress(const QString& url);
+void openFile(const QString& path);
+
 } // namespace skyloom::outside
