@@ -7,6 +7,8 @@
 #include "platform/messagebox.h"
 #include "platform/specialfolder.h"
 
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 namespace skyloom {
@@ -64,6 +66,8 @@ void DebugWindow::PushButton1_Action() {
         if (!file) {
             throw fw::IOException(u"no Desktop folder"_s);
         }
+        // Many Linux desktops start without the folder.
+        QDir().mkpath(desktop->path());
         fw::writeWholeFile(path, debugLogText(lines));
     } catch (const fw::IOException&) {
         fw::MsgBox(u"The debug log could not be exported to "_s + path);
