@@ -7,7 +7,6 @@
 #include "shellfixture.h"
 #include "tests/support/httpserver.h"
 
-
 using namespace shelltest;
 using skyloom::frmPreferences;
 using skyloom::frmSkyloom;

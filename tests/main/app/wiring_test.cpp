@@ -3,10 +3,15 @@
 // screen survey.
 #include "main/app/cyclelink.h"
 #include "main/app/wiring.h"
+#include "main/categories/neighbours.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleneighbours.h"
+#include "main/selection/selectionreports.h"
+#include "main/state/debuglist.h"
 #include "main/state/seams.h"
+#include "main/ui/preferences/aboutwindow.h"
+#include "main/ui/preferences/debugwindow.h"
 #include "shellfixture.h"
 
 using namespace shelltest;
@@ -28,6 +33,13 @@ protected:
         skyloom::cycle::setApplicationHooks({});
         skyloom::cycle::setMessageWindow({});
         M::seams::GetMonitorInfo = nullptr;
+        skyloom::PreferencesWindow::eventHandlers() = {};
+        skyloom::AboutWindow::openHandler() = {};
+        M::setDebugList({});
+        skyloom::categories::setDebugLine({});
+        skyloom::selection::setDebugSink({});
+        fw::SingleInstance<skyloom::AboutWindow>::destroy();
+        fw::SingleInstance<skyloom::DebugWindow>::destroy();
         ShellTest::TearDown();
     }
 };
@@ -56,4 +68,20 @@ TEST_F(Wiring, AnEmptyDesktopWidthInTheSettingsRunsTheScreenSurvey) {
     M::MonitorCount = 0;
     M::seams::GetMonitorInfo(QString());
     EXPECT_GE(M::MonitorCount, 1);
+}
+
+TEST_F(Wiring, DebugLinesOfTheCycleAndTheCategoryUpdateFillTheDebugLogWindow) {
+    skyloom::selection::debugLine(QStringLiteral("Selected: /p/a.jpg"));
+    skyloom::categories::debugLine(QStringLiteral("Cannot scan folder /p/"));
+    ASSERT_TRUE(skyloom::frmDebugExists());
+    EXPECT_FALSE(skyloom::frmDebug()->Visible());
+    EXPECT_EQ(skyloom::frmDebug()->rows(), (QStringList{QStringLiteral("Selected: /p/a.jpg"),
+                                                        QStringLiteral("Cannot scan folder /p/")}));
+}
+
+TEST_F(Wiring, TheAboutBoxIsPartOfThisBuild) {
+    ASSERT_TRUE(skyloom::outside::neighbours().showAbout);
+    skyloom::outside::neighbours().showAbout();
+    ASSERT_TRUE(skyloom::frmAboutExists());
+    EXPECT_TRUE(skyloom::frmAbout()->Visible());
 }
