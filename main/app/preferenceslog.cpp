@@ -1,6 +1,7 @@
 // The "Log" page of the preferences window: its reload, the preview of the selected entry and
 // the log menu.
 #include "main/app/changelog.h"
+#include "main/app/neighbours.h"
 #include "main/app/preferenceshandlers.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
@@ -10,6 +11,9 @@
 #include "platform/folderitem.h"
 #include "platform/masks.h"
 #include "platform/menu.h"
+
+#include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -100,9 +104,17 @@ bool lstLog_MouseDown(int x, int y) {
             menu->AddRow(text);
         }
     }
-    // The menu's handler carries out the chosen row.
-    menu->Popup();
+    // The menu is shared with the picture list: the chosen row goes to the picture menu's
+    // handler once, whatever the menu's own Action holds.
+    std::function<void(const QString&)> ownAction = std::exchange(menu->Action, {});
+    const QString chosen = menu->Popup();
+    menu->Action = std::move(ownAction);
     main->btnChangeNow()->SetFocus();
+    if (!chosen.isEmpty()) {
+        if (const auto& act = outside::neighbours().pictureMenuAction) {
+            act(chosen);
+        }
+    }
     return false;
 }
 
