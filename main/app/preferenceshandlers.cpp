@@ -191,7 +191,7 @@ void btnChangeTimer_Action() {
 }
 
 void retimeSecondsInterval() {
-    if (!secondsUnit()) {
+    if (!secondsUnit() || !frmSkyloomExists()) {
         return;
     }
     fw::TextField* interval = frmPreferences()->txtChangeEvery();
@@ -208,7 +208,9 @@ void retimeSecondsInterval() {
 }
 
 void chkChangeEvery_Action() {
-    if (frmPreferences()->chkChangeEvery()->Enabled()) {
+    // Before the main window is built (the settings are read during its start-up) there is no
+    // timer to start; the start-up sets it.
+    if (frmSkyloomExists() && frmPreferences()->chkChangeEvery()->Enabled()) {
         frmSkyloom()->minuteTick()->setEnabled(true);
     }
 }
