@@ -264,6 +264,8 @@ TEST_F(Preferences, TheCloseButtonsHideAndQuittingWithTheLogOffDeletesIt) {
     w->btnSaveSettings12()->Push();
     EXPECT_FALSE(w->Visible());
     EXPECT_FALSE(exists(u"settings.cfg"_s));
+    w->PushButton3()->Push();
+    EXPECT_TRUE(skyloom::frmScreens()->Visible());
 
     touch(u"wallpaper.log"_s);
     w->requestClose(false);
