@@ -87,7 +87,10 @@ void installPreferencesAboutAndDebug() {
     outside::neighbours().showAbout = [] {
         about::showAbout();
     };
-    Module1::setDebugList([] { return frmDebug()->debugList(); });
+    // Rows written while the program quits do not build the window again.
+    Module1::setDebugList([]() -> fw::ListBox* {
+        return frmDebugExists() || !app().quitting ? frmDebug()->debugList() : nullptr;
+    });
     categories::setDebugLine([](const QString& text) { Module1::addDebug(text); });
     selection::setDebugSink([](const QString& text) { Module1::addDebug(text); });
 }
