@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
-#include <utility>
 
 namespace fw {
 
@@ -27,6 +26,9 @@ private:
 };
 
 namespace {
+
+// The button of the press whose MouseDown handler is running.
+Qt::MouseButton pressedButton = Qt::NoButton;
 
 // The framework's key texts for keys that type no character.
 QString keyText(const QKeyEvent& e) {
@@ -67,6 +69,10 @@ QString standInFor(const QString& family) {
 }
 
 } // namespace
+
+bool IsContextualClick() {
+    return pressedButton == Qt::RightButton;
+}
 
 QFont controlFont(const QString& family, double size, bool bold, bool italic, bool underline) {
     const QFont base = QApplication::font();
@@ -286,17 +292,6 @@ void Control::runOpen() {
     }
 }
 
-namespace {
-bool& contextualPress() {
-    static bool contextual = false;
-    return contextual;
-}
-} // namespace
-
-bool IsContextualClick() {
-    return contextualPress();
-}
-
 bool Control::handleEvent(QWidget* source, QEvent* event) {
     if (detached_) {
         return false;
@@ -305,12 +300,19 @@ bool Control::handleEvent(QWidget* source, QEvent* event) {
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         const QPoint p = source->mapTo(widget_, e->position().toPoint());
-        const bool contextual =
-            e->button() == Qt::RightButton ||
-            (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ControlModifier));
-        const bool wasContextual = std::exchange(contextualPress(), contextual);
-        const bool taken = MouseDown && MouseDown(p.x(), p.y());
-        contextualPress() = wasContextual;
+        if (!MouseDown) {
+            return false;
+        }
+        const Qt::MouseButton outer = pressedButton;
+        pressedButton = e->button();
+        bool taken = false;
+        try {
+            taken = MouseDown(p.x(), p.y());
+        } catch (...) {
+            pressedButton = outer;
+            throw;
+        }
+        pressedButton = outer;
         if (taken) {
             mouseTaken_ = true;
             return true;

@@ -66,8 +66,8 @@ enum class Align { Default = 0, Left = 1, Center = 2, Right = 3 };
 // system's standard size; other sizes are points, one point being one pixel (72 dpi).
 QFont controlFont(const QString& family, double size, bool bold, bool italic, bool underline);
 
-// Inside a MouseDown handler: whether the press is the platform's contextual click (the right
-// button, or the left button with Control held). False outside a press.
+// True while a MouseDown handler runs for the platform's contextual-menu click (the right
+// button); false outside MouseDown and for every other button.
 bool IsContextualClick();
 
 class Control {

@@ -126,13 +126,6 @@ ListBox::ListBox(const ControlInit& init) : Control(init, new ListWidget) {
     });
 }
 
-int ListBox::RowFromXY(int x, int y) const {
-    QTreeWidget* t = tree();
-    const QPoint inViewport = t->viewport()->mapFrom(t, QPoint(x, y));
-    QTreeWidgetItem* item = t->itemAt(inViewport);
-    return item ? t->indexOfTopLevelItem(item) : -1;
-}
-
 QTreeWidget* ListBox::tree() const {
     return static_cast<QTreeWidget*>(widget());
 }
@@ -444,6 +437,15 @@ void ListBox::Sort() {
             }
         }
     });
+}
+
+int ListBox::RowFromXY(int x, int y) const {
+    const QPoint at = tree()->viewport()->mapFrom(tree(), QPoint(x, y));
+    if (!tree()->viewport()->rect().contains(at)) {
+        return -1;
+    }
+    QTreeWidgetItem* item = tree()->itemAt(at);
+    return item ? tree()->indexOfTopLevelItem(item) : -1;
 }
 
 int ListBox::ScrollPosition() const {

@@ -79,7 +79,7 @@ public:
     void setSortAscending(bool on) { ascending_ = on; }
     void Sort();
 
-    // The row shown at (x, y) in the list's own coordinates, -1 where there is none.
+    // The row at a point given relative to the control; -1 where there is none.
     int RowFromXY(int x, int y) const;
 
     int ScrollPosition() const; // the top row shown
