@@ -6,7 +6,22 @@
 #include "main/ui/preferences/debugwindow.h"
 #include "platform/webservice.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 namespace skyloom::about {
+
+namespace {
+
+void openWebAddress(const QString& url) {
+    if (const auto& open = outside::neighbours().openWebAddress) {
+        open(url);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(url));
+}
+
+} // namespace
 
 void showAbout() {
     frmAbout()->Show();
@@ -32,16 +47,16 @@ void attachAboutWindow(AboutWindow& w) {
 }
 
 void StaticText12_MouseDown() {
-    outside::openWebAddress(fw::productSiteBase());
+    openWebAddress(fw::productSiteBase());
 }
 
 void StaticText5_MouseDown() {
-    outside::openWebAddress(fw::makerSiteBase());
+    openWebAddress(fw::makerSiteBase());
 }
 
 void PushButton2_Action() {
     if (const fw::FolderItemPtr data = Module1::dataFolder()) {
-        outside::openFile(data->path() + u'/');
+        outside::openWithDefault(data->path() + u'/');
     }
     frmDebug()->Show();
 }

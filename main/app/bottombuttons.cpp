@@ -14,6 +14,9 @@
 #include "platform/thread.h"
 #include "platform/webservice.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 namespace skyloom::buttons {
 
 using namespace Qt::StringLiterals;
@@ -32,8 +35,23 @@ void closeGuideBoxes() {
     closeZiv();
 }
 
-using outside::openFile;
-using outside::openWebAddress;
+void openWebAddress(const QString& url) {
+    if (const auto& open = outside::neighbours().openWebAddress) {
+        open(url);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(url));
+}
+
+void openFile(const QString& path) {
+    if (const auto& open = outside::neighbours().openFile) {
+        open(path);
+        return;
+    }
+    if (const fw::FolderItemPtr file = fw::FolderItem::fromPath(path)) {
+        file->Launch();
+    }
+}
 
 } // namespace
 

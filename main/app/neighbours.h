@@ -60,11 +60,10 @@ struct Neighbours {
 // The one set of entries.
 Neighbours& neighbours();
 
+// Opens a file or folder with its default application through openFile (Launch when unset).
+void openWithDefault(const QString& path);
+
 // Calls an entry, or reports on standard error that `what` is not part of this build.
 void callOrReport(const std::function<void()>& entry, const char* what);
-
-// The entries openWebAddress and openFile, or their defaults when unset.
-void openWebAddress(const QString& url);
-void openFile(const QString& path);
 
 } // namespace skyloom::outside
