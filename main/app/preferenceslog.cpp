@@ -12,9 +12,6 @@
 #include "platform/masks.h"
 #include "platform/menu.h"
 
-#include <functional>
-#include <utility>
-
 using namespace Qt::StringLiterals;
 
 namespace skyloom::prefs {
@@ -104,13 +101,12 @@ bool lstLog_MouseDown(int x, int y) {
             menu->AddRow(text);
         }
     }
-    // The menu is shared with the picture list: the chosen row goes to the picture menu's
-    // handler once, whatever the menu's own Action holds.
-    std::function<void(const QString&)> ownAction = std::exchange(menu->Action, {});
+    // The chosen row goes to the picture menu's handler: the menu's own Action, which the
+    // category panel sets; until then the neighbour entry.
+    const bool menuHandles = bool(menu->Action);
     const QString chosen = menu->Popup();
-    menu->Action = std::move(ownAction);
     main->btnChangeNow()->SetFocus();
-    if (!chosen.isEmpty()) {
+    if (!menuHandles && !chosen.isEmpty()) {
         if (const auto& act = outside::neighbours().pictureMenuAction) {
             act(chosen);
         }
