@@ -5,7 +5,7 @@ set -eu
 
 PACKAGES="
 build-essential cmake ninja-build pkg-config clang-format
-qt6-base-dev qt6-qpa-plugins
+qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins
 libboost-context-dev
 libx11-dev libxinerama-dev
 libgtest-dev libgmock-dev libbenchmark-dev
