@@ -12,7 +12,8 @@
 namespace skyloom::outside {
 
 struct Neighbours {
-    // frmAbout made visible. Unset: a line on standard error names the missing window.
+    // frmAbout made visible, built first when there is none (about::showAbout, installed at
+    // start-up). Unset: a line on standard error names the missing window.
     std::function<void()> showAbout;
     // frmNewCategory shown (not waited for); the store's dialogs install it at start-up.
     // Unset: nothing is shown.
@@ -55,6 +56,10 @@ struct Neighbours {
     // is and the file is not rewritten.
     std::function<void()> loadLog;
     std::function<void()> saveLogFile;
+    // frmSkyloom.cxtWallpaper_Action (the category panel's picture menu handler), for a row of
+    // the preferences log menu while frmSkyloom.cxtWallpaper has no Action of its own. Unset:
+    // the row does nothing.
+    std::function<void(const QString& row)> pictureMenuAction;
     // Opens a web address in the default browser. Unset: QDesktopServices.
     std::function<void(const QString& url)> openWebAddress;
     // Opens a file with its default application. Unset: fw::FolderItem::Launch.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "main/app/aboutbox.h"
 #include "main/app/app.h"
 #include "main/app/bottombuttons.h"
 #include "main/app/changecountdown.h"
@@ -9,6 +10,7 @@
 #include "main/app/menubar.h"
 #include "main/app/neighbours.h"
 #include "main/app/periodictimers.h"
+#include "main/app/preferenceshandlers.h"
 #include "main/app/startupsequence.h"
 #include "main/app/workerqueue.h"
 #include "main/categories/neighbours.h"
@@ -18,6 +20,7 @@
 #include "main/preprocess/preprocesswindow.h"
 #include "main/selection/module1selection.h"
 #include "main/selection/selectionreports.h"
+#include "main/state/debuglist.h"
 #include "main/state/module1.h"
 #include "main/state/seams.h"
 #include "main/state/settings.h"
@@ -32,6 +35,8 @@
 #include "main/ui/mainpages/pagewiring.h"
 #include "main/ui/mainpages/pipprofiles.h"
 #include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/aboutwindow.h"
+#include "main/ui/preferences/debugwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/changetrigger.h"
 
@@ -76,6 +81,28 @@ void installChangeCycle() {
                              }});
 }
 
+// The preferences window's and the about box's behaviour, and the debug list.
+void installPreferencesAboutAndDebug() {
+    PreferencesWindow::eventHandlers().open = [](PreferencesWindow& window) {
+        prefs::attachPreferencesWindow(window);
+    };
+    PreferencesWindow::eventHandlers().close = [](PreferencesWindow& window) {
+        prefs::Event_Close(window);
+    };
+    AboutWindow::openHandler() = [](AboutWindow& window) {
+        about::attachAboutWindow(window);
+    };
+    outside::neighbours().showAbout = [] {
+        about::showAbout();
+    };
+    // Rows written while the program quits do not build the window again.
+    Module1::setDebugList([]() -> fw::ListBox* {
+        return frmDebugExists() || !app().quitting ? frmDebug()->debugList() : nullptr;
+    });
+    categories::setDebugLine([](const QString& text) { Module1::addDebug(text); });
+    selection::setDebugSink([](const QString& text) { Module1::addDebug(text); });
+}
+
 // The pre-processing dialog: the Tools menu shows it, the category store fills its picker.
 void installPreProcess() {
     outside::neighbours().showPreProcess = [] {
@@ -92,6 +119,7 @@ void installPreProcess() {
 
 void installApplication() {
     installChangeCycle();
+    installPreferencesAboutAndDebug();
     installPreProcess();
     ui::setQuittingSource([] { return app().quitting; });
     settingsfile::installSettingsSaver();

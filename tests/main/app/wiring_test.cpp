@@ -3,9 +3,12 @@
 // survey, and the Effects page's FX Library buttons.
 #include "main/app/cyclelink.h"
 #include "main/app/wiring.h"
+#include "main/categories/neighbours.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleneighbours.h"
+#include "main/selection/selectionreports.h"
+#include "main/state/debuglist.h"
 #include "main/state/seams.h"
 #include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/dialogs/exclusionswindow.h"
@@ -14,6 +17,8 @@
 #include "main/ui/dialogs/zivnamewindows.h"
 #include "main/ui/effectslibrary/effectslibrarywindow.h"
 #include "main/ui/effectslibrary/uploadwindow.h"
+#include "main/ui/preferences/aboutwindow.h"
+#include "main/ui/preferences/debugwindow.h"
 #include "platform/dialogs.h"
 #include "shellfixture.h"
 
@@ -36,6 +41,13 @@ protected:
         skyloom::cycle::setApplicationHooks({});
         skyloom::cycle::setMessageWindow({});
         M::seams::GetMonitorInfo = nullptr;
+        skyloom::PreferencesWindow::eventHandlers() = {};
+        skyloom::AboutWindow::openHandler() = {};
+        M::setDebugList({});
+        skyloom::categories::setDebugLine({});
+        skyloom::selection::setDebugSink({});
+        fw::SingleInstance<skyloom::AboutWindow>::destroy();
+        fw::SingleInstance<skyloom::DebugWindow>::destroy();
         ShellTest::TearDown();
     }
 };
@@ -130,4 +142,20 @@ TEST_F(Wiring, TheCategoryPanelAndTheImportWindowAreBuiltIn) {
     EXPECT_TRUE(main->lstWallFiles()->MouseDown);
     EXPECT_TRUE(main->cxtWallpaper()->Action);
     EXPECT_TRUE(main->btnWatchUpdate11()->Action);
+}
+
+TEST_F(Wiring, DebugLinesOfTheCycleAndTheCategoryUpdateFillTheDebugLogWindow) {
+    skyloom::selection::debugLine(QStringLiteral("Selected: /p/a.jpg"));
+    skyloom::categories::debugLine(QStringLiteral("Cannot scan folder /p/"));
+    ASSERT_TRUE(skyloom::frmDebugExists());
+    EXPECT_FALSE(skyloom::frmDebug()->Visible());
+    EXPECT_EQ(skyloom::frmDebug()->rows(), (QStringList{QStringLiteral("Selected: /p/a.jpg"),
+                                                        QStringLiteral("Cannot scan folder /p/")}));
+}
+
+TEST_F(Wiring, TheAboutBoxIsPartOfThisBuild) {
+    ASSERT_TRUE(skyloom::outside::neighbours().showAbout);
+    skyloom::outside::neighbours().showAbout();
+    ASSERT_TRUE(skyloom::frmAboutExists());
+    EXPECT_TRUE(skyloom::frmAbout()->Visible());
 }
