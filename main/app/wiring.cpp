@@ -12,9 +12,11 @@
 #include "main/app/startupsequence.h"
 #include "main/app/workerqueue.h"
 #include "main/categories/neighbours.h"
+#include "main/categories/picturesummary.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleneighbours.h"
+#include "main/metadata/hooks.h"
 #include "main/selection/module1selection.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/module1.h"
@@ -26,6 +28,7 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/changetrigger.h"
+#include "platform/thread.h"
 
 namespace skyloom::wiring {
 
@@ -85,6 +88,10 @@ void installApplication() {
     editor.userAccount = [] {
         return frmPreferences()->chkUserAccount()->Value();
     };
+
+    // The metadata reader: the pictures' summaries, and its long loops give way to other threads.
+    categories::setPictureSummary([](const QString& path) { return Module1::getXMPData(path); });
+    metadata::setYield([] { fw::yieldThread(); });
 
     categories::setCategoryUpdateThread([] { return cyclelink::categoryThread(); });
     categories::setPreviewHider([] {
