@@ -157,7 +157,10 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
             thumbDirectory = Thumbnail->TIFFData;
             thumbDirectory->setCompression(6);
             thumbDirectory->setSoftware(kSoftware);
-            thumbDirectory->setOrientation(0);
+            // No orientation: a stored one goes, and none is made (0 is no TIFF orientation).
+            if (thumbDirectory->hasKey("0112")) {
+                thumbDirectory->setOrientation(0);
+            }
             thumbDirectory->setResolutionUnit(1);
             thumbDirectory->setXResolution(std::make_shared<Rational>(72, 1, false));
             thumbDirectory->setYResolution(std::make_shared<Rational>(72, 1, false));
