@@ -56,6 +56,9 @@ PicturePtr pictureFromBytes(const QByteArray& data);
 // A picture encoded as JPEG in memory (translucent pixels laid on white); empty on failure.
 QByteArray jpegBytes(const Picture& picture, int quality = kDefaultJpegQuality);
 
+// Windows BMP, 24 bits, without alpha or mask.
+bool saveBMP(const Picture& picture, const QString& path);
+
 // A picture file's width and height from its header, without decoding; an invalid size
 // when the file is not a readable picture or not a regular file.
 QSize pictureSize(const QString& path);

@@ -17,6 +17,7 @@
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleneighbours.h"
 #include "main/metadata/hooks.h"
+#include "main/preprocess/preprocesswindow.h"
 #include "main/selection/module1selection.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/module1.h"
@@ -71,10 +72,23 @@ void installChangeCycle() {
                              }});
 }
 
+// The pre-processing dialog: the Tools menu shows it, the category store fills its picker.
+void installPreProcess() {
+    outside::neighbours().showPreProcess = [] {
+        frmPreProcess()->Show();
+    };
+    categories::setPreProcessPicker(
+        {[] { frmPreProcess()->cboPreProcessCategory()->DeleteAllRows(); },
+         [](const QString& name) {
+             frmPreProcess()->cboPreProcessCategory()->AddRow(name);
+         }});
+}
+
 } // namespace
 
 void installApplication() {
     installChangeCycle();
+    installPreProcess();
     ui::setQuittingSource([] { return app().quitting; });
     settingsfile::installSettingsSaver();
 

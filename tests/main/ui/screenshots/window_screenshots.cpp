@@ -2,9 +2,13 @@
 // look at: window_screenshots [folder] (default: the build's screenshots folder). Runs on the
 // offscreen platform unless another one is chosen. Exits with 1 when a picture could not be
 // written or came out blank.
+#include "main/preprocess/preprocesswindow.h"
+#include "main/preprocess/progresswindow.h"
 #include "main/ui/dialogs/screenswindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+
+#include "platform/graphics.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,6 +93,26 @@ int main(int argc, char** argv) {
     screens->Show();
     shoot(screens, folder, u"screens"_s);
     screens->Hide();
+
+    skyloom::PreProcessWindow* options = skyloom::frmPreProcess();
+    options->cboPreProcessCategory()->AddRow(u"Nature"_s);
+    options->cboPreProcessCategory()->setText(u"Nature"_s);
+    options->txtExportTo()->setText(u"/home/user/Pictures/Export/"_s);
+    options->Show();
+    shoot(options, folder, u"preprocess-options"_s);
+    options->Hide();
+
+    skyloom::PreProcessProgress* progress = skyloom::PreProcess();
+    fw::Picture sea(1200, 800);
+    sea.graphics().ForeColor = QColor(40, 110, 170);
+    sea.graphics().FillRect(0, 300, 1200, 500);
+    progress->txtProcImageName()->setText(u"/home/user/Pictures/Nature/sea.jpg"_s);
+    progress->txtProcDetails()->setText(u"Original Size: 1200  x 800"_s);
+    progress->showPreview(sea);
+    progress->rctPreProgress()->setWidth(220);
+    progress->Show();
+    shoot(progress, folder, u"preprocess-progress"_s);
+    progress->Hide();
 
     return failures == 0 ? 0 : 1;
 }
