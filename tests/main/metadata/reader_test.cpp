@@ -1,4 +1,6 @@
 // Reading pictures that ImageMagick and exiftool made: values agree with `exiftool -j -n`.
+// IPTC is read from a JPEG's Photoshop segment, from TIFF tag 83BB and from a Photoshop
+// document's resources.
 // Compared: IFD0 text, Windows and resolution tags; EXIF date, colour space and versions; GPS
 // position; IPTC keywords and caption; the thumbnail's bytes; the summary's size, depth and
 // density; XMP in TIFF tag 02BC mapped onto TIFF and IPTC tags; a multi-part ICC profile; the
@@ -8,6 +10,7 @@
 #include "main/metadata/picture/thumbnailpicture.h"
 #include "tests/main/metadata/fixtures.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
@@ -163,7 +166,8 @@ TEST_F(Reader, TiffInBothByteOrdersWithXmpInItsDirectory) {
                             {"-size", "40x30", "xc:green", "-endian", endian, "-compress", "none"});
         ASSERT_TRUE(folder_.exiftool(file, {"-XMP-dc:Title=The title", "-XMP-dc:Subject=a",
                                             "-XMP-dc:Subject=b", "-XMP-dc:Creator=Me",
-                                            "-XMP-photoshop:City=Paris"}));
+                                            "-XMP-photoshop:City=Paris",
+                                            "-IPTC:Caption-Abstract=In TIFF"}));
         const QJsonObject x = fixtures::exif(file);
         ImageMetaData m;
         m.ReadFile(file.toStdString(), false);
@@ -180,6 +184,19 @@ TEST_F(Reader, TiffInBothByteOrdersWithXmpInItsDirectory) {
         EXPECT_EQ(texts(m.IPTCData->values("5")), texts(x["XMP-dc:Title"]));
         EXPECT_EQ(texts(m.IPTCData->values("25")), texts(x["XMP-dc:Subject"]));
         EXPECT_EQ(texts(m.IPTCData->values("90")), texts(x["XMP-photoshop:City"]));
+        // IPTC of tag 83BB.
+        EXPECT_EQ(texts(m.IPTCData->values("120")), texts(x["IPTC:Caption-Abstract"]));
+
+        // The same structure named as a Canon raw file, and with a DNG version.
+        const QString raw = folder_.path(QStringLiteral("scan%1.Cr2").arg(endian));
+        ASSERT_TRUE(QFile::copy(file, raw));
+        ImageMetaData canon;
+        canon.ReadFile(raw.toStdString(), false);
+        EXPECT_EQ(canon.ImageSummary->FileFormat, "Canon CR2");
+        ASSERT_TRUE(folder_.exiftool(file, {"-DNGVersion=1.4.0.0"}));
+        ImageMetaData dng;
+        dng.ReadFile(file.toStdString(), false);
+        EXPECT_EQ(dng.ImageSummary->FileFormat, "Adobe DNG");
     }
 }
 
