@@ -36,7 +36,15 @@ std::string PhotoshopDataObject::GetDataAsRawData() {
             continue;
         }
         out += "8BIM";
-        metadata::putU16(out, static_cast<std::uint32_t>(std::stoul(key, nullptr, 16)));
+        std::uint32_t id = 0;
+        for (const char c : key) {
+            const int digit = (c >= '0' && c <= '9')   ? c - '0'
+                              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                                       : 0;
+            id = (id << 4) | static_cast<std::uint32_t>(digit);
+        }
+        metadata::putU16(out, id);
         out.append(2, '\0');
         metadata::putU32(out, static_cast<std::uint32_t>(data.size()));
         out += data;
