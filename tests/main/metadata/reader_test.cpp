@@ -158,6 +158,42 @@ TEST_F(Reader, JpegTagsInBothByteOrdersAgreeWithExiftool) {
     }
 }
 
+TEST_F(Reader, TheReportHoldsOneLinePerFindingUnlessSwitchedOff) {
+    const QString file = folder_.convert("r.jpg", {"-size", "12x10", "xc:red"});
+    ASSERT_TRUE(folder_.exiftool(file, {"-XPTitle=Title", "-Comment= note ", "-IPTC:City=Oslo",
+                                        "-DateTimeOriginal=2009:05:12 14:30:05"}));
+    ImageMetaData m;
+    m.ReadFile(file.toStdString(), false);
+    for (const char* line : {"Reading file: ",
+                             "TagID: FFD8 at (0)",
+                             "JFIF Data",
+                             "    Units: ",
+                             "EXIF Marker, Exif Data is next",
+                             "TIFFHeaderOffSet: ",
+                             "TIFF Data (",
+                             "    Windows\u00ae Title: Title",
+                             "    !EXIF Offset:",
+                             "EXIF Data (",
+                             "    Original Date: 2009:05:12 14:30:05, t2c1",
+                             "Photoshop Block",
+                             "    IPTC Data",
+                             "        City: Oslo",
+                             "JPEG Comment",
+                             "    note\n",
+                             "startOfFrameMarker",
+                             "    Width: 12",
+                             "    height: 10",
+                             "Last Tag: FFDA",
+                             "Completed in "}) {
+        EXPECT_NE(m.StringResult.find(line), std::string::npos) << line << "\n" << m.StringResult;
+    }
+    ImageMetaData quiet;
+    quiet.DisableStringReport = true;
+    quiet.ReadFile(file.toStdString(), false);
+    EXPECT_EQ(quiet.StringResult, "");
+    ASSERT_TRUE(quiet.TIFFData && quiet.IPTCData);
+}
+
 TEST_F(Reader, TiffInBothByteOrdersWithXmpInItsDirectory) {
     for (const char* endian : {"LSB", "MSB"}) {
         SCOPED_TRACE(endian);

@@ -17,6 +17,21 @@ RationalPtr rational(double n, double d) {
     return std::make_shared<Rational>(n, d, false);
 }
 
+TEST(Values, PairsReadAsHexInTheStreamsByteOrder) {
+    for (const bool little : {false, true}) {
+        metadata::Stream s(metadata::Source::fromBytes(std::string("\x4D\x4D\x00\x2A", 4)));
+        s.littleEndian = little;
+        EXPECT_EQ(s.readAsHex(0), "");
+        EXPECT_EQ(s.position(), 0u);
+        EXPECT_EQ(s.readAsHex(2), "4D4D");
+        EXPECT_EQ(s.readAsHex(2), little ? "2A00" : "002A");
+        // Past the end a read gives zeros and never fails.
+        EXPECT_EQ(s.readAsHex(2), "0000");
+        EXPECT_EQ(s.u32(), 0u);
+        EXPECT_EQ(s.bytes(100), "");
+    }
+}
+
 TEST(Values, ExifValueTexts) {
     struct Case {
         const char* key;
