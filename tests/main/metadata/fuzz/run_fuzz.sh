@@ -25,6 +25,27 @@ exiftool -q -overwrite_original -XMP-dc:Subject=s -XMP-dc:Creator=c -Artist=a "$
 convert -size 8x8 xc:orange "$seeds/doc.psd"
 exiftool -q -overwrite_original -IPTC:Keywords=p "$seeds/doc.psd"
 
+# Hostile seeds: a directory loop, a count of 0x7FFFFFFF, an offset past the end, a negative
+# Photoshop resource size. Each must end at once under the limits below.
+python3 - "$seeds" <<'PY'
+import struct, sys
+out = sys.argv[1]
+def write(name, data):
+    open(out + "/" + name, "wb").write(data)
+def entry(tag, kind, count, value):
+    return struct.pack(">HHII", tag, kind, count, value)
+header = b"MM\x00\x2a" + struct.pack(">I", 8)
+write("loop.tif", header + struct.pack(">H", 2) + entry(0x8769, 4, 1, 8) + entry(0x0100, 4, 1, 5)
+      + struct.pack(">I", 8))
+write("count.tif", header + struct.pack(">H", 1) + entry(0x0111, 3, 0x7FFFFFFF, 8)
+      + struct.pack(">I", 0))
+write("offset.tif", header + struct.pack(">H", 1) + entry(0x010E, 2, 64, 0x7FFFFFF0)
+      + struct.pack(">I", 0))
+resources = b"Photoshop 3.0\x00" + b"8BIM\x04\x04\x00\x00" + struct.pack(">i", -16) + b"data"
+write("negative.jpg", b"\xff\xd8\xff\xed" + struct.pack(">H", len(resources) + 2) + resources
+      + b"\xff\xd9")
+PY
+
 # Allocations above the limit count as failures: a read must stay small.
 mkdir -p "$work/corpus"
 status=0
