@@ -130,6 +130,8 @@ void ColorProfileObject::ProcessColorProfile() {
     if (count > kMostTags) {
         return;
     }
+    // Tags may share bytes, but all of them together copy at most twice the profile.
+    std::uint64_t copyLeft = 2 * std::uint64_t(data.size());
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint64_t entry = kHeaderSize + 4 + std::uint64_t(i) * 12;
         if (!metadata::fits(entry, 12, data.size())) {
@@ -138,9 +140,10 @@ void ColorProfileObject::ProcessColorProfile() {
         const std::string signature = data.substr(static_cast<std::size_t>(entry), 4);
         const std::uint64_t offset = number(entry + 4, 4);
         const std::uint64_t size = number(entry + 8, 4);
-        if (!metadata::fits(offset, size, data.size())) {
+        if (!metadata::fits(offset, size, data.size()) || size > copyLeft) {
             return;
         }
+        copyLeft -= size;
         AddData(signature, 2,
                 data.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size)));
         if (reporting) {

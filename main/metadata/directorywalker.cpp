@@ -169,10 +169,14 @@ bool ImageMetaData::ReadBlock(metadata::Stream& s, std::int32_t blockType, Walk&
         }
         const bool numeric = size > 1 || type == 11;
         if (!metadata::fits(data, bytes, s.length()) ||
-            (numeric && walk.values + itemCount > Walk::kMostValues)) {
+            (numeric && walk.values + itemCount > Walk::kMostValues) ||
+            (!numeric && bytes > walk.bytesLeft)) {
             AppendToStringResult("    !Skipped Tag " + key + ": " + std::to_string(bytes) +
                                  " bytes at " + std::to_string(data) + " do not fit the data");
             continue;
+        }
+        if (!numeric) {
+            walk.bytesLeft -= bytes;
         }
 
         s.seek(data);

@@ -114,6 +114,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
     fileName_ = path;
 
     Walk walk;
+    walk.bytesLeft = 2 * source->size() + (1u << 20);
     std::string pair;
     // Where a TIFF header may stand: at the start of the file, or right behind an Exif
     // identifier (the end of that segment noted with it).

@@ -3,6 +3,8 @@
 #include "main/metadata/hooks.h"
 #include "main/metadata/readwalk.h"
 
+#include <algorithm>
+
 namespace skyloom {
 
 void ImageMetaData::ReadPhotoshopBlock(metadata::Stream& s, std::uint64_t end, Walk& walk) {
@@ -42,7 +44,13 @@ void ImageMetaData::ReadPhotoshopBlock(metadata::Stream& s, std::uint64_t end, W
             break;
         }
         const std::uint64_t dataStart = s.position();
-        const std::uint64_t dataSize = static_cast<std::uint64_t>(size);
+        const std::uint64_t dataSize =
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(size), s.remaining());
+        if (dataSize > walk.bytesLeft) {
+            AppendToStringResult("### ABORTING ### Resources copy more than the data holds");
+            break;
+        }
+        walk.bytesLeft -= dataSize;
         bool stored = false;
         std::string value;
         if (id == "040F") {

@@ -13,7 +13,7 @@ struct ImageMetaData::Walk {
     // Deeper nesting of directories and resource blocks than this is not followed.
     static constexpr int kDeepest = 8;
     // At most this many directories and resource runs are walked in one read.
-    static constexpr int kMostBlocks = 512;
+    static constexpr int kMostBlocks = 64;
     // At most this many numeric values are kept in one read (each costs a few dozen bytes).
     static constexpr std::uint64_t kMostValues = 1u << 20;
 
@@ -22,6 +22,9 @@ struct ImageMetaData::Walk {
     int depth = 0;
     int blocks = 0;
     std::uint64_t values = 0;
+    // Bytes that tag values and resources may still copy out of the data: entries that all
+    // point at the same large run must not multiply it.
+    std::uint64_t bytesLeft = 0;
 };
 
 // Holds one level of nesting for as long as it lives.

@@ -80,6 +80,28 @@ TEST(Robustness, EntriesThatDoNotFitAreSkippedAndTheRestKept) {
     }
 }
 
+TEST(Robustness, EntriesSharingOneLargeRunDoNotMultiplyIt) {
+    // 1,000 entries each copying the same 100,000 bytes: far more than the file holds.
+    constexpr std::uint32_t kEntries = 1000;
+    constexpr std::uint32_t kRun = 100000;
+    ByteBuilder t;
+    t.text("MM").u16(42).u32(8).u16(kEntries);
+    const std::uint32_t run = 8 + 2 + 12 * kEntries + 4;
+    for (std::uint32_t i = 0; i < kEntries; ++i) {
+        t.entry(0xC000 + i, 7, kRun, run);
+    }
+    t.u32(0).text(std::string(kRun, 'x'));
+    ImageMetaData m;
+    m.ReadFileBytes(t.bytes, false, "shared.tif");
+    ASSERT_TRUE(m.TIFFData);
+    std::uint64_t copied = 0;
+    for (std::int32_t i = 0; i < m.TIFFData->Count(); ++i) {
+        copied += metadata::toText(m.TIFFData->Value(m.TIFFData->Key(i), 1)).size();
+    }
+    EXPECT_GT(m.TIFFData->Count(), 0);
+    EXPECT_LE(copied, 2 * t.size() + (1u << 20));
+}
+
 TEST(Robustness, ADirectoryLongerThanTheDataAbortsTheRead) {
     ByteBuilder t;
     t.text("MM").u16(42).u32(8).u16(500).entry(0x0100, 4, 1, 640);

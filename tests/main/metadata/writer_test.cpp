@@ -288,25 +288,40 @@ TEST_F(Writer, SegmentsByteForByte) {
     exif.TIFFData = std::make_shared<TIFFDataObject>();
     exif.TIFFData->AddData("0112", 3, std::int64_t(1));
     exif.WriteTo(folder_.path("exif.jpg").toStdString(), 1, "\xFF\xD9");
-    EXPECT_EQ(hex(bytes(folder_.read("exif.jpg"))),
-              "FFD8" "FFE10022" "457869660000" "4D4D002A00000008"
-              "0001011200030000000100010000" "00000000" "FFD9");
+    EXPECT_EQ(hex(bytes(folder_.read("exif.jpg"))), "FFD8"
+                                                    "FFE10022"
+                                                    "457869660000"
+                                                    "4D4D002A00000008"
+                                                    "0001011200030000000100010000"
+                                                    "00000000"
+                                                    "FFD9");
 
     ImageMetaData iptc;
     iptc.IPTCData = std::make_shared<IPTCDataObject>();
     iptc.IPTCData->City("Oslo");
     iptc.WriteTo(folder_.path("iptc.jpg").toStdString(), 1, "\xFF\xD9");
     // 1C 02 00 00 02 00 02, then 1C 02 5A 00 04 "Oslo": 16 bytes of IIM.
-    EXPECT_EQ(hex(bytes(folder_.read("iptc.jpg"))),
-              "FFD8" "FFED002C" "50686F746F73686F7020332E3000" "3842494D" "0404" "0000"
-              "00000010" "1C02000002000" "2" "1C025A00044F736C6F" "FFD9");
+    EXPECT_EQ(hex(bytes(folder_.read("iptc.jpg"))), "FFD8"
+                                                    "FFED002C"
+                                                    "50686F746F73686F7020332E3000"
+                                                    "3842494D"
+                                                    "0404"
+                                                    "0000"
+                                                    "00000010"
+                                                    "1C02000002000"
+                                                    "2"
+                                                    "1C025A00044F736C6F"
+                                                    "FFD9");
     ASSERT_TRUE(iptc.Photoshop);
     EXPECT_EQ(iptc.Photoshop->ValueCount("0404"), 1);
 
     ImageMetaData kept;
     kept.OtherMarker.push_back(std::string("\xFF\xEC\x00PAY", 6));
     kept.WriteTo(folder_.path("kept.jpg").toStdString(), 1, "\xFF\xD9");
-    EXPECT_EQ(hex(bytes(folder_.read("kept.jpg"))), "FFD8" "FFEC0005" "504159" "FFD9");
+    EXPECT_EQ(hex(bytes(folder_.read("kept.jpg"))), "FFD8"
+                                                    "FFEC0005"
+                                                    "504159"
+                                                    "FFD9");
 }
 
 TEST_F(Writer, TablesBeforeTheQuantisationTablesStayInPlace) {
