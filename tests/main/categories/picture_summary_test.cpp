@@ -70,6 +70,11 @@ TEST_F(PictureSummary, HoldsTheWindowsTagsSizeAndDateTaken) {
     EXPECT_EQ(M::getXMPData(plain),
               QStringLiteral("Subject=|Keywords=|Comments=|Title=|Width=9|Height=4|"));
     EXPECT_FALSE(M::tagwell);
+
+    // A file the reader cannot open has no size.
+    ASSERT_TRUE(QDir(folder_.path("")).mkpath(QStringLiteral("folder.jpg")));
+    EXPECT_EQ(M::getXMPData(folder_.path("folder.jpg")),
+              QStringLiteral("Subject=|Keywords=|Comments=|Title=|Width=0|Height=0|"));
 }
 
 TEST_F(PictureSummary, OnlyLocalJpegNamesWithMetadataOnGetOne) {
