@@ -29,8 +29,15 @@ bool readWholeFile(const std::filesystem::path& path, std::string& bytes) {
     return !in.bad();
 }
 
-bool replaceFile(const std::filesystem::path& path, const std::string& bytes) {
+bool replaceFile(const std::filesystem::path& target, const std::string& bytes) {
     static std::atomic<unsigned> serial{0};
+    std::error_code error;
+    // A link keeps pointing at the file it named, and the file keeps its permissions.
+    std::filesystem::path path = std::filesystem::weakly_canonical(target, error);
+    if (error) {
+        path = target;
+    }
+    const std::filesystem::file_status previous = std::filesystem::status(path, error);
     std::filesystem::path temporary = path;
     temporary += ".~tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
     bool ok = false;
@@ -44,7 +51,9 @@ bool replaceFile(const std::filesystem::path& path, const std::string& bytes) {
         out.close();
         ok = ok && !out.fail();
     }
-    std::error_code error;
+    if (ok && std::filesystem::exists(previous)) {
+        std::filesystem::permissions(temporary, previous.permissions(), error);
+    }
     if (ok) {
         std::filesystem::rename(temporary, path, error);
         ok = !error;

@@ -9,6 +9,6 @@
 namespace skyloom::metadata {
 
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes);
-bool replaceFile(const std::filesystem::path& path, const std::string& bytes);
+bool replaceFile(const std::filesystem::path& target, const std::string& bytes);
 
 } // namespace skyloom::metadata

@@ -281,6 +281,18 @@ TEST_F(Writer, RefusesTargetsItHasNoLayoutForAndReportsWhatItLeavesOut) {
     ImageMetaData empty;
     empty.WriteTo(folder_.path("empty.jpg").toStdString(), 1, "IMAGE");
     EXPECT_EQ(folder_.read("empty.jpg"), QByteArray("\xFF\xD8IMAGE"));
+
+    // Rewriting through a link writes the file it names, keeping its permissions.
+    QFile::setPermissions(folder_.path("empty.jpg"), QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(QFile::link(folder_.path("empty.jpg"), folder_.path("link.jpg")));
+    empty.JPEGComment = "c";
+    empty.WriteTo(folder_.path("link.jpg").toStdString(), 1, std::string());
+    EXPECT_TRUE(QFileInfo(folder_.path("link.jpg")).isSymLink());
+    EXPECT_EQ(folder_.read("empty.jpg"), QByteArray("\xFF\xD8\xFF\xFE\x00\x03"
+                                                    "cIMAGE",
+                                                    12));
+    EXPECT_EQ(QFile::permissions(folder_.path("empty.jpg")),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 TEST_F(Writer, SegmentsByteForByte) {
