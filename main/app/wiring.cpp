@@ -24,8 +24,13 @@
 #include "main/state/seams.h"
 #include "main/state/settings.h"
 #include "main/ui/dialogs/apphooks.h"
+#include "main/ui/dialogs/dialogopeners.h"
 #include "main/ui/dialogs/messagewindow.h"
+#include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/neighbours.h"
+#include "main/ui/effectslibrary/effectspagebuttons.h"
+#include "main/ui/mainpages/pagewiring.h"
+#include "main/ui/mainpages/pipprofiles.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/changetrigger.h"
@@ -99,9 +104,6 @@ void installApplication() {
     editor.setSkipStart = [](int value) {
         frmSkyloom()->skipStart = value;
     };
-    editor.userAccount = [] {
-        return frmPreferences()->chkUserAccount()->Value();
-    };
 
     // The metadata reader: the pictures' summaries, and its long loops give way to other threads.
     categories::setPictureSummary([](const QString& path) { return Module1::getXMPData(path); });
@@ -117,6 +119,18 @@ void installApplication() {
     // The settings reader surveys the screens when the stored desktop width is empty or 0.
     Module1::seams::GetMonitorInfo = [](const QString& mode) {
         Module1::GetMonitorInfo(mode);
+    };
+
+    // The store's dialogs: the new-category window and the preferences' exclusions "Setup".
+    dialogs::installNewCategoryWindow();
+    dialogs::attachPreferencesButtons(*frmPreferences());
+    // The picture-in-picture profile list and its guide box.
+    outside::Neighbours& outside = outside::neighbours();
+    outside.loadPips = [] {
+        Module1::loadPips();
+    };
+    outside.closeZivGuideBox = [] {
+        closeZivGuideBox();
     };
 
     MainWindow::EventHandlers& events = MainWindow::eventHandlers();
@@ -163,6 +177,7 @@ void attachMainWindow(MainWindow& main) {
     main.chkCategoryEnabled1()->Action = [] {
         buttons::chkCategoryEnabled1_Action();
     };
+    dialogs::attachMainWindowButtons(main);
 
     main.minuteTick()->setAction([] { countdown::minuteTick_Action(); });
     main.Timer1()->setAction([] { timers::Timer1_Action(); });
@@ -170,6 +185,16 @@ void attachMainWindow(MainWindow& main) {
     main.updater()->setAction([] { timers::updater_Action(); });
     main.hotkeyHandler()->setAction([] { timers::hotkeyHandler_Action(); });
     main.threadsafetimer()->setAction([] { workerqueue::threadsafetimer_Action(); });
+
+    // The Effects page's FX Library group.
+    main.PushButton2()->Action = [] {
+        effectspage::PushButton2_Action();
+    };
+    main.PushButton1()->Action = [] {
+        effectspage::PushButton1_Action();
+    };
+    // The Effects, ZiV and Groupings pages.
+    mainpages::attachPages(main);
 }
 
 } // namespace skyloom::wiring

@@ -1,12 +1,19 @@
 // What the start-up connects between the shell and the other parts: the change trigger and the
-// worker threads of the change cycle, the cycle's message window, and the settings reader's
-// screen survey.
+// worker threads of the change cycle, the cycle's message window, the settings reader's screen
+// survey, and the Effects page's FX Library buttons.
 #include "main/app/cyclelink.h"
 #include "main/app/wiring.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleneighbours.h"
 #include "main/state/seams.h"
+#include "main/ui/dialogs/exclusionswindow.h"
+#include "main/ui/dialogs/newcategorywindow.h"
+#include "main/ui/dialogs/newgroupingwindow.h"
+#include "main/ui/dialogs/zivnamewindows.h"
+#include "main/ui/effectslibrary/effectslibrarywindow.h"
+#include "main/ui/effectslibrary/uploadwindow.h"
+#include "platform/dialogs.h"
 #include "shellfixture.h"
 
 using namespace shelltest;
@@ -56,4 +63,54 @@ TEST_F(Wiring, AnEmptyDesktopWidthInTheSettingsRunsTheScreenSurvey) {
     M::MonitorCount = 0;
     M::seams::GetMonitorInfo(QString());
     EXPECT_GE(M::MonitorCount, 1);
+}
+
+TEST_F(Wiring, TheButtonsAndEntriesOfTheStoresDialogsOpenThem) {
+    ASSERT_TRUE(skyloom::outside::neighbours().showNewCategory);
+    skyloom::outside::neighbours().showNewCategory();
+    EXPECT_TRUE(skyloom::frmNewCategory()->Visible());
+    skyloom::frmNewCategory()->Close();
+
+    skyloom::MainWindow* main = skyloom::frmSkyloom();
+    skyloom::wiring::attachMainWindow(*main);
+    main->btnNewZiv()->Push();
+    EXPECT_TRUE(skyloom::frmNewZivExists() && skyloom::frmNewZiv()->Visible());
+    main->btnNewZiv1()->Push();
+    EXPECT_TRUE(skyloom::frmCopyZiVExists() && skyloom::frmCopyZiV()->Visible());
+    main->btnNewGroup()->Push();
+    EXPECT_TRUE(skyloom::frmNewGroupingExists() && skyloom::frmNewGrouping()->Visible());
+
+    auto sink = std::make_shared<fw::RecordingDialogSink>();
+    fw::setDialogSink(sink);
+    skyloom::frmPreferences()->PushButton1()->Push();
+    fw::setDialogSink(nullptr);
+    EXPECT_EQ(sink->log,
+              QStringList({QStringLiteral("ShowModal: Skyloom - Multi-Monitor Exclusions")}));
+
+    fw::SingleInstance<skyloom::NewZivWindow>::destroy();
+    fw::SingleInstance<skyloom::CopyZivWindow>::destroy();
+    fw::SingleInstance<skyloom::NewGroupingWindow>::destroy();
+    fw::SingleInstance<skyloom::ExclusionsWindow>::destroy();
+    fw::SingleInstance<skyloom::NewCategoryWindow>::destroy();
+}
+
+TEST_F(Wiring, TheFxLibraryButtonsOpenTheirWindows) {
+    auto dialogs = std::make_shared<fw::RecordingDialogSink>();
+    fw::setDialogSink(dialogs);
+    skyloom::MainWindow::eventHandlers() = {}; // the window alone, without the start-up
+    skyloom::MainWindow* main = skyloom::frmSkyloom();
+    skyloom::wiring::attachMainWindow(*main);
+
+    main->PushButton2()->Push();
+    ASSERT_TRUE(fw::SingleInstance<skyloom::EffectsLibraryWindow>::exists());
+    skyloom::EffectsLibraryWindow* library = skyloom::frmEffectsLibrary();
+    EXPECT_TRUE(library->Visible());
+    main->PushButton2()->Push(); // an open window is only brought forward
+    EXPECT_EQ(skyloom::frmEffectsLibrary(), library);
+
+    main->PushButton1()->Push();
+    EXPECT_EQ(dialogs->log, QStringList{QStringLiteral("ShowModal: Effects Profile Submission")});
+    fw::setDialogSink(nullptr);
+    fw::SingleInstance<skyloom::EffectsLibraryWindow>::destroy();
+    fw::SingleInstance<skyloom::UploadWindow>::destroy();
 }
