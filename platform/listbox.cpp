@@ -459,6 +459,15 @@ void ListBox::Sort() {
     });
 }
 
+int ListBox::RowFromXY(int x, int y) const {
+    const QPoint at = tree()->viewport()->mapFrom(tree(), QPoint(x, y));
+    if (!tree()->viewport()->rect().contains(at)) {
+        return -1;
+    }
+    QTreeWidgetItem* item = tree()->itemAt(at);
+    return item ? tree()->indexOfTopLevelItem(item) : -1;
+}
+
 int ListBox::ScrollPosition() const {
     return tree()->verticalScrollBar()->value();
 }

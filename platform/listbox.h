@@ -79,6 +79,9 @@ public:
     void setSortAscending(bool on) { ascending_ = on; }
     void Sort();
 
+    // The row at a point given relative to the control; -1 where there is none.
+    int RowFromXY(int x, int y) const;
+
     int ScrollPosition() const; // the top row shown
     void setScrollPosition(int row);
 

@@ -23,6 +23,8 @@
 #include "main/state/module1.h"
 #include "main/state/seams.h"
 #include "main/state/settings.h"
+#include "main/ui/categorypanel/attach.h"
+#include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/dialogopeners.h"
 #include "main/ui/dialogs/messagewindow.h"
@@ -115,6 +117,10 @@ void installApplication() {
             hide();
         }
     });
+    outside::neighbours().showImportCategories = [] {
+        frmImportCategories()->Show();
+    };
+
     selection::setMessageSink([](const QString& line) { frmMessage()->appendIssue(line); });
     // The settings reader surveys the screens when the stored desktop width is empty or 0.
     Module1::seams::GetMonitorInfo = [](const QString& mode) {
@@ -195,6 +201,8 @@ void attachMainWindow(MainWindow& main) {
     };
     // The Effects, ZiV and Groupings pages.
     mainpages::attachPages(main);
+    // The Categories page and the picture menu.
+    categorypanel::attachHandlers(main);
 }
 
 } // namespace skyloom::wiring

@@ -3,6 +3,7 @@
 #include "platform/window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -208,6 +209,46 @@ TEST_F(ListBoxTest, ADragReportsWhetherItWasDropped) {
     allow = false;
     dragFirstRow(list);
     EXPECT_EQ(log, QStringList{QStringLiteral("drag a")});
+}
+
+// A press of one button on the list's rows area, at the centre of a row.
+void press(fw::ListBox* list, int row, Qt::MouseButton button) {
+    QWidget* viewport = list->tree()->viewport();
+    const QRect rect = list->tree()->visualItemRect(list->tree()->topLevelItem(row));
+    const QPointF at(rect.center());
+    QMouseEvent down(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), button, button,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), button, Qt::NoButton,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &up);
+}
+
+TEST_F(ListBoxTest, MouseDownKnowsTheContextualClickAndTheRowUnderThePointer) {
+    fill({"a", "b", "c"});
+    list->setHasHeading(true); // the heading shifts the rows below the control's top
+    w.Show();
+    QCoreApplication::processEvents();
+    struct Seen {
+        bool contextual;
+        int row;
+    };
+    std::vector<Seen> seen;
+    list->MouseDown = [&](int x, int y) {
+        seen.push_back({fw::IsContextualClick(), list->RowFromXY(x, y)});
+        return false;
+    };
+    press(list, 2, Qt::RightButton);
+    press(list, 1, Qt::LeftButton);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].contextual);
+    EXPECT_EQ(seen[0].row, 2);
+    EXPECT_FALSE(seen[1].contextual);
+    EXPECT_EQ(seen[1].row, 1);
+    // Outside MouseDown no click is contextual; below the last row there is no row.
+    EXPECT_FALSE(fw::IsContextualClick());
+    EXPECT_EQ(list->RowFromXY(5, list->Height() - 3), -1);
+    EXPECT_EQ(list->RowFromXY(-5, 30), -1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleneighbours.h"
 #include "main/state/seams.h"
+#include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/dialogs/exclusionswindow.h"
 #include "main/ui/dialogs/newcategorywindow.h"
 #include "main/ui/dialogs/newgroupingwindow.h"
@@ -127,4 +128,20 @@ TEST_F(Wiring, PicturesGetTheMetadataReadersSummary) {
               QStringLiteral("Subject=|Keywords=|Comments=|Title=|Width=30|Height=20|"));
     skyloom::frmPreferences()->chkUseXMP()->setValue(false);
     skyloom::categories::setPictureSummary({});
+}
+
+TEST_F(Wiring, TheCategoryPanelAndTheImportWindowAreBuiltIn) {
+    ASSERT_TRUE(skyloom::outside::neighbours().showImportCategories);
+    skyloom::outside::neighbours().showImportCategories();
+    EXPECT_TRUE(skyloom::frmImportCategories()->Visible());
+    skyloom::frmImportCategories()->Close();
+
+    skyloom::MainWindow::eventHandlers() = {}; // no start-up sequence for this window
+    skyloom::MainWindow* main = skyloom::frmSkyloom();
+    ASSERT_FALSE(main->lstCategories()->Change);
+    skyloom::wiring::attachMainWindow(*main);
+    EXPECT_TRUE(main->lstCategories()->Change);
+    EXPECT_TRUE(main->lstWallFiles()->MouseDown);
+    EXPECT_TRUE(main->cxtWallpaper()->Action);
+    EXPECT_TRUE(main->btnWatchUpdate11()->Action);
 }

@@ -7,6 +7,8 @@
 #include "main/preprocess/preprocesswindow.h"
 #include "main/preprocess/progresswindow.h"
 #include "main/state/module1.h"
+#include "main/ui/categorypanel/importcategories.h"
+#include "main/ui/categorypanel/panelrules.h"
 #include "main/ui/dialogs/exclusionswindow.h"
 #include "main/ui/dialogs/newcategorywindow.h"
 #include "main/ui/dialogs/newgroupingwindow.h"
@@ -27,6 +29,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -189,6 +192,59 @@ void shootPagesWithData(skyloom::MainWindow* main, const QDir& folder) {
     M::preferenceLocation = nullptr;
 }
 
+// The category panel with a category shown, the picture menu as it pops up over a local
+// picture, and the folder-import window.
+void shootCategoryPanel(skyloom::MainWindow* main, const QDir& folder) {
+    main->TabPanel1()->setValue(skyloom::MainWindow::kCategories);
+    fw::ListBox* categories = main->lstCategories();
+    categories->DeleteAllRows();
+    for (const QString& name : {u"Beach"_s, u"Mountains"_s, u"Sky"_s}) {
+        categories->AddRow(name);
+    }
+    categories->setCellBold(0, 0, true);
+    categories->setCellBold(2, 0, true);
+    categories->setListIndex(0);
+    main->txtCatState()->setText(u"Enabled"_s);
+    main->chkCategoryEnabled()->setCaption(u"Disable"_s);
+    main->grpWallpapers()->setText(u"Beach (3) : "_s);
+    fw::ListBox* pictures = main->lstWallFiles();
+    for (const QString& name : {u"dunes.jpg"_s, u"harbour.png"_s, u"sunset.jpg"_s}) {
+        pictures->AddRow(QStringList{u"/home/me/Pictures/Beach/"_s + name, name});
+    }
+    pictures->setCellItalic(1, 1, true);
+    pictures->setListIndex(1);
+    main->lblAction()->setText(u"Specific image set for monitor 2 on next change"_s);
+    shoot(main, folder, u"main-categories-beach"_s);
+
+    fw::ContextualMenu* menu = main->cxtWallpaper();
+    menu->DeleteAllRows();
+    for (const QString& item : skyloom::categorypanel::pictureMenuItems(pictures->Cell(1, 0), 2)) {
+        if (item == skyloom::categorypanel::kMenuSeparator) {
+            menu->AddSeparator();
+        } else {
+            menu->AddRow(item);
+        }
+    }
+    QMenu popup;
+    fw::detail::fillMenu(popup, menu->items());
+    popup.adjustSize();
+    const QImage image = popup.grab().toImage();
+    const QString path = folder.filePath(u"picture-menu.png"_s);
+    if (image.isNull() || blank(image) || !image.save(path)) {
+        std::fprintf(stderr, "window_screenshots: %s failed\n", qPrintable(path));
+        ++failures;
+    } else {
+        std::printf("%s\n", qPrintable(path));
+    }
+
+    skyloom::ImportCategoriesWindow* import = skyloom::frmImportCategories();
+    import->txtWatchFolder()->setText(u"/home/me/Pictures/Sorted/"_s);
+    import->chkEnabled()->setValue(true);
+    import->Show();
+    shoot(import, folder, u"import-categories"_s);
+    import->Close();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -215,6 +271,7 @@ int main(int argc, char** argv) {
     shoot(main, folder, u"main-updating"_s);
     main->parkCategoryUpdateStrip();
     shootPagesWithData(main, folder);
+    shootCategoryPanel(main, folder);
     main->Hide();
 
     skyloom::PreferencesWindow* prefs = skyloom::frmPreferences();
