@@ -19,6 +19,21 @@ constexpr Dataset kDatasets[] = {
 // A dataset value is at most this long, so its 16-bit length never wraps.
 constexpr std::size_t kLongestValue = 32767;
 
+// Values are stored as UTF-8: bytes that already form UTF-8 (ASCII included) stay, anything
+// else is taken as Latin-1, the IIM default repertoire.
+std::string valueAsUtf8(const std::string& bytes) {
+    return metadata::isValidUtf8(bytes) ? bytes : metadata::latin1ToUtf8(bytes);
+}
+
+// ASCII keeps 7-bit characters; every other character becomes one "?".
+std::string asAscii(const std::string& text) {
+    std::string out;
+    for (const char32_t cp : metadata::utf8CodePoints(text)) {
+        out.push_back(cp < 0x80 ? static_cast<char>(cp) : '?');
+    }
+    return out;
+}
+
 } // namespace
 
 void IPTCDataObject::setDataset(const char* key, const std::string& value) {
@@ -31,6 +46,15 @@ void IPTCDataObject::setDataset(const char* key, const std::string& value) {
 
 void IPTCDataObject::setList(const char* key, const TagValues& values) {
     AllData[key] = values;
+}
+
+std::string IPTCDataObject::datasetText(const char* key) const {
+    return metadata::toText(Lookup(key, std::string(), 1));
+}
+
+TagValues* IPTCDataObject::listOf(const char* key) {
+    const auto it = AllData.find(key);
+    return it == AllData.end() ? nullptr : &it->second;
 }
 
 void IPTCDataObject::CreateTagNameCache() {
@@ -74,17 +98,18 @@ void IPTCDataObject::ProcessRawData(const std::string& block) {
             report("Tagwell encountered an OutOfBoundsException while processing RAWData");
             return;
         }
-        std::string text =
+        const std::string raw =
             block.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+        std::string text = valueAsUtf8(raw);
         if (static_cast<std::uint16_t>(marker) == 0x1C02) {
             if (dataset == "0") {
-                text = text.empty() ? std::string()
-                                    : std::to_string(static_cast<unsigned char>(text.back()));
+                text = raw.empty() ? std::string()
+                                   : std::to_string(static_cast<unsigned char>(raw.back()));
             } else {
                 AddData(dataset, 2, text);
             }
             if (owner) {
-                owner->AddData(dataset, 2, text);
+                owner->AddData(dataset, 2, dataset == "0" ? raw : text);
             }
             if (reporting) {
                 report("        " + TagName(dataset) + ": " + text);
@@ -120,7 +145,8 @@ std::string IPTCDataObject::GetDataAsRawData() {
             continue;
         }
         for (const TagValue& v : values) {
-            put(key, metadata::toText(v));
+            const std::string text = metadata::toText(v);
+            put(key, useEncoding == 0 ? asAscii(text) : text);
         }
     }
     return out;
