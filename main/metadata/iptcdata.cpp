@@ -3,6 +3,8 @@
 #include "main/metadata/bytes.h"
 #include "main/metadata/imagemetadata.h"
 
+#include <map>
+
 namespace skyloom {
 
 namespace {
@@ -124,29 +126,33 @@ void IPTCDataObject::ProcessRawData(const std::string& block) {
 
 std::string IPTCDataObject::GetDataAsRawData() {
     metadata::Bytes out;
-    auto put = [&](const std::string& key, const std::string& value) {
+    auto put = [&](int number, const std::string& value) {
         if (value.size() > kLongestValue) {
             return;
         }
         out += "\x1C\x02";
-        metadata::putU8(out, static_cast<std::uint32_t>(std::stoi(key)));
+        metadata::putU8(out, static_cast<std::uint32_t>(number));
         metadata::putU16(out, static_cast<std::uint32_t>(value.size()));
         out += value;
     };
-    put("0", std::string("\x00\x02", 2));
+    put(0, std::string("\x00\x02", 2));
+    // Datasets go out in ascending number, as IIM orders them within a record; keys that are no
+    // dataset number from 1 to 255 are left out.
+    std::map<int, const TagValues*> datasets;
     for (const auto& [key, values] : AllData) {
-        int number = 0;
-        try {
-            number = std::stoi(key);
-        } catch (const std::exception&) {
+        if (key.empty() || key.size() > 3 ||
+            key.find_first_not_of("0123456789") != std::string::npos) {
             continue;
         }
-        if (number < 1 || number > 255) {
-            continue;
+        const int number = std::stoi(key);
+        if (number >= 1 && number <= 255) {
+            datasets[number] = &values;
         }
-        for (const TagValue& v : values) {
+    }
+    for (const auto& [number, values] : datasets) {
+        for (const TagValue& v : *values) {
             const std::string text = metadata::toText(v);
-            put(key, useEncoding == 0 ? asAscii(text) : text);
+            put(number, useEncoding == 0 ? asAscii(text) : text);
         }
     }
     return out;
