@@ -6,10 +6,10 @@
 
 #include <QCursor>
 #include <QIcon>
-#include <QPixmap>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 

@@ -196,8 +196,8 @@ void Window::resizeEvent(QResizeEvent* event) {
 }
 
 void Window::applyFrame() {
-    Qt::WindowFlags flags = (floating_ ? Qt::Tool : Qt::Window) | Qt::WindowTitleHint |
-                            Qt::CustomizeWindowHint;
+    Qt::WindowFlags flags =
+        (floating_ ? Qt::Tool : Qt::Window) | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
     if (closeButton_) {
         flags |= Qt::WindowCloseButtonHint;
     }

@@ -22,7 +22,8 @@ struct Neighbours {
     std::function<void()> showPreProcess;
     // frmZiv closed (the picture-in-picture guide box). Unset: there is no such box to close.
     std::function<void()> closeZivGuideBox;
-    // frmPreview hidden. Unset: there is no preview window to hide.
+    // frmPreview hidden when it exists (never built for it). Unset: there is no preview window
+    // to hide.
     std::function<void()> hidePreview;
     // AdvMenu_CurrentWallpaper made visible (not moved, not focused). Unset: a line on standard
     // error names the missing panel.
@@ -43,8 +44,8 @@ struct Neighbours {
     std::function<void()> toggleSkyloom;
     std::function<void()> showTrayMenu;
     // Module1.loadLog (the change-log list frmPreferences.lstLog from wallpaper.log) and
-    // Module1.saveLogFile (wallpaper.log rewritten from that list). Unset: the list stays as it
-    // is and the file is not rewritten.
+    // Module1.saveLogFile (wallpaper.log rewritten without the entries deleted from that list).
+    // Unset: the list stays as it is and the file is not rewritten.
     std::function<void()> loadLog;
     std::function<void()> saveLogFile;
     // Opens a web address in the default browser. Unset: QDesktopServices.

@@ -10,6 +10,7 @@
 #include "main/app/neighbours.h"
 #include "main/app/periodictimers.h"
 #include "main/app/startupsequence.h"
+#include "main/app/statuspictures.h"
 #include "main/app/workerqueue.h"
 #include "main/categories/neighbours.h"
 #include "main/cycle/categoryupdatethread.h"
@@ -20,12 +21,21 @@
 #include "main/state/module1.h"
 #include "main/state/seams.h"
 #include "main/state/settings.h"
+#include "main/ui/dialogs/appexclusionswindow.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/messagewindow.h"
+#include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/effectseditor/neighbours.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "main/ui/status/categoriespanel.h"
+#include "main/ui/status/changelogview.h"
 #include "main/ui/status/changetrigger.h"
+#include "main/ui/status/currentwallpapers.h"
+#include "main/ui/status/smallstatefiles.h"
+#include "main/ui/status/statusicons.h"
+#include "main/ui/status/statusmenu.h"
+#include "main/ui/status/thumbnails.h"
 
 namespace skyloom::wiring {
 
@@ -68,10 +78,76 @@ void installChangeCycle() {
                              }});
 }
 
+// The status menu and pause switch, the floating panels, the previews, the change history,
+// the preview window and the program exclusions of main/ui/status and main/ui/dialogs.
+void installStatusParts() {
+    outside::Neighbours& outside = outside::neighbours();
+    outside.toggleSkyloom = [] {
+        Module1::ToggleSkyloom();
+    };
+    outside.showTrayMenu = [] {
+        Module1::showTrayMenu();
+    };
+    outside.showCurrentWallpapers = [] {
+        AdvMenu_CurrentWallpaper()->Show();
+    };
+    outside.updatePreviews = [] {
+        Module1::updatePreviews();
+    };
+    outside.loadLog = [] {
+        Module1::loadLog();
+    };
+    outside.saveLogFile = [] {
+        Module1::saveLogFile();
+    };
+    outside.hidePreview = [] {
+        hidePreviewWindow();
+    };
+    outside.loadAppExclusions = [] {
+        Module1::loadAppExclusions();
+    };
+    outside.saveAppExclusions = [] {
+        Module1::saveAppExclusions();
+    };
+
+    statusicons::setApplicationPictures(pictures::Skyloom2(), pictures::Skyloom2active());
+    statusmenu::setApplicationHooks(
+        {[] { outside::callOrReport(outside::neighbours().showAbout, "the about box"); },
+         [] {
+             app().quitting = true;
+             app().quit(0);
+         }});
+    cycle::setCurrentWallpapersPanel(
+        {[] { return currentWallpapersExists() && AdvMenu_CurrentWallpaper()->Visible(); },
+         [](int k, const QString& picture, const QString& category, const QString& shownName) {
+             Module1::showThumbnail(picture, category, k);
+             CurrentWallpapersPanel* panel = AdvMenu_CurrentWallpaper();
+             panel->btnMon(k)->setText(shownName);
+             panel->txtFull(k)->setText(picture);
+             panel->btnDeleteFile(k)->setEnabled(true);
+             panel->btnRepeat(k)->setEnabled(true);
+         }});
+    categories::setFloatingPanelPicker({[] { AdvMenu_Cats1()->lstCategories()->DeleteAllRows(); },
+                                        [](const QString& name) {
+                                            AdvMenu_Cats1()->lstCategories()->AddRow(name);
+                                        }});
+    PreviewWindow::sizeKeeper() = {[](int width, int height) {
+                                       Module1::previewWidth = width;
+                                       Module1::previewHeight = height;
+                                   },
+                                   [] {
+                                       Module1::savePreviewWindow();
+                                   }};
+    AppExclusionsWindow::saver() = [] {
+        Module1::saveAppExclusions();
+    };
+}
+
 } // namespace
 
 void installApplication() {
     installChangeCycle();
+    installStatusParts();
     ui::setQuittingSource([] { return app().quitting; });
     settingsfile::installSettingsSaver();
 
@@ -149,6 +225,11 @@ void attachMainWindow(MainWindow& main) {
     main.updater()->setAction([] { timers::updater_Action(); });
     main.hotkeyHandler()->setAction([] { timers::hotkeyHandler_Action(); });
     main.threadsafetimer()->setAction([] { workerqueue::threadsafetimer_Action(); });
+
+    // "Setup Program Exclusions" on the preferences' System Settings tab.
+    frmPreferences()->PushButton2()->Action = [] {
+        frmAppExclusions()->Show();
+    };
 }
 
 } // namespace skyloom::wiring

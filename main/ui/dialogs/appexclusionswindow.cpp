@@ -41,11 +41,21 @@ AppExclusionsWindow::AppExclusionsWindow() : fw::Window(kWidth, kHeight, u"Progr
     QWidget::setTabOrder(PushButton3()->widget(), PushButton1()->widget());
     QWidget::setTabOrder(PushButton1()->widget(), PushButton4()->widget());
 
-    lstAppExclusions()->Change = [this] { lstAppExclusions_Change(); };
-    PushButton1()->Action = [this] { PushButton1_Action(); };
-    PushButton2()->Action = [this] { PushButton2_Action(); };
-    PushButton3()->Action = [this] { PushButton3_Action(); };
-    PushButton4()->Action = [this] { PushButton4_Action(); };
+    lstAppExclusions()->Change = [this] {
+        lstAppExclusions_Change();
+    };
+    PushButton1()->Action = [this] {
+        PushButton1_Action();
+    };
+    PushButton2()->Action = [this] {
+        PushButton2_Action();
+    };
+    PushButton3()->Action = [this] {
+        PushButton3_Action();
+    };
+    PushButton4()->Action = [this] {
+        PushButton4_Action();
+    };
 }
 
 void AppExclusionsWindow::lstAppExclusions_Change() {

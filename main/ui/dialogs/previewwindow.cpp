@@ -36,7 +36,9 @@ PreviewWindow::PreviewWindow() : fw::Window(kWidth, kHeight, u"Preview"_s) {
     details->setMultiline(true);
     details->setTextAlign(fw::Align::Center);
 
-    imgCatPic()->Open = [this] { imgCatPic()->Refresh(); };
+    imgCatPic()->Open = [this] {
+        imgCatPic()->Refresh();
+    };
 }
 
 void PreviewWindow::showPreview(fw::Window& mainWindow) {

@@ -53,8 +53,12 @@ CategoriesPanel::CategoriesPanel() : fw::Window(kWidth, kHeight, u"Categories"_s
     button->LockBottom = true;
     button->setCancel(true);
 
-    lstCategories()->Change = [this] { lstCategories_Change(); };
-    chkCategoryEnabled()->Action = [this] { chkCategoryEnabled_Action(); };
+    lstCategories()->Change = [this] {
+        lstCategories_Change();
+    };
+    chkCategoryEnabled()->Action = [this] {
+        chkCategoryEnabled_Action();
+    };
 }
 
 void CategoriesPanel::lstCategories_Change() {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <exception>
 #include <map>
+#include <utility>
 
 namespace skyloom::changelog {
 
@@ -44,7 +45,8 @@ std::vector<Entry> listRows(const fw::ListBox& list) {
     std::vector<Entry> rows;
     rows.reserve(size_t(list.ListCount()));
     for (int row = 0; row < list.ListCount(); ++row) {
-        rows.push_back({list.Cell(row, 0), list.Cell(row, 1), list.Cell(row, 2), list.Cell(row, 3)});
+        rows.push_back(
+            {list.Cell(row, 0), list.Cell(row, 1), list.Cell(row, 2), list.Cell(row, 3)});
     }
     return rows;
 }
@@ -109,7 +111,7 @@ void loadLog() {
         std::vector<changelog::Entry>& loaded = changelog::loadedEntries();
         loaded = changelog::readEntries(u"wallpaper.log"_s);
         const std::vector<changelog::Entry> ziv = changelog::readEntries(u"zivHistory.log"_s);
-        for (const auto* entries : {&loaded, &ziv}) {
+        for (const std::vector<changelog::Entry>* entries : {&std::as_const(loaded), &ziv}) {
             for (const changelog::Entry& entry : *entries) {
                 list->AddRow(QStringList{entry[0], entry[1], entry[2], entry[3]});
                 fw::yieldThread();
@@ -145,7 +147,8 @@ void saveLogFile() {
         out->Close();
         changelog::loadedEntries() = *kept;
     } catch (const std::exception& failure) {
-        categories::debugLine(u"Couldn't rewrite wallpaper.log: "_s + QString::fromUtf8(failure.what()));
+        categories::debugLine(u"Couldn't rewrite wallpaper.log: "_s +
+                              QString::fromUtf8(failure.what()));
     }
 }
 

@@ -75,12 +75,24 @@ CurrentWallpapersPanel::CurrentWallpapersPanel()
     }
 
     for (int row = 1; row <= kRows; ++row) {
-        btnRepeat(row)->Open = [this, row] { btnRepeat(row)->setEnabled(true); };
-        btnDeleteFile(row)->Open = [this, row] { btnDeleteFile(row)->setEnabled(true); };
-        btnRepeat(row)->Action = [this, row] { btnRepeat_Action(row); };
-        btnOpenLocation(row)->Action = [this, row] { btnOpenLocation_Action(row); };
-        btnOpenFile(row)->Action = [this, row] { btnOpenFile_Action(row); };
-        btnDeleteFile(row)->Action = [this, row] { btnDeleteFile_Action(row); };
+        btnRepeat(row)->Open = [this, row] {
+            btnRepeat(row)->setEnabled(true);
+        };
+        btnDeleteFile(row)->Open = [this, row] {
+            btnDeleteFile(row)->setEnabled(true);
+        };
+        btnRepeat(row)->Action = [this, row] {
+            btnRepeat_Action(row);
+        };
+        btnOpenLocation(row)->Action = [this, row] {
+            btnOpenLocation_Action(row);
+        };
+        btnOpenFile(row)->Action = [this, row] {
+            btnOpenFile_Action(row);
+        };
+        btnDeleteFile(row)->Action = [this, row] {
+            btnDeleteFile_Action(row);
+        };
     }
 }
 

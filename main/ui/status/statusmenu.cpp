@@ -171,7 +171,9 @@ void performTrayChoice(const fw::MenuItem* chosen) {
         return;
     }
     const QString text = chosen->Text;
-    const auto is = [&text](const QString& fixed) { return fw::textEquals(text, fixed); };
+    const auto is = [&text](const QString& fixed) {
+        return fw::textEquals(text, fixed);
+    };
     if (is(u"Open Skyloom"_s)) {
         frmSkyloom()->Show();
     } else if (is(u"Preferences"_s)) {
