@@ -115,8 +115,7 @@ private:
 // that grows meanwhile cannot make it larger.
 QByteArray readWholeFile(const QString& path) {
     QFile file(path);
-    if (!isRegularFile(path) || !file.open(QIODevice::ReadOnly) ||
-        file.size() > kLargestFileBytes) {
+    if (!openRegularFile(path, file) || file.size() > kLargestFileBytes) {
         return {};
     }
     return file.read(file.size());
@@ -314,11 +313,20 @@ bool savePNG(const Picture& picture, const QString& path) {
     return writeThroughTemporary(image, path, "png", -1);
 }
 
+bool saveBMP(const Picture& picture, const QString& path) {
+    const QImage& source = picture.image();
+    if (source.isNull()) {
+        return false;
+    }
+    return writeThroughTemporary(source.convertToFormat(QImage::Format_RGB888), path, "bmp", -1);
+}
+
 QSize pictureSize(const QString& path) {
-    if (!isRegularFile(path)) {
+    QFile file(path);
+    if (!openRegularFile(path, file)) {
         return {};
     }
-    QImageReader reader(path);
+    QImageReader reader(&file);
     reader.setAutoTransform(false);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();

@@ -50,6 +50,9 @@ bool saveJPEG(const Picture& picture, const QString& path, int quality = kDefaul
 // With alpha; a mask, when the picture has one, is folded into the saved alpha.
 bool savePNG(const Picture& picture, const QString& path);
 
+// Windows BMP, 24 bits, without alpha or mask.
+bool saveBMP(const Picture& picture, const QString& path);
+
 // A picture file's width and height from its header, without decoding; an invalid size
 // when the file is not a readable picture or not a regular file.
 QSize pictureSize(const QString& path);

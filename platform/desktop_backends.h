@@ -1,6 +1,7 @@
 #pragma once
-// The desktop picture backends behind DesktopPictureService, one file each
-// (desktop_gnome.cpp, desktop_xfce.cpp, desktop_x11.cpp), and what they share.
+// The desktop picture backends behind DesktopPictureService, one file each (desktop_gnome.cpp
+// for every gsettings desktop, desktop_xfce.cpp, desktop_plasma.cpp, desktop_sway.cpp,
+// desktop_x11.cpp), and what they share.
 
 #include "platform/desktoppicture.h"
 #include "platform/screens.h"
@@ -34,18 +35,67 @@ void finishRequests(const std::vector<DesktopPictureRequest>& requests,
                     const std::map<int, DesktopPictureResult>& perDesktop,
                     std::vector<DesktopPictureResult>& results);
 
-// --- GNOME ---
+// --- GNOME, MATE and Cinnamon: a background schema in gsettings ---
+
+struct GsettingsDesktop {
+    QString schema;         // e.g. "org.gnome.desktop.background"
+    QString pictureKey;     // the key that names the picture
+    QString darkPictureKey; // GNOME's dark-style twin; empty where the desktop has none
+    bool uri = true;        // the key holds a file:// address, else a plain path
+};
+const GsettingsDesktop& gnomeDesktop();
+const GsettingsDesktop& mateDesktop();
+const GsettingsDesktop& cinnamonDesktop();
 
 // A text as a GVariant string literal, as gsettings parses its value.
 QString gvariantString(const QString& text);
-// The gsettings argument lists that make `file` the background, in order:
-// picture-options ("spanned" over all monitors, else "zoom"), picture-uri, picture-uri-dark.
+// The gsettings argument lists that make `file` the background, in order: picture-options
+// ("spanned" over all monitors, else "zoom"), the picture key, the dark picture key if any.
+std::vector<QStringList> gsettingsArguments(const GsettingsDesktop& desktop, const QString& file,
+                                            bool spanned);
 std::vector<QStringList> gnomeArguments(const QString& file, bool spanned);
 // Composes several monitors into one picture beside the first file (several monitors)
-// or sets the file itself (one monitor).
+// or sets the file itself (one monitor). The dark key's failure is not one (older desktops
+// lack it).
+std::vector<DesktopPictureResult>
+setGsettingsDesktops(const GsettingsDesktop& kind,
+                     const std::vector<DesktopPictureRequest>& requests,
+                     const std::vector<ScreenInfo>& monitors, const ToolRunner& run);
 std::vector<DesktopPictureResult>
 setGnomeDesktops(const std::vector<DesktopPictureRequest>& requests,
                  const std::vector<ScreenInfo>& monitors, const ToolRunner& run);
+
+// --- KDE Plasma: the shell's scripting call over D-Bus ---
+
+// The Plasma shell script that shows each file on the desktop of its screen (0-based, the
+// survey's order), every other desktop left as it is.
+QString plasmaScript(const std::map<int, QString>& filesByScreen);
+// Sends a script to the shell; gives the error, empty when it ran.
+using PlasmaScriptRunner = std::function<QString(const QString& script)>;
+// org.kde.PlasmaShell.evaluateScript on the session bus, or on `busAddress` when given.
+QString evaluatePlasmaScript(const QString& script, const QString& busAddress = {});
+std::vector<DesktopPictureResult>
+setPlasmaDesktops(const std::vector<DesktopPictureRequest>& requests,
+                  const std::vector<ScreenInfo>& monitors, const PlasmaScriptRunner& run);
+
+// --- wlroots compositors with swaymsg ---
+
+// The active outputs that `swaymsg -t get_outputs -r` listed, in its order.
+struct SwayOutput {
+    QString name;
+    QRect rect;
+};
+std::vector<SwayOutput> parseSwayOutputs(const QByteArray& json);
+// The output that shows `monitor` (index `index` of the survey): the one at its position, else
+// the one of its name, else the index-th.
+QString swayOutputFor(const std::vector<SwayOutput>& outputs, const ScreenInfo& monitor,
+                      size_t index);
+// swaymsg's arguments for one output, each quoted for sway's command parser; empty when a name
+// or path holds what no quoting carries (a quote, a backslash, a control character).
+QStringList swayArguments(const QString& output, const QString& file);
+std::vector<DesktopPictureResult>
+setSwayDesktops(const std::vector<DesktopPictureRequest>& requests,
+                const std::vector<ScreenInfo>& monitors, const ToolRunner& run);
 
 // --- XFCE ---
 

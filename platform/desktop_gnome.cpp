@@ -1,4 +1,4 @@
-// The GNOME backend: org.gnome.desktop.background through gsettings.
+// The desktops whose background is a gsettings schema: GNOME, MATE and Cinnamon.
 #include "platform/desktop_backends.h"
 
 #include <QDateTime>
@@ -11,7 +11,6 @@ namespace fw {
 
 namespace {
 
-const QString kSchema = QStringLiteral("org.gnome.desktop.background");
 const QString kComposedPrefix = QStringLiteral("desktop-spanned-");
 
 // The files this process last put on each desktop, so that a request for some
@@ -49,19 +48,55 @@ QString gvariantString(const QString& text) {
     return QLatin1Char('\'') + body + QLatin1Char('\'');
 }
 
-std::vector<QStringList> gnomeArguments(const QString& file, bool spanned) {
-    const QString uri = gvariantString(QString::fromLatin1(QUrl::fromLocalFile(file).toEncoded()));
+const GsettingsDesktop& gnomeDesktop() {
+    static const GsettingsDesktop d{QStringLiteral("org.gnome.desktop.background"),
+                                    QStringLiteral("picture-uri"),
+                                    QStringLiteral("picture-uri-dark"), true};
+    return d;
+}
+
+const GsettingsDesktop& mateDesktop() {
+    static const GsettingsDesktop d{
+        QStringLiteral("org.mate.background"), QStringLiteral("picture-filename"), {}, false};
+    return d;
+}
+
+const GsettingsDesktop& cinnamonDesktop() {
+    static const GsettingsDesktop d{
+        QStringLiteral("org.cinnamon.desktop.background"), QStringLiteral("picture-uri"), {}, true};
+    return d;
+}
+
+std::vector<QStringList> gsettingsArguments(const GsettingsDesktop& desktop, const QString& file,
+                                            bool spanned) {
+    const QString value = gvariantString(
+        desktop.uri ? QString::fromLatin1(QUrl::fromLocalFile(file).toEncoded()) : file);
     const QString options =
         gvariantString(spanned ? QStringLiteral("spanned") : QStringLiteral("zoom"));
     const QString set = QStringLiteral("set");
-    return {{set, kSchema, QStringLiteral("picture-options"), options},
-            {set, kSchema, QStringLiteral("picture-uri"), uri},
-            {set, kSchema, QStringLiteral("picture-uri-dark"), uri}};
+    std::vector<QStringList> calls{
+        {set, desktop.schema, QStringLiteral("picture-options"), options},
+        {set, desktop.schema, desktop.pictureKey, value}};
+    if (!desktop.darkPictureKey.isEmpty()) {
+        calls.push_back({set, desktop.schema, desktop.darkPictureKey, value});
+    }
+    return calls;
+}
+
+std::vector<QStringList> gnomeArguments(const QString& file, bool spanned) {
+    return gsettingsArguments(gnomeDesktop(), file, spanned);
 }
 
 std::vector<DesktopPictureResult>
 setGnomeDesktops(const std::vector<DesktopPictureRequest>& requests,
                  const std::vector<ScreenInfo>& monitors, const ToolRunner& run) {
+    return setGsettingsDesktops(gnomeDesktop(), requests, monitors, run);
+}
+
+std::vector<DesktopPictureResult>
+setGsettingsDesktops(const GsettingsDesktop& kind,
+                     const std::vector<DesktopPictureRequest>& requests,
+                     const std::vector<ScreenInfo>& monitors, const ToolRunner& run) {
     std::vector<DesktopPictureResult> results;
     const std::map<int, size_t> winners =
         validateRequests(requests, static_cast<int>(monitors.size()), results);
@@ -107,7 +142,7 @@ setGnomeDesktops(const std::vector<DesktopPictureRequest>& requests,
         file = composed;
     }
 
-    const std::vector<QStringList> calls = gnomeArguments(file, spanned);
+    const std::vector<QStringList> calls = gsettingsArguments(kind, file, spanned);
     QString error;
     for (size_t i = 0; i < calls.size(); ++i) {
         const ToolResult r = run(QStringLiteral("gsettings"), calls[i]);

@@ -38,8 +38,16 @@ QString desktopBackendName(DesktopBackend backend) {
     switch (backend) {
     case DesktopBackend::Gnome:
         return QStringLiteral("GNOME");
+    case DesktopBackend::Mate:
+        return QStringLiteral("MATE");
+    case DesktopBackend::Cinnamon:
+        return QStringLiteral("Cinnamon");
     case DesktopBackend::Xfce:
         return QStringLiteral("XFCE");
+    case DesktopBackend::Plasma:
+        return QStringLiteral("KDE Plasma");
+    case DesktopBackend::Sway:
+        return QStringLiteral("sway");
     case DesktopBackend::X11:
         return QStringLiteral("X11");
     case DesktopBackend::None:
@@ -56,22 +64,42 @@ SessionEnvironment SessionEnvironment::current() {
     env.waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
     env.hasGsettings = !QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty();
     env.hasXfconfQuery = !QStandardPaths::findExecutable(QStringLiteral("xfconf-query")).isEmpty();
+    env.swaySock = qEnvironmentVariable("SWAYSOCK");
+    env.hasSwaymsg = !QStandardPaths::findExecutable(QStringLiteral("swaymsg")).isEmpty();
     return env;
 }
 
 DesktopBackend chooseDesktopBackend(const SessionEnvironment& env) {
     const bool x11 = !env.display.isEmpty();
-    const bool anyDisplay = x11 || !env.waylandDisplay.isEmpty();
-    // These desktops draw their background from GNOME's settings.
-    if (anyDisplay && env.hasGsettings &&
-        sessionIs(env,
-                  {QStringLiteral("GNOME"), QStringLiteral("Unity"), QStringLiteral("Budgie")})) {
-        return DesktopBackend::Gnome;
+    const bool wayland = !env.waylandDisplay.isEmpty();
+    const bool anyDisplay = x11 || wayland;
+    if (!anyDisplay) {
+        return DesktopBackend::None;
+    }
+    if (sessionIs(env, {QStringLiteral("KDE"), QStringLiteral("plasma")})) {
+        return DesktopBackend::Plasma;
+    }
+    if (env.hasGsettings) {
+        // These desktops draw their background from GNOME's settings.
+        if (sessionIs(env, {QStringLiteral("GNOME"), QStringLiteral("Unity"),
+                            QStringLiteral("Budgie")})) {
+            return DesktopBackend::Gnome;
+        }
+        if (sessionIs(env, {QStringLiteral("MATE")})) {
+            return DesktopBackend::Mate;
+        }
+        if (sessionIs(env, {QStringLiteral("X-Cinnamon"), QStringLiteral("Cinnamon")})) {
+            return DesktopBackend::Cinnamon;
+        }
     }
     if (x11 && env.hasXfconfQuery && sessionIs(env, {QStringLiteral("XFCE")})) {
         return DesktopBackend::Xfce;
     }
-    return x11 ? DesktopBackend::X11 : DesktopBackend::None;
+    if (wayland && env.hasSwaymsg &&
+        (!env.swaySock.isEmpty() || sessionIs(env, {QStringLiteral("sway")}))) {
+        return DesktopBackend::Sway;
+    }
+    return x11 && !wayland ? DesktopBackend::X11 : DesktopBackend::None;
 }
 
 DesktopPictureService::DesktopPictureService(SessionEnvironment env)
@@ -82,15 +110,26 @@ DesktopPictureService::setPictures(const std::vector<DesktopPictureRequest>& req
     switch (backend_) {
     case DesktopBackend::Gnome:
         return setGnomeDesktops(requests, screens(env_.display), runTool);
+    case DesktopBackend::Mate:
+        return setGsettingsDesktops(mateDesktop(), requests, screens(env_.display), runTool);
+    case DesktopBackend::Cinnamon:
+        return setGsettingsDesktops(cinnamonDesktop(), requests, screens(env_.display), runTool);
     case DesktopBackend::Xfce:
         return setXfceDesktops(requests, screens(env_.display), runTool);
+    case DesktopBackend::Plasma:
+        return setPlasmaDesktops(requests, screens(env_.display), [](const QString& script) {
+            return evaluatePlasmaScript(script);
+        });
+    case DesktopBackend::Sway:
+        return setSwayDesktops(requests, screens(env_.display), runTool);
     case DesktopBackend::X11:
         return setX11Desktops(requests, env_.display);
     case DesktopBackend::None:
         break;
     }
     return std::vector<DesktopPictureResult>(
-        requests.size(), {false, QStringLiteral("no desktop to set a picture on")});
+        requests.size(),
+        {false, QStringLiteral("no way to set the desktop picture of this session")});
 }
 
 DesktopPictureResult DesktopPictureService::setPicture(int desktop, const QString& file) {

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop picture service: "desktop N shows file F", for N = 1 to the number of
 // monitors (monitor N of the survey is desktop N), carried out by the backend that
-// fits the session: GNOME (gsettings), XFCE (xfconf-query) or any other X11 session
+// fits the session: GNOME, MATE and Cinnamon (gsettings), XFCE (xfconf-query), KDE Plasma
+// (its shell's script call over D-Bus), sway and its kin (swaymsg), or any other X11 session
 // (the root window's background pixmap).
 
 #include <QImage>
@@ -21,7 +22,7 @@ struct DesktopPictureResult {
     QString error; // why not, when not done
 };
 
-enum class DesktopBackend { None, Gnome, Xfce, X11 };
+enum class DesktopBackend { None, Gnome, Mate, Cinnamon, Xfce, Plasma, Sway, X11 };
 QString desktopBackendName(DesktopBackend backend);
 
 // What decides the backend: the session's environment and the tools present.
@@ -32,13 +33,17 @@ struct SessionEnvironment {
     QString waylandDisplay; // WAYLAND_DISPLAY
     bool hasGsettings = false;
     bool hasXfconfQuery = false;
+    QString swaySock; // SWAYSOCK, set by sway for its IPC
+    bool hasSwaymsg = false;
 
     // Read now from the process environment and the PATH.
     static SessionEnvironment current();
 };
 
-// GNOME (and the desktops built on its settings) with gsettings -> Gnome; XFCE with
-// xfconf-query and an X display -> Xfce; any other X display -> X11; else None.
+// KDE with a display -> Plasma; GNOME (and the desktops built on its settings), MATE and
+// Cinnamon with gsettings -> Gnome, Mate, Cinnamon; XFCE with xfconf-query and an X display ->
+// Xfce; sway (or its socket) on Wayland with swaymsg -> Sway; any other X display that is not a
+// Wayland session's -> X11 (on Wayland the root window is not what the user sees); else None.
 DesktopBackend chooseDesktopBackend(const SessionEnvironment& env);
 
 class DesktopPictureService {

@@ -1,7 +1,9 @@
 #include "platform/filenames.h"
 
 #include <QFile>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fw {
 
@@ -57,6 +59,41 @@ QString safeFileName(const QString& outsideName) {
 bool isRegularFile(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+namespace {
+
+std::function<void(const QString&)>& beforeOpen() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+} // namespace
+
+void setBeforeOpenForTests(std::function<void(const QString& path)> hook) {
+    beforeOpen() = std::move(hook);
+}
+
+bool openRegularFile(const QString& path, QFile& file) {
+    if (file.isOpen()) {
+        file.close();
+    }
+    if (const auto& hook = beforeOpen()) {
+        hook(path);
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 } // namespace fw

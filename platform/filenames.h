@@ -5,6 +5,9 @@
 #include "platform/folderitem.h"
 
 #include <QString>
+#include <functional>
+
+class QFile;
 
 namespace fw {
 
@@ -29,5 +32,13 @@ QString safeFileName(const QString& outsideName);
 // Whether path names a regular file (links followed). Readers take only those: opening a
 // FIFO waits for its other end, and a device such as /dev/zero never ends.
 bool isRegularFile(const QString& path);
+
+// Opens path for reading into file, only when it is a regular file: the name is opened without
+// blocking and the open descriptor is checked, so nothing swapped in between a check and the
+// open (a FIFO, a device) can hold the reader. False, with file closed, otherwise.
+bool openRegularFile(const QString& path, QFile& file);
+
+// Tests only: called with the path just before openRegularFile opens it.
+void setBeforeOpenForTests(std::function<void(const QString& path)> hook);
 
 } // namespace fw

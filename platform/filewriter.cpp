@@ -271,7 +271,7 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
 
 QByteArray readWholeFile(const QString& path) {
     QFile file(path);
-    if (!isRegularFile(path) || !file.open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(path, file)) {
         throw IOException(QStringLiteral("cannot open for reading: ") + path);
     }
     QByteArray bytes = file.readAll();

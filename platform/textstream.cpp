@@ -34,7 +34,7 @@ TextInputStreamPtr TextInputStream::Open(const FolderItemPtr& item) {
 
 TextInputStreamPtr TextInputStream::open(const QString& path) {
     TextInputStreamPtr stream(new TextInputStream(path));
-    if (!isRegularFile(path) || !stream->file_.open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(path, stream->file_)) {
         throw IOException(QStringLiteral("cannot open for reading: ") + path);
     }
     stream->fill();

@@ -5,12 +5,19 @@
 #include "platform/exceptions.h"
 #include "platform/graphics.h"
 #include "processor/composition.h"
-#include "processor/fitgeometry.h"
+#include "processor/filters/fitgeometry.h"
 #include "processor/module1.h"
 #include "processor/monitorslot.h"
 #include "processor/picturelimits.h"
 
 namespace slproc::Module1 {
+
+using Filters::centredOffset;
+using Filters::coveringSize;
+using Filters::CoverSize;
+using Filters::fittedSize;
+using Filters::proportionalFillPosition;
+using Filters::tileCounts;
 
 namespace {
 

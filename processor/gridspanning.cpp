@@ -5,13 +5,15 @@
 #include "platform/messagebox.h"
 #include "processor/composition.h"
 #include "processor/datafiles.h"
-#include "processor/fitgeometry.h"
+#include "processor/filters/fitgeometry.h"
 #include "processor/module1.h"
 #include "processor/overlays.h"
 #include "processor/spangeometry.h"
 #include "processor/spanningsteps.h"
 
 namespace slproc::Module1 {
+
+using Filters::placementOnFullSize;
 
 namespace {
 

@@ -4,13 +4,15 @@
 #include "platform/graphics.h"
 #include "platform/messagebox.h"
 #include "processor/composition.h"
-#include "processor/fitgeometry.h"
+#include "processor/filters/fitgeometry.h"
 #include "processor/module1.h"
 #include "processor/overlays.h"
 #include "processor/spangeometry.h"
 #include "processor/spanningsteps.h"
 
 namespace slproc::Module1 {
+
+using Filters::placementOnFullSize;
 
 bool multiPaperCut(int /*width*/) {
     loadMultiProfile();

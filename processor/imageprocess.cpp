@@ -1,5 +1,5 @@
 // The main picture's effect list.
-#include "processor/effectlist.h"
+#include "processor/filters/chains.h"
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
 
@@ -7,14 +7,13 @@ namespace slproc::Module1 {
 
 void processImage(int monitor) {
     fw::PicturePtr picture = monitorPicture(monitor);
-    PictureEffects effects(picture);
-    EffectChain chain;
+    Filters::EffectChain chain;
     chain.list = cboImageProcess;
     chain.red = spnImageProcessRed;
     chain.green = spnImageProcessGreen;
     chain.blue = spnImageProcessBlue;
     chain.tint = colimagetint;
-    runEffectChain(chain, effects);
+    Filters::processPictureChain(picture, chain, QString());
     imageStore[static_cast<std::size_t>(monitor)] = picture;
 }
 

@@ -2,6 +2,8 @@
 // Decoration of a monitor's picture: effect lists, border band, frame, insets, caption and
 // calendars. Each works on imageStore(monitor) with the loaded profile.
 
+#include "processor/filters/effectlist.h"
+
 #include "platform/date.h"
 
 #include <QColor>
@@ -13,9 +15,8 @@ namespace slproc::Module1 {
 // arrays and fw::NilObjectException when imageStore(monitor) holds no picture; the pass's
 // handler ends the pass on them.
 
-// The number after the first ":" of an effect-list entry, truncated (the whole entry without
-// ":", so 0 for "Sepia"); the default only for a number beyond any integer.
-int getEffectValue(const QString& entry, int defaultValue);
+// The number after the first ":" of an effect-list entry (Filters::getEffectValue).
+using Filters::getEffectValue;
 
 // The main-picture effect list, colour shift and colour tint of the profile in force;
 // imageStore(monitor) is replaced by the result.

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-asan}
 # g++ leaves float-to-int overflow out of "undefined".
 SANITIZE="-fsanitize=address,undefined,float-cast-overflow"
-cmake -G Ninja -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYLOOM_BUILD_BENCH=OFF \
+cmake -G Ninja -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYLOOM_BUILD_BENCH=OFF -DSKYLOOM_WERROR=ON \
     -DCMAKE_CXX_FLAGS="$SANITIZE -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow" \
     -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE" -DCMAKE_SHARED_LINKER_FLAGS="$SANITIZE" \
     -DCMAKE_MODULE_LINKER_FLAGS="$SANITIZE"

@@ -16,6 +16,7 @@
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleneighbours.h"
+#include "main/preprocess/preprocesswindow.h"
 #include "main/selection/module1selection.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/module1.h"
@@ -143,11 +144,24 @@ void installStatusParts() {
     };
 }
 
+// The pre-processing dialog: the Tools menu shows it, the category store fills its picker.
+void installPreProcess() {
+    outside::neighbours().showPreProcess = [] {
+        frmPreProcess()->Show();
+    };
+    categories::setPreProcessPicker(
+        {[] { frmPreProcess()->cboPreProcessCategory()->DeleteAllRows(); },
+         [](const QString& name) {
+             frmPreProcess()->cboPreProcessCategory()->AddRow(name);
+         }});
+}
+
 } // namespace
 
 void installApplication() {
     installChangeCycle();
     installStatusParts();
+    installPreProcess();
     ui::setQuittingSource([] { return app().quitting; });
     settingsfile::installSettingsSaver();
 

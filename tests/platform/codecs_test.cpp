@@ -1,10 +1,15 @@
 #include "platform/codecs.h"
+#include "platform/exceptions.h"
+#include "platform/filenames.h"
+#include "platform/filewriter.h"
 #include "platform/graphics.h"
 #include "platform/masks.h"
+#include "platform/textstream.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -177,6 +182,74 @@ TEST_F(Codecs, OnlyRegularFilesAreRead) {
         EXPECT_EQ(fw::OpenAsPicture(file(name)), nullptr) << name;
         EXPECT_EQ(fw::OpenAsJPEG(file(name), true), nullptr) << name;
         EXPECT_FALSE(fw::pictureSize(file(name)).isValid()) << name;
+    }
+}
+
+TEST_F(Codecs, AFifoSwappedInAfterTheCheckDoesNotHoldTheReader) {
+    // The name is a regular file until the moment it is opened; then a FIFO with no writer
+    // takes its place. Every reader must give up at once instead of waiting for a writer.
+    const QString path = file("swapped.jpg");
+    fw::setBeforeOpenForTests([](const QString& name) {
+        QFile::remove(name);
+        ::mkfifo(QFile::encodeName(name).constData(), 0600);
+    });
+    const auto reset = [&] {
+        QFile::remove(path);
+        writeAll(path, readAll(file("real.jpg")));
+    };
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(4, 4), file("real.jpg"), 80));
+    reset();
+    EXPECT_EQ(fw::OpenAsPicture(path), nullptr);
+    reset();
+    EXPECT_FALSE(fw::pictureSize(path).isValid());
+    reset();
+    EXPECT_THROW(fw::readWholeFile(path), fw::IOException);
+    reset();
+    EXPECT_THROW(fw::TextInputStream::open(path), fw::IOException);
+    fw::setBeforeOpenForTests(nullptr);
+    reset();
+    EXPECT_NE(fw::OpenAsPicture(path), nullptr);
+}
+
+TEST_F(Codecs, EveryAcceptedFormatOpens) {
+    if (QProcess::execute(QStringLiteral("convert"), {QStringLiteral("-version")}) != 0) {
+        GTEST_SKIP() << "ImageMagick is not installed (scripts/setup.sh installs it)";
+    }
+    struct Case {
+        const char* name;
+        QStringList options; // ImageMagick's, before the output name
+    };
+    const std::vector<Case> cases{
+        {"a.tif", {}},
+        {"a.tiff", {QStringLiteral("-compress"), QStringLiteral("LZW")}},
+        {"a.jpg", {}},
+        {"a.jpeg", {}},
+        {"a.gif", {}},
+        {"a.png", {}},
+        {"a.bmp", {}},
+        {"cmyk.jpg", {QStringLiteral("-colorspace"), QStringLiteral("CMYK")}},
+        {"grey.jpg", {QStringLiteral("-colorspace"), QStringLiteral("Gray")}},
+    };
+    for (const Case& c : cases) {
+        const QString path = file(QLatin1String(c.name));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                    QStringList{QStringLiteral("-size"), QStringLiteral("24x16"),
+                                                QStringLiteral("xc:rgb(40,160,200)")} +
+                                        c.options + QStringList{path}),
+                  0)
+            << c.name;
+        const fw::PicturePtr picture = fw::OpenAsPicture(path);
+        ASSERT_NE(picture, nullptr) << c.name;
+        EXPECT_EQ(QSize(picture->Width(), picture->Height()), QSize(24, 16)) << c.name;
+        EXPECT_EQ(fw::pictureSize(path), QSize(24, 16)) << c.name;
+        const QColor centre = picture->Pixel(12, 8);
+        if (QByteArray(c.name).startsWith("grey")) {
+            EXPECT_NEAR(centre.red(), centre.blue(), 2) << c.name;
+        } else {
+            EXPECT_NEAR(centre.red(), 40, 12) << c.name;
+            EXPECT_NEAR(centre.green(), 160, 12) << c.name;
+            EXPECT_NEAR(centre.blue(), 200, 12) << c.name;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/plugins/fakehost.h"
 
 #include <cstring>
+#include <utility>
 
 namespace testhost {
 namespace {
@@ -31,7 +32,12 @@ void unlockPixels(SkyloomPicture* p) {
 }
 void onProgress(SkyloomObject* o, int32_t row, int32_t height) {
     o->calls.emplace_back(row, height);
-    current().events.push_back("progress " + std::to_string(row) + " " + std::to_string(height));
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on a chain of "+".
+    std::string event = "progress ";
+    event += std::to_string(row);
+    event += ' ';
+    event += std::to_string(height);
+    current().events.push_back(std::move(event));
 }
 SkyloomFunction findInterfaceMethod(SkyloomObject* o, const char* iface, const char* method) {
     if (o && o->hasOnProgress && std::strcmp(iface, "IProgressHandler") == 0 &&
@@ -70,8 +76,14 @@ SkyloomFunction lookupService(const char* name) {
 } // namespace
 
 std::string toString(const Rgb& c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
-           ")";
+    std::string text = "(";
+    text += std::to_string(c.r);
+    text += ", ";
+    text += std::to_string(c.g);
+    text += ", ";
+    text += std::to_string(c.b);
+    text += ')';
+    return text;
 }
 
 FakeHost& current() {

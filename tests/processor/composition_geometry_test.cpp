@@ -1,6 +1,6 @@
 // The arithmetic of fitting, spreading and the mosaic, without pictures.
 
-#include "processor/fitgeometry.h"
+#include "processor/filters/fitgeometry.h"
 #include "processor/mosaicgeometry.h"
 #include "processor/spangeometry.h"
 #include "tests/support/printers.h"
@@ -11,6 +11,8 @@
 
 namespace slproc {
 namespace {
+
+using namespace Filters;
 
 struct FitCase {
     int boxW, boxH, pw, ph;

@@ -1,7 +1,7 @@
 // The survey, spanning, fitting, background and lock rules on plain values.
 #include "platform/picture.h"
-#include "processor/effectentries.h"
 #include "processor/filters/averagecolour.h"
+#include "processor/filters/effectentries.h"
 #include "processor/fitting.h"
 #include "processor/passlock.h"
 #include "processor/screensurvey.h"
@@ -205,14 +205,14 @@ TEST(Gradient, RowsStepEvenly) {
 }
 
 TEST(BackgroundEffects, EveryNonEmptyEntry) {
-    EXPECT_EQ(slproc::backgroundEffectEntries("Sepia:40,"), QStringList({"Sepia:40"}));
-    EXPECT_EQ(slproc::backgroundEffectEntries("Sepia:40,Pixelate:8,"),
+    EXPECT_EQ(Filters::backgroundEffectEntries("Sepia:40,"), QStringList({"Sepia:40"}));
+    EXPECT_EQ(Filters::backgroundEffectEntries("Sepia:40,Pixelate:8,"),
               QStringList({"Sepia:40", "Pixelate:8"}));
-    EXPECT_EQ(slproc::backgroundEffectEntries("Sepia:40"), QStringList({"Sepia:40"}));
-    EXPECT_EQ(slproc::backgroundEffectEntries("Emboss,,Emboss, ,"),
+    EXPECT_EQ(Filters::backgroundEffectEntries("Sepia:40"), QStringList({"Sepia:40"}));
+    EXPECT_EQ(Filters::backgroundEffectEntries("Emboss,,Emboss, ,"),
               QStringList({"Emboss", "Emboss"}));
-    EXPECT_EQ(slproc::backgroundEffectEntries("No effects"), QStringList({"No effects"}));
-    EXPECT_TRUE(slproc::backgroundEffectEntries("").isEmpty());
+    EXPECT_EQ(Filters::backgroundEffectEntries("No effects"), QStringList({"No effects"}));
+    EXPECT_TRUE(Filters::backgroundEffectEntries("").isEmpty());
 }
 
 TEST(PassLock, SecondWaitsAndRunsOutOrGetsItAfterRelease) {

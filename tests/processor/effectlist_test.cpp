@@ -1,4 +1,4 @@
-#include "processor/effectlist.h"
+#include "processor/filters/effectlist.h"
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
 
@@ -14,6 +14,7 @@
 namespace {
 
 using namespace slproc;
+using namespace Filters;
 
 // Records every step of a chain as a line of text.
 class RecordingSink : public EffectSink {

@@ -85,7 +85,8 @@ TEST(ChangeBlackBox, StartUpChangeSetsTheRootWindowAndLogsOnce) {
     program.start(kProgram, {});
     ASSERT_TRUE(program.waitForStarted(10000));
 
-    QDeadlineTimer deadline(60000);
+    // The start-up change comes with the first tick of the countdown, a minute in.
+    QDeadlineTimer deadline(100000);
     while (logLines(data(QStringLiteral("wallpaper.log"))) < 4 && !deadline.hasExpired()) {
         QThread::msleep(100);
     }

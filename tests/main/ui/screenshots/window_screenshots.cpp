@@ -4,6 +4,8 @@
 // written or came out blank.
 #include "main/ui/dialogs/appexclusionswindow.h"
 #include "main/ui/dialogs/previewwindow.h"
+#include "main/preprocess/preprocesswindow.h"
+#include "main/preprocess/progresswindow.h"
 #include "main/ui/dialogs/screenswindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/mainwindow/pictures.h"
@@ -11,6 +13,8 @@
 #include "main/ui/status/categoriespanel.h"
 #include "main/ui/status/currentwallpapers.h"
 #include "platform/effects.h"
+
+#include "platform/graphics.h"
 
 #include <QApplication>
 #include <QDir>
@@ -140,6 +144,25 @@ int main(int argc, char** argv) {
     exclusions->Show();
     shoot(exclusions, folder, u"program-exclusions"_s);
     exclusions->Hide();
+    skyloom::PreProcessWindow* options = skyloom::frmPreProcess();
+    options->cboPreProcessCategory()->AddRow(u"Nature"_s);
+    options->cboPreProcessCategory()->setText(u"Nature"_s);
+    options->txtExportTo()->setText(u"/home/user/Pictures/Export/"_s);
+    options->Show();
+    shoot(options, folder, u"preprocess-options"_s);
+    options->Hide();
+
+    skyloom::PreProcessProgress* progress = skyloom::PreProcess();
+    fw::Picture sea(1200, 800);
+    sea.graphics().ForeColor = QColor(40, 110, 170);
+    sea.graphics().FillRect(0, 300, 1200, 500);
+    progress->txtProcImageName()->setText(u"/home/user/Pictures/Nature/sea.jpg"_s);
+    progress->txtProcDetails()->setText(u"Original Size: 1200  x 800"_s);
+    progress->showPreview(sea);
+    progress->rctPreProgress()->setWidth(220);
+    progress->Show();
+    shoot(progress, folder, u"preprocess-progress"_s);
+    progress->Hide();
 
     return failures == 0 ? 0 : 1;
 }

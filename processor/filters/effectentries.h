@@ -4,10 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-namespace slproc {
+namespace Filters {
 
 // The entries of a background effect list that are applied, in order: every piece between
 // "," that is not blank, the last one included when it has no closing ",".
 QStringList backgroundEffectEntries(const QString& effectList);
 
-} // namespace slproc
+} // namespace Filters

@@ -1,10 +1,10 @@
-#include "processor/fitgeometry.h"
+#include "processor/filters/fitgeometry.h"
 
 #include "platform/conversions.h"
 
 #include <cmath>
 
-namespace slproc {
+namespace Filters {
 
 namespace {
 
@@ -45,7 +45,8 @@ QSize fittedSize(int boxWidth, int boxHeight, int pictureWidth, int pictureHeigh
     return {fw::truncToInt(pw * byWidth), fw::truncToInt(ph * byWidth)};
 }
 
-CoverSize coveringSize(int boxWidth, int boxHeight, int pictureWidth, int pictureHeight) {
+CoverSize coveringSize(int boxWidth, int boxHeight, int pictureWidth, int pictureHeight,
+                       bool mayReduce) {
     if (!hasArea(boxWidth, boxHeight) || !hasArea(pictureWidth, pictureHeight)) {
         return {};
     }
@@ -54,7 +55,7 @@ CoverSize coveringSize(int boxWidth, int boxHeight, int pictureWidth, int pictur
     const double f = double(pictureHeight) / double(pictureWidth);
     const double w = boxWidth;
     const double h = boxHeight;
-    if (std::abs(w - d) > kMaxSteps) {
+    if (std::abs(w - d) > kMaxSteps && (mayReduce || d < w)) {
         e += (w - d) * f;
         d = w;
     }
@@ -62,7 +63,7 @@ CoverSize coveringSize(int boxWidth, int boxHeight, int pictureWidth, int pictur
         d = d + 1;
         e = e + f;
     }
-    while (d > w) {
+    while (mayReduce && d > w) {
         d = d - 1;
         e = e - f;
     }
@@ -82,8 +83,8 @@ int centredOffset(double length, double size) {
     return fw::truncToInt(length / 2 - size / 2);
 }
 
-QPoint proportionalFillPosition(const QString& position, int boxWidth, int boxHeight,
-                                CoverSize cover) {
+std::optional<QPoint> anchoredPosition(const QString& position, int boxWidth, int boxHeight,
+                                       CoverSize cover) {
     const int left = 0;
     const int centreX = centredOffset(boxWidth, cover.width);
     const int right = fw::truncToInt(boxWidth - cover.width);
@@ -91,33 +92,40 @@ QPoint proportionalFillPosition(const QString& position, int boxWidth, int boxHe
     const int centreY = centredOffset(boxHeight, cover.height);
     const int bottom = fw::truncToInt(boxHeight - cover.height);
     if (same(position, "Top-Left")) {
-        return {left, top};
+        return QPoint(left, top);
     }
     if (same(position, "Top-Centre")) {
-        return {centreX, top};
+        return QPoint(centreX, top);
     }
     if (same(position, "Top-Right")) {
-        return {right, top};
+        return QPoint(right, top);
     }
     if (same(position, "Left-Centre")) {
-        return {left, centreY};
+        return QPoint(left, centreY);
     }
     if (same(position, "Centred")) {
-        return {centreX, centreY};
+        return QPoint(centreX, centreY);
     }
     if (same(position, "Right-Centre")) {
-        return {right, centreY};
+        return QPoint(right, centreY);
     }
     if (same(position, "Bottom-Left")) {
-        return {left, bottom};
+        return QPoint(left, bottom);
     }
     if (same(position, "Bottom-Centre")) {
-        return {centreX, bottom};
+        return QPoint(centreX, bottom);
     }
     if (same(position, "Bottom-Right")) {
-        return {right, bottom};
+        return QPoint(right, bottom);
     }
-    return {centreX, centreY};
+    return std::nullopt;
+}
+
+QPoint proportionalFillPosition(const QString& position, int boxWidth, int boxHeight,
+                                CoverSize cover) {
+    return anchoredPosition(position, boxWidth, boxHeight, cover)
+        .value_or(
+            QPoint(centredOffset(boxWidth, cover.width), centredOffset(boxHeight, cover.height)));
 }
 
 QPoint placementOnFullSize(const QString& position, int fullWidth, int fullHeight, int pictureWidth,
@@ -166,4 +174,4 @@ QSize tileCounts(int pictureWidth, int pictureHeight, int boxWidth, int boxHeigh
     return {count(pictureWidth, boxWidth), count(pictureHeight, boxHeight)};
 }
 
-} // namespace slproc
+} // namespace Filters

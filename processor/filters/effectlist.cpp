@@ -1,7 +1,7 @@
-#include "processor/effectlist.h"
+#include "processor/filters/effectlist.h"
 
+#include "processor/filters/effectentries.h"
 #include "processor/filters/filters.h"
-#include "processor/overlays.h"
 
 #include "platform/conversions.h"
 #include "platform/strings.h"
@@ -11,7 +11,7 @@
 #include <cmath>
 #include <optional>
 
-namespace slproc {
+namespace Filters {
 
 namespace {
 
@@ -58,7 +58,7 @@ std::vector<EffectCall> parseEffectList(const QString& list, const EffectListRul
             if (!entry.contains(QLatin1String(e.name), Qt::CaseInsensitive)) {
                 continue;
             }
-            const int value = e.defaultValue ? Module1::getEffectValue(entry, *e.defaultValue) : 0;
+            const int value = e.defaultValue ? getEffectValue(entry, *e.defaultValue) : 0;
             calls.push_back({e.effect, value});
         }
     }
@@ -74,10 +74,9 @@ bool tintsColour(const QColor& tint) {
     return tint.red() != 255 || tint.green() != 255 || tint.blue() != 255;
 }
 
-void runEffectChain(const EffectChain& chain, EffectSink& sink) {
-    for (const EffectCall& call : parseEffectList(chain.list, chain.rules)) {
-        sink.applyEffect(call);
-    }
+namespace {
+
+void shiftAndTint(const EffectChain& chain, EffectSink& sink) {
     if (!chain.shiftAndTint) {
         return;
     }
@@ -87,6 +86,24 @@ void runEffectChain(const EffectChain& chain, EffectSink& sink) {
     if (tintsColour(chain.tint)) {
         sink.tintColour(chain.tint);
     }
+}
+
+} // namespace
+
+void runEffectChain(const EffectChain& chain, EffectSink& sink) {
+    for (const EffectCall& call : parseEffectList(chain.list, chain.rules)) {
+        sink.applyEffect(call);
+    }
+    shiftAndTint(chain, sink);
+}
+
+void runBackgroundChain(const EffectChain& chain, EffectSink& sink) {
+    for (const QString& entry : backgroundEffectEntries(chain.list)) {
+        for (const EffectCall& call : parseEffectList(entry)) {
+            sink.applyEffect(call);
+        }
+    }
+    shiftAndTint(chain, sink);
 }
 
 int tossCoin() {
@@ -100,63 +117,59 @@ PictureEffects::PictureEffects(fw::PicturePtr& picture, Coin coin, QString grayT
 void PictureEffects::applyEffect(const EffectCall& call) {
     switch (call.effect) {
     case Effect::Grayscale:
-        Filters::grayscalePicture(grayText_, picture_);
+        grayscalePicture(grayText_, picture_);
         break;
     case Effect::Sepia:
-        Filters::SepiaPicture(call.value, picture_);
+        SepiaPicture(call.value, picture_);
         break;
     case Effect::ZoomBlur:
-        Filters::blurPicture(call.value, 1, picture_);
+        blurPicture(call.value, 1, picture_);
         break;
     case Effect::RadialBlur:
-        Filters::RadialBlurPicture(call.value, 1, picture_);
+        RadialBlurPicture(call.value, 1, picture_);
         break;
     case Effect::RandomHFlip:
         if (coin_() == 0) {
-            Filters::FlipH(picture_);
+            FlipH(picture_);
         }
         break;
     case Effect::Pixelate:
-        Filters::PixelatePicture(call.value, picture_);
+        PixelatePicture(call.value, picture_);
         break;
     case Effect::EdgeDetect:
-        Filters::edgeDetectPicture(picture_);
+        edgeDetectPicture(picture_);
         break;
     case Effect::OilPaint:
-        Filters::oilPaintPicture(call.value, picture_);
+        oilPaintPicture(call.value, picture_);
         break;
     case Effect::Sharpen:
-        Filters::SharpenPicture(picture_);
+        SharpenPicture(picture_);
         break;
     case Effect::Smooth:
-        Filters::smoothPicture(call.value, picture_);
+        smoothPicture(call.value, picture_);
         break;
     case Effect::Emboss:
-        Filters::embossPicture(picture_);
+        embossPicture(picture_);
         break;
     case Effect::InverseColour:
-        Filters::inversePicture(picture_);
+        inversePicture(picture_);
         break;
     case Effect::MeanRemoval:
-        Filters::meanPicture(picture_);
+        meanPicture(picture_);
         break;
     case Effect::GaussianBlur:
-        Filters::GaussianPicture(call.value, picture_);
+        GaussianPicture(call.value, picture_);
         break;
     }
 }
 
 void PictureEffects::shiftLevels(const QString& red, const QString& green, const QString& blue) {
-    Filters::ImageTint(red, green, blue, picture_);
+    ImageTint(red, green, blue, picture_);
 }
 
 void PictureEffects::tintColour(const QColor& tint) {
-    Filters::imageColorAdjust(tint, picture_);
+    imageColorAdjust(tint, picture_);
 }
-
-} // namespace slproc
-
-namespace slproc::Module1 {
 
 int getEffectValue(const QString& entry, int defaultValue) {
     const int colon = static_cast<int>(entry.indexOf(QLatin1Char(':')));
@@ -168,4 +181,4 @@ int getEffectValue(const QString& entry, int defaultValue) {
     return fw::truncToInt(value);
 }
 
-} // namespace slproc::Module1
+} // namespace Filters

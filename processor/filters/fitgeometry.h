@@ -5,8 +5,9 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <optional>
 
-namespace slproc {
+namespace Filters {
 
 // Whether box and picture have the same proportions at one decimal: round(10 W / H) equals
 // round(10 pw / ph), each ratio divided out in doubles first. So 1.76 and 1.84 match.
@@ -27,14 +28,21 @@ struct CoverSize {
     double width = 0;
     double height = 0;
 };
-CoverSize coveringSize(int boxWidth, int boxHeight, int pictureWidth, int pictureHeight);
+// With mayReduce false a picture wider than the box keeps its width (only the height steps
+// further), so a picture that already covers the box keeps its own size.
+CoverSize coveringSize(int boxWidth, int boxHeight, int pictureWidth, int pictureHeight,
+                       bool mayReduce = true);
 
 // The top-left corner that centres an extent of size within length: trunc(length / 2 - size / 2).
 int centredOffset(double length, double size);
 
-// Where a covering picture of size cover goes on a box by a position name (compared
-// ignoring case): the names measure from the box; any other name, "Absolute" included,
-// centres it on the box. "Bottom-left" matches the editor's "Bottom-Left" as any case does.
+// Where a covering picture of size cover goes on a box by one of the nine position names
+// (compared ignoring case), measured from the box; none for any other name, "Absolute"
+// included.
+std::optional<QPoint> anchoredPosition(const QString& position, int boxWidth, int boxHeight,
+                                       CoverSize cover);
+// anchoredPosition, and for any other name the cover centred on the box. "Bottom-left" matches the
+// editor's "Bottom-Left" as any case does.
 QPoint proportionalFillPosition(const QString& position, int boxWidth, int boxHeight,
                                 CoverSize cover);
 
@@ -48,4 +56,4 @@ QPoint placementOnFullSize(const QString& position, int fullWidth, int fullHeigh
 // Zero for a picture or box without area.
 QSize tileCounts(int pictureWidth, int pictureHeight, int boxWidth, int boxHeight);
 
-} // namespace slproc
+} // namespace Filters

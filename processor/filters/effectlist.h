@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-namespace slproc {
+namespace Filters {
 
 // In the order entries are tested.
 enum class Effect {
@@ -84,6 +84,14 @@ void runEffectChain(const EffectChain& chain, EffectSink& sink);
 using Coin = std::function<int()>;
 int tossCoin();
 
+// The number after the first ":" of an entry, truncated (the whole entry without ":", so 0 for
+// "Sepia"); the default only for a number beyond any integer.
+int getEffectValue(const QString& entry, int defaultValue);
+
+// The background's list: every entry of backgroundEffectEntries in order, then the colour
+// shift and tint when asked for (chain.rules are not used).
+void runBackgroundChain(const EffectChain& chain, EffectSink& sink);
+
 // The whole-picture filters on a picture held by reference.
 class PictureEffects : public EffectSink {
 public:
@@ -99,4 +107,4 @@ private:
     QString grayText_;
 };
 
-} // namespace slproc
+} // namespace Filters

@@ -1,8 +1,8 @@
-#include "processor/effectentries.h"
+#include "processor/filters/effectentries.h"
 
 #include "platform/strings.h"
 
-namespace slproc {
+namespace Filters {
 
 QStringList backgroundEffectEntries(const QString& effectList) {
     QStringList entries;
@@ -14,4 +14,4 @@ QStringList backgroundEffectEntries(const QString& effectList) {
     return entries;
 }
 
-} // namespace slproc
+} // namespace Filters

@@ -1,0 +1,313 @@
+// The KDE Plasma, MATE, Cinnamon and sway backends, each without its desktop: the Plasma shell
+// stood in for on a private D-Bus session, the tools by scripts on PATH that record their
+// arguments.
+#include "platform/desktop_backends.h"
+#include "platform/desktoppicture.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using fw::DesktopBackend;
+using fw::ScreenInfo;
+
+const std::vector<ScreenInfo> kTwo{
+    {QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 24, QStringLiteral("HDMI-1")},
+    {QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024), 24, QStringLiteral("DP-2")}};
+
+QString picture(const QTemporaryDir& dir, const QString& name) {
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(image.save(path, "JPEG"));
+    return path;
+}
+
+QString readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST(DesktopBackends, ChosenFromTheSession) {
+    struct Case {
+        const char* what;
+        fw::SessionEnvironment env;
+        DesktopBackend expected;
+    };
+    const QString x = QStringLiteral(":0");
+    const QString wl = QStringLiteral("wayland-1");
+    const QString sock = QStringLiteral("/run/user/1000/sway-ipc.sock");
+    const std::vector<Case> cases{
+        {"Plasma on X", {"KDE", "plasma", x, {}, true, false, {}, false}, DesktopBackend::Plasma},
+        {"Plasma on Wayland",
+         {"KDE", "plasmawayland", {}, wl, false, false, {}, false},
+         DesktopBackend::Plasma},
+        {"Plasma by session name",
+         {{}, "plasma", x, {}, false, false, {}, false},
+         DesktopBackend::Plasma},
+        {"Plasma without display", {"KDE", {}, {}, {}, true, true, {}, true}, DesktopBackend::None},
+        {"MATE", {"MATE", "mate", x, {}, true, false, {}, false}, DesktopBackend::Mate},
+        {"MATE without gsettings",
+         {"MATE", "mate", x, {}, false, false, {}, false},
+         DesktopBackend::X11},
+        {"Cinnamon",
+         {"X-Cinnamon", "cinnamon", x, {}, true, false, {}, false},
+         DesktopBackend::Cinnamon},
+        {"sway by its socket", {{}, {}, {}, wl, false, false, sock, true}, DesktopBackend::Sway},
+        {"sway by name, with XWayland",
+         {"sway", {}, x, wl, true, true, {}, true},
+         DesktopBackend::Sway},
+        {"sway without swaymsg",
+         {"sway", {}, x, wl, true, true, sock, false},
+         DesktopBackend::None},
+        {"another Wayland compositor",
+         {"Hyprland", {}, x, wl, true, true, {}, true},
+         DesktopBackend::None},
+        {"GNOME keeps its backend",
+         {"GNOME", {}, {}, wl, true, false, {}, true},
+         DesktopBackend::Gnome},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fw::chooseDesktopBackend(c.env), c.expected) << c.what;
+    }
+    fw::DesktopPictureService none({"Hyprland", {}, x, wl, true, true, {}, true});
+    const fw::DesktopPictureResult r = none.setPicture(1, QStringLiteral("/tmp/a.jpg"));
+    EXPECT_FALSE(r.done);
+    EXPECT_FALSE(r.error.isEmpty());
+}
+
+// Records each call; answers 0.
+struct Recorder {
+    std::vector<QStringList> calls;
+    fw::ToolRunner runner() {
+        return [this](const QString& program, const QStringList& args) {
+            calls.push_back(QStringList{program} + args);
+            return fw::ToolResult{true, 0, {}};
+        };
+    }
+};
+
+TEST(DesktopBackends, MateAndCinnamonSettingsWordForWord) {
+    QTemporaryDir dir;
+    const QString a = picture(dir, QStringLiteral("sky one.jpg"));
+    const QString b = picture(dir, QStringLiteral("b.jpg"));
+    const QString url = QStringLiteral("'file://") + dir.path() + QStringLiteral("/sky%20one.jpg'");
+
+    Recorder mate;
+    ASSERT_TRUE(fw::setGsettingsDesktops(fw::mateDesktop(), {{1, a}}, {kTwo[0]}, mate.runner())
+                    .front()
+                    .done);
+    EXPECT_EQ(mate.calls,
+              (std::vector<QStringList>{
+                  {"gsettings", "set", "org.mate.background", "picture-options", "'zoom'"},
+                  {"gsettings", "set", "org.mate.background", "picture-filename",
+                   QLatin1Char('\'') + a + QLatin1Char('\'')}}));
+
+    Recorder cinnamon;
+    ASSERT_TRUE(
+        fw::setGsettingsDesktops(fw::cinnamonDesktop(), {{1, a}}, {kTwo[0]}, cinnamon.runner())
+            .front()
+            .done);
+    EXPECT_EQ(
+        cinnamon.calls,
+        (std::vector<QStringList>{
+            {"gsettings", "set", "org.cinnamon.desktop.background", "picture-options", "'zoom'"},
+            {"gsettings", "set", "org.cinnamon.desktop.background", "picture-uri", url}}));
+
+    // Two monitors: one composed picture, spanned.
+    for (const fw::GsettingsDesktop* desktop : {&fw::mateDesktop(), &fw::cinnamonDesktop()}) {
+        Recorder two;
+        const auto results =
+            fw::setGsettingsDesktops(*desktop, {{1, a}, {2, b}}, kTwo, two.runner());
+        EXPECT_TRUE(results[0].done && results[1].done) << desktop->schema.toStdString();
+        ASSERT_EQ(two.calls.size(), 2u);
+        EXPECT_EQ(two.calls[0].last(), QStringLiteral("'spanned'"));
+        EXPECT_TRUE(two.calls[1].last().contains(QStringLiteral("desktop-spanned-")));
+        EXPECT_EQ(two.calls[1].last().startsWith(QStringLiteral("'file://")), desktop->uri);
+    }
+}
+
+TEST(DesktopBackends, PlasmaScriptWordForWord) {
+    const QString body = QStringLiteral(
+        "var all = desktops();\n"
+        "for (var i = 0; i < all.length; ++i) {\n"
+        "    var d = all[i];\n"
+        "    if (!(d.screen in files)) continue;\n"
+        "    d.wallpaperPlugin = \"org.kde.image\";\n"
+        "    d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
+        "    d.writeConfig(\"Image\", files[d.screen]);\n"
+        "}\n");
+    EXPECT_EQ(fw::plasmaScript({{0, QStringLiteral("/home/ann/Skyloom/skyloom1_1.jpg")}}),
+              QStringLiteral("var files = {0: \"file:///home/ann/Skyloom/skyloom1_1.jpg\"};\n") +
+                  body);
+    // A path cannot end the string early: quotes are percent-encoded in the address and a
+    // backslash is escaped.
+    EXPECT_EQ(fw::plasmaScript({{0, QStringLiteral("/p/a b.jpg")},
+                                {1, QStringLiteral("/p/x\"); evil(\"\\.jpg")}}),
+              QStringLiteral("var files = {0: \"file:///p/a%20b.jpg\", 1: "
+                             "\"file:///p/x%22);%20evil(%22%5C.jpg\"};\n") +
+                  body);
+}
+
+// A private session bus for the test's life.
+class PrivateBus {
+public:
+    PrivateBus() {
+        daemon_.start(QStringLiteral("dbus-daemon"),
+                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                       QStringLiteral("--print-address=1")});
+        if (daemon_.waitForStarted(5000) && daemon_.waitForReadyRead(5000)) {
+            address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+        }
+    }
+    ~PrivateBus() {
+        daemon_.kill();
+        daemon_.waitForFinished(5000);
+    }
+    const QString& address() const { return address_; }
+
+private:
+    QProcess daemon_;
+    QString address_;
+};
+
+bool serviceAppears(const QString& address, const QString& service) {
+    QDBusConnection probe = QDBusConnection::connectToBus(address, QStringLiteral("probe"));
+    bool found = false;
+    for (QDeadlineTimer deadline(10000); !found && !deadline.hasExpired(); QThread::msleep(20)) {
+        found = probe.isConnected() && probe.interface()->isServiceRegistered(service).value();
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("probe"));
+    return found;
+}
+
+TEST(DesktopBackends, PlasmaReceivesOneScriptOverDBus) {
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    }
+    QTemporaryDir dir;
+    const QString a = picture(dir, QStringLiteral("a.jpg"));
+    const QString b = picture(dir, QStringLiteral("b.jpg"));
+    const QString record = dir.filePath(QStringLiteral("scripts.txt"));
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    const fw::PlasmaScriptRunner viaBus = [&bus](const QString& script) {
+        return fw::evaluatePlasmaScript(script, bus.address());
+    };
+
+    // No shell on the bus: a failure, never a success.
+    auto results = fw::setPlasmaDesktops({{1, a}}, kTwo, viaBus);
+    EXPECT_FALSE(results[0].done);
+    EXPECT_FALSE(results[0].error.isEmpty());
+
+    QProcess shell;
+    shell.start(QStringLiteral(PLASMASHELL_STANDIN), {bus.address(), record});
+    ASSERT_TRUE(serviceAppears(bus.address(), QStringLiteral("org.kde.plasmashell")));
+    results = fw::setPlasmaDesktops({{2, b}, {1, a}, {3, a}}, kTwo, viaBus);
+    EXPECT_TRUE(results[0].done) << results[0].error.toStdString();
+    EXPECT_TRUE(results[1].done);
+    EXPECT_FALSE(results[2].done); // there is no desktop 3
+    EXPECT_EQ(readAll(record), fw::plasmaScript({{0, a}, {1, b}}) + QStringLiteral("\n--\n"));
+    shell.kill();
+    shell.waitForFinished(5000);
+}
+
+// A stand-in tool on PATH that writes each argument on a line of its own, then "--".
+class StandInTool {
+public:
+    StandInTool(const QString& name, const QString& extra) {
+        record_ = dir_.filePath(name + QStringLiteral(".calls"));
+        QFile script(dir_.filePath(name));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> "
+                                    "'%1'\necho -- >> '%1'\n%2\n")
+                         .arg(record_, extra)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        path_ = qgetenv("PATH");
+        qputenv("PATH", dir_.path().toUtf8() + ':' + path_);
+    }
+    ~StandInTool() { qputenv("PATH", path_); }
+    QString calls() const { return readAll(record_); }
+
+private:
+    QTemporaryDir dir_;
+    QString record_;
+    QByteArray path_;
+};
+
+TEST(DesktopBackends, SwayGetsOneQuotedCommandPerOutput) {
+    QTemporaryDir dir;
+    const QString a = picture(dir, QStringLiteral("sky one.jpg"));
+    const QString b = picture(dir, QStringLiteral("b.jpg"));
+    // Listed out of order: outputs are matched by position, not by the order of the listing.
+    const StandInTool swaymsg(
+        QStringLiteral("swaymsg"),
+        QStringLiteral("[ \"$1\" = -t ] && echo '[{\"name\":\"DP-2\",\"active\":true,\"rect\":"
+                       "{\"x\":1920,\"y\":0,\"width\":1280,\"height\":1024}},"
+                       "{\"name\":\"HDMI-A-1\",\"active\":true,\"rect\":"
+                       "{\"x\":0,\"y\":0,\"width\":1920,\"height\":1080}}]'\n"
+                       "case \"$4\" in *fail*) exit 1;; esac\nexit 0"));
+
+    auto results = fw::setSwayDesktops({{1, a}}, {kTwo[0]}, fw::runTool);
+    EXPECT_TRUE(results[0].done) << results[0].error.toStdString();
+    EXPECT_EQ(swaymsg.calls(), QStringLiteral("-t\nget_outputs\n-r\n--\n"
+                                              "output\n\"HDMI-A-1\"\nbg\n\"%1\"\nfill\n--\n")
+                                   .arg(a));
+
+    const StandInTool again(QStringLiteral("swaymsg"),
+                            QStringLiteral("[ \"$1\" = -t ] && echo '[]'"));
+    results = fw::setSwayDesktops({{1, a}, {2, b}}, kTwo, fw::runTool);
+    // An empty listing falls back on the survey's order only when there is an output to take.
+    EXPECT_FALSE(results[0].done);
+    EXPECT_FALSE(results[1].done);
+}
+
+TEST(DesktopBackends, SwayTwoMonitorsAndWhatCannotBeSent) {
+    QTemporaryDir dir;
+    const QString a = picture(dir, QStringLiteral("a.jpg"));
+    const QString b = picture(dir, QStringLiteral("b.jpg"));
+    const QString quote = picture(dir, QStringLiteral("x\"; exec reboot; \".jpg"));
+    const QString failing = picture(dir, QStringLiteral("fail.jpg"));
+    const StandInTool swaymsg(
+        QStringLiteral("swaymsg"),
+        QStringLiteral("[ \"$1\" = -t ] && echo '[{\"name\":\"HDMI-A-1\",\"rect\":{\"x\":0,"
+                       "\"y\":0}},{\"name\":\"DP-2\",\"rect\":{\"x\":1920,\"y\":0}}]'\n"
+                       "case \"$4\" in *fail*) exit 1;; esac\nexit 0"));
+    auto results = fw::setSwayDesktops({{2, b}, {1, a}}, kTwo, fw::runTool);
+    EXPECT_TRUE(results[0].done && results[1].done);
+    EXPECT_EQ(swaymsg.calls(), QStringLiteral("-t\nget_outputs\n-r\n--\n"
+                                              "output\n\"HDMI-A-1\"\nbg\n\"%1\"\nfill\n--\n"
+                                              "output\n\"DP-2\"\nbg\n\"%2\"\nfill\n--\n")
+                                   .arg(a, b));
+
+    results = fw::setSwayDesktops({{1, quote}, {2, failing}}, kTwo, fw::runTool);
+    EXPECT_FALSE(results[0].done); // never sent
+    EXPECT_FALSE(results[0].error.isEmpty());
+    EXPECT_FALSE(results[1].done); // swaymsg said no
+    EXPECT_FALSE(swaymsg.calls().contains(QStringLiteral("reboot")));
+}
+
+TEST(DesktopBackends, MateThroughTheRealToolCall) {
+    QTemporaryDir dir;
+    const QString a = picture(dir, QStringLiteral("a.jpg"));
+    const StandInTool gsettings(QStringLiteral("gsettings"), QStringLiteral("exit 0"));
+    EXPECT_TRUE(
+        fw::setGsettingsDesktops(fw::mateDesktop(), {{1, a}}, {kTwo[0]}, fw::runTool)[0].done);
+    EXPECT_EQ(gsettings.calls(),
+              QStringLiteral("set\norg.mate.background\npicture-options\n'zoom'\n--\n"
+                             "set\norg.mate.background\npicture-filename\n'%1'\n--\n")
+                  .arg(a));
+}
+
+} // namespace
