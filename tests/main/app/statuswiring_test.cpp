@@ -2,6 +2,7 @@
 // change cycle and the category store fill, the change history at start-up and quit, the
 // preview window's size and the program exclusions.
 #include "main/app/app.h"
+#include "main/app/bottombuttons.h"
 #include "main/app/wiring.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/neighbours.h"
@@ -144,15 +145,17 @@ TEST_F(StatusWiring, StoredExclusionsSurviveStartUpAndQuitWithTheLogUnused) {
     frmSkyloom();
     skyloom::AppExclusionsWindow* window = skyloom::frmAppExclusions();
     ASSERT_EQ(window->lstAppExclusions()->ListCount(), 2);
-    skyloom::outside::neighbours().saveAppExclusions(); // what the Quit button calls
-    EXPECT_EQ(fw::readWholeFile(data("appExclusions.cfg")), QByteArray("vlc\nsteam\n"));
 
     // "Setup Program Exclusions" shows the window; its Close stores the list.
-    window->lstAppExclusions()->RemoveRow(0);
+    window->lstAppExclusions()->AddRow(QStringLiteral("obs"));
     frmPreferences()->PushButton2()->Push();
     EXPECT_TRUE(window->Visible());
     window->PushButton4()->Push();
-    EXPECT_EQ(fw::readWholeFile(data("appExclusions.cfg")), QByteArray("steam\n"));
+    EXPECT_EQ(fw::readWholeFile(data("appExclusions.cfg")), QByteArray("vlc\nsteam\nobs\n"));
+
+    window->lstAppExclusions()->RemoveRow(2);
+    skyloom::buttons::btnQuit_Action();
+    EXPECT_EQ(fw::readWholeFile(data("appExclusions.cfg")), QByteArray("vlc\nsteam\n"));
 }
 
 TEST_F(StatusWiring, ThePreviewSizeFileIsReadWithItsMinimums) {

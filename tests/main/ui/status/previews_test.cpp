@@ -166,8 +166,10 @@ TEST_F(StatusTest, PreviewWindowLayoutAndPlace) {
     main->setTop(50);
     window->showPreview(*main);
     EXPECT_TRUE(window->Visible());
-    EXPECT_EQ(window->Left(), main->Left() + main->Width() + 10);
-    EXPECT_EQ(window->Top(), main->Top() + main->Height() / 2 - 82);
+    ASSERT_EQ(QRect(main->Left(), main->Top(), main->Width(), main->Height()),
+              QRect(100, 50, 656, 535));
+    EXPECT_EQ(window->Left(), 766);
+    EXPECT_EQ(window->Top(), 235);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), main);
 
