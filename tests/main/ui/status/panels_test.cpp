@@ -5,7 +5,9 @@
 #include "statusfixture.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 namespace {
@@ -251,6 +253,13 @@ TEST_F(CategoriesPanelTest, CaptionShowsTheSelectedStateAndTheButtonSwitchesIt) 
     panel->chkCategoryEnabled()->Push();
     EXPECT_EQ(M::getCategorySetting(QStringLiteral("Sea"), 1), QStringLiteral("0"));
     EXPECT_EQ(caption(), QStringLiteral("Disabled"));
+
+    // Escape presses the button.
+    panel->Show();
+    select(1);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &escape);
+    EXPECT_EQ(M::getCategorySetting(QStringLiteral("Hills"), 1), QStringLiteral("0"));
 }
 
 TEST_F(CategoriesPanelTest, TheCloseBoxOnlyHidesIt) {
