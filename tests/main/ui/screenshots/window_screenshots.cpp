@@ -2,10 +2,10 @@
 // look at: window_screenshots [folder] (default: the build's screenshots folder). Runs on the
 // offscreen platform unless another one is chosen. Exits with 1 when a picture could not be
 // written or came out blank.
-#include "main/ui/dialogs/appexclusionswindow.h"
-#include "main/ui/dialogs/previewwindow.h"
 #include "main/preprocess/preprocesswindow.h"
 #include "main/preprocess/progresswindow.h"
+#include "main/ui/dialogs/appexclusionswindow.h"
+#include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/dialogs/screenswindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/mainwindow/pictures.h"

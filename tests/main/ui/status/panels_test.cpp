@@ -4,8 +4,8 @@
 #include "main/ui/status/thumbnails.h"
 #include "statusfixture.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
