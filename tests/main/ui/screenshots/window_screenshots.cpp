@@ -2,6 +2,7 @@
 // look at: window_screenshots [folder] (default: the build's screenshots folder). Runs on the
 // offscreen platform unless another one is chosen. Exits with 1 when a picture could not be
 // written or came out blank.
+#include "main/app/statuspictures.h"
 #include "main/preprocess/preprocesswindow.h"
 #include "main/preprocess/progresswindow.h"
 #include "main/ui/dialogs/appexclusionswindow.h"
@@ -12,13 +13,17 @@
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/categoriespanel.h"
 #include "main/ui/status/currentwallpapers.h"
+#include "main/ui/status/statusicons.h"
+#include "main/ui/status/statusmenu.h"
 #include "platform/effects.h"
+#include "platform/menu.h"
 
 #include "platform/graphics.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QPixmap>
 #include <cstdio>
 
@@ -136,6 +141,22 @@ int main(int argc, char** argv) {
     preview->Show();
     shoot(preview, folder, u"preview"_s);
     preview->Hide();
+
+    // The status menu as it pops up.
+    skyloom::statusicons::setApplicationPictures(skyloom::pictures::Skyloom2(),
+                                                 skyloom::pictures::Skyloom2active());
+    const std::unique_ptr<fw::MenuItem> tray = skyloom::statusmenu::buildTrayMenu();
+    QMenu trayMenu;
+    fw::detail::fillMenu(trayMenu, *tray);
+    trayMenu.adjustSize();
+    const QString trayPath = folder.filePath(u"status-menu.png"_s);
+    const QImage trayImage = trayMenu.grab().toImage();
+    if (trayImage.isNull() || blank(trayImage) || !trayImage.save(trayPath)) {
+        std::fprintf(stderr, "window_screenshots: %s failed\n", qPrintable(trayPath));
+        ++failures;
+    } else {
+        std::printf("%s\n", qPrintable(trayPath));
+    }
 
     skyloom::AppExclusionsWindow* exclusions = skyloom::frmAppExclusions();
     exclusions->lstAppExclusions()->AddRow(u"vlc"_s);
