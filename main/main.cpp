@@ -2,6 +2,7 @@
 // its own quit commands ends it.
 #include "main/app/app.h"
 #include "main/app/wiring.h"
+#include "main/ui/dialogs/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The picture types that files dropped on the picture list may have, before any window.
+    skyloom::FileTypes1::_Initialize();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Skyloom"));
     // Hiding or closing the main window leaves the program running in the tray.

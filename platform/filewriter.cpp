@@ -269,6 +269,90 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
     file.commit();
 }
 
+void appendWhole(const QString& path, const QByteArray& bytes) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        throw IOException(QStringLiteral("cannot open for appending: ") + path +
+                          QStringLiteral(": ") + errorText(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw IOException(QStringLiteral("not a regular file: ") + path);
+    }
+    const off_t before = st.st_size;
+    const qint64 limit = g_faultAfter.load();
+    const char* p = bytes.constData();
+    qint64 left = bytes.size();
+    int error = 0;
+    while (left > 0 && error == 0) {
+        qint64 chunk = left;
+        const qint64 done = bytes.size() - left;
+        const bool faulty = limit >= 0 && done + chunk > limit;
+        if (faulty) {
+            chunk = std::max<qint64>(0, limit - done);
+        }
+        const ssize_t n = chunk > 0 ? ::write(fd, p, static_cast<size_t>(chunk)) : 0;
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            error = errno;
+        } else if (faulty && n == chunk) {
+            error = ENOSPC;
+        } else if (n == 0) {
+            error = EIO;
+        }
+        if (n > 0) {
+            p += n;
+            left -= n;
+        }
+    }
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        // Whatever part reached the file goes again.
+        while (::ftruncate(fd, before) != 0 && errno == EINTR) {
+        }
+    }
+    ::close(fd);
+    if (error != 0) {
+        throw IOException(QStringLiteral("append failed: ") + path + QStringLiteral(": ") +
+                          errorText(error));
+    }
+}
+
+void removeStaleTemporaries(const QString& folder,
+                            const std::function<bool(const QString& targetName)>& ofTarget) {
+    const QByteArray folderName = QFile::encodeName(folder);
+    DIR* dir = ::opendir(folderName.constData());
+    if (!dir) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        const qsizetype mark = name.lastIndexOf(".~");
+        if (!name.startsWith('.') || mark <= 1) {
+            continue;
+        }
+        const QString target = QFile::decodeName(name.mid(1, mark - 1));
+        const long long pid = temporaryPid(name, temporaryPrefix(target));
+        if (pid < 0 || !ofTarget(target)) {
+            continue;
+        }
+        const QByteArray path = folderName + '/' + name;
+        const bool stale = pid == ::getpid()
+                               ? !isLive(QFile::decodeName(path))
+                               : (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        if (stale) {
+            ::unlink(path.constData());
+        }
+    }
+    ::closedir(dir);
+}
+
 QByteArray readWholeFile(const QString& path) {
     QFile file(path);
     if (!openRegularFile(path, file)) {

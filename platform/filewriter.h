@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace fw {
 
@@ -67,11 +68,22 @@ private:
 // Replaces the file at path by bytes through an AtomicFile. Throws IOException.
 void writeWholeFile(const QString& path, const QByteArray& bytes);
 
+// Appends bytes to the file at path (created when missing) in one piece: after a failed or
+// short write the file is cut back to its length before, so a reader never meets half an
+// entry. Throws IOException on failure. The write-fault seam counts these bytes too.
+void appendWhole(const QString& path, const QByteArray& bytes);
+
+// Removes, in folder, the temporaries that writers which no longer run left for targets whose
+// name satisfies ofTarget (a killed writer cannot clean up after itself).
+void removeStaleTemporaries(const QString& folder,
+                            const std::function<bool(const QString& targetName)>& ofTarget);
+
 // The whole content of a file. Throws IOException when it cannot be read.
 QByteArray readWholeFile(const QString& path);
 
 // Test seam: while an instance lives, every AtomicFile fails with ENOSPC ("disk full")
-// as soon as more than failAfterBytes bytes in total have reached its temporary file.
+// as soon as more than failAfterBytes bytes in total have reached its temporary file, and
+// every appendWhole as soon as more than failAfterBytes of its bytes have reached the file.
 class ScopedWriteFault {
 public:
     explicit ScopedWriteFault(qint64 failAfterBytes);

@@ -1,6 +1,7 @@
 #include "platform/listbox.h"
 
 #include "platform/exceptions.h"
+#include "platform/filetypes.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -54,9 +55,23 @@ protected:
         drag->setMimeData(mime);
         drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     }
+    // The dropped local files of the accepted types.
+    QStringList acceptedFiles(const QMimeData* mime) const {
+        QStringList files;
+        if (!owner_ || owner_->acceptedTypes_.isEmpty() || !mime->hasUrls()) {
+            return files;
+        }
+        const QStringList extensions = extensionsOfTypes(owner_->acceptedTypes_);
+        for (const QUrl& url : mime->urls()) {
+            if (url.isLocalFile() && hasExtension(url.toLocalFile(), extensions)) {
+                files << url.toLocalFile();
+            }
+        }
+        return files;
+    }
     bool accepts(const QMimeData* mime) const {
-        return owner_ && ((owner_->acceptFiles_ && mime->hasUrls()) ||
-                          (owner_->acceptText_ && mime->hasText()));
+        return owner_ &&
+               (!acceptedFiles(mime).isEmpty() || (owner_->acceptText_ && mime->hasText()));
     }
     void dragEnterEvent(QDragEnterEvent* e) override {
         if (accepts(e->mimeData())) {
@@ -78,13 +93,7 @@ protected:
             return;
         }
         DragItem item;
-        if (owner_->acceptFiles_) {
-            for (const QUrl& url : e->mimeData()->urls()) {
-                if (url.isLocalFile()) {
-                    item.files << url.toLocalFile();
-                }
-            }
-        }
+        item.files = acceptedFiles(e->mimeData());
         if (owner_->acceptText_ && e->mimeData()->hasText()) {
             item.text = e->mimeData()->text();
         }
@@ -451,16 +460,18 @@ void ListBox::setEnableDrag(bool on) {
     tree()->setDragEnabled(on);
 }
 
-void ListBox::setAcceptFileDrop(bool on) {
-    acceptFiles_ = on;
-    tree()->setAcceptDrops(acceptFiles_ || acceptText_);
-    tree()->viewport()->setAcceptDrops(acceptFiles_ || acceptText_);
+void ListBox::setAcceptFileDrop(const QString& fileTypes) {
+    acceptedTypes_ = fileTypes;
+    const bool any = !acceptedTypes_.isEmpty() || acceptText_;
+    tree()->setAcceptDrops(any);
+    tree()->viewport()->setAcceptDrops(any);
 }
 
 void ListBox::setAcceptTextDrop(bool on) {
     acceptText_ = on;
-    tree()->setAcceptDrops(acceptFiles_ || acceptText_);
-    tree()->viewport()->setAcceptDrops(acceptFiles_ || acceptText_);
+    const bool any = !acceptedTypes_.isEmpty() || acceptText_;
+    tree()->setAcceptDrops(any);
+    tree()->viewport()->setAcceptDrops(any);
 }
 
 } // namespace fw

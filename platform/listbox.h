@@ -89,7 +89,10 @@ public:
     // Files or text dropped on the list; the action is 1 for a copy, 2 for a move.
     std::function<void(const DragItem& item, int action)> DropObject;
     void setEnableDrag(bool on);
-    void setAcceptFileDrop(bool on);
+    // Accepts dropped files of the registered file types that the ";"-separated list names
+    // (filetypes.h): a drag that carries at least one such file is taken, and DropObject gets
+    // those files only. An empty list takes no files.
+    void setAcceptFileDrop(const QString& fileTypes);
     void setAcceptTextDrop(bool on);
 
     QTreeWidget* tree() const;
@@ -108,7 +111,7 @@ private:
     int lastIndex_ = -1;
     int sortColumn_ = -1;
     bool ascending_ = true;
-    bool acceptFiles_ = false;
+    QString acceptedTypes_;
     bool acceptText_ = false;
     SelectionType selection_ = SelectionType::Single;
 };

@@ -1,5 +1,7 @@
 #include "platform/x11display.h"
 
+#include "platform/display.h"
+
 #include <QtGlobal>
 
 namespace fw {
@@ -62,6 +64,10 @@ X11ErrorTrap::~X11ErrorTrap() {
 bool X11ErrorTrap::failed() {
     XSync(display_, False);
     return gTrappedErrors > 0;
+}
+
+bool x11ServerReachable() {
+    return static_cast<bool>(X11Display());
 }
 
 } // namespace fw

@@ -78,11 +78,9 @@ void saveLog() {
     if (lines.isEmpty()) {
         return;
     }
-    const fw::TextOutputStreamPtr out = fw::TextOutputStream::Append(log);
-    for (const QString& line : lines) {
-        out->WriteLine(line);
-    }
-    out->Close();
+    // One write for the whole pass: a kill or a full disk leaves the log without this pass's
+    // entries, never with part of one, which would put every later entry out of step.
+    fw::appendWhole(log->path(), (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
 
 } // namespace slproc::Module1

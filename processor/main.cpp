@@ -1,4 +1,5 @@
 // SLProc: one composition pass per start, then quit with exit code 0.
+#include "platform/display.h"
 #include "platform/specialfolder.h"
 #include "processor/module1.h"
 #include "processor/pass.h"
@@ -7,8 +8,10 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    // Without a display the program runs headless: messages then go to standard error.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    // Without a display, or with one that is gone, the program runs headless: messages then go
+    // to standard error.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        (qEnvironmentVariableIsEmpty("DISPLAY") || !fw::x11ServerReachable())) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);

@@ -118,7 +118,9 @@ bool App::_OptionsQuit_Action() {
 }
 
 bool App::_mnuCreateNewCategory_Action() {
-    outside::callOrReport(outside::neighbours().showNewCategory, "the new-category window");
+    if (const auto& show = outside::neighbours().showNewCategory) {
+        show();
+    }
     return true;
 }
 

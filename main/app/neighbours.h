@@ -14,9 +14,11 @@ namespace skyloom::outside {
 struct Neighbours {
     // frmAbout made visible. Unset: a line on standard error names the missing window.
     std::function<void()> showAbout;
-    // frmNewCategory, frmImportCategories, frmImportXMP and frmPreProcess shown (not modal).
-    // Unset: a line on standard error names the missing window.
+    // frmNewCategory shown (not waited for); the store's dialogs install it at start-up.
+    // Unset: nothing is shown.
     std::function<void()> showNewCategory;
+    // frmImportCategories, frmImportXMP and frmPreProcess shown (not modal).
+    // Unset: a line on standard error names the missing window.
     std::function<void()> showImportCategories;
     std::function<void()> showImportXMP;
     std::function<void()> showPreProcess;

@@ -199,7 +199,9 @@ void Event_Open(MainWindow& main) {
     step(24);
     if (main.lstCategories()->ListCount() == 0 &&
         fw::askYesNo(u"Welcome to Skyloom, would you like to set up a wallpaper category now?"_s)) {
-        outside::callOrReport(outside::neighbours().showNewCategory, "the new-category window");
+        if (const auto& show = outside::neighbours().showNewCategory) {
+            show();
+        }
     }
 }
 

@@ -24,6 +24,7 @@
 #include "main/state/settings.h"
 #include "main/ui/dialogs/appexclusionswindow.h"
 #include "main/ui/dialogs/apphooks.h"
+#include "main/ui/dialogs/dialogopeners.h"
 #include "main/ui/dialogs/messagewindow.h"
 #include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/effectseditor/neighbours.h"
@@ -188,6 +189,10 @@ void installApplication() {
         Module1::GetMonitorInfo(mode);
     };
 
+    // The store's dialogs: the new-category window and the preferences' exclusions "Setup".
+    dialogs::installNewCategoryWindow();
+    dialogs::attachPreferencesButtons(*frmPreferences());
+
     MainWindow::EventHandlers& events = MainWindow::eventHandlers();
     events.open = [](MainWindow& window) {
         attachMainWindow(window);
@@ -232,6 +237,7 @@ void attachMainWindow(MainWindow& main) {
     main.chkCategoryEnabled1()->Action = [] {
         buttons::chkCategoryEnabled1_Action();
     };
+    dialogs::attachMainWindowButtons(main);
 
     main.minuteTick()->setAction([] { countdown::minuteTick_Action(); });
     main.Timer1()->setAction([] { timers::Timer1_Action(); });

@@ -13,9 +13,6 @@
 
 namespace skyloom::Module1 {
 
-namespace {
-
-// The record appended to the file's bytes as one more line; the whole file is written anew.
 void appendRecord(const QString& record) {
     const fw::FolderItemPtr file = categoryListFile();
     if (!file) {
@@ -29,8 +26,6 @@ void appendRecord(const QString& record) {
     bytes += '\n';
     fw::writeWholeFile(file->path(), bytes);
 }
-
-} // namespace
 
 void createCategories(const QStringList& names, bool suppressReload) {
     QSet<QString> known; // lower-case names

@@ -1,10 +1,16 @@
 #pragma once
-// Categories made from names: the keywords of pictures.
+// Appending category records, and categories made from names: the keywords of pictures.
 
 #include <QString>
 #include <QStringList>
 
 namespace skyloom::Module1 {
+
+// Appends one record as the last line of categories.lst (created when missing; a last line
+// without its line end gets one first). The file is written whole through a temporary file, so
+// a failed or interrupted append leaves it as it was. Failures (no data folder, no categories
+// folder, a full disk) reach the caller as exceptions.
+void appendRecord(const QString& record);
 
 // For each name, in order, that is not yet a category (a row of the main window's category list
 // or a record of categoryList, letter case ignored, or a name made earlier in this call), appends

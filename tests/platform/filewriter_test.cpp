@@ -179,6 +179,36 @@ TEST_F(WholeFileWriter, OnlyTemporariesOfGoneWritersAreRemoved) {
     EXPECT_EQ(entries(), expected);
 }
 
+TEST_F(WholeFileWriter, StaleTemporariesOfOtherTargetsGoByTheirRule) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(reap(gone), 0);
+    const QString dead = QString::number(gone);
+    const QStringList names{".a1.jpg.~" + dead + "-1", ".a2.jpg.~1-1", ".b.txt.~" + dead + "-4"};
+    for (const QString& name : names) {
+        fw::writeWholeFile(dir_.filePath(name), "x");
+    }
+    fw::removeStaleTemporaries(dir_.path(),
+                               [](const QString& target) { return target.endsWith(".jpg"); });
+    EXPECT_EQ(entries(), QStringList({".a2.jpg.~1-1", ".b.txt.~" + dead + "-4", "data.cfg"}));
+}
+
+TEST_F(WholeFileWriter, AppendIsWholeOrNothing) {
+    const QString log = dir_.filePath("log.txt");
+    fw::appendWhole(log, "one\ntwo\n");
+    fw::appendWhole(log, "three\n");
+    EXPECT_EQ(fw::readWholeFile(log), "one\ntwo\nthree\n");
+    for (const qint64 room : {0, 1, 5}) {
+        const fw::ScopedWriteFault full(room);
+        EXPECT_THROW(fw::appendWhole(log, "four\nfive\n"), fw::IOException) << room;
+        EXPECT_EQ(fw::readWholeFile(log), "one\ntwo\nthree\n") << room;
+    }
+    EXPECT_THROW(fw::appendWhole(dir_.path(), "x"), fw::IOException);
+}
+
 TEST_F(WholeFileWriter, SymbolicLinkKeepsPointingToTheWrittenFile) {
     const QString link = dir_.filePath("current.cfg");
     ASSERT_TRUE(QFile::link(target_, link));

@@ -1,5 +1,6 @@
 // The header-only rules that both programs share through the filter module.
 
+#include "processor/filters/changelogentries.h"
 #include "processor/filters/descriptionfile.h"
 #include "processor/filters/mosaicrule.h"
 
@@ -52,6 +53,45 @@ TEST(MosaicRule, WebPicturesCapTheGridAtThirtyTiles) {
                          QStringList{QStringLiteral("http://x/a.jpg")}),
               (Grid{6, 5}));
     EXPECT_EQ(mosaic::mosaicFileName(2), QStringLiteral("Mozaic 2.cfg"));
+}
+
+TEST(ChangeLogEntries, ADamagedEntryNeverShiftsTheOthers) {
+    const QStringList a = {"/p/a.jpg", "a.jpg", "M", "2026-12-19 05:00:00"};
+    const QStringList b = {"/p/b.jpg", "b.jpg", "2", "2026-12-19 05:01:00"};
+    const QStringList c = {"http://h/c.jpg", "c.jpg", "10", "2026-12-19 05:02:00"};
+    const auto names = [](const std::vector<Filters::ChangeLogEntry>& entries) {
+        QStringList out;
+        for (const auto& e : entries) {
+            out << e.fileName;
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        QStringList lines;
+        QStringList expected;
+    };
+    const std::vector<Case> cases{
+        {"whole", a + b + c, {"a.jpg", "b.jpg", "c.jpg"}},
+        {"last entry 1 line", a + b + c.mid(0, 1), {"a.jpg", "b.jpg"}},
+        {"last entry 2 lines", a + b + c.mid(0, 2), {"a.jpg", "b.jpg"}},
+        {"last entry 3 lines", a + b + c.mid(0, 3), {"a.jpg", "b.jpg"}},
+        {"last line cut", a + b + c.mid(0, 3) + QStringList{"2026-12-19 05:0"}, {"a.jpg", "b.jpg"}},
+        {"a piece in the middle", a + b.mid(0, 2) + c, {"a.jpg", "c.jpg"}},
+        {"a blank line", a + QStringList{""} + b, {"a.jpg", "b.jpg"}},
+        {"empty", {}, {}},
+        {"wrong monitor",
+         QStringList{"/p/a.jpg", "a.jpg", "11", "2026-12-19 05:00:00"} + b,
+         {"b.jpg"}},
+    };
+    for (const Case& t : cases) {
+        EXPECT_EQ(names(Filters::readChangeLogEntries(t.lines)), t.expected) << t.what;
+    }
+    const auto entries = Filters::readChangeLogEntries(a);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].picture, "/p/a.jpg");
+    EXPECT_EQ(entries[0].monitor, "M");
+    EXPECT_EQ(entries[0].dateTime, "2026-12-19 05:00:00");
 }
 
 } // namespace

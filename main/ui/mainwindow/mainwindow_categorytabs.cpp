@@ -2,6 +2,7 @@
 // pictures, its settings (watch folder, monitors, schedule), its Flickr tag search and its
 // 500px picture list.
 #include "main/ui/dialogs/controlstyle.h"
+#include "main/ui/dialogs/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/mainwindow/pictures.h"
 
@@ -79,6 +80,7 @@ void MainWindow::buildWallpapersTab() {
     files->setHeadings({u"Filename"_s, u"Name"_s, u"XMP"_s});
     files->setSelectionType(fw::ListBox::SelectionType::Multiple);
     files->setEnableDrag(true);
+    files->setAcceptFileDrop(FileTypes1::All());
     files->setColumnsResizable(true);
     files->setHorizontalScrollBar(true);
     files->setHelpTag(u"Drag and drop files from windows explorer, use the watch folder options "

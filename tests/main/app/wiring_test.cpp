@@ -7,6 +7,11 @@
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleneighbours.h"
 #include "main/state/seams.h"
+#include "main/ui/dialogs/exclusionswindow.h"
+#include "main/ui/dialogs/newcategorywindow.h"
+#include "main/ui/dialogs/newgroupingwindow.h"
+#include "main/ui/dialogs/zivnamewindows.h"
+#include "platform/dialogs.h"
 #include "shellfixture.h"
 
 using namespace shelltest;
@@ -56,4 +61,33 @@ TEST_F(Wiring, AnEmptyDesktopWidthInTheSettingsRunsTheScreenSurvey) {
     M::MonitorCount = 0;
     M::seams::GetMonitorInfo(QString());
     EXPECT_GE(M::MonitorCount, 1);
+}
+
+TEST_F(Wiring, TheButtonsAndEntriesOfTheStoresDialogsOpenThem) {
+    ASSERT_TRUE(skyloom::outside::neighbours().showNewCategory);
+    skyloom::outside::neighbours().showNewCategory();
+    EXPECT_TRUE(skyloom::frmNewCategory()->Visible());
+    skyloom::frmNewCategory()->Close();
+
+    skyloom::MainWindow* main = skyloom::frmSkyloom();
+    skyloom::wiring::attachMainWindow(*main);
+    main->btnNewZiv()->Push();
+    EXPECT_TRUE(skyloom::frmNewZivExists() && skyloom::frmNewZiv()->Visible());
+    main->btnNewZiv1()->Push();
+    EXPECT_TRUE(skyloom::frmCopyZiVExists() && skyloom::frmCopyZiV()->Visible());
+    main->btnNewGroup()->Push();
+    EXPECT_TRUE(skyloom::frmNewGroupingExists() && skyloom::frmNewGrouping()->Visible());
+
+    auto sink = std::make_shared<fw::RecordingDialogSink>();
+    fw::setDialogSink(sink);
+    skyloom::frmPreferences()->PushButton1()->Push();
+    fw::setDialogSink(nullptr);
+    EXPECT_EQ(sink->log,
+              QStringList({QStringLiteral("ShowModal: Skyloom - Multi-Monitor Exclusions")}));
+
+    fw::SingleInstance<skyloom::NewZivWindow>::destroy();
+    fw::SingleInstance<skyloom::CopyZivWindow>::destroy();
+    fw::SingleInstance<skyloom::NewGroupingWindow>::destroy();
+    fw::SingleInstance<skyloom::ExclusionsWindow>::destroy();
+    fw::SingleInstance<skyloom::NewCategoryWindow>::destroy();
 }

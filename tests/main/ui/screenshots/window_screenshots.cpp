@@ -6,8 +6,12 @@
 #include "main/preprocess/preprocesswindow.h"
 #include "main/preprocess/progresswindow.h"
 #include "main/ui/dialogs/appexclusionswindow.h"
+#include "main/ui/dialogs/exclusionswindow.h"
+#include "main/ui/dialogs/newcategorywindow.h"
+#include "main/ui/dialogs/newgroupingwindow.h"
 #include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/dialogs/screenswindow.h"
+#include "main/ui/dialogs/zivnamewindows.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/mainwindow/pictures.h"
 #include "main/ui/preferences/preferenceswindow.h"
@@ -158,13 +162,14 @@ int main(int argc, char** argv) {
         std::printf("%s\n", qPrintable(trayPath));
     }
 
-    skyloom::AppExclusionsWindow* exclusions = skyloom::frmAppExclusions();
-    exclusions->lstAppExclusions()->AddRow(u"vlc"_s);
-    exclusions->lstAppExclusions()->AddRow(u"steam"_s);
-    exclusions->txtAppPath()->setText(u"obs"_s);
-    exclusions->Show();
-    shoot(exclusions, folder, u"program-exclusions"_s);
-    exclusions->Hide();
+    skyloom::AppExclusionsWindow* programs = skyloom::frmAppExclusions();
+    programs->lstAppExclusions()->AddRow(u"vlc"_s);
+    programs->lstAppExclusions()->AddRow(u"steam"_s);
+    programs->txtAppPath()->setText(u"obs"_s);
+    programs->Show();
+    shoot(programs, folder, u"program-exclusions"_s);
+    programs->Hide();
+
     skyloom::PreProcessWindow* options = skyloom::frmPreProcess();
     options->cboPreProcessCategory()->AddRow(u"Nature"_s);
     options->cboPreProcessCategory()->setText(u"Nature"_s);
@@ -184,6 +189,24 @@ int main(int argc, char** argv) {
     progress->Show();
     shoot(progress, folder, u"preprocess-progress"_s);
     progress->Hide();
+
+    // The store's dialogs.
+    skyloom::NewCategoryWindow* newCategory = skyloom::frmNewCategory();
+    newCategory->txtNotice()->setText(u"Adding:/home/user...res/sea/waves-at-dusk.jpg"_s);
+    newCategory->Show();
+    shootPages(newCategory, newCategory->TabPanel1(), folder, u"newcategory"_s);
+    newCategory->Close();
+    shoot(skyloom::frmNewGrouping(), folder, u"newgrouping"_s);
+    skyloom::frmNewGrouping()->Close();
+    shoot(skyloom::frmNewZiv(), folder, u"newziv"_s);
+    skyloom::frmNewZiv()->Close();
+    shoot(skyloom::frmCopyZiV(), folder, u"copyziv"_s);
+    skyloom::frmCopyZiV()->Close();
+    skyloom::ExclusionsWindow* exclusions = skyloom::frmExclusions();
+    exclusions->lstExclusions()->setText(u"panorama\rwide_"_s);
+    exclusions->Show();
+    shoot(exclusions, folder, u"exclusions"_s);
+    exclusions->Close();
 
     return failures == 0 ? 0 : 1;
 }

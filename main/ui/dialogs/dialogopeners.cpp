@@ -1,0 +1,46 @@
+#include "main/ui/dialogs/dialogopeners.h"
+
+#include "main/app/neighbours.h"
+#include "main/categories/neighbours.h"
+#include "main/ui/dialogs/exclusionswindow.h"
+#include "main/ui/dialogs/newcategorywindow.h"
+#include "main/ui/dialogs/newgroupingwindow.h"
+#include "main/ui/dialogs/zivnamewindows.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/preferenceswindow.h"
+
+namespace skyloom::dialogs {
+
+void installNewCategoryWindow() {
+    outside::neighbours().showNewCategory = [] {
+        frmNewCategory()->Show();
+    };
+    categories::setNewCategoryProgress(
+        {[] { return frmNewCategoryExists() && frmNewCategory()->Visible(); },
+         [](const QString& text) {
+             fw::Label* notice = frmNewCategory()->txtNotice();
+             notice->setText(text);
+             notice->widget()->repaint();
+         }});
+}
+
+void attachMainWindowButtons(MainWindow& main) {
+    // The dialogs are shown when built; the accessor brings back one that is open already.
+    main.btnNewZiv()->Action = [] {
+        frmNewZiv()->Show();
+    };
+    main.btnNewZiv1()->Action = [] {
+        frmCopyZiV()->Show();
+    };
+    main.btnNewGroup()->Action = [] {
+        frmNewGrouping()->Show();
+    };
+}
+
+void attachPreferencesButtons(PreferencesWindow& preferences) {
+    preferences.PushButton1()->Action = [] {
+        openExclusionsEditor();
+    };
+}
+
+} // namespace skyloom::dialogs
