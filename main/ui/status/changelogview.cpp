@@ -5,6 +5,7 @@
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/textstream.h"
 #include "platform/thread.h"
+#include "processor/filters/changelogentries.h"
 
 #include <QFileInfo>
 #include <exception>
@@ -35,7 +36,11 @@ std::vector<Entry> readEntries(const QString& name) {
             lines << in->ReadLine();
         }
         in->Close();
-        return parseEntries(lines);
+        std::vector<Entry> entries;
+        for (const Filters::ChangeLogEntry& e : Filters::readChangeLogEntries(lines)) {
+            entries.push_back({e.picture, e.fileName, e.monitor, e.dateTime});
+        }
+        return entries;
     } catch (const std::exception&) {
         return {};
     }
@@ -52,18 +57,6 @@ std::vector<Entry> listRows(const fw::ListBox& list) {
 }
 
 } // namespace
-
-std::vector<Entry> parseEntries(const QStringList& lines) {
-    std::vector<Entry> entries;
-    for (qsizetype at = 0; at < lines.size(); at += 4) {
-        Entry entry;
-        for (qsizetype cell = 0; cell < 4 && at + cell < lines.size(); ++cell) {
-            entry[size_t(cell)] = lines[at + cell];
-        }
-        entries.push_back(entry);
-    }
-    return entries;
-}
 
 std::optional<std::vector<Entry>> entriesToKeep(const std::vector<Entry>& file,
                                                 const std::vector<Entry>& loaded,

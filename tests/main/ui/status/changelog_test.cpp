@@ -50,16 +50,22 @@ TEST_F(ChangeLog, LoadShowsBothFilesNewestFirst) {
     EXPECT_EQ(widths, (QList<int>{1, 200, 30, 120}));
 }
 
-TEST_F(ChangeLog, ASixLineLogGivesTwoRowsTheSecondShort) {
+TEST_F(ChangeLog, ADamagedPieceIsSkippedAndShiftsNothing) {
+    // Six lines: one whole entry and the start of another.
     data.write("wallpaper.log",
                {"/p/a.jpg", "a.jpg", "1", "2026-01-01 10:00:00", "/p/b.jpg", "b.jpg"});
     M::loadLog();
-    ASSERT_EQ(list()->ListCount(), 2);
-    EXPECT_EQ(list()->Cell(0, 1), QStringLiteral("a.jpg")); // the undated row sorts last
-    EXPECT_EQ(list()->Cell(1, 0), QStringLiteral("/p/b.jpg"));
-    EXPECT_EQ(list()->Cell(1, 1), QStringLiteral("b.jpg"));
-    EXPECT_EQ(list()->Cell(1, 2), QString());
-    EXPECT_EQ(list()->Cell(1, 3), QString());
+    ASSERT_EQ(list()->ListCount(), 1);
+    EXPECT_EQ(list()->Cell(0, 1), QStringLiteral("a.jpg"));
+
+    // A piece in the middle: the entries after it keep their columns.
+    data.write("wallpaper.log",
+               {"/p/a.jpg", "a.jpg", "/p/b.jpg", "b.jpg", "2", "2026-01-02 10:00:00"});
+    M::loadLog();
+    ASSERT_EQ(list()->ListCount(), 1);
+    EXPECT_EQ(list()->Cell(0, 0), QStringLiteral("/p/b.jpg"));
+    EXPECT_EQ(list()->Cell(0, 2), QStringLiteral("2"));
+    EXPECT_EQ(list()->Cell(0, 3), QStringLiteral("2026-01-02 10:00:00"));
 }
 
 TEST_F(ChangeLog, WithTheLogOffTheListIsOnlySortedAgain) {
