@@ -271,7 +271,7 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
 
 void appendWhole(const QString& path, const QByteArray& bytes) {
     const QByteArray name = QFile::encodeName(path);
-    // Without blocking: a FIFO in the file's place must not hold the writer until a reader comes.
+    // Without blocking: a FIFO put in the file's place would wait for a reader.
     const int fd =
         ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {

@@ -17,6 +17,10 @@ MessageSink& sink() {
     return instance;
 }
 
+QString titleOf(const Message& m) {
+    return m.title.isEmpty() ? QStringLiteral("Skyloom") : m.title;
+}
+
 void toStandardError(const Message& m) {
     const char* kind = "";
     switch (m.kind) {
@@ -29,17 +33,18 @@ void toStandardError(const Message& m) {
         kind = m.defaultAnswer ? " [Yes/No: Yes]" : " [Yes/No: No]";
         break;
     }
-    std::fprintf(stderr, "Skyloom%s: %s\n", kind, m.text.toUtf8().constData());
+    std::fprintf(stderr, "%s%s: %s\n", titleOf(m).toUtf8().constData(), kind,
+                 m.text.toUtf8().constData());
     std::fflush(stderr);
 }
 
 bool showDialog(const Message& m) {
     QMessageBox box;
-    box.setWindowTitle(QStringLiteral("Skyloom"));
+    box.setWindowTitle(titleOf(m));
     box.setText(m.text);
     switch (m.kind) {
     case MessageKind::Notice:
-        box.setIcon(QMessageBox::NoIcon);
+        box.setIcon(m.informationIcon ? QMessageBox::Information : QMessageBox::NoIcon);
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
         return true;
@@ -75,15 +80,23 @@ bool deliver(const Message& m) {
 } // namespace
 
 void MsgBox(const QString& text) {
-    deliver({MessageKind::Notice, text, true});
+    deliver({MessageKind::Notice, text, true, {}, false});
+}
+
+void titledMsgBox(const QString& text, const QString& title) {
+    deliver({MessageKind::Notice, text, true, title, false});
+}
+
+void informationBox(const QString& text, const QString& title) {
+    deliver({MessageKind::Notice, text, true, title, true});
 }
 
 bool askOkCancel(const QString& text, bool defaultOk) {
-    return deliver({MessageKind::OkCancel, text, defaultOk});
+    return deliver({MessageKind::OkCancel, text, defaultOk, {}, false});
 }
 
 bool askYesNo(const QString& text, bool defaultYes) {
-    return deliver({MessageKind::YesNo, text, defaultYes});
+    return deliver({MessageKind::YesNo, text, defaultYes, {}, false});
 }
 
 MessageSink setMessageSink(MessageSink newSink) {

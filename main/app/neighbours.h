@@ -12,7 +12,8 @@
 namespace skyloom::outside {
 
 struct Neighbours {
-    // frmAbout made visible. Unset: a line on standard error names the missing window.
+    // frmAbout made visible, built first when there is none (about::showAbout, installed at
+    // start-up). Unset: a line on standard error names the missing window.
     std::function<void()> showAbout;
     // frmNewCategory shown (not waited for); the store's dialogs install it at start-up.
     // Unset: nothing is shown.
@@ -27,6 +28,12 @@ struct Neighbours {
     // frmPreview hidden when it exists (never built for it). Unset: there is no preview window
     // to hide.
     std::function<void()> hidePreview;
+    // Module1.previewSelected: the picture of the selected row of frmSkyloom.lstWallFiles shown
+    // in frmPreview (the window hidden when none is selected). Unset: a line on standard error
+    // names the missing preview.
+    std::function<void()> previewSelected;
+    // Whether frmPreview is visible. Unset: there is no preview window, so it never is.
+    std::function<bool()> previewVisible;
     // AdvMenu_CurrentWallpaper made visible (not moved, not focused). Unset: a line on standard
     // error names the missing panel.
     std::function<void()> showCurrentWallpapers;
@@ -50,6 +57,10 @@ struct Neighbours {
     // Unset: the list stays as it is and the file is not rewritten.
     std::function<void()> loadLog;
     std::function<void()> saveLogFile;
+    // frmSkyloom.cxtWallpaper_Action (the category panel's picture menu handler), for a row of
+    // the preferences log menu while frmSkyloom.cxtWallpaper has no Action of its own. Unset:
+    // the row does nothing.
+    std::function<void(const QString& row)> pictureMenuAction;
     // Opens a web address in the default browser. Unset: QDesktopServices.
     std::function<void(const QString& url)> openWebAddress;
     // Opens a file with its default application. Unset: fw::FolderItem::Launch.
@@ -58,6 +69,9 @@ struct Neighbours {
 
 // The one set of entries.
 Neighbours& neighbours();
+
+// Opens a file or folder with its default application through openFile (Launch when unset).
+void openWithDefault(const QString& path);
 
 // Calls an entry, or reports on standard error that `what` is not part of this build.
 void callOrReport(const std::function<void()>& entry, const char* what);

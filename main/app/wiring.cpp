@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "main/app/aboutbox.h"
 #include "main/app/app.h"
 #include "main/app/bottombuttons.h"
 #include "main/app/changecountdown.h"
@@ -9,6 +10,7 @@
 #include "main/app/menubar.h"
 #include "main/app/neighbours.h"
 #include "main/app/periodictimers.h"
+#include "main/app/preferenceshandlers.h"
 #include "main/app/startupsequence.h"
 #include "main/app/statuspictures.h"
 #include "main/app/workerqueue.h"
@@ -19,21 +21,31 @@
 #include "main/preprocess/preprocesswindow.h"
 #include "main/selection/module1selection.h"
 #include "main/selection/selectionreports.h"
+#include "main/state/debuglist.h"
 #include "main/state/module1.h"
 #include "main/state/seams.h"
 #include "main/state/settings.h"
+#include "main/ui/categorypanel/attach.h"
+#include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/dialogs/appexclusionswindow.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/dialogopeners.h"
 #include "main/ui/dialogs/messagewindow.h"
 #include "main/ui/dialogs/previewwindow.h"
+#include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/neighbours.h"
+#include "main/ui/effectslibrary/effectspagebuttons.h"
+#include "main/ui/mainpages/pagewiring.h"
+#include "main/ui/mainpages/pipprofiles.h"
 #include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/aboutwindow.h"
+#include "main/ui/preferences/debugwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/categoriespanel.h"
 #include "main/ui/status/changelogview.h"
 #include "main/ui/status/changetrigger.h"
 #include "main/ui/status/currentwallpapers.h"
+#include "main/ui/status/previewselected.h"
 #include "main/ui/status/smallstatefiles.h"
 #include "main/ui/status/statusicons.h"
 #include "main/ui/status/statusmenu.h"
@@ -105,6 +117,12 @@ void installStatusParts() {
     outside.hidePreview = [] {
         hidePreviewWindow();
     };
+    outside.previewSelected = [] {
+        Module1::previewSelected();
+    };
+    outside.previewVisible = [] {
+        return fw::SingleInstance<PreviewWindow>::exists() && frmPreview()->Visible();
+    };
     outside.loadAppExclusions = [] {
         Module1::loadAppExclusions();
     };
@@ -145,6 +163,32 @@ void installStatusParts() {
     };
 }
 
+// The preferences window's and the about box's behaviour, and the debug list.
+void installPreferencesAboutAndDebug() {
+    PreferencesWindow::eventHandlers().open = [](PreferencesWindow& window) {
+        prefs::attachPreferencesWindow(window);
+        // "Setup Program Exclusions" on the System Settings tab.
+        window.PushButton2()->Action = [] {
+            frmAppExclusions()->Show();
+        };
+    };
+    PreferencesWindow::eventHandlers().close = [](PreferencesWindow& window) {
+        prefs::Event_Close(window);
+    };
+    AboutWindow::openHandler() = [](AboutWindow& window) {
+        about::attachAboutWindow(window);
+    };
+    outside::neighbours().showAbout = [] {
+        about::showAbout();
+    };
+    // Rows written while the program quits do not build the window again.
+    Module1::setDebugList([]() -> fw::ListBox* {
+        return frmDebugExists() || !app().quitting ? frmDebug()->debugList() : nullptr;
+    });
+    categories::setDebugLine([](const QString& text) { Module1::addDebug(text); });
+    selection::setDebugSink([](const QString& text) { Module1::addDebug(text); });
+}
+
 // The pre-processing dialog: the Tools menu shows it, the category store fills its picker.
 void installPreProcess() {
     outside::neighbours().showPreProcess = [] {
@@ -162,6 +206,7 @@ void installPreProcess() {
 void installApplication() {
     installChangeCycle();
     installStatusParts();
+    installPreferencesAboutAndDebug();
     installPreProcess();
     ui::setQuittingSource([] { return app().quitting; });
     settingsfile::installSettingsSaver();
@@ -173,9 +218,6 @@ void installApplication() {
     editor.setSkipStart = [](int value) {
         frmSkyloom()->skipStart = value;
     };
-    editor.userAccount = [] {
-        return frmPreferences()->chkUserAccount()->Value();
-    };
 
     categories::setCategoryUpdateThread([] { return cyclelink::categoryThread(); });
     categories::setPreviewHider([] {
@@ -183,6 +225,10 @@ void installApplication() {
             hide();
         }
     });
+    outside::neighbours().showImportCategories = [] {
+        frmImportCategories()->Show();
+    };
+
     selection::setMessageSink([](const QString& line) { frmMessage()->appendIssue(line); });
     // The settings reader surveys the screens when the stored desktop width is empty or 0.
     Module1::seams::GetMonitorInfo = [](const QString& mode) {
@@ -192,6 +238,14 @@ void installApplication() {
     // The store's dialogs: the new-category window and the preferences' exclusions "Setup".
     dialogs::installNewCategoryWindow();
     dialogs::attachPreferencesButtons(*frmPreferences());
+    // The picture-in-picture profile list and its guide box.
+    outside::Neighbours& outside = outside::neighbours();
+    outside.loadPips = [] {
+        Module1::loadPips();
+    };
+    outside.closeZivGuideBox = [] {
+        closeZivGuideBox();
+    };
 
     MainWindow::EventHandlers& events = MainWindow::eventHandlers();
     events.open = [](MainWindow& window) {
@@ -246,10 +300,17 @@ void attachMainWindow(MainWindow& main) {
     main.hotkeyHandler()->setAction([] { timers::hotkeyHandler_Action(); });
     main.threadsafetimer()->setAction([] { workerqueue::threadsafetimer_Action(); });
 
-    // "Setup Program Exclusions" on the preferences' System Settings tab.
-    frmPreferences()->PushButton2()->Action = [] {
-        frmAppExclusions()->Show();
+    // The Effects page's FX Library group.
+    main.PushButton2()->Action = [] {
+        effectspage::PushButton2_Action();
     };
+    main.PushButton1()->Action = [] {
+        effectspage::PushButton1_Action();
+    };
+    // The Effects, ZiV and Groupings pages.
+    mainpages::attachPages(main);
+    // The Categories page and the picture menu.
+    categorypanel::attachHandlers(main);
 }
 
 } // namespace skyloom::wiring
