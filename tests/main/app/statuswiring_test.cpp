@@ -66,8 +66,12 @@ TEST_F(StatusWiring, EveryStatusEntryIsInstalled) {
     EXPECT_TRUE(skyloom::cycle::currentWallpapersPanel().visible);
     EXPECT_TRUE(skyloom::categories::floatingPanelPicker().add);
 
-    outside.hidePreview(); // never builds the window
+    ASSERT_TRUE(outside.previewSelected && outside.previewVisible);
+    outside.hidePreview(); // neither builds the window
+    EXPECT_FALSE(outside.previewVisible());
     EXPECT_FALSE(fw::SingleInstance<skyloom::PreviewWindow>::exists());
+    outside.previewSelected(); // nothing selected: the window is hidden
+    EXPECT_FALSE(outside.previewVisible());
     outside.showCurrentWallpapers();
     EXPECT_TRUE(skyloom::AdvMenu_CurrentWallpaper()->Visible());
 }
