@@ -57,10 +57,6 @@ struct Neighbours {
     // Unset: the list stays as it is and the file is not rewritten.
     std::function<void()> loadLog;
     std::function<void()> saveLogFile;
-    // frmSkyloom.cxtWallpaper_Action (the category panel's picture menu handler), for a row of
-    // the preferences log menu while frmSkyloom.cxtWallpaper has no Action of its own. Unset:
-    // the row does nothing.
-    std::function<void(const QString& row)> pictureMenuAction;
     // Opens a web address in the default browser. Unset: QDesktopServices.
     std::function<void(const QString& url)> openWebAddress;
     // Opens a file with its default application. Unset: fw::FolderItem::Launch.

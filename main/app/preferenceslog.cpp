@@ -107,16 +107,9 @@ bool lstLog_MouseDown(int x, int y) {
             menu->AddRow(text);
         }
     }
-    // The chosen row goes to the picture menu's handler: the menu's own Action, which the
-    // category panel sets; until then the neighbour entry.
-    const bool menuHandles = bool(menu->Action);
-    const QString chosen = menu->Popup();
+    // The chosen row goes to the picture menu's own handler (cxtWallpaper_Action).
+    menu->Popup();
     main->btnChangeNow()->SetFocus();
-    if (!menuHandles && !chosen.isEmpty()) {
-        if (const auto& act = outside::neighbours().pictureMenuAction) {
-            act(chosen);
-        }
-    }
     return false;
 }
 

@@ -15,9 +15,11 @@
 #include "main/app/statuspictures.h"
 #include "main/app/workerqueue.h"
 #include "main/categories/neighbours.h"
+#include "main/categories/picturesummary.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleneighbours.h"
+#include "main/metadata/hooks.h"
 #include "main/preprocess/preprocesswindow.h"
 #include "main/selection/module1selection.h"
 #include "main/selection/selectionreports.h"
@@ -50,6 +52,7 @@
 #include "main/ui/status/statusicons.h"
 #include "main/ui/status/statusmenu.h"
 #include "main/ui/status/thumbnails.h"
+#include "platform/thread.h"
 
 namespace skyloom::wiring {
 
@@ -218,6 +221,10 @@ void installApplication() {
     editor.setSkipStart = [](int value) {
         frmSkyloom()->skipStart = value;
     };
+
+    // The metadata reader: the pictures' summaries, and its long loops give way to other threads.
+    categories::setPictureSummary([](const QString& path) { return Module1::getXMPData(path); });
+    metadata::setYield([] { fw::yieldThread(); });
 
     categories::setCategoryUpdateThread([] { return cyclelink::categoryThread(); });
     categories::setPreviewHider([] {

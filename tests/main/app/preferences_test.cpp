@@ -348,24 +348,18 @@ TEST_F(Preferences, AContextualClickSelectsTheRowUnderThePointerAndShowsTheLogMe
     EXPECT_EQ(menu->List(5), u"Assign log image to change monitor 1"_s);
     EXPECT_EQ(sink->log.size(), 1);
 
-    // The chosen row goes to the picture menu's handler once: the menu's own, else the entry.
+    // The chosen row goes to the picture menu's handler once, with the pressed row selected.
     QStringList chosen;
-    skyloom::outside::neighbours().pictureMenuAction = [&](const QString& row) {
-        chosen << u"entry: "_s + row + u" on "_s + log->Cell(log->ListIndex(), 1);
-    };
-    sink->menuChoices << u"Assign log image to monitor 1"_s;
-    QCoreApplication::sendEvent(tree->viewport(), &press);
     menu->Action = [&](const QString& row) {
-        chosen << u"menu: "_s + row;
+        chosen << row + u" on "_s + log->Cell(log->ListIndex(), 1);
     };
     sink->menuChoices << u"Delete image from log"_s;
     QCoreApplication::sendEvent(tree->viewport(), &press);
-    EXPECT_EQ(chosen, (QStringList{u"entry: Assign log image to monitor 1 on b.jpg"_s,
-                                   u"menu: Delete image from log"_s}));
+    EXPECT_EQ(chosen, (QStringList{u"Delete image from log on b.jpg"_s}));
 
     // A plain click shows no menu.
     windowtest::click(tree->viewport(), tree->visualItemRect(tree->topLevelItem(0)).center());
-    EXPECT_EQ(sink->log.size(), 3);
+    EXPECT_EQ(sink->log.size(), 2);
     EXPECT_EQ(log->ListIndex(), 0);
 }
 
