@@ -45,6 +45,16 @@ TEST(TagStore, NamesTypesAndPositionalAssignment) {
     EXPECT_THROW(t.Value("0999", 1), std::out_of_range);
     EXPECT_EQ(t.StringValue("0999", std::int64_t(3)), "");
     EXPECT_EQ(TiffDataCoreClass::AsHex(std::string("\x00\x0A\xFF", 3)), "000AFF");
+
+    TIFFDataObject sized;
+    EXPECT_EQ(sized.TIFFBlockSize(), 0);
+    sized.AddData("0103", 3, std::int64_t(1));
+    EXPECT_EQ(sized.TIFFBlockSize(), 12);
+    sized.AddData("0100", 4, std::int64_t(1));
+    sized.AddData("011A", 5, rational(72, 1));
+    sized.AddData("010F", 2, std::string("0123456789"));
+    EXPECT_EQ(sized.TIFFBlockSize(), 12 + 16 + 24 + 18);
+    EXPECT_EQ(sized.asTIFFData(), "");
 }
 
 TEST(TiffValues, WordsPerTagKind) {
