@@ -50,7 +50,7 @@ void valueTexts(const std::string& bytes) {
         }
         const std::uint32_t number = metadata::readNumber(bytes, at, 4, false);
         const TagValue values[] = {
-            bytes.substr(at),
+            bytes.substr(at, 512),
             std::int64_t(static_cast<std::int32_t>(number)),
             static_cast<double>(number) / 7.0,
             std::make_shared<Rational>(static_cast<std::int32_t>(number), number & 0xFF,
