@@ -71,6 +71,12 @@ public:
     void setMaxSize(int width, int height);
     // Centred on the main screen when first shown (the default); false keeps Qt's placement.
     void setCentred(bool centred) { centred_ = centred; }
+    // When first shown, centred over the active window instead (the main screen while none is
+    // active); implies centring.
+    void setCentredOverActive(bool on) {
+        overActive_ = on;
+        centred_ = centred_ || on;
+    }
 
     bool Visible() const { return isVisible(); }
     void Show();
@@ -186,6 +192,7 @@ private:
     bool maximizeButton_ = false;
     bool closeButton_ = true;
     bool centred_ = true;
+    bool overActive_ = false;
     bool placed_ = false;
     bool opened_ = false;
     bool closed_ = false;
