@@ -30,6 +30,7 @@
 #include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/dialogopeners.h"
+#include "main/ui/dialogs/importxmpwindow.h"
 #include "main/ui/dialogs/messagewindow.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/neighbours.h"
@@ -147,6 +148,9 @@ void installApplication() {
     });
     outside::neighbours().showImportCategories = [] {
         frmImportCategories()->Show();
+    };
+    outside::neighbours().showImportXMP = [] {
+        frmImportXMP()->Show();
     };
 
     selection::setMessageSink([](const QString& line) { frmMessage()->appendIssue(line); });
