@@ -1,6 +1,8 @@
 #include "platform/codecs.h"
 
+#include "platform/exceptions.h"
 #include "platform/filenames.h"
+#include "platform/filewriter.h"
 #include "platform/masks.h"
 
 #include <QBuffer>
@@ -180,33 +182,32 @@ QImage flattened(const Picture& picture) {
     return flat;
 }
 
-// Writes through "<folder>/.<name>.~tmp<pid>" and renames it over the target, so the target
-// is either the old file or the whole new one.
+// Encodes in memory, then writes through the whole-file writer: the target is either the old
+// file or the whole new one, and a temporary a killed writer left is cleared by the same rule
+// as every other data file's.
 bool writeThroughTemporary(const QImage& image, const QString& path, const char* format,
                            int quality) {
     if (image.isNull() || path.isEmpty()) {
         return false;
     }
-    const QFileInfo target(path);
-    const QString temporary = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                              QStringLiteral(".~tmp") +
-                              QString::number(QCoreApplication::applicationPid());
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        writer.setQuality(quality);
+        if (!writer.write(image)) {
+            return false;
+        }
+    }
+    try {
+        AtomicFile file(QFileInfo(path).absoluteFilePath());
+        file.write(bytes);
+        file.commit();
+    } catch (const IOException&) {
         return false;
     }
-    QImageWriter writer(&file, format);
-    writer.setQuality(quality);
-    bool ok = writer.write(image);
-    file.close();
-    ok = ok && file.error() == QFileDevice::NoError;
-    // QFile::rename refuses to replace an existing file; rename(2) replaces it atomically.
-    ok = ok && std::rename(QFile::encodeName(temporary).constData(),
-                           QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
-    if (!ok) {
-        QFile::remove(temporary);
-    }
-    return ok;
+    return true;
 }
 
 } // namespace

@@ -77,6 +77,8 @@ public:
         overActive_ = on;
         centred_ = centred_ || on;
     }
+    // A floating window (a utility window that stays above the program's other windows).
+    void setFloating(bool floating);
 
     bool Visible() const { return isVisible(); }
     void Show();
@@ -148,6 +150,11 @@ public:
     }
     virtual void Event_Activate() {}
     virtual void Event_Deactivate() {}
+    // The pointer left the window.
+    virtual void Event_MouseExit() {}
+    // The window's size changed other than through setWidth/setHeight (the user resizes it);
+    // the controls have already followed by their locks.
+    virtual void Event_Resizing() {}
     // After the content size changed (setWidth, setHeight), once the controls followed.
     virtual void Event_Resized() {}
 
@@ -166,6 +173,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -193,6 +202,7 @@ private:
     bool closeButton_ = true;
     bool centred_ = true;
     bool overActive_ = false;
+    bool floating_ = false;
     bool placed_ = false;
     bool opened_ = false;
     bool closed_ = false;
