@@ -4,6 +4,7 @@
 #include "platform/filenames.h"
 #include "platform/filewriter.h"
 #include "platform/masks.h"
+#include "platform/orientation.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -141,9 +142,13 @@ PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind 
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
     reader.setAllocationLimit(kAllocationLimitMiB);
+    // Photos are turned as their Exif data says; the reader's own turning is off so that every
+    // decoding path turns them alike.
+    const int orientation = exifOrientation(data);
     if (jpeg && options.targetSize.isValid()) {
         const QSize full = reader.size();
-        const QSize decoded = jpegScaledDecodeSize(full, options.targetSize);
+        const QSize decoded =
+            jpegScaledDecodeSize(full, orientedSize(options.targetSize, orientation));
         if (full.isValid() && decoded != full) {
             reader.setScaledSize(decoded);
         }
@@ -157,6 +162,9 @@ PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind 
         }
     } else {
         image = reader.read();
+    }
+    if (!image.isNull() && orientation != 1) {
+        image = orientedImage(image, orientation);
     }
     // Same-depth formats convert in place, sparing a copy of a large picture.
     if (!image.isNull() && image.format() != Picture::kFormat) {
@@ -354,11 +362,13 @@ QSize pictureSize(const QString& path) {
     if (!openRegularFile(path, file)) {
         return {};
     }
+    // The Exif segment lies near the start; its orientation turns the size.
+    const int orientation = exifOrientation(file.peek(256 * 1024));
     QImageReader reader(&file);
     reader.setAutoTransform(false);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
-    return size.isValid() ? size : QSize();
+    return size.isValid() ? orientedSize(size, orientation) : QSize();
 }
 
 } // namespace fw
