@@ -94,12 +94,10 @@ void IPTCDataObject::ProcessRawData(const std::string& block) {
             report("        !Extended dataset length for ID:" + dataset + ", walk ended");
             return;
         }
-        const std::uint64_t length = lengthField;
         const std::uint64_t start = at + 5;
-        if (!metadata::fits(start, length, size)) {
-            report("Tagwell encountered an OutOfBoundsException while processing RAWData");
-            return;
-        }
+        // A value running past the block is cut at its end, kept, and ends the walk.
+        const bool cut = !metadata::fits(start, lengthField, size);
+        const std::uint64_t length = cut ? size - start : lengthField;
         const std::string raw =
             block.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
         std::string text = valueAsUtf8(raw);
@@ -118,7 +116,10 @@ void IPTCDataObject::ProcessRawData(const std::string& block) {
             }
         } else if (reporting) {
             report("        !Unknown TagType:" + std::to_string(marker) + ", ID:" + dataset +
-                   ", Len:" + std::to_string(length) + ", Value:" + text.substr(0, 30));
+                   ", Len:" + std::to_string(lengthField) + ", Value:" + text.substr(0, 30));
+        }
+        if (cut) {
+            return;
         }
         at = start + length;
     }

@@ -276,6 +276,14 @@ TEST(Iptc, ReaderStoresReportsAndConvertsToUtf8) {
               std::string::npos);
     EXPECT_NE(report.find("        Byline: a"), std::string::npos);
 
+    // A value declared longer than the block is cut at its end and kept.
+    ImageMetaData cutOwner;
+    IPTCDataObject cut;
+    cut.parent = &cutOwner;
+    cut.ReadRawData(dataset(2, 25, "k") + std::string("\x1C\x02\x05\x00\x09", 5) + "abc");
+    EXPECT_EQ(cut.ObjectName(), "abc");
+    EXPECT_EQ(cut.ValueCount("25"), 1);
+
     // A lone header of five bytes is not read.
     ImageMetaData other;
     IPTCDataObject lone;
