@@ -94,7 +94,11 @@ std::string GPSDataObject::handleStringValue(const std::string& tag, const TagVa
     if (sameText(tag, "0000")) {
         std::string version;
         for (std::size_t i = 0; i < 4 && i < text.size(); ++i) {
-            version += (i ? "." : "") + std::to_string(static_cast<unsigned char>(text[i]));
+            // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "a" + b.
+            if (i) {
+                version += '.';
+            }
+            version += std::to_string(static_cast<unsigned char>(text[i]));
         }
         return version;
     }
@@ -217,7 +221,7 @@ std::string InteroperabilityDataObject::handleStringValue(const std::string& tag
         // "-0.00": two fraction digits always.
         const std::size_t point = result.find('.');
         if (point == 0) {
-            result.insert(0, "0");
+            result.insert(result.begin(), '0');
         }
         while (result.size() - result.find('.') < 3) {
             result += "0";
