@@ -5,9 +5,11 @@
 #include "platform/exceptions.h"
 
 #include <QCursor>
+#include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -106,6 +108,9 @@ void fill(QMenu& menu, MenuItem& parent, bool runActions) {
         }
         QAction* action = menu.addAction(item->Text);
         action->setProperty(kItemProperty, QVariant::fromValue(static_cast<void*>(item)));
+        if (!item->Icon.isNull()) {
+            action->setIcon(QIcon(QPixmap::fromImage(item->Icon)));
+        }
         action->setEnabled(item->Enabled);
         action->setCheckable(item->Checked);
         action->setChecked(item->Checked);

@@ -7,6 +7,7 @@
 
 #include "platform/controls.h"
 
+#include <QImage>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@ public:
     QString KeyboardShortcut; // a key sequence as Qt writes it: "Ctrl+Q", "Ctrl+Shift+N"
     bool Enabled = true;
     bool Checked = false;
+    QImage Icon; // shown before the text; null for none
     // Runs when the item is chosen from a menu bar; true when handled.
     std::function<bool()> Action;
 
