@@ -103,14 +103,18 @@ void fill(QMenu& menu, MenuItem& parent, bool runActions) {
             continue;
         }
         if (item->Count() > 0) {
-            menu.addMenu(addSubmenu(menu, *item, runActions));
+            QMenu* sub = addSubmenu(menu, *item, runActions);
+            if (item->Icon) {
+                sub->setIcon(QIcon(QPixmap::fromImage(item->Icon->image())));
+            }
+            menu.addMenu(sub);
             continue;
         }
         QAction* action = menu.addAction(item->Text);
-        action->setProperty(kItemProperty, QVariant::fromValue(static_cast<void*>(item)));
-        if (!item->Icon.isNull()) {
-            action->setIcon(QIcon(QPixmap::fromImage(item->Icon)));
+        if (item->Icon) {
+            action->setIcon(QIcon(QPixmap::fromImage(item->Icon->image())));
         }
+        action->setProperty(kItemProperty, QVariant::fromValue(static_cast<void*>(item)));
         action->setEnabled(item->Enabled);
         action->setCheckable(item->Checked);
         action->setChecked(item->Checked);

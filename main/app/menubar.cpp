@@ -43,8 +43,8 @@ std::shared_ptr<fw::MenuItem> buildMenuBar(App& application) {
                 continue;
             }
             item->KeyboardShortcut = itemSpec.shortcut;
-            if (!itemSpec.icon.isEmpty()) {
-                item->Icon = pictures::menuIcon(itemSpec.icon);
+            if (const QImage icon = pictures::menuIcon(itemSpec.icon); !icon.isNull()) {
+                item->Icon = fw::Picture::fromImage(icon);
             }
             for (const QString& command : shell::commandNames()) {
                 if (command == itemSpec.name) {

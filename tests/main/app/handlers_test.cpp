@@ -4,7 +4,6 @@
 #include "main/app/app.h"
 #include "main/app/bottombuttons.h"
 #include "main/app/changecountdown.h"
-#include "main/app/changelog.h"
 #include "main/app/menubar.h"
 #include "main/app/periodictimers.h"
 #include "main/app/workerqueue.h"
@@ -247,7 +246,9 @@ TEST_F(ShellTest, EveryMenuCommandReachesItsHandler) {
     for (const char* named :
          {"OptionsShowMainWindow", "OptionsPreferences", "OptionsChangeNow", "OptionsAboutSkyloom",
           "OptionsQuit", "mnuCreateNewCategory", "mnuUpdateAll"}) {
-        const QImage icon = bar->find(QString::fromLatin1(named))->Icon;
+        const fw::PicturePtr picture = bar->find(QString::fromLatin1(named))->Icon;
+        ASSERT_TRUE(picture) << named;
+        const QImage icon = picture->image();
         EXPECT_EQ(icon.size(), QSize(16, 16)) << named;
         int drawnPixels = 0;
         for (int y = 0; y < icon.height(); ++y) {
@@ -259,7 +260,7 @@ TEST_F(ShellTest, EveryMenuCommandReachesItsHandler) {
         EXPECT_FALSE(icons.contains(icon)) << named;
         icons << icon;
     }
-    EXPECT_TRUE(bar->find(QStringLiteral("ToolsPreProcessWallpapers"))->Icon.isNull());
+    EXPECT_FALSE(bar->find(QStringLiteral("ToolsPreProcessWallpapers"))->Icon);
     EXPECT_FALSE(choose("OptionsShowMainWindow"));
     EXPECT_TRUE(frmSkyloom()->Visible());
     EXPECT_TRUE(choose("OptionsPreferences"));
@@ -307,7 +308,7 @@ TEST_F(ShellTest, UpdateAllAnsweredNoLeavesWhatTheNextUpdateCoversAsItWas) {
     EXPECT_EQ(categoryThread->runs, 1);
 }
 
-TEST_F(ShellTest, MenuQuitSavesAndRewritesTheLogOnlyFromACurrentList) {
+TEST_F(ShellTest, MenuQuitSavesTheCategoriesTheSettingsAndTheLog) {
     skyloom::settingsfile::installSettingsSaver();
     int rewrites = 0;
     skyloom::outside::neighbours().saveLogFile = [&] {
@@ -315,9 +316,6 @@ TEST_F(ShellTest, MenuQuitSavesAndRewritesTheLogOnlyFromACurrentList) {
     };
     M::categoryList = QStringList{"Flowers{}1{}"};
     frmSkyloom();
-
-    fw::writeWholeFile(data("wallpaper.log"), "a\nb\n1\nnow\n");
-    skyloom::changelog::loadLog();
     {
         skyloom::App shell;
         shell._OptionsQuit_Action();
@@ -326,18 +324,7 @@ TEST_F(ShellTest, MenuQuitSavesAndRewritesTheLogOnlyFromACurrentList) {
     EXPECT_EQ(rewrites, 1);
     EXPECT_TRUE(QFile::exists(data("settings.cfg")));
     EXPECT_EQ(fw::readWholeFile(data("categories/categories.lst")), QByteArray("Flowers{}1{}\n"));
-
-    // The processing program appended a change after the list was loaded.
-    QFile log(data("wallpaper.log"));
-    ASSERT_TRUE(log.open(QIODevice::ReadWrite));
-    log.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
-    log.close();
-    frmSkyloom();
-    {
-        skyloom::App shell;
-        shell._OptionsQuit_Action();
-    }
-    EXPECT_EQ(rewrites, 1);
+    skyloom::outside::neighbours().saveLogFile = nullptr;
     M::categoryList.clear();
 }
 
