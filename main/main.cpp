@@ -4,6 +4,7 @@
 #include "main/app/wiring.h"
 #include "main/ui/dialogs/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
+#include "platform/instancechannel.h"
 
 #include <QApplication>
 
@@ -18,6 +19,14 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Skyloom"));
     // Hiding or closing the main window leaves the program running in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // One instance per user: a second start brings this one's main window back and ends, which
+    // is also how the window returns on a desktop without a tray.
+    fw::InstanceChannel instance(QStringLiteral("skyloom6.socket"));
+    if (!instance.claim()) {
+        return 0;
+    }
+    instance.onShowRequested([] { skyloom::frmSkyloom()->Show(); });
 
     skyloom::app().Event_Open();
     skyloom::wiring::installApplication();
