@@ -1,8 +1,10 @@
 #include "processor/desktopfiles.h"
 
+#include "platform/filewriter.h"
 #include "platform/folderitem.h"
 #include "platform/textstream.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
@@ -70,6 +72,18 @@ void removeDesktopFiles(const QStringList& paths, const QString& dataFolderPath)
             fw::FolderItem::fromPath(path)->Delete();
         }
     }
+}
+
+void removeUnlistedDesktopFiles(const QStringList& listed, const QString& dataFolderPath) {
+    const QDir folder(dataFolderPath);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString path = folder.filePath(name);
+        if (isDesktopFileName(name) && !listed.contains(path) &&
+            isRemovableDesktopFile(path, dataFolderPath)) {
+            QFile::remove(path);
+        }
+    }
+    fw::removeStaleTemporaries(dataFolderPath, isDesktopFileName);
 }
 
 } // namespace slproc

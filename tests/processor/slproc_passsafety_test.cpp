@@ -1,6 +1,7 @@
 // The built SLProc where a user's machine differs from the happy path: every accepted picture
 // format, a FIFO where a file should be, a display that is gone, a held lock, damaged change
 // logs, leftovers of killed passes.
+#include "processor/filters/changelogentries.h"
 #include "processor/passlock.h"
 #include "tests/processor/slproc_home.h"
 
@@ -182,6 +183,47 @@ TEST(SLProcSafety, APassWaitingOnAPersonLetsTheNextChangeThrough) {
     EXPECT_TRUE(home.read(QStringLiteral("wallpaper.log")).contains("next.jpg"));
     waiting.kill();
     waiting.waitForFinished();
+}
+
+} // namespace
+
+namespace {
+
+TEST(SLProcSafety, APassClearsWhatKilledPassesLeft) {
+    const auto x = startDisplay();
+    if (!x) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    Home home;
+    // A writer that no longer runs (above any pid the kernel gives).
+    const QString deadPid = QStringLiteral("999999999");
+    const QString listedBefore = QStringLiteral("skyloom1_2001-01-01 00-00-00.jpg");
+    const QStringList leftovers{QStringLiteral("skyloom1_2001-01-01 00-00-05.jpg"),
+                                QStringLiteral("skyloom2_2001-01-01 00-00-05.jpg"),
+                                QStringLiteral(".skyloom1_2001-01-01 00-00-09.jpg.~") + deadPid +
+                                    QStringLiteral("-1")};
+    for (const QString& name : leftovers + QStringList{listedBefore}) {
+        home.write(name, "left by a killed pass");
+    }
+    home.write(QStringLiteral("unrelated.jpg"), "keep me");
+    home.write(QStringLiteral("macfiles.lst"), (home.file(listedBefore) + "\n").toUtf8());
+    // A log whose last entry lost its last line.
+    home.write(QStringLiteral("wallpaper.log"),
+               "/p/old.jpg\nold.jpg\nM\n2001-01-01 00:00:00\n/p/cut.jpg\ncut.jpg\n1\n");
+    home.handOver(home.makePicture(QStringLiteral("sea.jpg")));
+    ASSERT_EQ(home.run(x->display()).exitCode, 0);
+
+    const QStringList files = home.desktopFiles();
+    ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
+    EXPECT_EQ(home.read(QStringLiteral("macfiles.lst")), (home.file(files[0]) + "\n").toUtf8());
+    EXPECT_FALSE(QFile::exists(home.file(leftovers[2])));
+    EXPECT_TRUE(home.exists(QStringLiteral("unrelated.jpg")));
+    const QStringList log =
+        QString::fromUtf8(home.read(QStringLiteral("wallpaper.log"))).split(u'\n');
+    const auto entries = Filters::readChangeLogEntries(log);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].fileName, QStringLiteral("old.jpg"));
+    EXPECT_EQ(entries[1].fileName, QStringLiteral("sea.jpg"));
 }
 
 } // namespace
