@@ -3,6 +3,7 @@
 // offscreen platform unless another one is chosen. Exits with 1 when a picture could not be
 // written or came out blank, or when a caption does not fit its box.
 #include "captionfit.h"
+#include "main/app/menubar.h"
 #include "main/app/statuspictures.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/groupings.h"
@@ -405,6 +406,23 @@ int main(int argc, char** argv) {
         ++failures;
     } else {
         std::printf("%s\n", qPrintable(trayPath));
+    }
+
+    // The menu bar's menus with their item pictures.
+    const std::shared_ptr<fw::MenuItem> bar = skyloom::MenuBar1();
+    for (int i = 0; i < bar->Count(); ++i) {
+        fw::MenuItem* menuItem = bar->Item(i);
+        QMenu barMenu;
+        fw::detail::fillMenu(barMenu, *menuItem);
+        barMenu.adjustSize();
+        const QString barPath = folder.filePath(u"menu-"_s + menuItem->Name + u".png"_s);
+        const QImage barImage = barMenu.grab().toImage();
+        if (barImage.isNull() || blank(barImage) || !barImage.save(barPath)) {
+            std::fprintf(stderr, "window_screenshots: %s failed\n", qPrintable(barPath));
+            ++failures;
+        } else {
+            std::printf("%s\n", qPrintable(barPath));
+        }
     }
 
     skyloom::AppExclusionsWindow* programs = skyloom::frmAppExclusions();
