@@ -11,7 +11,6 @@
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/folderitem.h"
 #include "platform/messagebox.h"
-#include "platform/specialfolder.h"
 #include "platform/thread.h"
 #include "platform/webservice.h"
 
@@ -42,10 +41,6 @@ void openWebAddress(const QString& url) {
         return;
     }
     QDesktopServices::openUrl(QUrl(url));
-}
-
-void openFile(const QString& path) {
-    outside::openWithDefault(path);
 }
 
 } // namespace
@@ -112,12 +107,7 @@ void btnPrefs_Action() {
 
 void btnHelp_Action() {
     closeGuideBoxes();
-    const fw::FolderItemPtr program = fw::SpecialFolder::ApplicationFolder();
-    const fw::FolderItemPtr help = program ? program->Child(u"help"_s) : nullptr;
-    const fw::FolderItemPtr page = help ? help->Child(u"skyloom.htm"_s) : nullptr;
-    if (page && page->Exists()) {
-        openFile(page->AbsolutePath());
-    }
+    outside::openHelpPage();
 }
 
 void btnCloseWindow_Action() {
