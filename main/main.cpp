@@ -7,6 +7,7 @@
 #include "platform/instancechannel.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 int main(int argc, char** argv) {
     // Without a display the program runs headless: messages then go to standard error.
@@ -20,9 +21,12 @@ int main(int argc, char** argv) {
     // Hiding or closing the main window leaves the program running in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // One instance per user: a second start brings this one's main window back and ends, which
-    // is also how the window returns on a desktop without a tray.
-    fw::InstanceChannel instance(QStringLiteral("skyloom6.socket"));
+    // One instance per user (per data folder, which lies in the user's Documents): a second start
+    // brings this one's main window back and ends, which is also how the window returns on a
+    // desktop without a tray.
+    fw::InstanceChannel instance(fw::InstanceChannel::nameForFolder(
+        QStringLiteral("skyloom6"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     if (!instance.claim()) {
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "platform/instancechannel.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -23,6 +24,13 @@ InstanceChannel::InstanceChannel(const QString& name) {
 }
 
 InstanceChannel::~InstanceChannel() = default;
+
+QString InstanceChannel::nameForFolder(const QString& program, const QString& folder) {
+    const QByteArray digest =
+        QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha1);
+    return program + QLatin1Char('-') + QString::fromLatin1(digest.toHex().left(16)) +
+           QStringLiteral(".socket");
+}
 
 bool InstanceChannel::claim() {
     {

@@ -28,6 +28,10 @@ public:
 
     const QString& path() const { return path_; }
 
+    // "<program>-<digest of folder>.socket": one name per program and folder it keeps its
+    // files in, so a user's instances over the same files always meet.
+    static QString nameForFolder(const QString& program, const QString& folder);
+
 private:
     QString path_;
     std::unique_ptr<QLocalServer> server_;

@@ -69,4 +69,16 @@ TEST_F(InstanceChannelTest, ADeadInstancesSocketOrAStrayFileDoesNotBlockAStart) 
     EXPECT_TRUE(overStray.claim());
 }
 
+TEST(InstanceChannelName, OneNamePerProgramAndFolder) {
+    const QString a = fw::InstanceChannel::nameForFolder(QStringLiteral("skyloom6"),
+                                                         QStringLiteral("/home/a/Documents"));
+    EXPECT_TRUE(a.startsWith(QStringLiteral("skyloom6-")) && a.endsWith(QStringLiteral(".socket")));
+    EXPECT_EQ(a, fw::InstanceChannel::nameForFolder(QStringLiteral("skyloom6"),
+                                                    QStringLiteral("/home/a/Documents/")));
+    EXPECT_NE(a, fw::InstanceChannel::nameForFolder(QStringLiteral("skyloom6"),
+                                                    QStringLiteral("/home/b/Documents")));
+    EXPECT_NE(a, fw::InstanceChannel::nameForFolder(QStringLiteral("other"),
+                                                    QStringLiteral("/home/a/Documents")));
+}
+
 } // namespace

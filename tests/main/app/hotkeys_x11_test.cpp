@@ -97,7 +97,6 @@ TEST(Skyloom6OnX, ShowsItsMainWindowWithTheVersionTitle) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", x->display());
     env.insert("HOME", home.path());
-    env.insert("XDG_RUNTIME_DIR", home.path()); // one instance per runtime folder
     env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
     env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
     env.insert("SKYLOOM_SITE_BASE", "http://127.0.0.1:9"); // no version check leaves loopback

@@ -1,5 +1,6 @@
 // Black box: the built Skyloom6 under a private plain Xvfb, where there is no system tray,
 // starts, shows its main window and keeps running.
+#include "platform/instancechannel.h"
 #include "tests/support/xserver.h"
 
 #include <QDeadlineTimer>
@@ -60,7 +61,6 @@ TEST(NoTrayBlackBox, StartsAndRunsWithoutASystemTray) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), x->display());
     env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path()); // one instance per folder
     env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home.filePath(QStringLiteral("Documents")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
@@ -117,7 +117,8 @@ TEST(NoTrayBlackBox, ASecondStartShowsTheRunningOnesWindowAndEnds) {
     written.write(settings);
     written.close();
     // A dead instance's socket lies in the runtime folder: it must not stop the first start.
-    QFile stale(home.filePath(QStringLiteral("skyloom6.socket")));
+    QFile stale(home.filePath(fw::InstanceChannel::nameForFolder(
+        QStringLiteral("skyloom6"), home.filePath(QStringLiteral("Documents")))));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
 
@@ -142,7 +143,8 @@ TEST(NoTrayBlackBox, ASecondStartShowsTheRunningOnesWindowAndEnds) {
     ASSERT_TRUE(first.waitForStarted(10000));
     // Up and listening (the stray file replaced by its socket), its window hidden.
     const QByteArray socketPath =
-        QFile::encodeName(home.filePath(QStringLiteral("skyloom6.socket")));
+        QFile::encodeName(home.filePath(fw::InstanceChannel::nameForFolder(
+            QStringLiteral("skyloom6"), home.filePath(QStringLiteral("Documents")))));
     const auto listening = [&] {
         struct stat info {};
         return ::stat(socketPath.constData(), &info) == 0 && S_ISSOCK(info.st_mode);

@@ -5,7 +5,6 @@
 #include "tests/support/xserver.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -77,8 +76,6 @@ TEST(ChangeBlackBox, StartUpChangeSetsTheRootWindowAndLogsOnce) {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.documents());
-    QTemporaryDir runtime; // its own runtime folder: one instance per user and folder
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), documents);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.outside(QStringLiteral("config")));
     env.insert(QStringLiteral("DISPLAY"), x->display());
