@@ -11,6 +11,7 @@ libx11-dev libxinerama-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 fonts-dejavu-core fonts-liberation
 xvfb xserver-xephyr xdotool x11-apps x11-utils x11-xserver-utils
+twm xfonts-base
 dbus-daemon desktop-file-utils
 imagemagick libimage-exiftool-perl exiv2
 clang libclang-rt-14-dev
