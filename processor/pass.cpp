@@ -5,6 +5,7 @@
 #include "platform/messagebox.h"
 #include "platform/strings.h"
 #include "processor/chain.h"
+#include "processor/decodescale.h"
 #include "processor/desktopfiles.h"
 #include "processor/download.h"
 #include "processor/module1.h"
@@ -53,7 +54,9 @@ bool openPicture(int monitor) {
     }
     // A picture whose header claims more than the pass can hold is not opened.
     const bool openable = !file->Directory() && pictureFileAllowed(file->path());
-    imageStore[n] = openable ? fw::OpenAsPicture(file->path()) : nullptr;
+    imageStore[n] = openable
+                        ? openMonitorPicture(monitor, file->path(), fw::pictureSize(file->path()))
+                        : nullptr;
     if (!imageStore[n] && openable) {
         imageStore[n] = fw::OpenAsPicture(file->path());
     }
