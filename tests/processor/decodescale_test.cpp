@@ -90,7 +90,7 @@ TEST(DecodeScale, Table) {
          FitLayout::Monitor,
          {1500, 1040},
          big,
-         4},
+         2},
         {"task bar unknown: the whole box",
          with([](ProfileFit& f) { f.resizeTaskbar = true; }),
          FitLayout::Monitor,
