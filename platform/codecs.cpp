@@ -1,6 +1,7 @@
 #include "platform/codecs.h"
 
 #include "platform/filenames.h"
+#include "platform/jpegdecode.h"
 #include "platform/masks.h"
 
 #include <QBuffer>
@@ -134,6 +135,15 @@ PicturePtr decode(const QString& path, const PictureOpenOptions& options, Kind k
     if (!options.allowDamaged &&
         ((jpeg && !jpegIsComplete(data)) || (png && !pngIsComplete(data)))) {
         return nullptr;
+    }
+    if (jpeg) {
+        if (std::optional<jpeg::Decoded> direct =
+                jpeg::decode(data, options.targetSize, qint64(kAllocationLimitMiB) << 20)) {
+            if (direct->image.isNull() || (direct->warned && !options.allowDamaged)) {
+                return nullptr;
+            }
+            return Picture::fromImage(std::move(direct->image));
+        }
     }
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
