@@ -27,6 +27,9 @@ private:
 
 namespace {
 
+// The button of the press whose MouseDown handler is running.
+Qt::MouseButton pressedButton = Qt::NoButton;
+
 // The framework's key texts for keys that type no character.
 QString keyText(const QKeyEvent& e) {
     switch (e.key()) {
@@ -66,6 +69,10 @@ QString standInFor(const QString& family) {
 }
 
 } // namespace
+
+bool IsContextualClick() {
+    return pressedButton == Qt::RightButton;
+}
 
 QFont controlFont(const QString& family, double size, bool bold, bool italic, bool underline) {
     const QFont base = QApplication::font();
@@ -293,7 +300,20 @@ bool Control::handleEvent(QWidget* source, QEvent* event) {
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         const QPoint p = source->mapTo(widget_, e->position().toPoint());
-        if (MouseDown && MouseDown(p.x(), p.y())) {
+        if (!MouseDown) {
+            return false;
+        }
+        const Qt::MouseButton outer = pressedButton;
+        pressedButton = e->button();
+        bool taken = false;
+        try {
+            taken = MouseDown(p.x(), p.y());
+        } catch (...) {
+            pressedButton = outer;
+            throw;
+        }
+        pressedButton = outer;
+        if (taken) {
             mouseTaken_ = true;
             return true;
         }

@@ -66,6 +66,10 @@ enum class Align { Default = 0, Left = 1, Center = 2, Right = 3 };
 // system's standard size; other sizes are points, one point being one pixel (72 dpi).
 QFont controlFont(const QString& family, double size, bool bold, bool italic, bool underline);
 
+// True while a MouseDown handler runs for the platform's contextual-menu click (the right
+// button); false outside MouseDown and for every other button.
+bool IsContextualClick();
+
 class Control {
 public:
     virtual ~Control();

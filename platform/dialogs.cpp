@@ -71,14 +71,15 @@ QString SelectFolder(const QString& prompt, const QString& start) {
     return folder;
 }
 
-QString GetOpenFile(const QString& prompt, const QString& filter) {
+QString GetOpenFile(const QString& prompt, const QString& filter, const QString& start) {
     if (DialogSink* sink = dialogSink()) {
-        return sink->openFile(prompt, filter);
+        return start.isEmpty() ? sink->openFile(prompt, filter)
+                               : sink->openFileIn(prompt, filter, start);
     }
     if (!displayAvailable()) {
         return {};
     }
-    return QFileDialog::getOpenFileName(nullptr, prompt, QString(), filter);
+    return QFileDialog::getOpenFileName(nullptr, prompt, start, filter);
 }
 
 std::optional<QColor> RecordingDialogSink::selectColor(const QString& prompt, const QColor&) {
@@ -99,6 +100,12 @@ QString RecordingDialogSink::selectFolder(const QString& prompt, const QString&)
 QString RecordingDialogSink::openFile(const QString& prompt, const QString&) {
     log << QStringLiteral("OpenFile: ") + prompt;
     return files.isEmpty() ? QString() : files.takeFirst();
+}
+
+QString RecordingDialogSink::openFileIn(const QString& prompt, const QString& filter,
+                                        const QString& start) {
+    starts << start;
+    return openFile(prompt, filter);
 }
 
 MenuItem* RecordingDialogSink::popup(MenuItem& menu) {

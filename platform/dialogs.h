@@ -34,6 +34,11 @@ public:
         (void)filter;
         return {};
     }
+    // An open-file dialog that starts in a folder; by default answered as openFile.
+    virtual QString openFileIn(const QString& prompt, const QString& filter, const QString& start) {
+        (void)start;
+        return openFile(prompt, filter);
+    }
     // The item chosen among menu's children (or deeper), nullptr for none.
     virtual MenuItem* popup(MenuItem& menu) {
         (void)menu;
@@ -53,10 +58,12 @@ public:
     QStringList folders;
     QStringList files;
     QStringList menuChoices; // the text of the item to choose, at any depth; "" chooses none
+    QStringList starts;      // the start folder of each open-file dialog that gave one
 
     std::optional<QColor> selectColor(const QString& prompt, const QColor& start) override;
     QString selectFolder(const QString& prompt, const QString& start) override;
     QString openFile(const QString& prompt, const QString& filter) override;
+    QString openFileIn(const QString& prompt, const QString& filter, const QString& start) override;
     MenuItem* popup(MenuItem& menu) override;
     void showModal(Window& window) override;
 };
@@ -70,6 +77,8 @@ std::optional<QColor> SelectColor(const QString& prompt, const QColor& start);
 // An absolute folder path ending in "/", or "" when cancelled.
 QString SelectFolder(const QString& prompt = {}, const QString& start = {});
 // An absolute file path, or "" when cancelled. filter as Qt writes it: "Pictures (*.jpg *.png)".
-QString GetOpenFile(const QString& prompt = {}, const QString& filter = {});
+// start: the folder (or a file in it) the dialog opens in; "" for Qt's choice.
+QString GetOpenFile(const QString& prompt = {}, const QString& filter = {},
+                    const QString& start = {});
 
 } // namespace fw

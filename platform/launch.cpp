@@ -34,4 +34,30 @@ bool launchProgram(const QString& name, QString* error, const QString& folder) {
     return true;
 }
 
+bool launchProgramWith(const QString& program, const QStringList& arguments, QString* error) {
+    const auto fail = [error](const QString& why) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    };
+    const QFileInfo file(program);
+    if (program.isEmpty() || !file.isAbsolute()) {
+        return fail(QStringLiteral("not an absolute program path: \"%1\"").arg(program));
+    }
+    if (!file.exists()) {
+        return fail(QStringLiteral("program not found: %1").arg(program));
+    }
+    if (!file.isFile() || !file.isExecutable()) {
+        return fail(QStringLiteral("not an executable program: %1").arg(program));
+    }
+    if (!QProcess::startDetached(file.absoluteFilePath(), arguments)) {
+        return fail(QStringLiteral("program could not be started: %1").arg(program));
+    }
+    if (error) {
+        error->clear();
+    }
+    return true;
+}
+
 } // namespace fw

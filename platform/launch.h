@@ -2,6 +2,7 @@
 // Starting one of the system's programs, as the main program starts the processor.
 
 #include <QString>
+#include <QStringList>
 
 namespace fw {
 
@@ -10,5 +11,12 @@ namespace fw {
 // in that folder, not waited for, not ended with the caller. False, with the reason in `error`
 // when given, when the program is missing, is not executable or cannot be started.
 bool launchProgram(const QString& name, QString* error = nullptr, const QString& folder = {});
+
+// Starts the program at the absolute path `program` on its own with `arguments`, each handed
+// over whole as one argument (no shell reads them), not waited for. False, with the reason in
+// `error` when given, when the path is not absolute, is missing, is not an executable file or
+// cannot be started.
+bool launchProgramWith(const QString& program, const QStringList& arguments,
+                       QString* error = nullptr);
 
 } // namespace fw

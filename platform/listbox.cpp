@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
@@ -51,9 +52,19 @@ protected:
         if (!urls.isEmpty()) {
             mime->setUrls(urls);
         }
+        QTreeWidgetItem* dragged = topLevelItem(row);
         auto* drag = new QDrag(this);
         drag->setMimeData(mime);
-        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        const QPointer<ListWidget> alive(this);
+        const Qt::DropAction result = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        if (!alive) {
+            return;
+        }
+        // The drop may have added or taken rows: find the dragged one again.
+        const int now = indexOfTopLevelItem(dragged);
+        if (now >= 0 && owner_ && !owner_->detached() && owner_->DragFinished) {
+            owner_->DragFinished(now, result != Qt::IgnoreAction);
+        }
     }
     // The dropped local files of the accepted types.
     QStringList acceptedFiles(const QMimeData* mime) const {
@@ -446,6 +457,15 @@ void ListBox::Sort() {
             }
         }
     });
+}
+
+int ListBox::RowFromXY(int x, int y) const {
+    const QPoint at = tree()->viewport()->mapFrom(tree(), QPoint(x, y));
+    if (!tree()->viewport()->rect().contains(at)) {
+        return -1;
+    }
+    QTreeWidgetItem* item = tree()->itemAt(at);
+    return item ? tree()->indexOfTopLevelItem(item) : -1;
 }
 
 int ListBox::ScrollPosition() const {

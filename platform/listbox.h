@@ -79,6 +79,9 @@ public:
     void setSortAscending(bool on) { ascending_ = on; }
     void Sort();
 
+    // The row at a point given relative to the control; -1 where there is none.
+    int RowFromXY(int x, int y) const;
+
     int ScrollPosition() const; // the top row shown
     void setScrollPosition(int row);
 
@@ -86,6 +89,9 @@ public:
     std::function<void()> DoubleClick;
     // Rows dragged out: the handler fills the drag item for the row and returns true to drag.
     std::function<bool(int row, DragItem& item)> DragRow;
+    // After a drag that DragRow allowed: the row (where it stands now) and whether a target
+    // accepted the drop. Not run when the row is gone by then.
+    std::function<void(int row, bool dropped)> DragFinished;
     // Files or text dropped on the list; the action is 1 for a copy, 2 for a move.
     std::function<void(const DragItem& item, int action)> DropObject;
     void setEnableDrag(bool on);

@@ -17,6 +17,10 @@ MessageSink& sink() {
     return instance;
 }
 
+QString titleOf(const Message& m) {
+    return m.title.isEmpty() ? QStringLiteral("Skyloom") : m.title;
+}
+
 void toStandardError(const Message& m) {
     const char* kind = "";
     switch (m.kind) {
@@ -29,13 +33,14 @@ void toStandardError(const Message& m) {
         kind = m.defaultAnswer ? " [Yes/No: Yes]" : " [Yes/No: No]";
         break;
     }
-    std::fprintf(stderr, "Skyloom%s: %s\n", kind, m.text.toUtf8().constData());
+    std::fprintf(stderr, "%s%s: %s\n", titleOf(m).toUtf8().constData(), kind,
+                 m.text.toUtf8().constData());
     std::fflush(stderr);
 }
 
 bool showDialog(const Message& m) {
     QMessageBox box;
-    box.setWindowTitle(QStringLiteral("Skyloom"));
+    box.setWindowTitle(titleOf(m));
     box.setText(m.text);
     switch (m.kind) {
     case MessageKind::Notice:
@@ -75,15 +80,19 @@ bool deliver(const Message& m) {
 } // namespace
 
 void MsgBox(const QString& text) {
-    deliver({MessageKind::Notice, text, true});
+    deliver({MessageKind::Notice, text, true, {}});
+}
+
+void titledMsgBox(const QString& text, const QString& title) {
+    deliver({MessageKind::Notice, text, true, title});
 }
 
 bool askOkCancel(const QString& text, bool defaultOk) {
-    return deliver({MessageKind::OkCancel, text, defaultOk});
+    return deliver({MessageKind::OkCancel, text, defaultOk, {}});
 }
 
 bool askYesNo(const QString& text, bool defaultYes) {
-    return deliver({MessageKind::YesNo, text, defaultYes});
+    return deliver({MessageKind::YesNo, text, defaultYes, {}});
 }
 
 MessageSink setMessageSink(MessageSink newSink) {

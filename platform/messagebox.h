@@ -18,10 +18,13 @@ struct Message {
     MessageKind kind = MessageKind::Notice;
     QString text;
     bool defaultAnswer = true; // what a notice or a headless question returns
+    QString title;             // the box's title; empty: "Skyloom"
 };
 
 // A notice with an OK button.
 void MsgBox(const QString& text);
+// A notice with an OK button under a title of its own.
+void titledMsgBox(const QString& text, const QString& title);
 // OK and Cancel with the question icon; true for OK.
 bool askOkCancel(const QString& text, bool defaultOk = true);
 // Yes and No with the question icon; true for Yes.

@@ -116,6 +116,7 @@ void Window::applySize(int width, int height) {
     const QSize after = content_->size();
     if (after != before && before.isValid()) {
         hostResized(content_, after.width() - before.width(), after.height() - before.height());
+        Event_Resized();
     }
 }
 

@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class QMenuBar;
@@ -141,6 +142,8 @@ public:
     }
     virtual void Event_Activate() {}
     virtual void Event_Deactivate() {}
+    // After the content size changed (setWidth, setHeight), once the controls followed.
+    virtual void Event_Resized() {}
 
     // The push buttons that Return and Escape press (PushButton::setDefault/setCancel).
     void setDefaultButton(PushButton* button) { defaultButton_ = button; }
@@ -191,15 +194,20 @@ private:
     QEventLoop* modalLoop_ = nullptr;
 };
 
-// One lazily built instance of window class W (default-constructible).
-template <typename W> class SingleInstance {
+// One lazily built instance of window class W: built with W() or, when a Tag is given, with
+// W(Tag{}), so that one class can have several single instances, one per tag.
+template <typename W, typename Tag = void> class SingleInstance {
 public:
     // The instance; builds it (constructor, then the Open events) when there is none or the
     // last one was closed.
     static W* get() {
         QPointer<W>& p = slot();
         if (!p || p->isClosed()) {
-            p = new W();
+            if constexpr (std::is_void_v<Tag>) {
+                p = new W();
+            } else {
+                p = new W(Tag{});
+            }
             p->runOpen(); // re-entrant calls from Event_Open find the instance already
         }
         return p.data();

@@ -23,7 +23,7 @@ namespace slproc {
 namespace {
 
 constexpr int kProfileLines = 14;
-const QString kProfileEnding = QStringLiteral(".ziv");
+using pipprofile::kProfileEnding;
 
 int lineNumber(const QStringList& lines, int line) {
     return line <= lines.size() ? fw::truncToInt(fw::Val(lines[line - 1])) : 0;
@@ -74,15 +74,6 @@ PipProfile parsePipProfile(const QStringList& lines) {
     p.borderColour = lineColour(lines, 9);
     p.backColour = lineColour(lines, 12);
     return p;
-}
-
-bool isPipProfileFile(const QString& fileName) {
-    return fileName.endsWith(kProfileEnding, Qt::CaseInsensitive) &&
-           !fileName.startsWith(QLatin1Char('.'));
-}
-
-QString pipProfileName(const QString& fileName) {
-    return fileName.left(fileName.size() - kProfileEnding.size());
 }
 
 std::vector<PipAssignment> pairPipPictures(const QString& lstPips, const QString& pictureList) {

@@ -4,6 +4,7 @@
 // caption go on a monitor's picture.
 
 #include "platform/picture.h"
+#include "processor/filters/pipprofilefile.h"
 
 #include <QColor>
 #include <QPoint>
@@ -30,10 +31,9 @@ struct PipProfile {
 };
 PipProfile parsePipProfile(const QStringList& lines);
 
-// Whether a data-folder item names a profile: it ends in ".ziv" (any case) and does not begin
-// with "."; and the profile's name, without that ending.
-bool isPipProfileFile(const QString& fileName);
-QString pipProfileName(const QString& fileName);
+// Which data-folder items are profiles, and their names, as the main program lists them.
+using pipprofile::isPipProfileFile;
+using pipprofile::pipProfileName;
 
 // A profile name and the picture chosen for it.
 struct PipAssignment {

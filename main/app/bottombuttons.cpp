@@ -44,13 +44,7 @@ void openWebAddress(const QString& url) {
 }
 
 void openFile(const QString& path) {
-    if (const auto& open = outside::neighbours().openFile) {
-        open(path);
-        return;
-    }
-    if (const fw::FolderItemPtr file = fw::FolderItem::fromPath(path)) {
-        file->Launch();
-    }
+    outside::openWithDefault(path);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "main/app/neighbours.h"
 
+#include "platform/folderitem.h"
+
 #include <QTextStream>
 
 namespace skyloom::outside {
@@ -7,6 +9,16 @@ namespace skyloom::outside {
 Neighbours& neighbours() {
     static Neighbours n;
     return n;
+}
+
+void openWithDefault(const QString& path) {
+    if (const auto& open = neighbours().openFile) {
+        open(path);
+        return;
+    }
+    if (const fw::FolderItemPtr item = fw::FolderItem::fromPath(path)) {
+        item->Launch();
+    }
 }
 
 void callOrReport(const std::function<void()>& entry, const char* what) {

@@ -26,6 +26,12 @@ struct Neighbours {
     std::function<void()> closeZivGuideBox;
     // frmPreview hidden. Unset: there is no preview window to hide.
     std::function<void()> hidePreview;
+    // Module1.previewSelected: the picture of the selected row of frmSkyloom.lstWallFiles shown
+    // in frmPreview (the window hidden when none is selected). Unset: a line on standard error
+    // names the missing preview.
+    std::function<void()> previewSelected;
+    // Whether frmPreview is visible. Unset: there is no preview window, so it never is.
+    std::function<bool()> previewVisible;
     // AdvMenu_CurrentWallpaper made visible (not moved, not focused). Unset: a line on standard
     // error names the missing panel.
     std::function<void()> showCurrentWallpapers;
@@ -57,6 +63,9 @@ struct Neighbours {
 
 // The one set of entries.
 Neighbours& neighbours();
+
+// Opens a file or folder with its default application through openFile (Launch when unset).
+void openWithDefault(const QString& path);
 
 // Calls an entry, or reports on standard error that `what` is not part of this build.
 void callOrReport(const std::function<void()>& entry, const char* what);

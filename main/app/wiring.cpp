@@ -21,10 +21,16 @@
 #include "main/state/module1.h"
 #include "main/state/seams.h"
 #include "main/state/settings.h"
+#include "main/ui/categorypanel/attach.h"
+#include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/dialogopeners.h"
 #include "main/ui/dialogs/messagewindow.h"
+#include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/neighbours.h"
+#include "main/ui/effectslibrary/effectspagebuttons.h"
+#include "main/ui/mainpages/pagewiring.h"
+#include "main/ui/mainpages/pipprofiles.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/changetrigger.h"
@@ -97,9 +103,6 @@ void installApplication() {
     editor.setSkipStart = [](int value) {
         frmSkyloom()->skipStart = value;
     };
-    editor.userAccount = [] {
-        return frmPreferences()->chkUserAccount()->Value();
-    };
 
     categories::setCategoryUpdateThread([] { return cyclelink::categoryThread(); });
     categories::setPreviewHider([] {
@@ -107,6 +110,10 @@ void installApplication() {
             hide();
         }
     });
+    outside::neighbours().showImportCategories = [] {
+        frmImportCategories()->Show();
+    };
+
     selection::setMessageSink([](const QString& line) { frmMessage()->appendIssue(line); });
     // The settings reader surveys the screens when the stored desktop width is empty or 0.
     Module1::seams::GetMonitorInfo = [](const QString& mode) {
@@ -116,6 +123,14 @@ void installApplication() {
     // The store's dialogs: the new-category window and the preferences' exclusions "Setup".
     dialogs::installNewCategoryWindow();
     dialogs::attachPreferencesButtons(*frmPreferences());
+    // The picture-in-picture profile list and its guide box.
+    outside::Neighbours& outside = outside::neighbours();
+    outside.loadPips = [] {
+        Module1::loadPips();
+    };
+    outside.closeZivGuideBox = [] {
+        closeZivGuideBox();
+    };
 
     MainWindow::EventHandlers& events = MainWindow::eventHandlers();
     events.open = [](MainWindow& window) {
@@ -169,6 +184,18 @@ void attachMainWindow(MainWindow& main) {
     main.updater()->setAction([] { timers::updater_Action(); });
     main.hotkeyHandler()->setAction([] { timers::hotkeyHandler_Action(); });
     main.threadsafetimer()->setAction([] { workerqueue::threadsafetimer_Action(); });
+
+    // The Effects page's FX Library group.
+    main.PushButton2()->Action = [] {
+        effectspage::PushButton2_Action();
+    };
+    main.PushButton1()->Action = [] {
+        effectspage::PushButton1_Action();
+    };
+    // The Effects, ZiV and Groupings pages.
+    mainpages::attachPages(main);
+    // The Categories page and the picture menu.
+    categorypanel::attachHandlers(main);
 }
 
 } // namespace skyloom::wiring

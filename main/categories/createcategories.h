@@ -21,4 +21,9 @@ void appendRecord(const QString& record);
 // caller; records appended before it stay.
 void createCategories(const QStringList& names, bool suppressReload);
 
+// Appends one record as a line of categories.lst: the file's bytes with the line added are
+// written anew through a temporary file, so an interrupted append never leaves a half record.
+// Throws fw::NilObjectException without a data folder; a failed write reaches the caller.
+void appendRecord(const QString& record);
+
 } // namespace skyloom::Module1

@@ -32,7 +32,9 @@ fw::PicturePtr openThumbnailSource(const QString& path) {
     return fw::OpenAsPicture(path);
 }
 
-void showThumbnail(const QString& location) {
+} // namespace
+
+void showGroupingThumbnail(const QString& location) {
     const fw::FolderItemPtr file = fw::FolderItem::fromPath(location);
     if (!file || !file->Exists() || file->Directory()) {
         return; // a web address or a missing file: the thumbnail stays as it was
@@ -49,8 +51,6 @@ void showThumbnail(const QString& location) {
     canvas->setBackdrop(thumbnail);
 }
 
-} // namespace
-
 void loadGroupings() {
     const fw::FolderItemPtr folder = dataFolder();
     if (!folder) {
@@ -63,32 +63,53 @@ void loadGroupings() {
         const fw::FolderItemPtr item = folder->Item(i);
         const QString name = item ? item->Name() : QString();
         if (fw::textEquals(fw::Right(name, 4), kGroupingEnd) && !name.startsWith(u'.')) {
-            groups->AddRow(fw::ReplaceAll(name, kGroupingEnd, QString()));
+            groups->AddRow(name.left(name.size() - kGroupingEnd.size()));
         }
         fw::yieldThread();
     }
 }
 
-void openGrouping(const QString& name) {
-    const fw::FolderItemPtr file = dataFile(name + kGroupingEnd);
+fw::FolderItemPtr groupingFile(const QString& name) {
+    return dataFile(name + kGroupingEnd);
+}
+
+std::optional<QStringList> readGrouping(const QString& name) {
+    const fw::FolderItemPtr file = groupingFile(name);
     if (!file || !file->Exists()) {
-        return;
+        return std::nullopt;
     }
-    fw::ListBox* list = frmSkyloom()->lstGroupings();
+    fw::TextInputStreamPtr in;
     try {
-        fw::TextInputStreamPtr in = fw::TextInputStream::Open(file);
-        list->DeleteAllRows();
+        in = fw::TextInputStream::Open(file);
+    } catch (...) {
+        fw::rethrowIfKilled();
+        return std::nullopt;
+    }
+    QStringList entries;
+    try {
         while (!in->EndOfFile()) {
             const QString line = in->ReadLine();
             if (!line.isEmpty()) {
-                list->AddRow(line);
-                list->setCell(list->LastIndex(), 1, line.mid(line.lastIndexOf(u'/') + 1));
+                entries.append(line);
             }
             fw::yieldThread();
         }
         in->Close();
     } catch (...) {
         fw::rethrowIfKilled();
+    }
+    return entries;
+}
+
+void openGrouping(const QString& name) {
+    const std::optional<QStringList> entries = readGrouping(name);
+    if (!entries) {
+        return;
+    }
+    fw::ListBox* list = frmSkyloom()->lstGroupings();
+    list->DeleteAllRows();
+    for (const QString& entry : *entries) {
+        list->AddRow({entry, entry.mid(entry.lastIndexOf(u'/') + 1)});
     }
 }
 
@@ -122,7 +143,7 @@ void displayCatonGroupings() {
     }
     const QString location = list->Cell(list->ListIndex(), 0);
     if (!location.isEmpty()) {
-        showThumbnail(location);
+        showGroupingThumbnail(location);
     }
 }
 

@@ -79,15 +79,9 @@ void applyGroupings() {
     debug(QStringLiteral("Check groupings for selected wallpapers"));
     loadGroupings();
     fw::ComboBox* names = main->cboGroups();
-    fw::ListBox* rows = main->lstGroupings();
     for (int g = 0; g < names->ListCount(); ++g) {
-        // A grouping file gone since the names were listed must not reuse the previous rows.
-        rows->DeleteAllRows();
-        openGrouping(names->List(g));
-        QStringList entries;
-        for (int r = 0; r < rows->ListCount(); ++r) {
-            entries.append(rows->Cell(r, 0));
-        }
+        // From the file: the editor's rows may hold an edit that is not saved.
+        const QStringList entries = readGrouping(names->List(g)).value_or(QStringList());
         if (groupingApplies(entries, Papers, MonitorCount, main->chkGroupPriority()->Value())) {
             assignGrouping(Papers, entries, MonitorCount);
             return;

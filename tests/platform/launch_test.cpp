@@ -73,4 +73,32 @@ TEST(Launch, ProgramsOwnFolderByDefault) {
     EXPECT_TRUE(error.contains(QCoreApplication::applicationDirPath())) << error.toStdString();
 }
 
+TEST(Launch, AChosenProgramGetsEachArgumentWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("args.txt"));
+    const QString program = dir.filePath(QStringLiteral("viewer"));
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '%1.tmp'\nmv '%1.tmp' "
+                               "'%1'\n")
+                    .arg(out)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // Blanks, quotes and shell characters stay one argument, never read as command text.
+    const QString picture = QStringLiteral("/tmp/my pic; rm -rf ~ $(id) 'x'.jpg");
+    QString error;
+    ASSERT_TRUE(fw::launchProgramWith(program, {picture}, &error)) << error.toStdString();
+    EXPECT_EQ(waitForFile(out), QStringLiteral("1\n") + picture + QStringLiteral("\n"));
+
+    for (const QString& bad :
+         {QString(), QStringLiteral("viewer"), dir.filePath("missing"), dir.path()}) {
+        EXPECT_FALSE(fw::launchProgramWith(bad, {picture}, &error)) << bad.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
 } // namespace

@@ -1,7 +1,10 @@
-// List boxes: cells, hidden columns, styles, selection and its Change event, sorting.
+// List boxes: cells, hidden columns, styles, selection and its Change event, sorting, dragging.
 #include "platform/listbox.h"
 #include "platform/window.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -162,6 +165,90 @@ TEST_F(ListBoxTest, InsertRowAndHeadings) {
     list->setHeadings({QStringLiteral("Filename"), QStringLiteral("Name"), QStringLiteral("XMP")});
     EXPECT_EQ(list->Heading(2), QStringLiteral("XMP"));
     EXPECT_TRUE(list->tree()->isColumnHidden(2));
+}
+
+// Presses the mouse on row 0 and moves it further than the drag distance.
+void dragFirstRow(fw::ListBox* list) {
+    QWidget* viewport = list->tree()->viewport();
+    const QPoint start = list->tree()->visualItemRect(list->tree()->topLevelItem(0)).center();
+    const QPoint end = start + QPoint(0, 3 * QApplication::startDragDistance() + 10);
+    QMouseEvent press(QEvent::MouseButtonPress, start, viewport->mapToGlobal(start), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    // The view takes the first move as the start of a drag and the next one starts it.
+    for (int i = 0; i < 2; ++i) {
+        QMouseEvent move(QEvent::MouseMove, end, viewport->mapToGlobal(end), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, end, viewport->mapToGlobal(end), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+}
+
+// A drag that nothing accepts (the offscreen platform drops nowhere) reports that no drop
+// took place, so the row's owner keeps it; a refused drag reports nothing.
+TEST_F(ListBoxTest, ADragReportsWhetherItWasDropped) {
+    fill({QStringLiteral("a"), QStringLiteral("b")});
+    list->setEnableDrag(true);
+    w.Show();
+    QStringList log;
+    bool allow = true;
+    list->DragRow = [&](int row, fw::DragItem& item) {
+        item.text = list->Cell(row, 0);
+        log << QStringLiteral("drag ") + item.text;
+        return allow;
+    };
+    list->DragFinished = [&](int row, bool dropped) {
+        log << QStringLiteral("finished %1 %2").arg(row).arg(dropped);
+    };
+    dragFirstRow(list);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("drag a"), QStringLiteral("finished 0 0")}));
+
+    log.clear();
+    allow = false;
+    dragFirstRow(list);
+    EXPECT_EQ(log, QStringList{QStringLiteral("drag a")});
+}
+
+// A press of one button on the list's rows area, at the centre of a row.
+void press(fw::ListBox* list, int row, Qt::MouseButton button) {
+    QWidget* viewport = list->tree()->viewport();
+    const QRect rect = list->tree()->visualItemRect(list->tree()->topLevelItem(row));
+    const QPointF at(rect.center());
+    QMouseEvent down(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), button, button,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), button, Qt::NoButton,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &up);
+}
+
+TEST_F(ListBoxTest, MouseDownKnowsTheContextualClickAndTheRowUnderThePointer) {
+    fill({"a", "b", "c"});
+    list->setHasHeading(true); // the heading shifts the rows below the control's top
+    w.Show();
+    QCoreApplication::processEvents();
+    struct Seen {
+        bool contextual;
+        int row;
+    };
+    std::vector<Seen> seen;
+    list->MouseDown = [&](int x, int y) {
+        seen.push_back({fw::IsContextualClick(), list->RowFromXY(x, y)});
+        return false;
+    };
+    press(list, 2, Qt::RightButton);
+    press(list, 1, Qt::LeftButton);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].contextual);
+    EXPECT_EQ(seen[0].row, 2);
+    EXPECT_FALSE(seen[1].contextual);
+    EXPECT_EQ(seen[1].row, 1);
+    // Outside MouseDown no click is contextual; below the last row there is no row.
+    EXPECT_FALSE(fw::IsContextualClick());
+    EXPECT_EQ(list->RowFromXY(5, list->Height() - 3), -1);
+    EXPECT_EQ(list->RowFromXY(-5, 30), -1);
 }
 
 } // namespace

@@ -99,6 +99,21 @@ TEST(MessageBox, ARecorderTakesEveryMessageAndSuppliesTheAnswer) {
     EXPECT_TRUE(err.contains(QStringLiteral("after")));
 }
 
+TEST(MessageBox, ANoticeMayCarryATitleOfItsOwn) {
+    {
+        fw::MessageRecorder recorder;
+        fw::titledMsgBox(QStringLiteral("Files created"), QStringLiteral("Skyloom 6"));
+        fw::MsgBox(QStringLiteral("plain"));
+        ASSERT_EQ(recorder.messages().size(), 2u);
+        EXPECT_EQ(recorder.messages()[0].kind, MessageKind::Notice);
+        EXPECT_EQ(recorder.messages()[0].title, QStringLiteral("Skyloom 6"));
+        EXPECT_TRUE(recorder.messages()[1].title.isEmpty());
+    }
+    const QString err = captureStandardError(
+        [] { fw::titledMsgBox(QStringLiteral("Files created"), QStringLiteral("Skyloom 6")); });
+    EXPECT_TRUE(err.startsWith(QStringLiteral("Skyloom 6: Files created"))) << err.toStdString();
+}
+
 TEST(MessageBox, ScopedSinksNestAndRestore) {
     int outer = 0;
     int inner = 0;

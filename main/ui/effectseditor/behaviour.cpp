@@ -224,7 +224,7 @@ void EffectsConfigWindow::calendarPlace_TextChange() {
         return;
     }
     const int monitor = monitorOfTitle(Title());
-    CalendarGuideBox* box = frmCal();
+    GuideBox* box = frmCal();
     box->setHeight(Module1::getCalendarHeight(monitor));
     box->setWidth(Module1::getCalenderWidth(monitor));
     box->StaticText1()->setText(QStringLiteral("Calendar Guide Box"));

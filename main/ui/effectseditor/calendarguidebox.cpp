@@ -2,7 +2,11 @@
 
 namespace skyloom {
 
-CalendarGuideBox::CalendarGuideBox() : Window(200, 100, QStringLiteral("ZiV Placement")) {
+GuideBox::GuideBox(ZivBox) : GuideBox(QStringLiteral("ZiV Guide Box")) {}
+
+GuideBox::GuideBox(CalendarBox) : GuideBox(QStringLiteral("Calendar Guide Box")) {}
+
+GuideBox::GuideBox(const QString& label) : Window(200, 100, QStringLiteral("ZiV Placement")) {
     setCloseButton(false);
     setMinimizeButton(false);
     setMaximizeButton(false);
@@ -10,22 +14,35 @@ CalendarGuideBox::CalendarGuideBox() : Window(200, 100, QStringLiteral("ZiV Plac
     setCentred(false);
     // A plain box: no title bar, no controls, never in the task bar.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    fw::Label* label = make_StaticText1({0, 0, 200, 100});
-    label->setText(QStringLiteral("Calendar Guide Box"));
-    label->setTextAlign(fw::Align::Center);
-    label->setTextFont(QStringLiteral("Tahoma"));
-    label->setTextSize(11);
-    // The label covers the whole box whatever its size.
-    label->LockRight = true;
-    label->LockBottom = true;
+    fw::Label* text = make_StaticText1({0, 0, 198, 98});
+    text->setText(label);
+    text->setTextAlign(fw::Align::Center);
+    text->setTextFont(QStringLiteral("Tahoma"));
+    text->setTextSize(11);
+    text->setOpaque(true);
 }
 
-CalendarGuideBox* frmCal() {
-    return fw::SingleInstance<CalendarGuideBox>::get();
+void GuideBox::Event_Resized() {
+    StaticText1()->setWidth(Width());
+    StaticText1()->setHeight(Height());
+}
+
+GuideBox* frmZiv() {
+    return ZivGuideBoxInstance::get();
+}
+
+GuideBox* frmCal() {
+    return CalendarGuideBoxInstance::get();
+}
+
+void closeZivGuideBox() {
+    if (ZivGuideBoxInstance::exists()) {
+        frmZiv()->Close();
+    }
 }
 
 void closeCalendarGuideBox() {
-    if (fw::SingleInstance<CalendarGuideBox>::exists()) {
+    if (CalendarGuideBoxInstance::exists()) {
         frmCal()->Close();
     }
 }

@@ -7,7 +7,6 @@ EditorNeighbours& neighbours() {
     static EditorNeighbours seams{
         [] { return skipStart; },
         [](int value) { skipStart = value; },
-        [] { return false; },
     };
     return seams;
 }

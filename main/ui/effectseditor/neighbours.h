@@ -12,9 +12,6 @@ struct EditorNeighbours {
     // to the main window the flag is kept here.
     std::function<int()> skipStart;
     std::function<void(int)> setSkipStart;
-    // frmPreferences.chkUserAccount ticked: the finished pictures lie in the data folder rather
-    // than beside the program. Unwired it reads unticked, the setting's default.
-    std::function<bool()> userAccount;
 };
 
 // The one set of seams, with its defaults in place.

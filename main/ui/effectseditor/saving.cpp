@@ -4,11 +4,9 @@
 #include "main/effects/profilefiles.h"
 #include "main/effects/profileformat.h"
 #include "main/ui/effectseditor/effectsconfig.h"
-#include "main/ui/effectseditor/neighbours.h"
 #include "platform/exceptions.h"
 #include "platform/filenames.h"
 #include "platform/messagebox.h"
-#include "platform/specialfolder.h"
 #include "platform/textstream.h"
 
 #include <exception>
@@ -58,10 +56,8 @@ void EffectsConfigWindow::btnSaveEffects11_Action() {
     try {
         const QString label = effects::profileLabel(monitor);
         const QString picture = QStringLiteral("monitor ") + label + QStringLiteral(".jpg");
-        const fw::FolderItemPtr pictures = neighbours().userAccount()
-                                               ? effects::dataFolder()
-                                               : fw::SpecialFolder::ApplicationFolder();
-        const fw::FolderItemPtr source = fw::childIgnoringCase(pictures, picture);
+        // The processing program writes its composed pictures into the data folder.
+        const fw::FolderItemPtr source = fw::childIgnoringCase(effects::dataFolder(), picture);
         if (!source || !source->Exists()) {
             fw::MsgBox(QStringLiteral(
                 "Please ensure the effect has been used once before attempting to submit it"));

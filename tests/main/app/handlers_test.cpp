@@ -374,7 +374,7 @@ TEST_F(ShellTest, TabSwitchShowsTheSubTabsOnlyOnCategoriesAndRefreshesPreviewsOn
 
     main->TabPanel1()->setValue(skyloom::MainWindow::kZiV);
     EXPECT_EQ(zivCloses, 0);
-    EXPECT_FALSE(fw::SingleInstance<skyloom::CalendarGuideBox>::exists());
+    EXPECT_FALSE(skyloom::CalendarGuideBoxInstance::exists());
     EXPECT_FALSE(main->tabCatConfig()->Visible());
     main->TabPanel1()->setValue(skyloom::MainWindow::kCategories);
     EXPECT_EQ(zivCloses, 1);

@@ -101,7 +101,8 @@ protected:
         fw::SingleInstance<skyloom::ScreensWindow>::destroy();
         fw::SingleInstance<skyloom::EffectsConfigWindow>::destroy();
         fw::SingleInstance<skyloom::MessageWindow>::destroy();
-        fw::SingleInstance<skyloom::CalendarGuideBox>::destroy();
+        skyloom::CalendarGuideBoxInstance::destroy();
+        skyloom::ZivGuideBoxInstance::destroy();
     }
     QString data(const QString& name) const {
         return dir.filePath(QStringLiteral("Skyloom/") + name);

@@ -7,7 +7,6 @@
 #include "shellfixture.h"
 #include "tests/support/httpserver.h"
 
-
 using namespace shelltest;
 using skyloom::frmPreferences;
 using skyloom::frmSkyloom;
@@ -53,6 +52,29 @@ TEST_F(StartUpSequence, RunsItsTwentyFourStepsInOrder) {
         messages.messages().back().text,
         QStringLiteral("Welcome to Skyloom, would you like to set up a wallpaper category now?"));
     EXPECT_TRUE(QFile::exists(data("settings.cfg")));
+}
+
+TEST_F(StartUpSequence, FillsTheProfileListWithNoProfileChosen) {
+    skyloom::App shell;
+    shell.Event_Open();
+    M::preferenceLocation = fw::FolderItem::fromPath(dir.path());
+    for (const char* name : {"Corner.ziv", ".hidden.ziv"}) {
+        QFile file(data(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    fw::ListBox* profiles = frmSkyloom()->lstPips();
+    ASSERT_EQ(profiles->ListCount(), 1);
+    EXPECT_EQ(profiles->Cell(0, 0), QStringLiteral("Corner"));
+    EXPECT_EQ(profiles->ListIndex(), -1);
+    EXPECT_FALSE(skyloom::ZivGuideBoxInstance::exists());
+
+    // The page's handlers are attached: choosing shows the guide box, leaving the page closes it.
+    profiles->setListIndex(0);
+    EXPECT_TRUE(skyloom::frmZiv()->Visible());
+    frmSkyloom()->TabPanel1()->setValue(skyloom::MainWindow::kZiV);
+    EXPECT_TRUE(skyloom::ZivGuideBoxInstance::exists());
+    frmSkyloom()->TabPanel1()->setValue(skyloom::MainWindow::kGroupings);
+    EXPECT_FALSE(skyloom::ZivGuideBoxInstance::exists());
 }
 
 TEST_F(StartUpSequence, AWindowBuiltWhileQuittingRunsTheFirstThreeStepsOnly) {

@@ -1,16 +1,19 @@
 // What the start-up connects between the shell and the other parts: the change trigger and the
-// worker threads of the change cycle, the cycle's message window, and the settings reader's
-// screen survey.
+// worker threads of the change cycle, the cycle's message window, the settings reader's screen
+// survey, and the Effects page's FX Library buttons.
 #include "main/app/cyclelink.h"
 #include "main/app/wiring.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleneighbours.h"
 #include "main/state/seams.h"
+#include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/dialogs/exclusionswindow.h"
 #include "main/ui/dialogs/newcategorywindow.h"
 #include "main/ui/dialogs/newgroupingwindow.h"
 #include "main/ui/dialogs/zivnamewindows.h"
+#include "main/ui/effectslibrary/effectslibrarywindow.h"
+#include "main/ui/effectslibrary/uploadwindow.h"
 #include "platform/dialogs.h"
 #include "shellfixture.h"
 
@@ -90,4 +93,41 @@ TEST_F(Wiring, TheButtonsAndEntriesOfTheStoresDialogsOpenThem) {
     fw::SingleInstance<skyloom::NewGroupingWindow>::destroy();
     fw::SingleInstance<skyloom::ExclusionsWindow>::destroy();
     fw::SingleInstance<skyloom::NewCategoryWindow>::destroy();
+}
+
+TEST_F(Wiring, TheFxLibraryButtonsOpenTheirWindows) {
+    auto dialogs = std::make_shared<fw::RecordingDialogSink>();
+    fw::setDialogSink(dialogs);
+    skyloom::MainWindow::eventHandlers() = {}; // the window alone, without the start-up
+    skyloom::MainWindow* main = skyloom::frmSkyloom();
+    skyloom::wiring::attachMainWindow(*main);
+
+    main->PushButton2()->Push();
+    ASSERT_TRUE(fw::SingleInstance<skyloom::EffectsLibraryWindow>::exists());
+    skyloom::EffectsLibraryWindow* library = skyloom::frmEffectsLibrary();
+    EXPECT_TRUE(library->Visible());
+    main->PushButton2()->Push(); // an open window is only brought forward
+    EXPECT_EQ(skyloom::frmEffectsLibrary(), library);
+
+    main->PushButton1()->Push();
+    EXPECT_EQ(dialogs->log, QStringList{QStringLiteral("ShowModal: Effects Profile Submission")});
+    fw::setDialogSink(nullptr);
+    fw::SingleInstance<skyloom::EffectsLibraryWindow>::destroy();
+    fw::SingleInstance<skyloom::UploadWindow>::destroy();
+}
+
+TEST_F(Wiring, TheCategoryPanelAndTheImportWindowAreBuiltIn) {
+    ASSERT_TRUE(skyloom::outside::neighbours().showImportCategories);
+    skyloom::outside::neighbours().showImportCategories();
+    EXPECT_TRUE(skyloom::frmImportCategories()->Visible());
+    skyloom::frmImportCategories()->Close();
+
+    skyloom::MainWindow::eventHandlers() = {}; // no start-up sequence for this window
+    skyloom::MainWindow* main = skyloom::frmSkyloom();
+    ASSERT_FALSE(main->lstCategories()->Change);
+    skyloom::wiring::attachMainWindow(*main);
+    EXPECT_TRUE(main->lstCategories()->Change);
+    EXPECT_TRUE(main->lstWallFiles()->MouseDown);
+    EXPECT_TRUE(main->cxtWallpaper()->Action);
+    EXPECT_TRUE(main->btnWatchUpdate11()->Action);
 }

@@ -445,7 +445,7 @@ TEST_F(CategoryStore, GroupingsAreListedOpenedAndShown) {
     }
     write(QStringLiteral("Summer.GRP"), "/p/Beach.jpg\n\nhttp://x.org/y.jpg\n");
     M::loadGroupings();
-    EXPECT_EQ(comboItems(frmSkyloom()->cboGroups()), QStringList({"Summer", "Trips"}));
+    EXPECT_EQ(comboItems(frmSkyloom()->cboGroups()), QStringList({"Summer", "Trips.grp"}));
 
     M::openGrouping(QStringLiteral("Summer"));
     fw::ListBox* grouping = frmSkyloom()->lstGroupings();

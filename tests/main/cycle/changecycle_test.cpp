@@ -6,6 +6,7 @@
 #include "main/cycle/cycleneighbours.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/module1.h"
+#include "main/ui/mainpages/groupingspage.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/changetrigger.h"
@@ -122,6 +123,26 @@ TEST_F(ChangeCycle, CompletedChangeHandsOverAndStartsTheProcessor) {
     EXPECT_EQ(data.bytes(QStringLiteral("process/method.cfg")), QByteArray("\n"));
     EXPECT_EQ(data.bytes(QStringLiteral("usedList2.lst")).count('\n'), 1);
     EXPECT_EQ(data.processorRuns(2), 2);
+}
+
+// A grouping applies from its file; the editor's unsaved rows stay on show and are what Save
+// writes.
+TEST_F(ChangeCycle, GroupingsComeFromTheirFilesAndLeaveTheEditorAlone) {
+    data.write(QStringLiteral("Trip.grp"), {pictures[2], pictures[0], pictures[1]});
+    skyloom::MainWindow* w = skyloom::frmSkyloom();
+    w->cboGroups()->setText(QStringLiteral("Trip"));
+    fw::ListBox* rows = w->lstGroupings();
+    rows->DeleteAllRows();
+    rows->AddRow(QStringLiteral("/p/edited.jpg"));
+
+    ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    EXPECT_EQ(M::Papers[1], pictures[2]);
+    EXPECT_EQ(M::Papers[2], pictures[0]);
+    ASSERT_EQ(rows->ListCount(), 1);
+    EXPECT_EQ(rows->Cell(0, 0), QStringLiteral("/p/edited.jpg"));
+    fw::MessageRecorder saved;
+    skyloom::groupingspage::btnGroupSave_Action();
+    EXPECT_EQ(data.bytes(QStringLiteral("Trip.grp")), QByteArray("/p/edited.jpg\n"));
 }
 
 TEST_F(ChangeCycle, SecondsModeChangesOneIntervalApart) {

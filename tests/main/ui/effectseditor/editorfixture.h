@@ -31,20 +31,21 @@ protected:
         Module1::TaskBarHeight = 0;
         Module1::ADDesktopX = {};
         Module1::ADDesktopY = {};
-        neighbours() =
-            EditorNeighbours{[this] { return skipStart_; }, [this](int v) { skipStart_ = v; },
-                             [this] {
-                                 return userAccount_;
-                             }};
+        neighbours() = EditorNeighbours{[this] { return skipStart_; },
+                                        [this](int v) {
+                                            skipStart_ = v;
+                                        }};
         fw::setDialogSink(dialogs_);
         fw::SingleInstance<EffectsConfigWindow>::destroy();
         fw::SingleInstance<EffectsSelectorWindow>::destroy();
-        fw::SingleInstance<CalendarGuideBox>::destroy();
+        CalendarGuideBoxInstance::destroy();
+        ZivGuideBoxInstance::destroy();
     }
     void TearDown() override {
         fw::SingleInstance<EffectsConfigWindow>::destroy();
         fw::SingleInstance<EffectsSelectorWindow>::destroy();
-        fw::SingleInstance<CalendarGuideBox>::destroy();
+        CalendarGuideBoxInstance::destroy();
+        ZivGuideBoxInstance::destroy();
         fw::setDialogSink(nullptr);
         Module1::preferenceLocation.reset();
     }
@@ -78,7 +79,6 @@ protected:
 
     QTemporaryDir home_;
     int skipStart_ = 0;
-    bool userAccount_ = false;
     std::shared_ptr<fw::RecordingDialogSink> dialogs_ = std::make_shared<fw::RecordingDialogSink>();
     fw::MessageRecorder recorder_;
 };

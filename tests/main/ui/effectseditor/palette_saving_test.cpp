@@ -129,8 +129,8 @@ TEST_F(EditorTest, CloseHidesWithoutSaving) {
 }
 
 TEST_F(EditorTest, ExportWithoutAFinishedPictureSavesOnly) {
-    writeText(path("monitor 2.jpg"), QStringLiteral("in the data folder"));
-    editor()->monitorNum = 2; // the setting is unticked: the program's folder is looked at
+    writeText(path("monitor 1.jpg"), QStringLiteral("another monitor's picture"));
+    editor()->monitorNum = 2;
     editor()->btnSaveEffects11()->Push();
     EXPECT_EQ(messages(), std::vector<QString>{
                               "Please ensure the effect has been used once before attempting to "
@@ -139,8 +139,8 @@ TEST_F(EditorTest, ExportWithoutAFinishedPictureSavesOnly) {
     EXPECT_TRUE(QDir(path("FXLibrary")).isEmpty());
 }
 
+// The composed picture is taken from the data folder, where the processing program writes it.
 TEST_F(EditorTest, ExportFilesTheProfileReplacingAnEarlierExport) {
-    userAccount_ = true;
     writeText(path("monitor Multi.jpg"), QStringLiteral("picture"));
     writeText(path("FXLibrary/MonitorMultiEffects.fx"), QStringLiteral("older export"));
     editor()->monitorNum = 11;
@@ -155,7 +155,6 @@ TEST_F(EditorTest, ExportFilesTheProfileReplacingAnEarlierExport) {
 }
 
 TEST_F(EditorTest, ExportReportsAFailedCopyInsteadOfSuccess) {
-    userAccount_ = true;
     writeText(path("monitor 3.jpg"), QStringLiteral("picture"));
     QDir(path("FXLibrary")).removeRecursively();
     editor()->monitorNum = 3;
@@ -166,7 +165,6 @@ TEST_F(EditorTest, ExportReportsAFailedCopyInsteadOfSuccess) {
 }
 
 TEST_F(EditorTest, ExportStopsWhenTheProfileCannotBeSaved) {
-    userAccount_ = true;
     writeText(path("monitor 3.jpg"), QStringLiteral("picture"));
     QDir(path("effects")).removeRecursively();
     editor()->monitorNum = 3;

@@ -230,7 +230,7 @@ TEST_F(EditorTest, GuideBoxTakesTheCalendarsSizeAndPlace) {
     w->setTitle(QStringLiteral("Effects for 2"));
     w->spnCalY()->setText(QStringLiteral("40"));
     w->spnCalX()->setText(QStringLiteral("50"));
-    ASSERT_TRUE(fw::SingleInstance<CalendarGuideBox>::exists());
+    ASSERT_TRUE(CalendarGuideBoxInstance::exists());
     EXPECT_EQ(frmCal()->Left(), 1970);
     EXPECT_EQ(frmCal()->Top(), 140);
     EXPECT_EQ(frmCal()->Height(), Module1::getCalendarHeight(2));
@@ -259,10 +259,39 @@ TEST_F(EditorTest, GuideBoxOfMultiAndOfUnknownMonitors) {
     EXPECT_EQ(frmCal()->Height(), Module1::getCalendarHeight(12)); // size updated
 }
 
+TEST_F(EditorTest, TheTwoGuideBoxesAreOneKindOfBoxWithTheirOwnLabels) {
+    GuideBox* ziv = frmZiv();
+    GuideBox* cal = frmCal();
+    ASSERT_NE(ziv, cal);
+    EXPECT_EQ(ziv->StaticText1()->Text(), QStringLiteral("ZiV Guide Box"));
+    EXPECT_EQ(cal->StaticText1()->Text(), QStringLiteral("Calendar Guide Box"));
+    for (GuideBox* box : {ziv, cal}) {
+        EXPECT_EQ(box->Title(), QStringLiteral("ZiV Placement"));
+        EXPECT_FALSE(box->Visible());
+        EXPECT_EQ(box->Width(), 200);
+        EXPECT_EQ(box->Height(), 100);
+        // Short of the box by two pixels until its size first changes.
+        EXPECT_EQ(box->StaticText1()->Width(), 198);
+        EXPECT_EQ(box->StaticText1()->Height(), 98);
+    }
+    ziv->setWidth(320);
+    EXPECT_EQ(ziv->StaticText1()->Width(), 320);
+    EXPECT_EQ(ziv->StaticText1()->Height(), 100);
+    ziv->setHeight(50);
+    EXPECT_EQ(ziv->StaticText1()->Height(), 50);
+    EXPECT_EQ(cal->StaticText1()->Width(), 198);
+
+    closeZivGuideBox();
+    EXPECT_FALSE(ZivGuideBoxInstance::exists());
+    EXPECT_TRUE(CalendarGuideBoxInstance::exists());
+    closeZivGuideBox(); // none open: nothing happens
+    EXPECT_EQ(frmZiv()->Width(), 200);
+}
+
 TEST_F(EditorTest, GuideBoxIsLeftAloneWhileLoading) {
     skipStart_ = 1;
     editor()->spnCalX()->setText(QStringLiteral("10"));
-    EXPECT_FALSE(fw::SingleInstance<CalendarGuideBox>::exists());
+    EXPECT_FALSE(CalendarGuideBoxInstance::exists());
 }
 
 TEST_F(EditorTest, LeavingTheCalendarTabOrSavingClosesTheGuideBox) {
@@ -270,13 +299,13 @@ TEST_F(EditorTest, LeavingTheCalendarTabOrSavingClosesTheGuideBox) {
     w->TabPanel1()->setValue(EffectsConfigWindow::kCalendar);
     frmCal();
     w->TabPanel1()->setValue(EffectsConfigWindow::kBorder);
-    EXPECT_FALSE(fw::SingleInstance<CalendarGuideBox>::exists());
+    EXPECT_FALSE(CalendarGuideBoxInstance::exists());
     w->TabPanel1()->setValue(EffectsConfigWindow::kCalendar);
     frmCal();
     w->TabPanel1()->setValue(EffectsConfigWindow::kCalendar);
-    EXPECT_TRUE(fw::SingleInstance<CalendarGuideBox>::exists());
+    EXPECT_TRUE(CalendarGuideBoxInstance::exists());
     Module1::saveEffects(1);
-    EXPECT_FALSE(fw::SingleInstance<CalendarGuideBox>::exists());
+    EXPECT_FALSE(CalendarGuideBoxInstance::exists());
 }
 
 // Records the colour a picker starts from.

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     editor->cboImageProcess()->setText(QStringLiteral("GrayScale,Sepia:20,Smooth:30,"));
     editor->btnImageProcessEffects()->Push();
     save(frmEffects(), QStringLiteral("effectsselector"));
-    CalendarGuideBox* box = frmCal();
+    GuideBox* box = frmCal();
     box->Show();
     save(box, QStringLiteral("calendarguidebox"));
     return ok ? 0 : 1;

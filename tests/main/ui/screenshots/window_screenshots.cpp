@@ -2,13 +2,23 @@
 // look at: window_screenshots [folder] (default: the build's screenshots folder). Runs on the
 // offscreen platform unless another one is chosen. Exits with 1 when a picture could not be
 // written or came out blank.
+#include "main/categories/categorylist.h"
+#include "main/categories/groupings.h"
 #include "main/preprocess/preprocesswindow.h"
 #include "main/preprocess/progresswindow.h"
+#include "main/state/module1.h"
+#include "main/ui/categorypanel/importcategories.h"
+#include "main/ui/categorypanel/panelrules.h"
 #include "main/ui/dialogs/exclusionswindow.h"
 #include "main/ui/dialogs/newcategorywindow.h"
 #include "main/ui/dialogs/newgroupingwindow.h"
 #include "main/ui/dialogs/screenswindow.h"
 #include "main/ui/dialogs/zivnamewindows.h"
+#include "main/ui/effectseditor/calendarguidebox.h"
+#include "main/ui/effectslibrary/effectslibrarywindow.h"
+#include "main/ui/effectslibrary/uploadwindow.h"
+#include "main/ui/mainpages/pagewiring.h"
+#include "main/ui/mainpages/pipprofiles.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 
@@ -16,8 +26,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +76,175 @@ void shootPages(fw::Window* window, fw::TabPanel* tabs, const QDir& folder, cons
     tabs->setValue(0);
 }
 
+// The effects library with a few installed profiles and one previewed, and the submission
+// window filled in with its preview, over a data folder of their own.
+void shootEffectsLibrary(const QDir& folder) {
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(u"Skyloom/FXLibrary"_s);
+    skyloom::Module1::preferenceLocation = fw::FolderItem::fromPath(home.path());
+    skyloom::Module1::MonitorCount = 2;
+    const QString library = home.filePath(u"Skyloom/FXLibrary/"_s);
+    for (const QString& name : {u"Autumn Frame"_s, u"Calendar Corner"_s, u"Sunset"_s}) {
+        QFile profile(library + name + u".fx"_s);
+        if (!profile.open(QIODevice::WriteOnly)) {
+            ++failures;
+        }
+    }
+    QImage sample(640, 400, QImage::Format_RGB32);
+    {
+        QPainter p(&sample);
+        QLinearGradient sky(0, 0, 0, 400);
+        sky.setColorAt(0, QColor(250, 170, 90));
+        sky.setColorAt(1, QColor(120, 40, 80));
+        p.fillRect(sample.rect(), sky);
+        p.fillRect(0, 0, 640, 30, QColor(20, 20, 20));
+        p.fillRect(0, 370, 640, 30, QColor(20, 20, 20));
+    }
+    sample.save(library + u"Sunset.jpg"_s, "JPEG");
+    sample.save(home.filePath(u"Skyloom/monitor 1.jpg"_s), "JPEG");
+    QFile text(library + u"Sunset.txt"_s);
+    if (text.open(QIODevice::WriteOnly)) {
+        text.write("Sunset (pixelfan)\nWarm evening colours with black bands above and below.\n");
+    }
+    text.close();
+
+    skyloom::EffectsLibraryWindow* fx = skyloom::frmEffectsLibrary();
+    fx->Show();
+    shoot(fx, folder, u"effectslibrary"_s);
+    fx->lstEffectsLibrary()->setListIndex(2);
+    shoot(fx, folder, u"effectslibrary-preview"_s);
+    fx->Close();
+
+    skyloom::UploadWindow* upload = skyloom::frmUpload();
+    upload->Show();
+    shoot(upload, folder, u"upload"_s);
+    upload->cboProfileNumber()->setText(u"Monitor 1"_s);
+    upload->txtProfileTitle()->setText(u"Sunset 1920x1200"_s);
+    upload->txtProfileAuthor()->setText(u"pixelfan"_s);
+    upload->txtProfileDescription()->setText(u"Warm evening colours with black bands."_s);
+    shoot(upload, folder, u"upload-filled"_s);
+    upload->Close();
+    QCoreApplication::processEvents();
+    skyloom::Module1::preferenceLocation.reset();
+}
+
+// The Effects, ZiV and Groupings pages with their handlers, over a data folder holding two
+// picture-in-picture profiles, a category of three pictures and a grouping of two.
+void shootPagesWithData(skyloom::MainWindow* main, const QDir& folder) {
+    namespace M = skyloom::Module1;
+    QTemporaryDir dir;
+    const QDir data(dir.path() + u"/Skyloom"_s);
+    data.mkpath(u"categories"_s);
+    data.mkpath(u"effects"_s);
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(data.filePath(name));
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(bytes);
+        }
+    };
+    QStringList pictures;
+    const QColor colours[] = {QColor(40, 110, 160), QColor(200, 120, 40), QColor(70, 150, 70)};
+    for (int i = 0; i < 3; ++i) {
+        QImage picture(320, 200, QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        QPainter(&picture).fillRect(40, 120, 240, 60, QColor(250, 240, 200));
+        pictures << dir.filePath(u"Picture %1.jpg"_s.arg(i + 1));
+        picture.save(pictures.last(), "JPEG");
+    }
+    write(u"categories/categories.lst"_s, "Holidays{}1{}0{}\nCities{}1{}0{}\n");
+    write(u"categories/cat_Holidays.lst"_s,
+          (pictures[0] + u"{}{}\n"_s + pictures[1] + u"{}{}\n"_s + pictures[2] + u"{}{}\n"_s)
+              .toUtf8());
+    write(u"Beach pair.grp"_s, (pictures[1] + u"\n"_s + pictures[0] + u"\n"_s).toUtf8());
+    write(u"Corner.ziv"_s, "2\n60\n80\n320\n180\nHolidays\nTrue\n3\n255\n255\n0\n0\n0\n0\n");
+    write(u"Clock.ziv"_s, "1\n100\n100\n300\n200\n\nTrue\n1\n255\n255\n0\n");
+    M::preferenceLocation = fw::FolderItem::fromPath(dir.path());
+    M::MonitorCount = 2;
+    M::ADDesktopX[2] = 1920;
+
+    main->lblAction()->setText(QString());
+    skyloom::mainpages::attachPages(*main);
+    main->MonitorEffects(1)->setEnabled(true);
+    main->MonitorEffects(2)->setEnabled(true);
+    M::LoadCategories();
+    M::loadGroupings();
+    M::loadPips();
+    main->lstPips()->setListIndex(0);
+    main->cboGroupCats()->setText(u"Holidays"_s);
+    main->cboGroups()->setText(u"Beach pair"_s);
+    main->lstGroupList()->setListIndex(2);
+
+    const struct {
+        int page;
+        const char* name;
+    } pages[] = {{skyloom::MainWindow::kEffects, "main-2-effects-loaded"},
+                 {skyloom::MainWindow::kZiV, "main-3-ziv-loaded"},
+                 {skyloom::MainWindow::kGroupings, "main-4-groupings-loaded"}};
+    for (const auto& page : pages) {
+        main->TabPanel1()->setValue(page.page);
+        shoot(main, folder, QString::fromLatin1(page.name));
+    }
+    main->TabPanel1()->setValue(0);
+    skyloom::GuideBox* box = skyloom::frmZiv();
+    box->Show();
+    shoot(box, folder, u"zivguidebox"_s);
+    skyloom::closeZivGuideBox();
+    M::preferenceLocation = nullptr;
+}
+
+// The category panel with a category shown, the picture menu as it pops up over a local
+// picture, and the folder-import window.
+void shootCategoryPanel(skyloom::MainWindow* main, const QDir& folder) {
+    main->TabPanel1()->setValue(skyloom::MainWindow::kCategories);
+    fw::ListBox* categories = main->lstCategories();
+    categories->DeleteAllRows();
+    for (const QString& name : {u"Beach"_s, u"Mountains"_s, u"Sky"_s}) {
+        categories->AddRow(name);
+    }
+    categories->setCellBold(0, 0, true);
+    categories->setCellBold(2, 0, true);
+    categories->setListIndex(0);
+    main->txtCatState()->setText(u"Enabled"_s);
+    main->chkCategoryEnabled()->setCaption(u"Disable"_s);
+    main->grpWallpapers()->setText(u"Beach (3) : "_s);
+    fw::ListBox* pictures = main->lstWallFiles();
+    for (const QString& name : {u"dunes.jpg"_s, u"harbour.png"_s, u"sunset.jpg"_s}) {
+        pictures->AddRow(QStringList{u"/home/me/Pictures/Beach/"_s + name, name});
+    }
+    pictures->setCellItalic(1, 1, true);
+    pictures->setListIndex(1);
+    main->lblAction()->setText(u"Specific image set for monitor 2 on next change"_s);
+    shoot(main, folder, u"main-categories-beach"_s);
+
+    fw::ContextualMenu* menu = main->cxtWallpaper();
+    menu->DeleteAllRows();
+    for (const QString& item : skyloom::categorypanel::pictureMenuItems(pictures->Cell(1, 0), 2)) {
+        if (item == skyloom::categorypanel::kMenuSeparator) {
+            menu->AddSeparator();
+        } else {
+            menu->AddRow(item);
+        }
+    }
+    QMenu popup;
+    fw::detail::fillMenu(popup, menu->items());
+    popup.adjustSize();
+    const QImage image = popup.grab().toImage();
+    const QString path = folder.filePath(u"picture-menu.png"_s);
+    if (image.isNull() || blank(image) || !image.save(path)) {
+        std::fprintf(stderr, "window_screenshots: %s failed\n", qPrintable(path));
+        ++failures;
+    } else {
+        std::printf("%s\n", qPrintable(path));
+    }
+
+    skyloom::ImportCategoriesWindow* import = skyloom::frmImportCategories();
+    import->txtWatchFolder()->setText(u"/home/me/Pictures/Sorted/"_s);
+    import->chkEnabled()->setValue(true);
+    import->Show();
+    shoot(import, folder, u"import-categories"_s);
+    import->Close();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +270,8 @@ int main(int argc, char** argv) {
     main->ProgressBar1()->setValue(40);
     shoot(main, folder, u"main-updating"_s);
     main->parkCategoryUpdateStrip();
+    shootPagesWithData(main, folder);
+    shootCategoryPanel(main, folder);
     main->Hide();
 
     skyloom::PreferencesWindow* prefs = skyloom::frmPreferences();
@@ -135,6 +321,7 @@ int main(int argc, char** argv) {
     exclusions->Show();
     shoot(exclusions, folder, u"exclusions"_s);
     exclusions->Close();
+    shootEffectsLibrary(folder);
 
     return failures == 0 ? 0 : 1;
 }

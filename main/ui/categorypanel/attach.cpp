@@ -1,0 +1,91 @@
+#include "main/ui/categorypanel/attach.h"
+
+#include "main/ui/categorypanel/categorylisthandlers.h"
+#include "main/ui/categorypanel/picturehandlers.h"
+#include "main/ui/categorypanel/picturemenu.h"
+#include "main/ui/categorypanel/settingshandlers.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "platform/exceptions.h"
+#include "platform/messagebox.h"
+
+#include <utility>
+
+namespace skyloom::categorypanel {
+
+namespace {
+
+void report(const fw::RuntimeException& e) {
+    fw::MsgBox(QStringLiteral("Skyloom could not finish this: ") + e.Message());
+}
+
+// A handler whose store failures end it with a message.
+template <typename R, typename... A> std::function<R(A...)> guarded(R (*handler)(A...)) {
+    return [handler](A... args) -> R {
+        try {
+            return handler(std::forward<A>(args)...);
+        } catch (const fw::RuntimeException& e) {
+            report(e);
+            return R();
+        }
+    };
+}
+
+} // namespace
+
+void attachHandlers(MainWindow& main) {
+    // The category list and its buttons.
+    main.lstCategories()->Change = guarded(&lstCategories_Change);
+    main.chkCategoryEnabled()->Action = guarded(&chkCategoryEnabled_Action);
+    main.btnProfilesOff()->Action = guarded(&btnProfilesOff_Action);
+    main.btnNewCategory()->Action = guarded(&btnNewCategory_Action);
+    main.btnDeleteCategory()->Action = guarded(&btnDeleteCategory_Action);
+    main.btnDeleteCategory1()->Action = guarded(&btnDeleteCategory1_Action);
+
+    // The pictures and the menu.
+    fw::ListBox* files = main.lstWallFiles();
+    lstWallFiles_Open(files);
+    files->Change = guarded(&lstWallFiles_Change);
+    files->MouseDown = guarded(&lstWallFiles_MouseDown);
+    files->DropObject = guarded(&lstWallFiles_DropObject);
+    files->MouseExit = guarded(&lstWallFiles_MouseExit);
+    main.btnAddFiles()->Action = guarded(&btnAddFiles_Action);
+    main.btnRemoveFiles()->Action = guarded(&btnRemoveFiles_Action);
+    main.btnClearFiles()->Action = guarded(&btnClearFiles_Action);
+    main.btnCreateDescription()->Action = guarded(&btnCreateDescription_Action);
+    main.btnCreateDescription1()->Action = guarded(&btnCreateDescription1_Action);
+    main.btnPreviewWall()->Action = guarded(&btnPreviewWall_Action);
+    main.cxtWallpaper()->Action = guarded(&cxtWallpaper_Action);
+    main.cxtWallpaper()->Open = guarded(&cxtWallpaper_Open);
+
+    // Category Settings.
+    main.btnBrowseWatch()->Action = guarded(&btnBrowseWatch_Action);
+    main.btnWatchDisable()->Action = guarded(&btnWatchDisable_Action);
+    main.chkRecursive()->Action = guarded(&chkRecursive_Action);
+    main.chkMonitorSpecific()->Action = guarded(&chkMonitorSpecific_Action);
+    for (fw::CheckBox* box :
+         {main.chkMon1(), main.chkMon2(), main.chkMon3(), main.chkMon4(), main.chkMon5(),
+          main.chkMon6(), main.chkMon7(), main.chkMon8(), main.chkMon9(), main.chkMon10()}) {
+        box->Action = guarded(&chkMon_Action);
+    }
+    main.chkCatScheduling()->Action = guarded(&chkCatScheduling_Action);
+    main.DateControl2()->ValueChanged = guarded(&DateControl2_ValueChanged);
+    main.DateControl1()->ValueChanged = guarded(&DateControl1_ValueChanged);
+    main.btnWatchUpdate()->Action = guarded(&btnWatchUpdate_Action);
+    main.btnWatchUpdate1()->Action = guarded(&btnWatchUpdate_Action);
+    main.btnWatchUpdate11()->Action = guarded(&btnWatchUpdate_Action);
+    main.txtMonitorSpecific()->KeyDown = guarded(&txtMonitorSpecific_KeyDown);
+
+    // Flickr and 500px.
+    main.chkFlickr()->Action = guarded(&chkFlickr_Action);
+    main.chk500px()->Action = guarded(&chk500px_Action);
+    main.txtFlickrTags()->LostFocus = guarded(&txtFlickrTags_LostFocus);
+    main.rdoUseCategory()->Action = guarded(&rdoUseCategory_Action);
+    main.rdoUseUsername()->Action = guarded(&rdoUseUsername_Action);
+    main.rdoUseFavourites()->Action = guarded(&rdoUseFavourites_Action);
+    main.cbo500Category()->LostFocus = guarded(&cbo500Category_LostFocus);
+    main.txt500Photographer()->LostFocus = guarded(&txt500Photographer_LostFocus);
+    main.txt500Username()->LostFocus = guarded(&txt500Username_LostFocus);
+    main.cbo500Category1()->LostFocus = guarded(&cbo500Category1_LostFocus);
+}
+
+} // namespace skyloom::categorypanel

@@ -1,0 +1,160 @@
+#include "main/ui/categorypanel/picturehandlers.h"
+
+#include "main/app/neighbours.h"
+#include "main/categories/categoryfiles.h"
+#include "main/categories/categorylist.h"
+#include "main/categories/categorypanel.h"
+#include "main/categories/picturefiles.h"
+#include "main/categories/picturelist.h"
+#include "main/state/module1.h"
+#include "main/ui/categorypanel/panelrules.h"
+#include "main/ui/categorypanel/picturemenu.h"
+#include "main/ui/dialogs/filetypes1.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/preferenceswindow.h"
+#include "platform/dialogs.h"
+#include "platform/filetypes.h"
+#include "platform/filewriter.h"
+#include "platform/messagebox.h"
+#include "platform/thread.h"
+
+namespace skyloom::categorypanel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSelectFirst = u"Please select a category first"_s;
+
+void previewSelected() {
+    outside::callOrReport(outside::neighbours().previewSelected, "the picture preview");
+}
+
+bool previewVisible() {
+    const auto& visible = outside::neighbours().previewVisible;
+    return visible && visible();
+}
+
+void focusChangeNow() {
+    MainWindow* main = frmSkyloom();
+    main->activateWindow();
+    main->btnChangeNow()->SetFocus();
+}
+
+} // namespace
+
+QString menuSelection() {
+    const fw::ListBox* list = frmSkyloom()->lstWallFiles();
+    for (int row = 0; row < list->ListCount(); ++row) {
+        if (list->Selected(row)) {
+            const QString text = list->Cell(row, 0);
+            return text.isEmpty() ? u"Nothing"_s : text;
+        }
+    }
+    return u"Nothing"_s;
+}
+
+void lstWallFiles_Open(fw::ListBox* list) {
+    list->setAcceptFileDrop(FileTypes1::All());
+}
+
+void lstWallFiles_Change() {
+    if (frmPreferences()->chkAutoPreview()->Value() || previewVisible()) {
+        previewSelected();
+    }
+}
+
+bool lstWallFiles_MouseDown(int x, int y) {
+    if (!fw::IsContextualClick()) {
+        return false;
+    }
+    MainWindow* main = frmSkyloom();
+    fw::ListBox* list = main->lstWallFiles();
+    selectRowUnderPointer(list, x, y);
+
+    fw::ContextualMenu* menu = main->cxtWallpaper();
+    menu->DeleteAllRows();
+    for (const QString& item : pictureMenuItems(menuSelection(), Module1::MonitorCount)) {
+        if (item == kMenuSeparator) {
+            menu->AddSeparator();
+        } else {
+            menu->AddRow(item);
+        }
+    }
+    menu->Popup();
+    focusChangeNow();
+    return false;
+}
+
+void lstWallFiles_DropObject(const fw::DragItem& item, int) {
+    const QString category = Module1::getCategory();
+    if (category.isEmpty()) {
+        fw::MsgBox(kSelectFirst);
+        return;
+    }
+    const QStringList types = fw::extensionsOfTypes(FileTypes1::All());
+    for (const QString& file : item.files) {
+        if (!file.isEmpty() && hasPictureExtension(file, types)) {
+            Module1::addRecord(file, category, QString());
+        }
+        fw::yieldThread();
+    }
+    Module1::displayCategory(QString());
+}
+
+void lstWallFiles_MouseExit() {}
+
+void btnAddFiles_Action() {
+    const QString category = Module1::getCategory();
+    if (category.isEmpty()) {
+        fw::MsgBox(kSelectFirst);
+        return;
+    }
+    const QString path = fw::GetOpenFile(u"Skyloom Mac"_s, {}, Module1::previousFolderPath);
+    if (!path.isEmpty()) {
+        Module1::addRecord(path, category, QString());
+        Module1::previousFolderPath = path;
+    }
+    Module1::displayCategory(category);
+}
+
+void btnRemoveFiles_Action() {
+    fw::ListBox* list = frmSkyloom()->lstWallFiles();
+    QString last;
+    for (int row = list->ListCount() - 1; row >= 0; --row) {
+        if (list->Selected(row)) {
+            last = list->Cell(row, 0);
+            list->RemoveRow(row);
+        }
+        fw::yieldThread();
+    }
+    if (!last.isEmpty()) {
+        Module1::saveCategory();
+    }
+}
+
+void btnClearFiles_Action() {
+    const QString category = Module1::getCategory();
+    if (category.isEmpty()) {
+        fw::MsgBox(kSelectFirst);
+        return;
+    }
+    frmSkyloom()->lstWallFiles()->DeleteAllRows();
+    if (const fw::FolderItemPtr file = Module1::pictureListFile(category)) {
+        fw::writeWholeFile(file->path(), QByteArray());
+    }
+}
+
+void btnCreateDescription_Action() {
+    Module1::createDescriptionFile();
+}
+
+void btnCreateDescription1_Action() {
+    Module1::sendToEditor();
+}
+
+void btnPreviewWall_Action() {
+    previewSelected();
+}
+
+} // namespace skyloom::categorypanel

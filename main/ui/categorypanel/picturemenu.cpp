@@ -1,0 +1,250 @@
+#include "main/ui/categorypanel/picturemenu.h"
+
+#include "main/app/neighbours.h"
+#include "main/categories/picturefiles.h"
+#include "main/state/module1.h"
+#include "main/ui/categorypanel/panelrules.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/preferenceswindow.h"
+#include "main/ui/status/changetrigger.h"
+#include "platform/dialogs.h"
+#include "platform/folderitem.h"
+#include "platform/launch.h"
+#include "platform/listbox.h"
+#include "platform/messagebox.h"
+#include "platform/thread.h"
+
+#include <QFileInfo>
+#include <vector>
+
+namespace skyloom::categorypanel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kDeleteQuestion = u"Are you sure you want to delete these files permanently?"_s;
+// Where "Open with..." starts before an application was ever chosen.
+const QString kProgramsFolder = u"/usr/bin"_s;
+
+std::vector<int> selectedRows(const fw::ListBox* list) {
+    std::vector<int> rows;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        if (list->Selected(row)) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+// A picture file the open and delete commands may act on.
+bool pictureFile(const QString& path) {
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isAbsolute() && info.isFile() &&
+           hasPictureExtension(path, Module1::supportedFormats);
+}
+
+void openPictures(const fw::ListBox* list) {
+    for (const int row : selectedRows(list)) {
+        const QString path = list->Cell(row, 0);
+        if (pictureFile(path)) {
+            outside::openWithDefault(path);
+        }
+    }
+}
+
+void openFolders(const fw::ListBox* list) {
+    for (const int row : selectedRows(list)) {
+        const QFileInfo info(list->Cell(row, 0));
+        if (info.isAbsolute() && info.exists()) {
+            outside::openWithDefault(info.absolutePath());
+        }
+    }
+}
+
+void openPicturesWith(const fw::ListBox* list) {
+    const QString start =
+        Module1::imageBrowsePath.isEmpty() ? kProgramsFolder : Module1::imageBrowsePath;
+    const QString program = fw::GetOpenFile(u"Open with..."_s, {}, start);
+    if (program.isEmpty()) {
+        return;
+    }
+    Module1::imageBrowsePath = QFileInfo(program).absolutePath() + u'/';
+    for (const int row : selectedRows(list)) {
+        const QString path = list->Cell(row, 0);
+        if (pictureFile(path)) {
+            fw::launchProgramWith(program, {path});
+        }
+    }
+}
+
+// Moves the file to the Trash; says so when it could not.
+bool trash(const QString& path) {
+    const fw::FolderItemPtr file = fw::FolderItem::fromPath(path);
+    if (file && file->MoveToTrash()) {
+        return true;
+    }
+    fw::MsgBox(u"Could not move to the Trash: "_s + path);
+    return false;
+}
+
+void deletePictures(fw::ListBox* list) {
+    if (!fw::askYesNo(kDeleteQuestion, false)) {
+        return;
+    }
+    int removed = 0;
+    for (const int selected : selectedRows(list)) {
+        const int row = selected - removed;
+        const QString path = list->Cell(row, 0);
+        if (!pictureFile(path) || !trash(path)) {
+            continue;
+        }
+        list->RemoveRow(row);
+        ++removed;
+        Module1::saveCategory();
+        fw::yieldThread();
+    }
+}
+
+void deleteLogPicture(fw::ListBox* log) {
+    const int row = log->ListIndex();
+    const QString path = row >= 0 ? log->Cell(row, 0) : QString();
+    if (!fw::askYesNo(kDeleteQuestion + u'\n' + path, false) || row < 0) {
+        return;
+    }
+    if (pictureFile(path) && trash(path)) {
+        log->RemoveRow(row);
+    }
+}
+
+// Every monitor but n keeps the picture it shows now.
+void keepOtherMonitors(int n) {
+    for (int m = 1; m <= Module1::MonitorCount && m < Module1::kSlots; ++m) {
+        if (m != n) {
+            const auto slot = static_cast<size_t>(m);
+            Module1::forcedWallpapers.at(slot) = Module1::lastPaperFile.at(slot);
+            Module1::forcedfiles.at(slot) = Module1::lastPaperFile.at(slot);
+        }
+    }
+}
+
+// The monitor commands of the picture list; false when there was no picture to force.
+bool forcePicture(int n, bool now) {
+    fw::ListBox* list = frmSkyloom()->lstWallFiles();
+    const int row = list->ListIndex();
+    if (row < 0) {
+        return false;
+    }
+    list->setCellItalic(row, 1, true);
+    const QString path = list->Cell(row, 0);
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (now) {
+        keepOtherMonitors(n);
+    }
+    const auto slot = static_cast<size_t>(n);
+    Module1::forcedWallpapers.at(slot) = path;
+    Module1::forcedfiles.at(slot) = path;
+    if (now) {
+        frmSkyloom()->lblAction()->setText(u"Changing current image set for monitor "_s +
+                                           QString::number(n));
+        Module1::performWallpaper(u"FORCE"_s);
+    } else {
+        frmSkyloom()->lblAction()->setText(u"Specific image set for monitor "_s +
+                                           QString::number(n) + u" on next change"_s);
+    }
+    return true;
+}
+
+// The monitor commands of the history list: forcedfiles[n] and the rows' styles stay.
+bool forceLogPicture(int n, bool now) {
+    fw::ListBox* log = frmPreferences()->lstLog();
+    const int row = log->ListIndex();
+    const QString path = row >= 0 ? log->Cell(row, 0) : QString();
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (now) {
+        keepOtherMonitors(n);
+    }
+    Module1::forcedWallpapers.at(static_cast<size_t>(n)) = path;
+    if (now) {
+        frmSkyloom()->lblAction()->setText(u"Changing current image set for monitor "_s +
+                                           QString::number(n));
+        Module1::performWallpaper(u"FORCE"_s);
+    } else {
+        frmSkyloom()->lblAction()->setText(u"Specific image set for monitor "_s +
+                                           QString::number(n) + u" on next change"_s);
+    }
+    return true;
+}
+
+void focusChangeNow() {
+    MainWindow* main = frmSkyloom();
+    main->activateWindow();
+    main->btnChangeNow()->SetFocus();
+}
+
+} // namespace
+
+void selectRowUnderPointer(fw::ListBox* list, int x, int y) {
+    const int under = list->RowFromXY(x, y);
+    if (under >= 0 && !list->Selected(under)) {
+        list->setListIndex(under);
+    }
+}
+
+void cxtWallpaper_Action(const QString& item) {
+    const ChosenCommand chosen = menuCommand(item);
+    MainWindow* main = frmSkyloom();
+    fw::ListBox* pictures = main->lstWallFiles();
+    switch (chosen.command) {
+    case MenuCommand::None:
+        return;
+    case MenuCommand::OpenImage:
+        openPictures(pictures);
+        break;
+    case MenuCommand::OpenImageWith:
+        openPicturesWith(pictures);
+        break;
+    case MenuCommand::OpenContainingFolder:
+        openFolders(pictures);
+        break;
+    case MenuCommand::CreateDescriptionFile:
+        Module1::createDescriptionFile();
+        break;
+    case MenuCommand::DeleteImage:
+        deletePictures(pictures);
+        break;
+    case MenuCommand::OpenImageFromLog:
+        openPictures(frmPreferences()->lstLog());
+        break;
+    case MenuCommand::OpenContainingFolderFromLog:
+        openFolders(frmPreferences()->lstLog());
+        break;
+    case MenuCommand::DeleteImageFromLog:
+        deleteLogPicture(frmPreferences()->lstLog());
+        break;
+    case MenuCommand::AssignToMonitor:
+    case MenuCommand::ChangeOnMonitor:
+        if (!isMonitorSlot(chosen.monitor) ||
+            !forcePicture(chosen.monitor, chosen.command == MenuCommand::ChangeOnMonitor)) {
+            return;
+        }
+        break;
+    case MenuCommand::AssignLogImageToMonitor:
+    case MenuCommand::AssignLogImageToChangeMonitor:
+        if (!isMonitorSlot(chosen.monitor) ||
+            !forceLogPicture(chosen.monitor,
+                             chosen.command == MenuCommand::AssignLogImageToChangeMonitor)) {
+            return;
+        }
+        break;
+    }
+    focusChangeNow();
+}
+
+void cxtWallpaper_Open() {}
+
+} // namespace skyloom::categorypanel

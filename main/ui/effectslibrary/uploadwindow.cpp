@@ -1,0 +1,162 @@
+// The submission window's frame and behaviour: the preview of the chosen profile's composed
+// picture, and Submit, which checks the fields and writes the three files twice.
+#include "main/ui/effectslibrary/uploadwindow.h"
+
+#include "main/app/neighbours.h"
+#include "main/effects/libraryrules.h"
+#include "main/effects/profilefiles.h"
+#include "main/ui/effectslibrary/libraryfiles.h"
+#include "platform/codecs.h"
+#include "platform/effects.h"
+#include "platform/exceptions.h"
+#include "platform/messagebox.h"
+#include "platform/specialfolder.h"
+#include "platform/strings.h"
+#include "platform/textstream.h"
+#include "platform/webservice.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace skyloom {
+
+namespace {
+
+const QString kNoProfile = u"Select Profile..."_s;
+
+void openWebAddress(const QString& url) {
+    if (const auto& open = outside::neighbours().openWebAddress) {
+        open(url);
+    } else {
+        QDesktopServices::openUrl(QUrl(url));
+    }
+}
+
+// The Desktop, made when the account has none yet.
+fw::FolderItemPtr desktopFolder() {
+    fw::FolderItemPtr desktop = fw::SpecialFolder::Desktop();
+    if (desktop && !desktop->Exists()) {
+        desktop->CreateAsFolder();
+    }
+    return desktop;
+}
+
+// The three exports of one title, each checked: false at the first that fails, the files made
+// before it staying.
+bool exportProfile(const QString& title, const QString& description,
+                   const fw::FolderItemPtr& picture, const fw::FolderItemPtr& profile) {
+    const fw::FolderItemPtr library = fxlibrary::libraryFolder();
+    const fw::FolderItemPtr desktop = desktopFolder();
+    if (!library || !library->Directory() || !desktop || !desktop->Directory()) {
+        return false;
+    }
+    const QString jpg = title + u".jpg"_s;
+    const QString txt = title + u".txt"_s;
+    const QString fx = title + u".fx"_s;
+    if (!fxlibrary::copyOnto(picture, library->Child(jpg)) ||
+        !fxlibrary::copyOnto(picture, desktop->Child(jpg))) {
+        return false;
+    }
+    const fw::FolderItemPtr text = library->Child(txt);
+    fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(text);
+    out->WriteLine(description);
+    out->Close();
+    return fxlibrary::copyOnto(text, desktop->Child(txt)) &&
+           fxlibrary::copyOnto(profile, library->Child(fx)) &&
+           fxlibrary::copyOnto(profile, desktop->Child(fx));
+}
+
+} // namespace
+
+UploadWindow::UploadWindow() : fw::Window(kWidth, kHeight, u"Effects Profile Submission"_s) {
+    // A document window with a close box only; shown modally.
+    setResizeable(false);
+    setMinimizeButton(false);
+    setMaximizeButton(false);
+    setCloseButton(true);
+    buildControls();
+
+    cboProfileNumber()->Change = [this] {
+        cboProfileNumber_Change();
+    };
+    PushButton1()->Action = [this] {
+        PushButton1_Action();
+    };
+    PushButton2()->Action = [this] {
+        PushButton2_Action();
+    };
+}
+
+void UploadWindow::cboProfileNumber_Change() {
+    fw::PicturePtr picture;
+    try {
+        const fw::FolderItemPtr file = fxlibrary::composedPicture(cboProfileNumber()->Text());
+        if (file) {
+            picture = fw::OpenAsJPEG(file->path(), false);
+        }
+    } catch (const fw::RuntimeException&) {
+        return; // no data folder: the preview keeps what it showed
+    }
+    if (!picture) {
+        return;
+    }
+    cvsPicture()->setBackdrop(nullptr);
+    cvsPicture()->setBackdrop(
+        fw::ScaleEffect::BilinearScale(picture, kPreviewWidth, kPreviewHeight));
+}
+
+void UploadWindow::PushButton1_Action() {
+    const QString profileName = cboProfileNumber()->Text();
+    if (fw::textEquals(profileName, kNoProfile)) {
+        fw::MsgBox(u"Please select a monitor profile first"_s);
+        return;
+    }
+    if (txtProfileAuthor()->Text().isEmpty()) {
+        fw::MsgBox(u"Please enter your name in the Author field"_s);
+        return;
+    }
+    if (txtProfileDescription()->Text().isEmpty()) {
+        fw::MsgBox(u"Please enter a description for the effects profile"_s);
+        return;
+    }
+    // The title names six files: it must be one file name.
+    if (!fxlibrary::isOneFileName(txtProfileTitle()->Text())) {
+        fw::MsgBox(u"Please enter a title for the profile. This usually includes the ideal "
+                   u"monitor resolution if it helps."_s);
+        return;
+    }
+    txtProfileTitle()->setText(fxlibrary::titleWithFirstBlankReplaced(txtProfileTitle()->Text()));
+    const QString title = txtProfileTitle()->Text();
+
+    bool exported = false;
+    try {
+        const fw::FolderItemPtr picture = fxlibrary::composedPicture(profileName);
+        if (!picture || !picture->Exists()) {
+            fw::MsgBox(u"Please ensure the effect has been used once before attempting to submit "
+                       u"it"_s);
+            return;
+        }
+        exported = exportProfile(title,
+                                 fxlibrary::submissionDescription(title, txtProfileAuthor()->Text(),
+                                                                  txtProfileDescription()->Text()),
+                                 picture, effects::profileFile(profileName));
+    } catch (const fw::RuntimeException&) {
+        exported = false;
+    }
+    if (!exported) {
+        fw::MsgBox(u"Error: Couldn't create FX file"_s);
+        return;
+    }
+    fw::titledMsgBox(u"FX Files have been created on your desktop, a web browser will now open "
+                     u"allowing you to upload them to the community"_s,
+                     u"Skyloom 6"_s);
+    openWebAddress(fw::webServiceUrl(u"fxlibraryupload.php"_s));
+}
+
+void UploadWindow::PushButton2_Action() {
+    Close();
+}
+
+} // namespace skyloom

@@ -1,0 +1,77 @@
+#include "main/ui/mainpages/effectslots.h"
+
+#include "main/effects/profileeditor.h"
+#include "main/effects/profilefiles.h"
+#include "main/effects/profileformat.h"
+#include "main/ui/effectseditor/effectsconfig.h"
+#include "main/ui/effectseditor/neighbours.h"
+#include "platform/filenames.h"
+
+#include <exception>
+
+namespace skyloom::effectslots {
+
+namespace {
+
+bool profileStored(const QString& name) {
+    try {
+        const fw::FolderItemPtr file = effects::profileFile(name);
+        return file && file->Exists();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The profile beside the program for this slot, loaded as the stored one would be; nothing
+// when there is none.
+void loadDefaultProfile(const QString& name) {
+    const fw::FolderItemPtr file =
+        fw::childIgnoringCase(effects::defaultProfilesFolder(), name + QStringLiteral(".cfg"));
+    if (!file || !file->Exists()) {
+        return;
+    }
+    struct Loading {
+        Loading() { neighbours().setSkipStart(1); }
+        ~Loading() { neighbours().setSkipStart(0); }
+    } loading;
+    try {
+        effects::applyProfile(*frmEffectsConfig(), effects::readProfile(file));
+    } catch (const std::exception&) {
+        // As a stored profile's load: what was set so far stays.
+    }
+}
+
+} // namespace
+
+bool MonitorEffects_MouseDown(int slot) {
+    const QString key = effects::profileLabel(slot);
+    const QString name = effects::profileName(slot);
+    EffectsConfigWindow* editor = frmEffectsConfig();
+    const bool multi = slot == 11;
+    if (!multi) {
+        editor->chkMultiOverscale()->setValue(false);
+    }
+    editor->chkMultiOverscale()->setEnabled(multi);
+    editor->GroupBox10()->setEnabled(!multi);
+    editor->GroupBox4()->setEnabled(!multi);
+
+    const bool stored = profileStored(name);
+    Module1::loadEffects(name);
+    if (!stored) {
+        // Not the previous slot's values under this slot's name.
+        loadDefaultProfile(name);
+    }
+
+    if (key == QLatin1String("1")) {
+        editor->chkUsePrimaryImage()->setValue(false);
+        editor->chkUsePrimaryImage()->setEnabled(false);
+    } else {
+        editor->chkUsePrimaryImage()->setEnabled(true);
+    }
+    editor->Show(); // brought to the front with the focus
+    editor->setTitle(QStringLiteral("Effects for ") + key);
+    editor->monitorNum = slot;
+    return false;
+}
+
+} // namespace skyloom::effectslots

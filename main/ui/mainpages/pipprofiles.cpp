@@ -1,0 +1,161 @@
+#include "main/ui/mainpages/pipprofiles.h"
+
+#include "main/effects/profileformat.h"
+#include "main/state/datafolder.h"
+#include "main/ui/effectseditor/calendarguidebox.h"
+#include "main/ui/mainpages/zivfields.h"
+#include "main/ui/mainpages/zivrules.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "platform/exceptions.h"
+#include "platform/messagebox.h"
+#include "platform/strings.h"
+#include "platform/textstream.h"
+#include "platform/thread.h"
+#include "processor/filters/pipprofilefile.h"
+
+using namespace Qt::StringLiterals;
+
+namespace skyloom::Module1 {
+
+void loadPips() {
+    fw::ListBox* list = frmSkyloom()->lstPips();
+    const QString selected = list->ListIndex() >= 0 ? list->Cell(list->ListIndex(), 0) : QString();
+    list->DeleteAllRows();
+    if (const fw::FolderItemPtr folder = dataFolder()) {
+        const int count = folder->Count();
+        for (int i = 1; i <= count; ++i) {
+            const fw::FolderItemPtr item = folder->Item(i);
+            const QString name = item ? item->Name() : QString();
+            if (pipprofile::isPipProfileFile(name)) {
+                list->AddRow(pipprofile::pipProfileName(name));
+            }
+            fw::yieldThread();
+        }
+    }
+    for (int row = 0; row < list->ListCount(); ++row) {
+        if (fw::textEquals(list->Cell(row, 0), selected)) {
+            list->setListIndex(row);
+            break;
+        }
+    }
+}
+
+} // namespace skyloom::Module1
+
+namespace skyloom::zivpage {
+
+namespace {
+
+// The first selected row's text; "" when none is selected.
+QString selectedName() {
+    fw::ListBox* list = frmSkyloom()->lstPips();
+    return list->ListIndex() >= 0 ? list->Cell(list->ListIndex(), 0) : QString();
+}
+
+// <name>.ziv in the data folder; nullptr without one.
+fw::FolderItemPtr profileFile(const QString& name) {
+    return Module1::dataFile(name + pipprofile::kProfileEnding);
+}
+
+} // namespace
+
+void lstPips_Change() {
+    const QString name = selectedName();
+    if (name.isEmpty()) {
+        return;
+    }
+    frmZiv()->Show();
+    const fw::FolderItemPtr file = profileFile(name);
+    if (!file || !file->Exists()) {
+        return;
+    }
+    MainWindow* w = frmSkyloom();
+    try {
+        fw::TextInputStreamPtr in = fw::TextInputStream::Open(file);
+        QStringList numbers;
+        for (int n = 1; n <= 5; ++n) {
+            numbers << ziv::wholeNumberText(in->ReadLine());
+        }
+        // The monitor last: it settles the guide box's place from the position.
+        w->spnPiPX()->setText(numbers[1]);
+        w->spnPiPY()->setText(numbers[2]);
+        w->spnPiPW()->setText(numbers[3]);
+        w->spnPiPH()->setText(numbers[4]);
+        w->spnZiVMonNum()->setText(numbers[0]);
+        // A fresh box, or fields that held these values already, saw no change to follow.
+        placeGuideBox();
+        w->cboZiVCategory1()->setText(in->ReadLine());
+        w->chkZiVBorder1()->setValue(ziv::borderLine(in->ReadLine()));
+        w->spnZiVBorderSize()->setText(in->ReadLine());
+        const QString borderRed = in->ReadLine();
+        const QString borderGreen = in->ReadLine();
+        w->colZiVColour()->setFillColor(
+            effects::colourFromLines(borderRed, borderGreen, in->ReadLine()));
+        const QString backRed = in->ReadLine();
+        const QString backGreen = in->ReadLine();
+        w->colZivBackCol()->setFillColor(
+            effects::colourFromLines(backRed, backGreen, in->ReadLine()));
+        in->Close();
+    } catch (...) {
+        fw::rethrowIfKilled();
+        // An unreadable file ends the loading where it stands, without a message.
+    }
+}
+
+void btnZivSave_Action() {
+    const fw::FolderItemPtr file = profileFile(selectedName());
+    if (!file || !file->Exists()) {
+        fw::MsgBox(u"cannot locate ZiV file"_s);
+        return;
+    }
+    MainWindow* w = frmSkyloom();
+    ziv::ProfileFields fields;
+    fields.monitor = w->spnZiVMonNum()->Text();
+    fields.x = w->spnPiPX()->Text();
+    fields.y = w->spnPiPY()->Text();
+    fields.width = w->spnPiPW()->Text();
+    fields.height = w->spnPiPH()->Text();
+    fields.category = w->cboZiVCategory1()->Text();
+    fields.border = w->chkZiVBorder1()->Value();
+    fields.borderSize = w->spnZiVBorderSize()->Text();
+    fields.borderColour = w->colZiVColour()->FillColor();
+    fields.backColour = w->colZivBackCol()->FillColor();
+    bool written = false;
+    try {
+        fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
+        for (const QString& line : ziv::profileLines(fields)) {
+            out->WriteLine(line);
+        }
+        out->Close();
+        written = true;
+    } catch (...) {
+        fw::rethrowIfKilled();
+    }
+    if (written) {
+        Module1::loadPips();
+        fw::MsgBox(u"ZiV profile saved."_s);
+    } else {
+        // The previous file stays whole; the user must know the edit is not stored.
+        fw::MsgBox(u"ZiV profile could not be saved."_s);
+    }
+    closeZivGuideBox();
+}
+
+void btnDelZiv_Action() {
+    const bool ok = fw::askOkCancel(u"Are you sure you want to delete this ZiV?"_s);
+    const QString name = selectedName();
+    if (name.isEmpty()) {
+        fw::MsgBox(u"You must selected a ZiV profile first"_s);
+        return;
+    }
+    if (ok) {
+        const fw::FolderItemPtr file = profileFile(name);
+        if (file && file->Exists() && !file->Delete()) {
+            fw::MsgBox(u"Failed to delete ZiV"_s);
+        }
+        frmSkyloom()->update(QString());
+    }
+    Module1::loadPips();
+}
+
+} // namespace skyloom::zivpage

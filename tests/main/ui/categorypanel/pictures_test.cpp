@@ -1,0 +1,237 @@
+// The Wallpapers page and the picture menu: the menu's items and the row under the pointer,
+// forcing pictures onto monitors, opening with a chosen program, deleting to the Trash, drops.
+#include "tests/main/ui/categorypanel/panelfixture.h"
+
+#include "main/ui/categorypanel/picturemenu.h"
+
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QThread>
+#include <QTreeWidget>
+
+using namespace paneltest;
+using skyloom::categorypanel::cxtWallpaper_Action;
+
+namespace {
+
+class Pictures : public PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        a = file("pics/a.jpg");
+        b = file("pics/b.png");
+        c = file("pics/c.jpg");
+        load("Sea{}1{}0{}{}{}0{}\n");
+        write("categories/cat_Sea.lst",
+              (a + "{}{}\n" + b + "{}{}\n" + "http://example.org/d.jpg{}{}\n" + c + "{}{}\n")
+                  .toUtf8());
+        select("Sea");
+        list = frmSkyloom()->lstWallFiles();
+        ASSERT_EQ(list->ListCount(), 4);
+    }
+    void rightClick(int row) {
+        frmSkyloom()->Show();
+        QCoreApplication::processEvents();
+        QWidget* viewport = list->tree()->viewport();
+        const QPointF at(list->tree()->visualItemRect(list->tree()->topLevelItem(row)).center());
+        QMouseEvent down(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::RightButton,
+                         Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::RightButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &up);
+    }
+    QStringList selectedRows() const {
+        QStringList rows;
+        for (int r = 0; r < list->ListCount(); ++r) {
+            if (list->Selected(r)) {
+                rows << list->Cell(r, 0);
+            }
+        }
+        return rows;
+    }
+    QString a, b, c;
+    fw::ListBox* list = nullptr;
+};
+
+TEST_F(Pictures, TheMenuFollowsTheRowUnderThePointer) {
+    list->setSelected(3, true);
+    rightClick(0); // an unselected row under the pointer is selected alone
+    EXPECT_EQ(selectedRows(), QStringList{a});
+    rightClick(2); // a web picture
+    EXPECT_EQ(selectedRows(), QStringList{"http://example.org/d.jpg"});
+    list->setListIndex(-1);
+    list->setSelected(0, true);
+    list->setSelected(1, true);
+    rightClick(1); // a selected row keeps the selection
+    ASSERT_EQ(dialogs->log.size(), 3);
+    const QString local = "Popup: Open image|Open image with...|Open containing folder|Create "
+                          "description file|-|Delete image|-|Assign to monitor 1|Assign to "
+                          "monitor 2|Change on monitor 1|Change on monitor 2";
+    EXPECT_EQ(dialogs->log[0], local);
+    EXPECT_EQ(dialogs->log[1], "Popup: -|Assign to monitor 1|Assign to monitor 2|Change on "
+                               "monitor 1|Change on monitor 2");
+    EXPECT_EQ(dialogs->log[2], local);
+    EXPECT_EQ(selectedRows(), (QStringList{a, b}));
+}
+
+TEST_F(Pictures, AChosenItemRunsOnTheSelectionAndFocusesChangeNow) {
+    list->setSelected(1, true);
+    dialogs->menuChoices << "Assign to monitor 2";
+    rightClick(1);
+    EXPECT_EQ(M::forcedWallpapers[2], b);
+    EXPECT_EQ(M::forcedfiles[2], b);
+    EXPECT_TRUE(list->CellItalic(1, 1));
+    EXPECT_EQ(frmSkyloom()->lblAction()->Text(), "Specific image set for monitor 2 on next change");
+    EXPECT_TRUE(M::forcedMode.isEmpty());
+}
+
+TEST_F(Pictures, ChangeOnAMonitorKeepsTheOthersAndStartsAForcedChange) {
+    M::MonitorCount = 3;
+    M::lastPaperFile[1] = "/shown/one.jpg";
+    M::lastPaperFile[3] = "/shown/three.jpg";
+    list->setSelected(3, true);
+    list->setSelected(0, true); // the selected row nearest the top counts
+    cxtWallpaper_Action("change on monitor 2");
+    EXPECT_EQ(M::forcedWallpapers[1], "/shown/one.jpg");
+    EXPECT_EQ(M::forcedWallpapers[2], a);
+    EXPECT_EQ(M::forcedWallpapers[3], "/shown/three.jpg");
+    EXPECT_EQ(M::forcedfiles[3], "/shown/three.jpg");
+    EXPECT_EQ(frmSkyloom()->lblAction()->Text(), "Changing current image set for monitor 2");
+    EXPECT_EQ(M::forcedMode, "FORCE");
+
+    // A monitor beyond the slots, or no selection, forces nothing.
+    M::forcedWallpapers = {};
+    cxtWallpaper_Action("Assign to monitor 11");
+    list->setListIndex(-1);
+    cxtWallpaper_Action("Assign to monitor 1");
+    EXPECT_EQ(M::forcedWallpapers, M::PerMonitor<QString>{});
+}
+
+TEST_F(Pictures, OpenWithHandsEachPictureAsTheOneArgument) {
+    const QString out = dir.filePath("args.txt");
+    const QString program =
+        file("apps/viewer",
+             QString("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" >> '%1'\n").arg(out).toUtf8());
+    QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    list->setSelected(0, true);
+    list->setSelected(2, true); // a web picture is passed over
+    dialogs->files << program;
+    cxtWallpaper_Action("Open image with...");
+    EXPECT_EQ(dialogs->starts, QStringList{"/usr/bin"});
+    EXPECT_EQ(M::imageBrowsePath, dir.filePath("apps") + "/");
+
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray got;
+    while (clock.elapsed() < 10000 && !got.endsWith('\n')) {
+        QThread::msleep(20);
+        QFile f(out);
+        got = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    EXPECT_EQ(got, "1\n" + a.toUtf8() + "\n");
+
+    // Cancelled: the dialog starts where the last program lay, and nothing changes.
+    cxtWallpaper_Action("Open image with...");
+    EXPECT_EQ(dialogs->starts.last(), dir.filePath("apps") + "/");
+    EXPECT_EQ(M::imageBrowsePath, dir.filePath("apps") + "/");
+}
+
+TEST_F(Pictures, OpenCommandsActOnPictureFilesOnly) {
+    list->AddRow(QStringList{file("notes.txt"), "notes.txt"});
+    for (int r = 0; r < list->ListCount(); ++r) {
+        list->setSelected(r, true);
+    }
+    cxtWallpaper_Action("OPEN IMAGE");
+    EXPECT_EQ(opened, (QStringList{a, b, c}));
+    opened.clear();
+    cxtWallpaper_Action("Open containing folder");
+    EXPECT_EQ(opened.size(), 4); // the web picture has no folder
+    EXPECT_EQ(opened.first(), dir.filePath("pics"));
+}
+
+TEST_F(Pictures, DeleteMovesToTheTrashAndSavesTheCategory) {
+    list->setSelected(0, true);
+    list->setSelected(1, true);
+    messages.setAnswer(false);
+    cxtWallpaper_Action("Delete image");
+    EXPECT_EQ(list->ListCount(), 4);
+
+    messages.setAnswer(true);
+    cxtWallpaper_Action("Delete image");
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_FALSE(QFile::exists(b));
+    EXPECT_TRUE(QFile::exists(dir.filePath("share/Trash/files/a.jpg")));
+    EXPECT_EQ(list->ListCount(), 2);
+    const QByteArray saved = read("categories/cat_Sea.lst");
+    EXPECT_FALSE(saved.contains("a.jpg"));
+    EXPECT_FALSE(saved.contains("b.png"));
+    EXPECT_TRUE(saved.contains("c.jpg"));
+    EXPECT_EQ(messageTexts(), QStringList(2, "Are you sure you want to delete these files "
+                                             "permanently?"));
+}
+
+TEST_F(Pictures, AFailedMoveToTheTrashKeepsTheRow) {
+    // The Trash cannot be made where a plain file stands.
+    file("blocked");
+    qputenv("XDG_DATA_HOME", dir.filePath("blocked").toUtf8());
+    list->setSelected(3, true);
+    messages.setAnswer(true);
+    cxtWallpaper_Action("Delete image");
+    EXPECT_TRUE(QFile::exists(c));
+    EXPECT_EQ(list->ListCount(), 4);
+    EXPECT_EQ(messageTexts().last(), "Could not move to the Trash: " + c);
+}
+
+TEST_F(Pictures, LogCommandsUseTheHistoryRow) {
+    fw::ListBox* log = skyloom::frmPreferences()->lstLog();
+    log->AddRow(QStringList{c, "c.jpg", "1", "2026-01-01 10:00:00"});
+    log->setListIndex(0);
+    M::lastPaperFile[1] = "/shown/one.jpg";
+    cxtWallpaper_Action("Assign log image to change monitor 2");
+    EXPECT_EQ(M::forcedWallpapers[1], "/shown/one.jpg");
+    EXPECT_EQ(M::forcedWallpapers[2], c);
+    EXPECT_EQ(M::forcedfiles[2], ""); // the picture list's marks stay
+    EXPECT_EQ(M::forcedMode, "FORCE");
+
+    messages.setAnswer(true);
+    cxtWallpaper_Action("Delete image from log");
+    EXPECT_EQ(messageTexts().last(),
+              "Are you sure you want to delete these files permanently?\n" + c);
+    EXPECT_EQ(log->ListCount(), 0);
+    EXPECT_FALSE(QFile::exists(c));
+}
+
+TEST_F(Pictures, DroppedPicturesAreAddedInOrderAndShownOnce) {
+    const QString d = file("more/d.tif");
+    const QString e = file("more/e.bmp");
+    fw::DragItem item;
+    item.files << d << file("more/readme.txt") << e;
+    list->DropObject(item, 1);
+    ASSERT_EQ(list->ListCount(), 6);
+    EXPECT_EQ(list->Cell(4, 0), d);
+    EXPECT_EQ(list->Cell(5, 0), e);
+}
+
+TEST_F(Pictures, AddStartsWhereTheLastPickWas) {
+    const QString d = file("more/d.jpg");
+    dialogs->files << d;
+    frmSkyloom()->btnAddFiles()->Push();
+    EXPECT_EQ(list->ListCount(), 5);
+    EXPECT_EQ(M::previousFolderPath, d);
+    frmSkyloom()->btnAddFiles()->Push(); // cancelled
+    EXPECT_EQ(dialogs->starts, (QStringList{dir.path(), d}));
+    EXPECT_EQ(list->ListCount(), 5);
+}
+
+TEST_F(Pictures, PreviewFollowsTheSelectionWhenAskedFor) {
+    list->setListIndex(1);
+    EXPECT_EQ(previews, 0);
+    skyloom::frmPreferences()->chkAutoPreview()->setValue(true);
+    list->setListIndex(2);
+    EXPECT_EQ(previews, 1);
+    frmSkyloom()->btnPreviewWall()->Push();
+    EXPECT_EQ(previews, 2);
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// The Category Settings, Flickr and 500px pages: each control stores its field at once.
+#include "tests/main/ui/categorypanel/panelfixture.h"
+
+#include "main/categories/schedule.h"
+
+using namespace paneltest;
+
+namespace {
+
+const QByteArray kTwo = "Beach{}1{}0{}{}{}0{}\n"
+                        "Sky{}1{}0{}{}{}0{}{}{}{}{}0{}{}1{}Popular{}only{}Animals{}\n";
+
+TEST_F(PanelTest, MonitorBoxesStoreTheWholeListEachTime) {
+    load(kTwo);
+    skyloom::MainWindow* w = frmSkyloom();
+    w->chkMon2()->setValue(true); // no category yet: nothing is stored
+    EXPECT_EQ(field("Beach", 3), "");
+    w->chkMon2()->setValue(false);
+
+    select("Beach");
+    w->chkMon2()->setValue(true);
+    EXPECT_EQ(field("Beach", 3), "2,");
+    // Box 10 lies above the two monitors: disabled, but read like the others.
+    EXPECT_FALSE(w->chkMon10()->Enabled());
+    w->chkMon10()->setValue(true);
+    EXPECT_EQ(field("Beach", 3), "2,10,");
+    EXPECT_TRUE(w->chkMon10()->Value()); // shown again from the record
+    w->chkMon2()->setValue(false);
+    w->chkMon10()->setValue(false);
+    EXPECT_EQ(field("Beach", 3), "");
+
+    w->chkMonitorSpecific()->setValue(true);
+    w->chkRecursive()->setValue(true);
+    EXPECT_EQ(field("Beach", 2), "1");
+    EXPECT_EQ(field("Beach", 5), "1");
+}
+
+TEST_F(PanelTest, AStartAfterTheEndBecomesTheEnd) {
+    load(kTwo);
+    select("Beach");
+    skyloom::MainWindow* w = frmSkyloom();
+    w->chkCatScheduling()->setValue(true);
+    EXPECT_EQ(field("Beach", 9), "True");
+    EXPECT_TRUE(w->DateControl2()->Visible());
+
+    const QDate end = w->DateControl1()->DateValue();
+    w->DateControl2()->setDateValue(end.addDays(5));
+    EXPECT_EQ(w->lblAction()->Text(), "Start date cannot be after end date");
+    EXPECT_EQ(w->DateControl2()->DateValue(), end);
+    const QString endText =
+        skyloom::categories::recordDateText(fw::Date(end.year(), end.month(), end.day()));
+    EXPECT_EQ(field("Beach", 7), endText);
+    EXPECT_EQ(w->DateControl1()->DateValue(), end); // the end date is not touched
+
+    w->DateControl1()->setDateValue(end.addDays(-3));
+    EXPECT_EQ(w->lblAction()->Text(), "End date cannot be before start date");
+    EXPECT_EQ(field("Beach", 8), endText);
+
+    w->chkCatScheduling()->setValue(false);
+    EXPECT_EQ(field("Beach", 9), "False");
+    EXPECT_FALSE(w->DateControl1()->Visible());
+}
+
+TEST_F(PanelTest, ShowingACategoryNeverCorrectsItsDates) {
+    // Beach's schedule ends before Sky's begins: showing one after the other sets the dates one
+    // at a time, which must not pull either into the other's range.
+    load("Beach{}1{}0{}{}{}0{}{}2090-01-01{}2090-01-31{}True{}\n"
+         "Sky{}1{}0{}{}{}0{}{}2091-06-01{}2091-06-30{}True{}\n");
+    select("Beach");
+    select("Sky");
+    skyloom::MainWindow* w = frmSkyloom();
+    EXPECT_EQ(w->DateControl2()->DateValue(), QDate(2091, 6, 1));
+    EXPECT_EQ(w->DateControl1()->DateValue(), QDate(2091, 6, 30));
+    select("Beach");
+    EXPECT_EQ(w->DateControl2()->DateValue(), QDate(2090, 1, 1));
+    EXPECT_EQ(w->DateControl1()->DateValue(), QDate(2090, 1, 31));
+    EXPECT_FALSE(w->lblAction()->Text().contains("date cannot"));
+    EXPECT_EQ(field("Sky", 7), "2091-06-01");
+}
+
+TEST_F(PanelTest, FlickrAnd500pxExcludeEachOther) {
+    load(kTwo);
+    select("Sky"); // a 500px category
+    skyloom::MainWindow* w = frmSkyloom();
+    ASSERT_TRUE(w->chk500px()->Value());
+    EXPECT_FALSE(w->grpWatchFolder()->Enabled());
+
+    w->chkFlickr()->setValue(true);
+    EXPECT_EQ(field("Sky", 12), "0");
+    EXPECT_EQ(field("Sky", 10), "1");
+    EXPECT_FALSE(w->chk500px()->Value());
+    EXPECT_FALSE(w->grpWatchFolder()->Enabled());
+
+    w->txtFlickrTags()->setText("sun{set},sea");
+    w->txtFlickrTags()->LostFocus();
+    EXPECT_EQ(w->txtFlickrTags()->Text(), "sunset,sea");
+    EXPECT_EQ(field("Sky", 11), "sunset,sea");
+
+    w->chkFlickr()->setValue(false);
+    EXPECT_EQ(field("Sky", 10), "0");
+    EXPECT_TRUE(w->grpWatchFolder()->Enabled());
+}
+
+TEST_F(PanelTest, The500pxModeAndItsValueAreStoredApart) {
+    load(kTwo);
+    select("Sky");
+    skyloom::MainWindow* w = frmSkyloom();
+    ASSERT_TRUE(w->rdoUseCategory()->Value());
+
+    w->rdoUseUsername()->setValue(true);
+    EXPECT_EQ(field("Sky", 14), "username");
+    EXPECT_EQ(field("Sky", 15), "Animals"); // until the photographer field is left
+    EXPECT_FALSE(w->rdoUseCategory()->Value());
+
+    // The global category belongs to "Use Category:" alone.
+    w->cbo500Category1()->setText("Upcoming");
+    w->cbo500Category1()->LostFocus();
+    EXPECT_EQ(field("Sky", 13), "Popular");
+
+    w->txt500Photographer()->setText("{ann}");
+    w->txt500Photographer()->LostFocus();
+    EXPECT_EQ(field("Sky", 15), "ann");
+
+    w->rdoUseCategory()->setValue(true);
+    w->cbo500Category()->setText("My {own}");
+    w->cbo500Category()->LostFocus();
+    EXPECT_EQ(field("Sky", 14), "only");
+    EXPECT_EQ(field("Sky", 15), "My own");
+}
+
+TEST_F(PanelTest, AWatchFolderReplacesThePicturesUnlessItsPathCannotBeStored) {
+    load(kTwo);
+    select("Beach");
+    write("categories/cat_Beach.lst", (file("a.jpg") + "{}{}\n").toUtf8());
+    select("Sky");
+    select("Beach");
+    skyloom::MainWindow* w = frmSkyloom();
+    ASSERT_EQ(w->lstWallFiles()->ListCount(), 1);
+
+    const QByteArray before = read("categories/categories.lst");
+    QDir().mkpath(dir.filePath("odd{}name"));
+    dialogs->folders << dir.filePath("odd{}name");
+    w->btnBrowseWatch()->Push();
+    EXPECT_EQ(messageTexts(), QStringList{"This folder cannot be used: its path holds \"{}\" or a "
+                                          "line break."});
+    EXPECT_EQ(read("categories/categories.lst"), before);
+    EXPECT_TRUE(QFile::exists(data("categories/cat_Beach.lst")));
+
+    QDir().mkpath(dir.filePath("watched"));
+    dialogs->folders << dir.filePath("watched");
+    w->btnBrowseWatch()->Push();
+    const QString folder = dir.filePath("watched") + "/";
+    EXPECT_EQ(field("Beach", 4), folder);
+    EXPECT_EQ(w->txtWatchFolder()->Text(), folder);
+    EXPECT_EQ(M::previousFolderPath, folder);
+    EXPECT_FALSE(QFile::exists(data("categories/cat_Beach.lst")));
+    EXPECT_EQ(w->lstWallFiles()->ListCount(), 0);
+    EXPECT_FALSE(w->btnAddFiles()->Enabled());
+    EXPECT_EQ(w->updater()->Mode(), fw::TimerMode::Single);
+
+    w->btnWatchDisable()->Push();
+    EXPECT_EQ(field("Beach", 4), "");
+    EXPECT_TRUE(w->btnAddFiles()->Enabled());
+}
+
+} // namespace
