@@ -174,6 +174,28 @@ PicturePtr decode(const QString& path, const PictureOpenOptions& options, Kind k
     return Picture::fromImage(std::move(image));
 }
 
+// Whether every pixel of a 32-bit picture has full alpha.
+bool isOpaque(const QImage& image) {
+    if (image.format() == QImage::Format_RGB32) {
+        return true;
+    }
+    if (image.format() != QImage::Format_ARGB32_Premultiplied &&
+        image.format() != QImage::Format_ARGB32) {
+        return false;
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        quint32 all = 0xFF000000u;
+        for (int x = 0; x < image.width(); ++x) {
+            all &= row[x];
+        }
+        if ((all & 0xFF000000u) != 0xFF000000u) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Writes through "<folder>/.<name>.~tmp<pid>" and renames it over the target, so the target
 // is either the old file or the whole new one.
 bool writeThroughTemporary(const QImage& image, const QString& path, const char* format,
@@ -304,6 +326,13 @@ bool saveJPEG(const Picture& picture, const QString& path, int quality) {
     if (source.isNull()) {
         return false;
     }
+    const int q = quality < 0 ? kDefaultJpegQuality : std::min(quality, 100);
+    // An opaque picture laid on white is itself: its words are written as they are.
+    if (isOpaque(source)) {
+        const QImage view(source.constBits(), source.width(), source.height(),
+                          source.bytesPerLine(), QImage::Format_RGB32);
+        return writeThroughTemporary(view, path, "jpeg", q);
+    }
     QImage flat(source.size(), QImage::Format_RGB32);
     if (flat.isNull()) {
         return false;
@@ -313,7 +342,6 @@ bool saveJPEG(const Picture& picture, const QString& path, int quality) {
         QPainter painter(&flat);
         painter.drawImage(0, 0, source);
     }
-    const int q = quality < 0 ? kDefaultJpegQuality : std::min(quality, 100);
     return writeThroughTemporary(flat, path, "jpeg", q);
 }
 
