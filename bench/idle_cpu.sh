@@ -7,7 +7,7 @@
 #   bench/idle_cpu.sh [seconds]
 set -eu
 cd "$(dirname "$0")/.."
-BIN=${BUILD_DIR:-build}/bin/Skyloom6
+BIN=${SKYLOOM6:-${BUILD_DIR:-build}/bin/Skyloom6}
 WINDOW=${1:-60}
 [ -x "$BIN" ] || { echo "build Skyloom6 first (scripts/build.sh)" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "Xvfb not installed (scripts/setup.sh installs it)" >&2; exit 1; }

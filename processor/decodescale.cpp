@@ -5,13 +5,16 @@
 #include "processor/filters/fitgeometry.h"
 #include "processor/fitting.h"
 #include "processor/module1.h"
+#include "processor/picturelimits.h"
 #include "processor/profilereader.h"
 #include "processor/spanrules.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <future>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace slproc {
@@ -180,11 +183,43 @@ int ruleHeight(const fw::PicturePtr& picture) {
     return ruleSize(picture).height();
 }
 
-fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize headerSize) {
+namespace {
+
+// The local file of monitor's picture, as the pass opens it; empty for a web picture.
+QString localPaper(int monitor) {
+    const QString& paper = Papers[static_cast<size_t>(monitor)];
+    if (paper.isEmpty() || fw::textEquals(fw::Left(paper, 7), QStringLiteral("http://"))) {
+        return {};
+    }
+    const fw::FolderItemPtr file = fw::FolderItem::fromPath(paper);
+    return file && !file->Directory() ? file->path() : QString();
+}
+
+// Whether an earlier monitor's picture spreads over the desktop: the spread replaces every
+// later monitor's picture, which is then opened only to see that it opens.
+bool earlierPictureSpreads(int monitor, const SpanRule& rule) {
+    if (chkMultiIgnore) {
+        return false;
+    }
+    for (int m = 1; m < monitor; ++m) {
+        const QString path = localPaper(m);
+        const QSize size = path.isEmpty() ? QSize() : fw::pictureSize(path);
+        if (size.isValid() && pictureSpans(rule, size.width(), size.height())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+fw::PictureOpenOptions monitorOpenOptions(int monitor, QSize headerSize) {
     fw::PictureOpenOptions options;
     if (headerSize.isValid() && monitor >= 1 && monitor < kSlots) {
         const size_t n = static_cast<size_t>(monitor);
         const SpanRule rule = spanRule(cboMultiCheck, desktopFullWidth, desktopFullheight);
+        if (earlierPictureSpreads(monitor, rule)) {
+            options.targetSize = QSize(1, 1); // the codec's least scale reads the whole stream
+            return options;
+        }
         const bool spans =
             !chkMultiIgnore && pictureSpans(rule, headerSize.width(), headerSize.height());
         const FitLayout layout = !spans ? FitLayout::Monitor
@@ -204,12 +239,76 @@ fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize header
             options.targetSize = decodeTarget(profileFit(*lines), layout, box, headerSize);
         }
     }
-    fw::PicturePtr picture = fw::openPicture(path, options);
+    return options;
+}
+
+struct StartedDecode {
+    int monitor = 0;
+    QString path;
+    QSize headerSize;
+    std::future<fw::PicturePtr> picture;
+};
+
+std::vector<StartedDecode>* g_started = nullptr;
+
+} // namespace
+
+fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize headerSize) {
+    fw::PicturePtr picture;
+    bool taken = false;
+    if (g_started) {
+        for (StartedDecode& d : *g_started) {
+            if (d.monitor == monitor && d.path == path && d.headerSize == headerSize &&
+                d.picture.valid()) {
+                picture = d.picture.get();
+                taken = true;
+            }
+        }
+    }
+    if (!taken) {
+        picture = fw::openPicture(path, monitorOpenOptions(monitor, headerSize));
+    }
     if (picture && headerSize.isValid() &&
         (picture->Width() != headerSize.width() || picture->Height() != headerSize.height())) {
         remember(picture, headerSize);
     }
     return picture;
+}
+
+PictureDecodes::PictureDecodes(int monitorCount) {
+    if (g_started || monitorCount < 2) {
+        return;
+    }
+    auto started = std::make_unique<std::vector<StartedDecode>>();
+    for (int n = 1; n <= monitorCount && n < kSlots; ++n) {
+        const QString path = localPaper(n);
+        if (path.isEmpty()) {
+            continue;
+        }
+        const QSize header = fw::pictureSize(path);
+        if (header.isEmpty() || !pictureSizeAllowed(header.width(), header.height())) {
+            continue;
+        }
+        const fw::PictureOpenOptions options = monitorOpenOptions(n, header);
+        try {
+            started->push_back({n, path, header, std::async(std::launch::async, [path, options] {
+                                    try {
+                                        return fw::openPicture(path, options);
+                                    } catch (const std::exception&) {
+                                        return fw::PicturePtr();
+                                    }
+                                })});
+        } catch (const std::system_error&) {
+            break; // no thread to spare: the rest open in turn
+        }
+    }
+    g_started = started.release();
+}
+
+PictureDecodes::~PictureDecodes() {
+    // Each future not taken waits for its decode as it goes.
+    delete g_started;
+    g_started = nullptr;
 }
 
 } // namespace slproc::Module1

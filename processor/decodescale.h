@@ -64,6 +64,19 @@ int ruleHeight(const fw::PicturePtr& picture);
 
 // Opens monitor's picture file (header size already read) at the least size its profile
 // lets the pass draw it at; records the header size for ruleSize. nullptr when unreadable.
+// Takes the result of a decode that PictureDecodes started for the same monitor and file.
 fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize headerSize);
+
+// While alive, the local picture files of monitors 1 to monitorCount (Papers) decode at
+// once on worker threads, with the options openMonitorPicture would use; openMonitorPicture
+// collects them in turn. Nothing else changes: a pass that ends early only waits for them.
+// With one monitor nothing is started.
+class PictureDecodes {
+public:
+    explicit PictureDecodes(int monitorCount);
+    ~PictureDecodes();
+    PictureDecodes(const PictureDecodes&) = delete;
+    PictureDecodes& operator=(const PictureDecodes&) = delete;
+};
 
 } // namespace slproc::Module1

@@ -91,9 +91,12 @@ void runPass() {
         const int fullWidth = desktopFullWidth;
         const int fullHeight = desktopFullheight;
 
-        for (int n = 1; n <= MonitorCount; ++n) {
-            if (!openPicture(n)) {
-                return;
+        {
+            const PictureDecodes decodes(MonitorCount);
+            for (int n = 1; n <= MonitorCount; ++n) {
+                if (!openPicture(n)) {
+                    return;
+                }
             }
         }
         debugLine(QStringLiteral("All wallpaper images loaded successfully"));
