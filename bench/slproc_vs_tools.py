@@ -96,6 +96,16 @@ class Home:
         self.write("settings.cfg", "\n".join(lines) + "\n")
         self.hand_over(pictures)
 
+    def fit_to_monitor(self):
+        # Line 3 of a profile: fit the picture with its proportions kept.
+        for name in ("Monitor 1.cfg", "Monitor Multi.cfg"):
+            path = os.path.join(self.data, "effects", name)
+            with open(path) as f:
+                lines = f.read().split("\n")
+            lines[2] = "True"
+            with open(path, "w") as f:
+                f.write("\n".join(lines))
+
     def write(self, name, text):
         with open(os.path.join(self.data, name), "w") as f:
             f.write(text)
@@ -145,6 +155,12 @@ def main():
         home = Home(work, [big])
         slproc, peak = best([SLPROC], home.env(display))
         rows.append(("SLProc", slproc))
+        # The default profiles draw the picture at its natural size, so it is decoded in full;
+        # a profile that fits it to the monitor lets the codec decode it smaller.
+        fitted = Home(work, [big])
+        fitted.fit_to_monitor()
+        slproc_fit, peak_fit = best([SLPROC], fitted.env(display))
+        rows.append(("SLProc, profile fits to the monitor", slproc_fit))
 
         if tool("convert"):
             rows.append(("ImageMagick convert", best(
@@ -168,14 +184,16 @@ def main():
         for name, ms in rows:
             print("  %-34s %7.0f ms" % (name, ms))
         print("  %-34s %7.1f MB" % ("SLProc peak resident", peak / 1024))
+        print("  %-34s %7.1f MB" % ("SLProc peak resident, fitting", peak_fit / 1024))
         by_name = dict(rows)
-        if floor:
-            print("  SLProc / floor                     %7.2f  (goal <= 1.5)" % (slproc / floor))
-        if "ImageMagick convert" in by_name:
-            print("  SLProc / ImageMagick               %7.2f  (goal <= 0.35)" %
-                  (slproc / by_name["ImageMagick convert"]))
-        if "vipsthumbnail" in by_name:
-            print("  SLProc / vipsthumbnail             %7.2f" % (slproc / by_name["vipsthumbnail"]))
+        for label, ms in (("SLProc", slproc), ("SLProc fitting", slproc_fit)):
+            if floor:
+                print("  %-34s %7.2f  (goal <= 1.5)" % (label + " / floor", ms / floor))
+            if "ImageMagick convert" in by_name:
+                print("  %-34s %7.2f  (goal <= 0.35)" %
+                      (label + " / ImageMagick", ms / by_name["ImageMagick convert"]))
+            if "vipsthumbnail" in by_name:
+                print("  %-34s %7.2f" % (label + " / vipsthumbnail", ms / by_name["vipsthumbnail"]))
 
         # Three heads side by side, a picture each.
         if tool("Xephyr"):

@@ -183,10 +183,11 @@ bool isOpaque(const QImage& image) {
         image.format() != QImage::Format_ARGB32) {
         return false;
     }
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
         quint32 all = 0xFF000000u;
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             all &= row[x];
         }
         if ((all & 0xFF000000u) != 0xFF000000u) {

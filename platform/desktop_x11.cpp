@@ -83,6 +83,7 @@ std::optional<PixelFormat> rootFormat(Display* dpy, int screen) {
 std::vector<char> encodeImage(const QImage& image, const PixelFormat& f, int bytesPerLine) {
     std::vector<char> data(static_cast<size_t>(bytesPerLine) * image.height());
     const int bytes = f.bitsPerPixel / 8;
+    const int width = image.width();
     // The common 24-bit visual in 32-bit pixels is the picture's own word layout.
     const bool sameWords = bytes == 4 && f.red.shift == 16 && f.red.bits == 8 &&
                            f.green.shift == 8 && f.green.bits == 8 && f.blue.shift == 0 &&
@@ -92,14 +93,14 @@ std::vector<char> encodeImage(const QImage& image, const PixelFormat& f, int byt
             const auto* src = reinterpret_cast<const quint32*>(image.constScanLine(y));
             auto* row =
                 reinterpret_cast<quint32*>(data.data() + static_cast<size_t>(y) * bytesPerLine);
-            for (int x = 0; x < image.width(); ++x) {
+            for (int x = 0; x < width; ++x) {
                 row[x] = src[x] & 0x00FFFFFFu;
             }
             continue;
         }
         const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         char* row = data.data() + static_cast<size_t>(y) * bytesPerLine;
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const unsigned long p = encode(qRed(src[x]), f.red) | encode(qGreen(src[x]), f.green) |
                                     encode(qBlue(src[x]), f.blue);
             if (bytes == 4) {

@@ -4,6 +4,7 @@
 #include "tests/processor/composition_fixture.h"
 
 #include <QImage>
+#include <optional>
 
 namespace {
 
@@ -200,6 +201,49 @@ TEST_F(OpenMonitorPicture, ScaledDecodeKeepsTheHeaderSizeAndTheResult) {
     ASSERT_TRUE(M::imageStore[1]);
     EXPECT_EQ(M::imageStore[1]->Width(), 4000);
     M::chkHighQuality = false;
+    M::chkMultiIgnore = false;
+}
+
+// A picture that an earlier monitor's spread replaces is opened only to see that it opens:
+// at the codec's least scale, still with its own size for the rules; decoded on a worker
+// while PictureDecodes lives, with the same result.
+TEST_F(OpenMonitorPicture, APictureTheSpreadReplacesIsOpenedAtTheLeastScale) {
+    namespace M = slproc::Module1;
+    M::MonitorCount = 2;
+    for (const int n : {1, 2}) {
+        M::ADDesktopWidth[static_cast<size_t>(n)] = 1920;
+        M::ADDesktopHeight[static_cast<size_t>(n)] = 1080;
+    }
+    M::desktopFullWidth = 3840;
+    M::desktopFullheight = 1080;
+    M::chkMultiIgnore = false;
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    const QString first = dataPath(QStringLiteral("first.jpg"));
+    const QString second = dataPath(QStringLiteral("second.jpg"));
+    ASSERT_TRUE(image.save(first, "JPEG", 90));
+    ASSERT_TRUE(image.save(second, "JPEG", 90));
+    M::Papers[1] = first;
+    M::Papers[2] = second;
+
+    for (const bool onWorkers : {false, true}) {
+        std::optional<M::PictureDecodes> decodes;
+        if (onWorkers) {
+            decodes.emplace(2);
+        }
+        const fw::PicturePtr spread = M::openMonitorPicture(1, first, QSize(4000, 3000));
+        const fw::PicturePtr replaced = M::openMonitorPicture(2, second, QSize(4000, 3000));
+        ASSERT_TRUE(spread && replaced) << onWorkers;
+        EXPECT_EQ(spread->Width(), 4000) << "no profile read: in full";
+        EXPECT_EQ(replaced->Width(), 500) << onWorkers;
+        EXPECT_EQ(M::ruleSize(replaced), QSize(4000, 3000)) << onWorkers;
+        EXPECT_TRUE(slproc::testing::near(replaced->Pixel(250, 200), QColor(40, 120, 200)));
+    }
+    M::chkMultiIgnore = true;
+    EXPECT_EQ(M::openMonitorPicture(2, second, QSize(4000, 3000))->Width(), 4000)
+        << "without spreading each monitor keeps its picture";
+    M::Papers = {};
+    M::MonitorCount = 0;
     M::chkMultiIgnore = false;
 }
 
