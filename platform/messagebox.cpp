@@ -44,7 +44,7 @@ bool showDialog(const Message& m) {
     box.setText(m.text);
     switch (m.kind) {
     case MessageKind::Notice:
-        box.setIcon(QMessageBox::NoIcon);
+        box.setIcon(m.informationIcon ? QMessageBox::Information : QMessageBox::NoIcon);
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
         return true;
@@ -80,19 +80,23 @@ bool deliver(const Message& m) {
 } // namespace
 
 void MsgBox(const QString& text) {
-    deliver({MessageKind::Notice, text, true, {}});
+    deliver({MessageKind::Notice, text, true, {}, false});
 }
 
 void titledMsgBox(const QString& text, const QString& title) {
-    deliver({MessageKind::Notice, text, true, title});
+    deliver({MessageKind::Notice, text, true, title, false});
+}
+
+void informationBox(const QString& text, const QString& title) {
+    deliver({MessageKind::Notice, text, true, title, true});
 }
 
 bool askOkCancel(const QString& text, bool defaultOk) {
-    return deliver({MessageKind::OkCancel, text, defaultOk, {}});
+    return deliver({MessageKind::OkCancel, text, defaultOk, {}, false});
 }
 
 bool askYesNo(const QString& text, bool defaultYes) {
-    return deliver({MessageKind::YesNo, text, defaultYes, {}});
+    return deliver({MessageKind::YesNo, text, defaultYes, {}, false});
 }
 
 MessageSink setMessageSink(MessageSink newSink) {

@@ -19,12 +19,15 @@ struct Message {
     QString text;
     bool defaultAnswer = true; // what a notice or a headless question returns
     QString title;             // the box's title; empty: "Skyloom"
+    bool informationIcon = false;
 };
 
 // A notice with an OK button.
 void MsgBox(const QString& text);
 // A notice with an OK button under a title of its own.
 void titledMsgBox(const QString& text, const QString& title);
+// A notice with an OK button, the information icon and its own title.
+void informationBox(const QString& text, const QString& title);
 // OK and Cancel with the question icon; true for OK.
 bool askOkCancel(const QString& text, bool defaultOk = true);
 // Yes and No with the question icon; true for Yes.

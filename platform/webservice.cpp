@@ -10,6 +10,8 @@ namespace {
 constexpr const char* kBuiltInBase = "http://service.skyloom.example";
 // The product's web site: version file and download page.
 constexpr const char* kBuiltInSite = "http://www.skyloom.example";
+// The maker's home page.
+constexpr const char* kBuiltInMaker = "http://www.skyloomsoftware.example";
 
 QString& overrideBase() {
     static QString base;
@@ -17,6 +19,11 @@ QString& overrideBase() {
 }
 
 QString& overrideSite() {
+    static QString base;
+    return base;
+}
+
+QString& overrideMaker() {
     static QString base;
     return base;
 }
@@ -78,6 +85,22 @@ void setProductSiteBase(const QString& base) {
 
 QString productSiteUrl(const QString& path) {
     return joined(productSiteBase(), path);
+}
+
+QString makerSiteBase() {
+    if (!overrideMaker().isEmpty()) {
+        return overrideMaker();
+    }
+    const QString fromEnvironment =
+        withoutTrailingSlashes(qEnvironmentVariable("SKYLOOM_MAKER_BASE"));
+    if (!fromEnvironment.isEmpty()) {
+        return fromEnvironment;
+    }
+    return QString::fromLatin1(kBuiltInMaker);
+}
+
+void setMakerSiteBase(const QString& base) {
+    overrideMaker() = withoutTrailingSlashes(base);
 }
 
 } // namespace fw

@@ -1,6 +1,7 @@
 #pragma once
-// The one place that names the product's web service, and the product's web site (the version
-// file of the check for new versions and the download page), which lies on a host of its own.
+// The one place that names the product's web service, the product's web site (the version file
+// of the check for new versions and the download page), which lies on a host of its own, and
+// the maker's web site.
 
 #include <QString>
 
@@ -20,5 +21,10 @@ QString productSiteBase();
 void setProductSiteBase(const QString& base);
 // The site's base joined with a path by one "/".
 QString productSiteUrl(const QString& path);
+
+// The maker's web site (its home page), without a trailing "/". In order: the address given to
+// setMakerSiteBase, the environment variable SKYLOOM_MAKER_BASE, the built-in address.
+QString makerSiteBase();
+void setMakerSiteBase(const QString& base);
 
 } // namespace fw

@@ -14,6 +14,7 @@ xvfb xserver-xephyr xdotool x11-apps x11-utils x11-xserver-utils
 dbus-daemon desktop-file-utils
 imagemagick libimage-exiftool-perl exiv2
 libvips-tools libjpeg-turbo-progs time
+clang libclang-rt-14-dev
 python3
 "
 

@@ -12,7 +12,8 @@
 namespace skyloom::outside {
 
 struct Neighbours {
-    // frmAbout made visible. Unset: a line on standard error names the missing window.
+    // frmAbout made visible, built first when there is none (about::showAbout, installed at
+    // start-up). Unset: a line on standard error names the missing window.
     std::function<void()> showAbout;
     // frmNewCategory shown (not waited for); the store's dialogs install it at start-up.
     // Unset: nothing is shown.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "main/app/aboutbox.h"
 #include "main/app/app.h"
 #include "main/app/bottombuttons.h"
 #include "main/app/changecountdown.h"
@@ -9,15 +10,19 @@
 #include "main/app/menubar.h"
 #include "main/app/neighbours.h"
 #include "main/app/periodictimers.h"
+#include "main/app/preferenceshandlers.h"
 #include "main/app/startupsequence.h"
 #include "main/app/workerqueue.h"
 #include "main/categories/neighbours.h"
+#include "main/categories/picturesummary.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleneighbours.h"
+#include "main/metadata/hooks.h"
 #include "main/preprocess/preprocesswindow.h"
 #include "main/selection/module1selection.h"
 #include "main/selection/selectionreports.h"
+#include "main/state/debuglist.h"
 #include "main/state/module1.h"
 #include "main/state/seams.h"
 #include "main/state/settings.h"
@@ -32,8 +37,11 @@
 #include "main/ui/mainpages/pagewiring.h"
 #include "main/ui/mainpages/pipprofiles.h"
 #include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/aboutwindow.h"
+#include "main/ui/preferences/debugwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/changetrigger.h"
+#include "platform/thread.h"
 
 namespace skyloom::wiring {
 
@@ -76,6 +84,28 @@ void installChangeCycle() {
                              }});
 }
 
+// The preferences window's and the about box's behaviour, and the debug list.
+void installPreferencesAboutAndDebug() {
+    PreferencesWindow::eventHandlers().open = [](PreferencesWindow& window) {
+        prefs::attachPreferencesWindow(window);
+    };
+    PreferencesWindow::eventHandlers().close = [](PreferencesWindow& window) {
+        prefs::Event_Close(window);
+    };
+    AboutWindow::openHandler() = [](AboutWindow& window) {
+        about::attachAboutWindow(window);
+    };
+    outside::neighbours().showAbout = [] {
+        about::showAbout();
+    };
+    // Rows written while the program quits do not build the window again.
+    Module1::setDebugList([]() -> fw::ListBox* {
+        return frmDebugExists() || !app().quitting ? frmDebug()->debugList() : nullptr;
+    });
+    categories::setDebugLine([](const QString& text) { Module1::addDebug(text); });
+    selection::setDebugSink([](const QString& text) { Module1::addDebug(text); });
+}
+
 // The pre-processing dialog: the Tools menu shows it, the category store fills its picker.
 void installPreProcess() {
     outside::neighbours().showPreProcess = [] {
@@ -92,6 +122,7 @@ void installPreProcess() {
 
 void installApplication() {
     installChangeCycle();
+    installPreferencesAboutAndDebug();
     installPreProcess();
     ui::setQuittingSource([] { return app().quitting; });
     settingsfile::installSettingsSaver();
@@ -103,6 +134,10 @@ void installApplication() {
     editor.setSkipStart = [](int value) {
         frmSkyloom()->skipStart = value;
     };
+
+    // The metadata reader: the pictures' summaries, and its long loops give way to other threads.
+    categories::setPictureSummary([](const QString& path) { return Module1::getXMPData(path); });
+    metadata::setYield([] { fw::yieldThread(); });
 
     categories::setCategoryUpdateThread([] { return cyclelink::categoryThread(); });
     categories::setPreviewHider([] {

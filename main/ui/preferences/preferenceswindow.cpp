@@ -1,4 +1,4 @@
-// The preferences window's frame, its tab panel and its close box.
+// The preferences window's frame, its tab panel, its close box and its events.
 #include "main/ui/preferences/preferenceswindow.h"
 
 #include "main/ui/dialogs/apphooks.h"
@@ -29,6 +29,23 @@ PreferencesWindow::PreferencesWindow() : fw::Window(kWidth, kHeight, u"Skyloom P
 
 bool PreferencesWindow::Event_CancelClose(bool appQuitting) {
     return ui::hideUnlessQuitting(*this, appQuitting);
+}
+
+void PreferencesWindow::Event_Open() {
+    if (const auto& open = eventHandlers().open) {
+        open(*this);
+    }
+}
+
+void PreferencesWindow::Event_Close() {
+    if (const auto& close = eventHandlers().close) {
+        close(*this);
+    }
+}
+
+PreferencesWindow::EventHandlers& PreferencesWindow::eventHandlers() {
+    static EventHandlers handlers;
+    return handlers;
 }
 
 } // namespace skyloom

@@ -14,6 +14,8 @@
 #include "platform/listbox.h"
 #include "platform/window.h"
 
+#include <functional>
+
 namespace skyloom {
 
 class PreferencesWindow : public fw::Window {
@@ -138,6 +140,16 @@ public:
     PreferencesWindow();
 
     bool Event_CancelClose(bool appQuitting) override;
+    void Event_Open() override;
+    void Event_Close() override;
+
+    // The window's behaviour, set by the application before the window is first built: open
+    // attaches the controls' handlers, close is the window's close at quit.
+    struct EventHandlers {
+        std::function<void(PreferencesWindow&)> open;
+        std::function<void(PreferencesWindow&)> close;
+    };
+    static EventHandlers& eventHandlers();
 
 private:
     void buildOptionsPage();

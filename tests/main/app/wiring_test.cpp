@@ -1,11 +1,14 @@
 // What the start-up connects between the shell and the other parts: the change trigger and the
 // worker threads of the change cycle, the cycle's message window, the settings reader's screen
-// survey, and the Effects page's FX Library buttons.
+// survey, the Effects page's FX Library buttons, and the metadata reader's picture summary.
 #include "main/app/cyclelink.h"
 #include "main/app/wiring.h"
+#include "main/categories/neighbours.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleneighbours.h"
+#include "main/selection/selectionreports.h"
+#include "main/state/debuglist.h"
 #include "main/state/seams.h"
 #include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/dialogs/exclusionswindow.h"
@@ -14,6 +17,10 @@
 #include "main/ui/dialogs/zivnamewindows.h"
 #include "main/ui/effectslibrary/effectslibrarywindow.h"
 #include "main/ui/effectslibrary/uploadwindow.h"
+#include "main/ui/preferences/aboutwindow.h"
+#include "main/ui/preferences/debugwindow.h"
+#include "main/ui/preferences/preferenceswindow.h"
+#include "platform/codecs.h"
 #include "platform/dialogs.h"
 #include "shellfixture.h"
 
@@ -36,6 +43,13 @@ protected:
         skyloom::cycle::setApplicationHooks({});
         skyloom::cycle::setMessageWindow({});
         M::seams::GetMonitorInfo = nullptr;
+        skyloom::PreferencesWindow::eventHandlers() = {};
+        skyloom::AboutWindow::openHandler() = {};
+        M::setDebugList({});
+        skyloom::categories::setDebugLine({});
+        skyloom::selection::setDebugSink({});
+        fw::SingleInstance<skyloom::AboutWindow>::destroy();
+        fw::SingleInstance<skyloom::DebugWindow>::destroy();
         ShellTest::TearDown();
     }
 };
@@ -116,6 +130,17 @@ TEST_F(Wiring, TheFxLibraryButtonsOpenTheirWindows) {
     fw::SingleInstance<skyloom::UploadWindow>::destroy();
 }
 
+TEST_F(Wiring, PicturesGetTheMetadataReadersSummary) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("p.jpg"));
+    ASSERT_TRUE(fw::saveJPEG(fw::Picture(30, 20), file));
+    skyloom::frmPreferences()->chkUseXMP()->setValue(true);
+    EXPECT_EQ(skyloom::categories::pictureSummary(file),
+              QStringLiteral("Subject=|Keywords=|Comments=|Title=|Width=30|Height=20|"));
+    skyloom::frmPreferences()->chkUseXMP()->setValue(false);
+    skyloom::categories::setPictureSummary({});
+}
+
 TEST_F(Wiring, TheCategoryPanelAndTheImportWindowAreBuiltIn) {
     ASSERT_TRUE(skyloom::outside::neighbours().showImportCategories);
     skyloom::outside::neighbours().showImportCategories();
@@ -130,4 +155,20 @@ TEST_F(Wiring, TheCategoryPanelAndTheImportWindowAreBuiltIn) {
     EXPECT_TRUE(main->lstWallFiles()->MouseDown);
     EXPECT_TRUE(main->cxtWallpaper()->Action);
     EXPECT_TRUE(main->btnWatchUpdate11()->Action);
+}
+
+TEST_F(Wiring, DebugLinesOfTheCycleAndTheCategoryUpdateFillTheDebugLogWindow) {
+    skyloom::selection::debugLine(QStringLiteral("Selected: /p/a.jpg"));
+    skyloom::categories::debugLine(QStringLiteral("Cannot scan folder /p/"));
+    ASSERT_TRUE(skyloom::frmDebugExists());
+    EXPECT_FALSE(skyloom::frmDebug()->Visible());
+    EXPECT_EQ(skyloom::frmDebug()->rows(), (QStringList{QStringLiteral("Selected: /p/a.jpg"),
+                                                        QStringLiteral("Cannot scan folder /p/")}));
+}
+
+TEST_F(Wiring, TheAboutBoxIsPartOfThisBuild) {
+    ASSERT_TRUE(skyloom::outside::neighbours().showAbout);
+    skyloom::outside::neighbours().showAbout();
+    ASSERT_TRUE(skyloom::frmAboutExists());
+    EXPECT_TRUE(skyloom::frmAbout()->Visible());
 }

@@ -20,6 +20,8 @@
 #include "main/ui/mainpages/pagewiring.h"
 #include "main/ui/mainpages/pipprofiles.h"
 #include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/aboutwindow.h"
+#include "main/ui/preferences/debugwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 
 #include "platform/graphics.h"
@@ -278,6 +280,47 @@ int main(int argc, char** argv) {
     prefs->Show();
     shootPages(prefs, prefs->TabPanel1(), folder, u"preferences"_s);
     prefs->Hide();
+
+    // The Log page with entries, the about box and the debug log with rows.
+    prefs->Show();
+    fw::ListBox* log = prefs->lstLog();
+    log->AddRow(
+        {u"/home/user/Pictures/Beach.jpg"_s, u"Beach.jpg"_s, u"1"_s, u"2026-12-18 09:15:02"_s});
+    log->AddRow({u"/home/user/Pictures/Mountains at dawn.png"_s, u"Mountains at dawn.png"_s, u"2"_s,
+                 u"2026-12-18 09:14:40"_s});
+    log->AddRow(
+        {u"/home/user/Pictures/Forest.jpg"_s, u"Forest.jpg"_s, u"1"_s, u"2026-12-18 08:45:11"_s});
+    log->setColumnWidths({1, 200, 30, 120}); // as loading the log leaves them
+    log->setListIndex(0);
+    QImage thumbnail(140, 98, QImage::Format_RGB32);
+    for (int y = 0; y < thumbnail.height(); ++y) {
+        const QColor row = y < 60 ? QColor(60 + y, 130 + y, 220) : QColor(200, 180, 120);
+        for (int x = 0; x < thumbnail.width(); ++x) {
+            thumbnail.setPixel(x, y, row.rgb());
+        }
+    }
+    prefs->cvsLog()->setBackdrop(fw::Picture::fromImage(thumbnail));
+    prefs->TabPanel1()->setValue(skyloom::PreferencesWindow::kLog);
+    shoot(prefs, folder, u"preferences-log-with-rows"_s);
+    prefs->TabPanel1()->setValue(0);
+    prefs->Hide();
+
+    skyloom::AboutWindow* about = skyloom::frmAbout();
+    about->Show();
+    shoot(about, folder, u"about"_s);
+    about->Close();
+
+    skyloom::DebugWindow* debug = skyloom::frmDebug();
+    for (const QString& row :
+         {u"Starting wallpaper cycle"_s, u"Checking categories"_s, u"Monitors found: 2"_s,
+          u"Selected: /home/user/Pictures/Beach.jpg"_s, u"No pictures for monitor 2"_s,
+          u"Mozaic settings saved: /home/user/Documents/Skyloom/process/Mozaic 1.cfg"_s,
+          u"Done..."_s}) {
+        debug->debugList()->AddRow(row);
+    }
+    debug->Show();
+    shoot(debug, folder, u"debug-log"_s);
+    debug->Hide();
 
     skyloom::ScreensWindow* screens = skyloom::frmScreens();
     screens->Show();

@@ -1,0 +1,64 @@
+#include "main/app/aboutbox.h"
+
+#include "main/app/neighbours.h"
+#include "main/state/datafolder.h"
+#include "main/ui/preferences/aboutwindow.h"
+#include "main/ui/preferences/debugwindow.h"
+#include "platform/webservice.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace skyloom::about {
+
+namespace {
+
+void openWebAddress(const QString& url) {
+    if (const auto& open = outside::neighbours().openWebAddress) {
+        open(url);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(url));
+}
+
+} // namespace
+
+void showAbout() {
+    frmAbout()->Show();
+}
+
+void attachAboutWindow(AboutWindow& w) {
+    // The links act on the press itself; no mouse-up follows.
+    w.StaticText12()->MouseDown = [](int, int) {
+        StaticText12_MouseDown();
+        return false;
+    };
+    w.StaticText5()->MouseDown = [](int, int) {
+        StaticText5_MouseDown();
+        return false;
+    };
+    w.StaticText51()->MouseDown = [](int, int) {
+        StaticText5_MouseDown();
+        return false;
+    };
+    w.PushButton2()->Action = [] {
+        PushButton2_Action();
+    };
+}
+
+void StaticText12_MouseDown() {
+    openWebAddress(fw::productSiteBase());
+}
+
+void StaticText5_MouseDown() {
+    openWebAddress(fw::makerSiteBase());
+}
+
+void PushButton2_Action() {
+    if (const fw::FolderItemPtr data = Module1::dataFolder()) {
+        outside::openWithDefault(data->path() + u'/');
+    }
+    frmDebug()->Show();
+}
+
+} // namespace skyloom::about

@@ -1,0 +1,274 @@
+#include "main/app/preferenceshandlers.h"
+
+#include "main/app/app.h"
+#include "main/app/neighbours.h"
+#include "main/cycle/nextchange.h"
+#include "main/selection/module1selection.h"
+#include "main/state/datafolder.h"
+#include "main/state/module1.h"
+#include "main/ui/dialogs/apphooks.h"
+#include "main/ui/dialogs/screenswindow.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/preferencesrules.h"
+#include "main/ui/preferences/preferenceswindow.h"
+#include "platform/conversions.h"
+#include "platform/messagebox.h"
+#include "platform/strings.h"
+#include "platform/timer.h"
+
+using namespace Qt::StringLiterals;
+
+namespace skyloom::prefs {
+
+namespace {
+
+bool secondsUnit() {
+    return fw::textEquals(frmPreferences()->btnChangeTimer()->Caption(), u"S"_s);
+}
+
+void deleteDataFile(const QString& name) {
+    if (const fw::FolderItemPtr file = Module1::dataFile(name)) {
+        file->Delete();
+    }
+}
+
+// One press of a field's arrows: the new text, then the field's own rule, then every setting
+// is saved (also when the value did not change).
+void step(fw::TextField* field, const ArrowRule& rule, bool up) {
+    field->setText(up ? arrowUp(field->Text(), rule) : arrowDown(field->Text(), rule));
+}
+
+void attachArrows(fw::UpDownArrows* arrows, fw::TextField* field, std::function<ArrowRule()> rule,
+                  std::function<void()> after = {}) {
+    auto press = [field, rule, after](bool up) {
+        step(field, rule(), up);
+        if (after) {
+            after();
+        }
+        ui::saveSettings();
+    };
+    arrows->Up = [press] {
+        press(true);
+    };
+    arrows->Down = [press] {
+        press(false);
+    };
+}
+
+// The interval's text when it took the focus: leaving it with another text re-times the timer.
+QString& intervalOnFocus() {
+    static QString text;
+    return text;
+}
+
+} // namespace
+
+void attachPreferencesWindow(PreferencesWindow& w) {
+    w.btnSaveSettings()->Action = [] {
+        btnSaveSettings_Action();
+    };
+    w.btnSaveSettings2()->Action = [] {
+        btnSaveSettings2_Action();
+    };
+    w.btnSaveSettings15()->Action = [] {
+        btnSaveSettings15_Action();
+    };
+    for (fw::PushButton* close : {w.btnSaveSettings1(), w.btnSaveSettings11(),
+                                  w.btnSaveSettings12(), w.btnSaveSettings14()}) {
+        close->Action = [] {
+            closeButton_Action();
+        };
+    }
+    w.btnChangeTimer()->Action = [] {
+        btnChangeTimer_Action();
+    };
+
+    fw::TextField* interval = w.txtChangeEvery();
+    attachArrows(w.udChangeEvery11(), w.txtCPUDelay(), cpuDelayArrows);
+    attachArrows(
+        w.udChangeEvery(), interval, [] { return changeEveryArrows(secondsUnit()); },
+        retimeSecondsInterval);
+    attachArrows(w.udChangeAfter(), w.txtChangeAfter(), changeAfterArrows);
+    attachArrows(w.udChangeEvery1(), w.txtSmallWidth(), smallSizeArrows);
+    attachArrows(w.udChangeEvery12(), w.txtSmallHeight(), smallSizeArrows);
+    attachArrows(w.udChangeAfter1(), w.txtCatupdateHours(), categoryHoursArrows);
+    attachArrows(w.udmultiMonWidth(), w.txtMultiMonWidth(),
+                 [] { return multiMonWidthArrows(Module1::ADDesktopWidth.at(1)); });
+    attachArrows(w.udChangeDayBefore(), w.txtScheduleBefore(), scheduleDaysArrows);
+    interval->GotFocus = [interval] {
+        intervalOnFocus() = interval->Text();
+    };
+    interval->LostFocus = [interval] {
+        if (interval->Text() != intervalOnFocus()) {
+            retimeSecondsInterval();
+        }
+    };
+
+    w.chkChangeEvery()->Action = [] {
+        chkChangeEvery_Action();
+    };
+    w.chkCatUpdateHours()->Action = [] {
+        catUpdateHours_Changed();
+    };
+    w.txtCatupdateHours()->TextChange = [] {
+        catUpdateHours_Changed();
+    };
+    w.rdoSequential()->Action = [] {
+        rdoSequential_Action();
+    };
+    w.rdoRandom()->Action = [] {
+        rdoRandom_Action();
+    };
+    w.rdoSequential()->MouseDown = [](int, int) {
+        return orderButton_MouseDown();
+    };
+    w.rdoRandom()->MouseDown = [](int, int) {
+        return orderButton_MouseDown();
+    };
+    w.PushButton3()->Action = [] {
+        PushButton3_Action();
+    };
+    w.PushButton4()->Action = [] {
+        PushButton4_Action();
+    };
+    w.txtMetaDelimiter()->TextChange = [] {
+        txtMetaDelimiter_TextChange();
+    };
+
+    w.TabPanel1()->Change = [] {
+        TabPanel1_Change();
+    };
+    w.btnRefreshLog()->Action = [] {
+        btnRefreshLog_Action();
+    };
+    w.lstLog()->Change = [] {
+        lstLog_Change();
+    };
+    w.lstLog()->MouseDown = [](int x, int y) {
+        return lstLog_MouseDown(x, y);
+    };
+}
+
+void btnSaveSettings_Action() {
+    const bool saved = ui::saveSettings();
+    if (const auto& save = outside::neighbours().saveAppExclusions) {
+        save();
+    }
+    if (saved) {
+        fw::MsgBox(u"Settings saved"_s);
+    }
+}
+
+void btnSaveSettings2_Action() {
+    if (ui::saveSettings()) {
+        fw::informationBox(u"Settings saved"_s, u"Skyloom 4"_s);
+    }
+}
+
+void btnSaveSettings15_Action() {
+    if (ui::saveSettings()) {
+        fw::MsgBox(u"Settings saved"_s);
+    }
+}
+
+void closeButton_Action() {
+    frmPreferences()->Hide();
+}
+
+void btnChangeTimer_Action() {
+    PreferencesWindow* p = frmPreferences();
+    MainWindow* main = frmSkyloom();
+    const TimerUnit unit =
+        toggleTimerUnit(p->btnChangeTimer()->Caption(), p->txtChangeEvery()->Text());
+    p->btnChangeTimer()->setCaption(unit.caption);
+    p->txtChangeEvery()->setText(unit.interval);
+    fw::Timer* tick = main->minuteTick();
+    tick->setEnabled(false);
+    tick->setPeriod(unit.periodMs);
+    tick->setEnabled(true);
+    main->lblAction()->setText(unit.action);
+    main->lblDebug()->setText(unit.debug);
+}
+
+void retimeSecondsInterval() {
+    if (!secondsUnit() || !frmSkyloomExists()) {
+        return;
+    }
+    fw::TextField* interval = frmPreferences()->txtChangeEvery();
+    if (fw::Val(interval->Text()) < kLeastSeconds) {
+        interval->setText(QString::number(kLeastSeconds));
+    }
+    const int period = cycle::secondsPeriod(fw::Val(interval->Text()));
+    if (period <= 0) {
+        return;
+    }
+    MainWindow* main = frmSkyloom();
+    main->minuteTick()->setPeriod(period);
+    main->Minutes = 1;
+}
+
+void chkChangeEvery_Action() {
+    // Before the main window is built (the settings are read during its start-up) there is no
+    // timer to start; the start-up sets it.
+    if (frmSkyloomExists() && frmPreferences()->chkChangeEvery()->Enabled()) {
+        frmSkyloom()->minuteTick()->setEnabled(true);
+    }
+}
+
+void catUpdateHours_Changed() {
+    PreferencesWindow* p = frmPreferences();
+    if (p->chkCatUpdateHours()->Value()) {
+        Module1::catUpdateTimer = fw::roundToInt(fw::Val(p->txtCatupdateHours()->Text()) * 60);
+    }
+}
+
+void rdoSequential_Action() {
+    PreferencesWindow* p = frmPreferences();
+    p->rdoRandom()->setValue(false);
+    p->chkNoRepeatsAll()->setValue(true);
+    p->chkNoRepeatsAll()->setEnabled(false);
+}
+
+void rdoRandom_Action() {
+    PreferencesWindow* p = frmPreferences();
+    p->rdoSequential()->setValue(false);
+    p->chkNoRepeatsAll()->setEnabled(true);
+    deleteDataFile(u"usedList.lst"_s);
+}
+
+bool orderButton_MouseDown() {
+    Module1::clearPreviousLog();
+    return false;
+}
+
+void PushButton3_Action() {
+    frmScreens()->Show();
+}
+
+void PushButton4_Action() {
+    for (int n = 1; n <= 10; ++n) {
+        const fw::FolderItemPtr history =
+            Module1::dataFile(u"usedList"_s + QString::number(n) + u".lst"_s);
+        if (history && history->Exists()) {
+            history->Delete();
+        }
+    }
+    fw::MsgBox(u"Wallpaper cycling has been reset"_s);
+}
+
+void txtMetaDelimiter_TextChange() {
+    fw::TextField* delimiter = frmPreferences()->txtMetaDelimiter();
+    if (const std::optional<QChar> refused = refusedDelimiter(delimiter->Text())) {
+        delimiter->setText(QString(QChar(kDefaultDelimiter)));
+        fw::MsgBox(delimiterRefusal(*refused));
+    }
+}
+
+void Event_Close(PreferencesWindow& window) {
+    window.Hide();
+    if (app().quitting && window.chkLogOn()->Value()) {
+        deleteDataFile(u"wallpaper.log"_s);
+    }
+}
+
+} // namespace skyloom::prefs

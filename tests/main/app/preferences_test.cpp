@@ -1,0 +1,416 @@
+// The preferences window's behaviour in the running program: arrows that save, the timer unit,
+// the change interval, the small rules, the save buttons, the delimiter, the close at quit and
+// the "Log" page; and the about box.
+#include "main/app/aboutbox.h"
+#include "main/app/app.h"
+#include "main/app/preferenceshandlers.h"
+#include "main/state/debuglist.h"
+#include "main/state/settings.h"
+#include "main/ui/preferences/aboutwindow.h"
+#include "main/ui/preferences/debugwindow.h"
+#include "platform/codecs.h"
+#include "platform/dialogs.h"
+#include "platform/filewriter.h"
+#include "platform/menu.h"
+#include "platform/webservice.h"
+#include "shellfixture.h"
+#include "tests/main/ui/windowtestkit.h"
+
+#include <QFile>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+using namespace shelltest;
+using namespace Qt::StringLiterals;
+using skyloom::frmPreferences;
+using skyloom::frmSkyloom;
+using skyloom::PreferencesWindow;
+
+namespace {
+
+class Preferences : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        skyloom::settingsfile::installSettingsSaver();
+        PreferencesWindow::eventHandlers().open = [](PreferencesWindow& w) {
+            skyloom::prefs::attachPreferencesWindow(w);
+        };
+        PreferencesWindow::eventHandlers().close = [](PreferencesWindow& w) {
+            skyloom::prefs::Event_Close(w);
+        };
+        skyloom::AboutWindow::openHandler() = [](skyloom::AboutWindow& w) {
+            skyloom::about::attachAboutWindow(w);
+        };
+        M::setDebugList([] { return skyloom::frmDebug()->debugList(); });
+        M::MonitorCount = 1;
+        M::ADDesktopWidth.at(1) = 1280;
+    }
+    void TearDown() override {
+        fw::setDialogSink(nullptr);
+        fw::SingleInstance<skyloom::AboutWindow>::destroy();
+        fw::SingleInstance<skyloom::DebugWindow>::destroy();
+        PreferencesWindow::eventHandlers() = {};
+        skyloom::AboutWindow::openHandler() = {};
+        M::setDebugList({});
+        skyloom::app().quitting = false;
+        ShellTest::TearDown();
+    }
+    QStringList texts() const {
+        QStringList result;
+        for (const fw::Message& m : messages.messages()) {
+            result << m.text;
+        }
+        return result;
+    }
+    QString settingsLine(int line) const {
+        QFile file(data(u"settings.cfg"_s));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return u"<no settings.cfg>"_s;
+        }
+        return QString::fromUtf8(file.readAll()).split(u'\n').value(line - 1);
+    }
+    void touch(const QString& name) const { fw::writeWholeFile(data(name), "x\n"); }
+    bool exists(const QString& name) const { return QFile::exists(data(name)); }
+};
+
+struct ArrowPress {
+    const char* what;
+    fw::UpDownArrows* (PreferencesWindow::*arrows)() const;
+    fw::TextField* (PreferencesWindow::*field)() const;
+    QString unit;
+    bool up;
+    QString before;
+    QString after;
+};
+
+} // namespace
+
+TEST_F(Preferences, EveryArrowPressStepsItsFieldAndWritesTheSettings) {
+    using P = PreferencesWindow;
+    const ArrowPress presses[] = {
+        {"interval down, seconds", &P::udChangeEvery, &P::txtChangeEvery, u"S"_s, false, u"15"_s,
+         u"15"_s},
+        {"interval down, minutes", &P::udChangeEvery, &P::txtChangeEvery, u"M"_s, false, u"15"_s,
+         u"14"_s},
+        {"cpu up past its maximum", &P::udChangeEvery11, &P::txtCPUDelay, u"M"_s, true, u"150"_s,
+         u"99"_s},
+        {"cpu down at 0", &P::udChangeEvery11, &P::txtCPUDelay, u"M"_s, false, u"0"_s, u"1"_s},
+        {"width down, no number", &P::udChangeEvery1, &P::txtSmallWidth, u"M"_s, false, u"abc"_s,
+         u"16"_s},
+        {"width up, no number", &P::udChangeEvery1, &P::txtSmallWidth, u"M"_s, true, u"abc"_s,
+         u"1"_s},
+        {"desktop width down", &P::udmultiMonWidth, &P::txtMultiMonWidth, u"M"_s, false, u"1000"_s,
+         u"1280"_s},
+        {"unchanged still saves", &P::udChangeAfter, &P::txtChangeAfter, u"M"_s, true, u"10"_s,
+         u"10"_s},
+    };
+    PreferencesWindow* w = frmPreferences();
+    for (const ArrowPress& p : presses) {
+        w->btnChangeTimer()->setCaption(p.unit);
+        (w->*p.field)()->setText(p.before);
+        QFile::remove(data(u"settings.cfg"_s));
+        fw::UpDownArrows* arrows = (w->*p.arrows)();
+        p.up ? arrows->clickUp() : arrows->clickDown();
+        EXPECT_EQ((w->*p.field)()->Text(), p.after) << p.what;
+        EXPECT_TRUE(exists(u"settings.cfg"_s)) << p.what;
+    }
+    EXPECT_EQ(settingsLine(10), u"1=CPUDelayValue"_s);
+    EXPECT_EQ(settingsLine(19), u"1280=MultiMonWidth"_s);
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u" / "_s).toStdString();
+}
+
+TEST_F(Preferences, TheUnitButtonSwitchesToSecondsAndBackAndRunsTheTimerBothWays) {
+    PreferencesWindow* w = frmPreferences();
+    skyloom::MainWindow* main = frmSkyloom();
+    w->btnChangeTimer()->setCaption(u"M"_s);
+    w->txtChangeEvery()->setText(u"5"_s);
+    main->minuteTick()->setEnabled(false);
+    main->Minutes = 7;
+
+    w->btnChangeTimer()->Push();
+    EXPECT_EQ(w->btnChangeTimer()->Caption(), u"S"_s);
+    EXPECT_EQ(w->txtChangeEvery()->Text(), u"15"_s);
+    EXPECT_EQ(main->minuteTick()->Period(), 15000);
+    EXPECT_TRUE(main->minuteTick()->Enabled());
+    EXPECT_EQ(main->lblAction()->Text(), u"Next wallpaper change scheduled in 15 second(s)"_s);
+    EXPECT_EQ(main->lblDebug()->Text(), u"Timer method changed to seconds"_s);
+
+    w->btnChangeTimer()->Push();
+    EXPECT_EQ(w->btnChangeTimer()->Caption(), u"M"_s);
+    EXPECT_EQ(main->minuteTick()->Period(), 60000);
+    EXPECT_EQ(main->lblAction()->Text(), u"Next wallpaper change in 15 minute(s)"_s);
+    EXPECT_EQ(main->lblDebug()->Text(), u"Timer method changed to minutes"_s);
+    EXPECT_EQ(main->Minutes, 7); // the countdown is not the button's
+    EXPECT_FALSE(exists(u"settings.cfg"_s));
+}
+
+TEST_F(Preferences, ANewIntervalInSecondsTakesEffectAtOnceAndKeepsTheTimersState) {
+    PreferencesWindow* w = frmPreferences();
+    skyloom::MainWindow* main = frmSkyloom();
+    w->btnChangeTimer()->setCaption(u"S"_s);
+    w->txtChangeEvery()->setText(u"20"_s);
+    main->minuteTick()->setPeriod(20000);
+    main->minuteTick()->setEnabled(false);
+    main->Minutes = 9;
+
+    w->udChangeEvery()->clickUp();
+    EXPECT_EQ(main->minuteTick()->Period(), 21000);
+    EXPECT_EQ(main->Minutes, 1);
+    EXPECT_FALSE(main->minuteTick()->Enabled());
+
+    // Typed: it counts when the focus leaves the field.
+    main->Minutes = 9;
+    fw::TextField* interval = w->txtChangeEvery();
+    interval->GotFocus();
+    interval->setText(u"7"_s);
+    interval->LostFocus();
+    EXPECT_EQ(interval->Text(), u"15"_s);
+    EXPECT_EQ(main->minuteTick()->Period(), 15000);
+    EXPECT_EQ(main->Minutes, 1);
+
+    // Minutes: the period stays until the unit changes.
+    w->btnChangeTimer()->setCaption(u"M"_s);
+    main->minuteTick()->setPeriod(60000);
+    w->udChangeEvery()->clickUp();
+    EXPECT_EQ(main->minuteTick()->Period(), 60000);
+}
+
+TEST_F(Preferences, CategoryHoursResetCyclingAndTheOrderButtons) {
+    PreferencesWindow* w = frmPreferences();
+    w->txtCatupdateHours()->setText(u"2"_s);
+    w->chkCatUpdateHours()->setValue(true);
+    EXPECT_EQ(M::catUpdateTimer, 120);
+    w->udChangeAfter1()->clickUp();
+    EXPECT_EQ(M::catUpdateTimer, 180);
+    w->chkCatUpdateHours()->setValue(false);
+    w->udChangeAfter1()->clickUp();
+    EXPECT_EQ(M::catUpdateTimer, 180);
+
+    touch(u"usedList2.lst"_s);
+    touch(u"usedList.lst"_s);
+    w->PushButton4()->Push();
+    EXPECT_FALSE(exists(u"usedList2.lst"_s));
+    EXPECT_TRUE(exists(u"usedList.lst"_s));
+    EXPECT_EQ(texts(), QStringList{u"Wallpaper cycling has been reset"_s});
+
+    w->rdoSequential()->setValue(true);
+    EXPECT_TRUE(w->chkNoRepeatsAll()->Value());
+    EXPECT_FALSE(w->chkNoRepeatsAll()->Enabled());
+    EXPECT_TRUE(exists(u"usedList.lst"_s));
+    w->rdoRandom()->setValue(true);
+    EXPECT_FALSE(w->rdoSequential()->Value());
+    EXPECT_TRUE(w->chkNoRepeatsAll()->Enabled());
+    EXPECT_TRUE(w->chkNoRepeatsAll()->Value());
+    EXPECT_FALSE(exists(u"usedList.lst"_s));
+
+    touch(u"categories/usedList.rsd"_s);
+    windowtest::click(w->rdoRandom()->widget(), QPoint(5, 5)); // already selected
+    EXPECT_FALSE(exists(u"categories/usedList.rsd"_s));
+}
+
+TEST_F(Preferences, SettingsSavedIsSaidOnlyAfterAGoodSave) {
+    PreferencesWindow* w = frmPreferences();
+    int appExclusionsSaved = 0;
+    skyloom::outside::neighbours().saveAppExclusions = [&] {
+        ++appExclusionsSaved;
+    };
+    for (fw::PushButton* save :
+         {w->btnSaveSettings(), w->btnSaveSettings2(), w->btnSaveSettings15()}) {
+        const QString name = save->Name();
+        const size_t before = messages.messages().size();
+        touch(u"settings.cfg"_s);
+        {
+            fw::ScopedWriteFault diskFull(64);
+            save->Push();
+        }
+        ASSERT_EQ(messages.messages().size(), before + 1) << name.toStdString();
+        EXPECT_EQ(messages.messages()[before].text,
+                  u"An error occurred whilst attempting to save your settings"_s);
+        EXPECT_EQ(settingsLine(1), u"x"_s); // the earlier file stays
+        save->Push();
+        ASSERT_EQ(messages.messages().size(), before + 2) << name.toStdString();
+        const fw::Message& saved = messages.messages()[before + 1];
+        EXPECT_EQ(saved.text, u"Settings saved"_s);
+        EXPECT_EQ(settingsLine(4), u"60=ChangeEveryValue"_s);
+        const bool systemPage = save == w->btnSaveSettings2();
+        EXPECT_EQ(saved.title, systemPage ? u"Skyloom 4"_s : QString());
+        EXPECT_EQ(saved.informationIcon, systemPage);
+    }
+    EXPECT_EQ(appExclusionsSaved, 2); // the Options page's button, both times
+}
+
+TEST_F(Preferences, ARefusedDelimiterBecomesASemicolonTypedOrLoaded) {
+    PreferencesWindow* w = frmPreferences();
+    w->txtMetaDelimiter()->setText(u"|"_s);
+    EXPECT_EQ(w->txtMetaDelimiter()->Text(), u";"_s);
+    EXPECT_EQ(texts(), QStringList{u"The Pipe character cannot be used as a delimiter"_s});
+    w->txtMetaDelimiter()->setText(u","_s);
+    EXPECT_EQ(w->txtMetaDelimiter()->Text(), u","_s);
+
+    ASSERT_TRUE(M::saveSettings());
+    QStringList lines = QString::fromUtf8(fw::readWholeFile(data(u"settings.cfg"_s))).split(u'\n');
+    ASSERT_EQ(lines.value(58), u",=MetaTagDelimiter"_s);
+    lines[58] = u"/=MetaTagDelimiter"_s;
+    fw::writeWholeFile(data(u"settings.cfg"_s), lines.join(u'\n').toUtf8());
+    M::loadSettings();
+    EXPECT_EQ(w->txtMetaDelimiter()->Text(), u";"_s);
+    EXPECT_EQ(texts().last(), u"The \"/\" character cannot be used as a delimiter"_s);
+}
+
+TEST_F(Preferences, TheCloseButtonsHideAndQuittingWithTheLogOffDeletesIt) {
+    PreferencesWindow* w = frmPreferences();
+    w->Show();
+    w->btnSaveSettings12()->Push();
+    EXPECT_FALSE(w->Visible());
+    EXPECT_FALSE(exists(u"settings.cfg"_s));
+    w->PushButton3()->Push();
+    EXPECT_TRUE(skyloom::frmScreens()->Visible());
+
+    touch(u"wallpaper.log"_s);
+    w->requestClose(false);
+    EXPECT_TRUE(exists(u"wallpaper.log"_s));
+    skyloom::app().quitting = true;
+    w->requestClose(true); // the log is on
+    EXPECT_TRUE(exists(u"wallpaper.log"_s));
+
+    frmPreferences()->chkLogOn()->setValue(true);
+    frmPreferences()->requestClose(true);
+    EXPECT_FALSE(exists(u"wallpaper.log"_s));
+}
+
+TEST_F(Preferences, OnlyTheLogPageAndRefreshReloadTheLog) {
+    int loads = 0;
+    skyloom::outside::neighbours().loadLog = [&] {
+        ++loads;
+    };
+    PreferencesWindow* w = frmPreferences();
+    for (int page : {PreferencesWindow::kAdvanced, PreferencesWindow::kSystemSettings,
+                     PreferencesWindow::kOptions}) {
+        w->TabPanel1()->setValue(page);
+    }
+    EXPECT_EQ(loads, 0);
+    w->TabPanel1()->setValue(PreferencesWindow::kLog);
+    EXPECT_EQ(loads, 1);
+    w->btnRefreshLog()->Push();
+    EXPECT_EQ(loads, 2);
+}
+
+TEST_F(Preferences, ThePreviewIsTheSelectedPictureStretchedAndAMissingOneChangesNothing) {
+    PreferencesWindow* w = frmPreferences();
+    auto portrait = fw::Picture::create(50, 100);
+    portrait->image().fill(QColor(200, 30, 30));
+    ASSERT_TRUE(fw::savePNG(*portrait, data(u"Tall.PNG"_s)));
+    fw::ListBox* log = w->lstLog();
+    log->AddRow({data(u"Tall.PNG"_s), u"Tall.PNG"_s, u"1"_s, u"2026-12-18 09:00:00"_s});
+    log->AddRow({data(u"gone.jpg"_s), u"gone.jpg"_s, u"1"_s, u"2026-12-18 08:00:00"_s});
+    log->AddRow({u"http://example.com/a.jpg"_s, u"a.jpg"_s, u"1"_s, u"2026-12-18 07:00:00"_s});
+
+    log->setListIndex(0);
+    const fw::PicturePtr shown = w->cvsLog()->Backdrop();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Width(), 140);
+    EXPECT_EQ(shown->Height(), 98);
+    EXPECT_EQ(QColor(shown->image().pixel(70, 49)), QColor(200, 30, 30));
+    log->setListIndex(1);
+    EXPECT_EQ(w->cvsLog()->Backdrop(), shown);
+    log->setListIndex(2);
+    EXPECT_EQ(w->cvsLog()->Backdrop(), shown);
+}
+
+TEST_F(Preferences, AContextualClickSelectsTheRowUnderThePointerAndShowsTheLogMenu) {
+    auto sink = std::make_shared<fw::RecordingDialogSink>();
+    fw::setDialogSink(sink);
+    PreferencesWindow* w = frmPreferences();
+    w->Show();
+    w->TabPanel1()->setValue(PreferencesWindow::kLog);
+    fw::ListBox* log = w->lstLog();
+    log->AddRow({data(u"a.jpg"_s), u"a.jpg"_s, u"1"_s, u"2"_s});
+    log->AddRow({data(u"b.jpg"_s), u"b.jpg"_s, u"1"_s, u"1"_s});
+    log->setListIndex(0);
+    QCoreApplication::processEvents();
+
+    QTreeWidget* tree = log->tree();
+    const QPoint atRow1 = tree->visualItemRect(tree->topLevelItem(1)).center();
+    const QPointF global = tree->viewport()->mapToGlobal(QPointF(atRow1));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(atRow1), global, Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree->viewport(), &press);
+    EXPECT_EQ(log->ListIndex(), 1);
+
+    fw::ContextualMenu* menu = frmSkyloom()->cxtWallpaper();
+    ASSERT_EQ(menu->ListCount(), 6);
+    EXPECT_EQ(menu->List(0), u"Open image from log"_s);
+    EXPECT_EQ(menu->List(1), u"Open containing folder from log"_s);
+    EXPECT_EQ(menu->List(2), u"Delete image from log"_s);
+    EXPECT_TRUE(menu->items().Item(3)->isSeparator());
+    EXPECT_EQ(menu->List(4), u"Assign log image to monitor 1"_s);
+    EXPECT_EQ(menu->List(5), u"Assign log image to change monitor 1"_s);
+    EXPECT_EQ(sink->log.size(), 1);
+
+    // The chosen row goes to the picture menu's handler once, with the pressed row selected.
+    QStringList chosen;
+    menu->Action = [&](const QString& row) {
+        chosen << row + u" on "_s + log->Cell(log->ListIndex(), 1);
+    };
+    sink->menuChoices << u"Delete image from log"_s;
+    QCoreApplication::sendEvent(tree->viewport(), &press);
+    EXPECT_EQ(chosen, (QStringList{u"Delete image from log on b.jpg"_s}));
+
+    // A plain click shows no menu.
+    windowtest::click(tree->viewport(), tree->visualItemRect(tree->topLevelItem(0)).center());
+    EXPECT_EQ(sink->log.size(), 2);
+    EXPECT_EQ(log->ListIndex(), 0);
+}
+
+TEST_F(Preferences, TenMonitorsNumberBothGroupsOfMonitorRows) {
+    const QStringList rows = skyloom::prefs::logMenuRows(10);
+    ASSERT_EQ(rows.size(), 24);
+    EXPECT_EQ(rows.at(4), u"Assign log image to monitor 1"_s);
+    EXPECT_EQ(rows.at(13), u"Assign log image to monitor 10"_s);
+    EXPECT_EQ(rows.at(14), u"Assign log image to change monitor 1"_s);
+    EXPECT_EQ(rows.at(23), u"Assign log image to change monitor 10"_s);
+}
+
+TEST_F(Preferences, TheAboutBoxComposesTheVersionAtEachBuildingAndItsLinksAndPrefs) {
+    QStringList opened;
+    skyloom::outside::neighbours().openWebAddress = [&](const QString& url) {
+        opened << url;
+    };
+    skyloom::outside::neighbours().openFile = [&](const QString& path) {
+        opened << path;
+    };
+    skyloom::MainWindow* main = frmSkyloom();
+    main->majorNumber = 6;
+    main->minorNumber = 5;
+    main->BuildNumber = 3307;
+
+    skyloom::about::showAbout();
+    skyloom::AboutWindow* about = skyloom::frmAbout();
+    EXPECT_TRUE(about->Visible());
+    EXPECT_EQ(about->lblVersion()->Text(), u"6.5.3307"_s);
+    EXPECT_EQ(about->lblVersion1()->Text(), u"6.5.3307"_s);
+    EXPECT_EQ(about->StaticText1()->Text(), u"Skyloom 6.5"_s);
+
+    about->StaticText12()->MouseDown(3, 3);
+    about->StaticText5()->MouseDown(3, 3);
+    about->StaticText51()->MouseDown(3, 3);
+    about->PushButton2()->Push();
+    EXPECT_EQ(opened, (QStringList{fw::productSiteBase(), fw::makerSiteBase(), fw::makerSiteBase(),
+                                   dir.path() + u"/Skyloom/"_s}));
+    EXPECT_TRUE(skyloom::frmDebug()->Visible());
+    EXPECT_TRUE(about->Visible());
+
+    main->majorNumber = 12;
+    main->minorNumber = 0;
+    main->BuildNumber = 7;
+    skyloom::about::showAbout();
+    EXPECT_EQ(skyloom::frmAbout(), about); // one window while it is open
+    EXPECT_EQ(about->lblVersion()->Text(), u"6.5.3307"_s);
+    about->PushButton1()->Push();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(skyloom::frmAboutExists());
+    skyloom::about::showAbout();
+    EXPECT_EQ(skyloom::frmAbout()->lblVersion()->Text(), u"12.0.7"_s);
+    EXPECT_EQ(skyloom::productVersion(0, 0, 0), u"0.0.0"_s);
+}
