@@ -9,8 +9,9 @@ Makes a 6000 x 4000 JPEG of quality 92, then times (best of 5, whole process):
 and prints each time, SLProc's peak resident memory and the ratios. Then SLProc on three
 1920 x 1080 heads (Xephyr +xinerama in an Xvfb), each with its own picture, and ten passes in
 a row over ten pictures with the resident memory and the data folder's size after each.
-A missing tool is skipped with a line saying so.
-    bench/slproc_vs_tools.py [build folder]
+A missing tool is skipped with a line saying so. SLPROC_BEFORE names an earlier build of
+SLProc to time beside this one in the same run.
+    [SLPROC_BEFORE=path] bench/slproc_vs_tools.py [build folder]
 """
 
 import os
@@ -153,6 +154,12 @@ def main():
         xvfb, display = start_server("Xvfb", ["-screen", "0", "1920x1080x24"])
         servers.append(xvfb)
         home = Home(work, [big])
+        # An earlier build to compare with, timed in the same run: SLPROC_BEFORE=path.
+        before = os.environ.get("SLPROC_BEFORE")
+        if before:
+            ms, kib = best([before], Home(work, [big]).env(display))
+            rows.append(("SLProc before", ms))
+            print("  (earlier build: peak resident %.1f MB)" % (kib / 1024))
         slproc, peak = best([SLPROC], home.env(display))
         rows.append(("SLProc", slproc))
         # The default profiles draw the picture at its natural size, so it is decoded in full;
@@ -161,6 +168,12 @@ def main():
         fitted.fit_to_monitor()
         slproc_fit, peak_fit = best([SLPROC], fitted.env(display))
         rows.append(("SLProc, profile fits to the monitor", slproc_fit))
+        if before:
+            fitted_before = Home(work, [big])
+            fitted_before.fit_to_monitor()
+            ms, kib = best([before], fitted_before.env(display))
+            rows.append(("SLProc before, fitting profile", ms))
+            print("  (earlier build, fitting: peak resident %.1f MB)" % (kib / 1024))
 
         if tool("convert"):
             rows.append(("ImageMagick convert", best(
@@ -209,6 +222,10 @@ def main():
                 pictures.append(os.path.join(work, "big%d.jpg" % seed))
                 make_picture(convert, pictures[-1], seed)
             home3 = Home(work, pictures)
+            if before:
+                ms, kib = best([before], Home(work, pictures).env(three))
+                print("  earlier build, three heads: %.0f ms, peak resident %.1f MB" %
+                      (ms, kib / 1024))
             ms3, peak3 = best([SLPROC], home3.env(three))
             print("\nThree 1920 x 1080 heads, a 6000 x 4000 picture each, best of %d:" % RUNS)
             print("  %-34s %7.0f ms  (%.2f x one monitor, goal <= 1.5)" %

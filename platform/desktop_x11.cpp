@@ -87,7 +87,9 @@ std::vector<char> encodeImage(const QImage& image, const PixelFormat& f, int byt
     // The common 24-bit visual in 32-bit pixels is the picture's own word layout.
     const bool sameWords = bytes == 4 && f.red.shift == 16 && f.red.bits == 8 &&
                            f.green.shift == 8 && f.green.bits == 8 && f.blue.shift == 0 &&
-                           f.blue.bits == 8 && image.format() == QImage::Format_RGB32;
+                           f.blue.bits == 8 &&
+                           (image.format() == QImage::Format_RGB32 ||
+                            image.format() == QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height(); ++y) {
         if (sameWords) {
             const auto* src = reinterpret_cast<const quint32*>(image.constScanLine(y));
@@ -245,9 +247,20 @@ std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictur
     for (const DesktopTile& tile : tiles) {
         uncovered -= tile.geometry;
     }
-    const QImage composed = composeDesktop(
-        layout.rootSize, tiles,
-        uncovered.isEmpty() ? QImage() : currentBackground(dpy, oldRoot, layout.rootSize, *format));
+    // One picture of the root's size over the whole root is already the composed picture:
+    // drawn one to one over black, a premultiplied pixel keeps its colour words.
+    const DesktopTile& only = tiles.front();
+    const bool asItIs = tiles.size() == 1 &&
+                        only.geometry == QRect(QPoint(0, 0), layout.rootSize) &&
+                        only.image.size() == layout.rootSize &&
+                        (only.image.format() == QImage::Format_RGB32 ||
+                         only.image.format() == QImage::Format_ARGB32_Premultiplied);
+    const QImage composed =
+        asItIs ? only.image
+               : composeDesktop(layout.rootSize, tiles,
+                                uncovered.isEmpty()
+                                    ? QImage()
+                                    : currentBackground(dpy, oldRoot, layout.rootSize, *format));
     if (composed.isNull()) {
         return failAll(QStringLiteral("not enough memory for the desktop picture"));
     }
