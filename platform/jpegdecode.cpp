@@ -77,7 +77,7 @@ std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBy
         delete result;
         return Decoded{};
     }
-    result->image = QImage(int(info.output_width), int(info.output_height), Picture::kFormat);
+    result->image = newPictureImage(int(info.output_width), int(info.output_height));
     if (result->image.isNull()) {
         jpeg_destroy_decompress(&info);
         delete result;
