@@ -1,8 +1,10 @@
 #include "processor/desktopfiles.h"
 
+#include "platform/filewriter.h"
 #include "platform/folderitem.h"
 #include "platform/textstream.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
@@ -72,20 +74,47 @@ void removeDesktopFiles(const QStringList& paths, const QString& dataFolderPath)
     }
 }
 
+void removeUnlistedDesktopFiles(const QStringList& listed, const QString& dataFolderPath) {
+    const QDir folder(dataFolderPath);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString path = folder.filePath(name);
+        if (isDesktopFileName(name) && !listed.contains(path) &&
+            isRemovableDesktopFile(path, dataFolderPath)) {
+            QFile::remove(path);
+        }
+    }
+    fw::removeStaleTemporaries(dataFolderPath, isDesktopFileName);
+}
+
 } // namespace slproc
 
 namespace slproc::Module1 {
 
-void loadLastMacFiles() {
+namespace {
+
+// Reads macfiles.lst into files(1 ...), at most 10 lines; a missing file changes nothing.
+void readMacFilesInto(PerMonitor<QString>& files) {
     const fw::FolderItemPtr file = dataFile(QStringLiteral("macfiles.lst"));
     if (!file || !file->Exists()) {
         return;
     }
     const fw::TextInputStreamPtr in = fw::TextInputStream::Open(file);
     for (int n = 1; n < kSlots && !in->EndOfFile(); ++n) {
-        lastMacFile[n] = in->ReadLine();
+        files[n] = in->ReadLine();
     }
     in->Close();
+}
+
+} // namespace
+
+PerMonitor<QString> readLastMacFiles() {
+    PerMonitor<QString> files{};
+    readMacFilesInto(files);
+    return files;
+}
+
+void loadLastMacFiles() {
+    readMacFilesInto(lastMacFile);
 }
 
 void saveLastMacFiles() {

@@ -123,6 +123,16 @@ void endPass() {
     }
     const QString folder = dataFolderItem()->path();
     removeDesktopFiles(plan.remove, folder);
+    // Once every desktop shows this pass's listed file, what killed passes left can go.
+    bool allShown = !update && MonitorCount >= 1;
+    QStringList listed;
+    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+        allShown = allShown && desktopFileShown[static_cast<size_t>(n)];
+        listed << lastMacFile[static_cast<size_t>(n)];
+    }
+    if (allShown) {
+        removeUnlistedDesktopFiles(listed, folder);
+    }
     // Previews of monitors no longer in use.
     for (int i = MonitorCount + 1; i <= 10; ++i) {
         const fw::FolderItemPtr old = dataFile(previewName(i));
