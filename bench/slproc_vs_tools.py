@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """One SLProc pass against the tools that do the same job, on the same file, in one run.
 
-Makes a 6000 x 4000 JPEG of quality 92, then times (best of 5, whole process):
+Makes a 6000 x 4000 JPEG of quality 92, then times (best of 7, whole process, the commands
+taken in turn so that all see the same machine load):
   SLProc on one 1920 x 1080 monitor (Xvfb), default profiles;
   ImageMagick convert -resize/-extent to 1920 x 1080, quality 60;
   vipsthumbnail to 1920 x 1080, quality 60;
@@ -25,7 +26,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
 SLPROC = os.path.join(BUILD, "bin", "SLProc")
 EFFECTS = os.path.join(BUILD, "bin", "effects")
-RUNS = 5
+RUNS = 7
 
 
 def tool(name):
@@ -64,6 +65,18 @@ def run(argv, env=None, shell=False):
     if os.waitstatus_to_exitcode(status) != 0:
         raise RuntimeError("failed: " + (argv if shell else " ".join(argv)))
     return elapsed, usage.ru_maxrss
+
+
+def best_interleaved(runs):
+    """Best time and peak of each (argv, env[, shell]), run in turn so all see the same load."""
+    times = [[] for _ in runs]
+    peaks = [0 for _ in runs]
+    for _ in range(RUNS):
+        for i, entry in enumerate(runs):
+            ms, kib = run(*entry)
+            times[i].append(ms)
+            peaks[i] = max(peaks[i], kib)
+    return [(min(t), p) for t, p in zip(times, peaks)]
 
 
 def best(argv, env=None, shell=False, before=None):
@@ -154,44 +167,44 @@ def main():
         xvfb, display = start_server("Xvfb", ["-screen", "0", "1920x1080x24"])
         servers.append(xvfb)
         home = Home(work, [big])
-        # An earlier build to compare with, timed in the same run: SLPROC_BEFORE=path.
+        # An earlier build to compare with, timed in the same run: SLPROC_BEFORE=path. The
+        # default profiles draw the picture at its natural size, so it is decoded in full; a
+        # profile that fits it to the monitor lets the codec decode it smaller.
         before = os.environ.get("SLPROC_BEFORE")
-        if before:
-            ms, kib = best([before], Home(work, [big]).env(display))
-            rows.append(("SLProc before", ms))
-            print("  (earlier build: peak resident %.1f MB)" % (kib / 1024))
-        slproc, peak = best([SLPROC], home.env(display))
-        rows.append(("SLProc", slproc))
-        # The default profiles draw the picture at its natural size, so it is decoded in full;
-        # a profile that fits it to the monitor lets the codec decode it smaller.
         fitted = Home(work, [big])
         fitted.fit_to_monitor()
-        slproc_fit, peak_fit = best([SLPROC], fitted.env(display))
-        rows.append(("SLProc, profile fits to the monitor", slproc_fit))
+        runs = [([SLPROC], home.env(display)), ([SLPROC], fitted.env(display))]
         if before:
             fitted_before = Home(work, [big])
             fitted_before.fit_to_monitor()
-            ms, kib = best([before], fitted_before.env(display))
-            rows.append(("SLProc before, fitting profile", ms))
-            print("  (earlier build, fitting: peak resident %.1f MB)" % (kib / 1024))
-
+            runs += [([before], Home(work, [big]).env(display)),
+                     ([before], fitted_before.env(display))]
+        named = [("SLProc", 0), ("SLProc, profile fits to the monitor", 1)]
+        if before:
+            named += [("SLProc before", 2), ("SLProc before, fitting profile", 3)]
         if tool("convert"):
-            rows.append(("ImageMagick convert", best(
-                [convert, big, "-resize", "1920x1080", "-background", "black", "-gravity",
-                 "center", "-extent", "1920x1080", "-quality", "60", out])[0]))
+            named.append(("ImageMagick convert", len(runs)))
+            runs.append(([convert, big, "-resize", "1920x1080", "-background", "black",
+                          "-gravity", "center", "-extent", "1920x1080", "-quality", "60", out],))
         vips = tool("vipsthumbnail")
         if vips:
-            rows.append(("vipsthumbnail", best(
-                [vips, big, "--size", "1920x1080", "-o", out + "[Q=60]"])[0]))
+            named.append(("vipsthumbnail", len(runs)))
+            runs.append(([vips, big, "--size", "1920x1080", "-o", out + "[Q=60]"],))
         else:
             print("vipsthumbnail not installed (libvips-tools): skipped")
-        floor = None
         if tool("djpeg") and tool("cjpeg"):
-            floor = best("djpeg -scale 1/2 '%s' | cjpeg -quality 60 > '%s'" % (big, out),
-                         shell=True)[0]
-            rows.append(("floor djpeg -scale 1/2 | cjpeg", floor))
+            named.append(("floor djpeg -scale 1/2 | cjpeg", len(runs)))
+            runs.append(("djpeg -scale 1/2 '%s' | cjpeg -quality 60 > '%s'" % (big, out), None,
+                         True))
         else:
             print("djpeg/cjpeg not installed (libjpeg-turbo-progs): skipped")
+        results = best_interleaved(runs)
+        rows = [(name, results[i][0]) for name, i in named]
+        (slproc, peak), (slproc_fit, peak_fit) = results[0], results[1]
+        if before:
+            print("  (earlier build: peak resident %.1f MB, fitting %.1f MB)" %
+                  (results[2][1] / 1024, results[3][1] / 1024))
+        floor = dict(rows).get("floor djpeg -scale 1/2 | cjpeg")
 
         print("\nOne 1920 x 1080 monitor, 6000 x 4000 JPEG q92, best of %d:" % RUNS)
         for name, ms in rows:
@@ -222,15 +235,18 @@ def main():
                 pictures.append(os.path.join(work, "big%d.jpg" % seed))
                 make_picture(convert, pictures[-1], seed)
             home3 = Home(work, pictures)
+            runs = [([SLPROC], home3.env(three)), ([SLPROC], home.env(display))]
             if before:
-                ms, kib = best([before], Home(work, pictures).env(three))
-                print("  earlier build, three heads: %.0f ms, peak resident %.1f MB" %
-                      (ms, kib / 1024))
-            ms3, peak3 = best([SLPROC], home3.env(three))
+                runs.append(([before], Home(work, pictures).env(three)))
+            results = best_interleaved(runs)
+            (ms3, peak3), (ms1, _) = results[0], results[1]
             print("\nThree 1920 x 1080 heads, a 6000 x 4000 picture each, best of %d:" % RUNS)
-            print("  %-34s %7.0f ms  (%.2f x one monitor, goal <= 1.5)" %
-                  ("SLProc", ms3, ms3 / slproc))
+            print("  %-34s %7.0f ms  (%.2f x one monitor, %.0f ms in the same turns; goal <= 1.5)"
+                  % ("SLProc", ms3, ms3 / ms1, ms1))
             print("  %-34s %7.1f MB" % ("SLProc peak resident", peak3 / 1024))
+            if before:
+                print("  %-34s %7.0f ms, peak resident %.1f MB" %
+                      ("SLProc before", results[2][0], results[2][1] / 1024))
         else:
             print("Xephyr not installed (xserver-xephyr): three-monitor run skipped")
 
