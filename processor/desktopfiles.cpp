@@ -118,9 +118,16 @@ void loadLastMacFiles() {
 }
 
 void saveLastMacFiles() {
+    // Lines keep their monitor's place; trailing ones that name no file are left out.
+    int last = 0;
+    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+        if (!lastMacFile[n].isEmpty()) {
+            last = n;
+        }
+    }
     const fw::TextOutputStreamPtr out =
         fw::TextOutputStream::Create(dataFile(QStringLiteral("macfiles.lst")));
-    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+    for (int n = 1; n <= last; ++n) {
         out->WriteLine(lastMacFile[n]);
     }
     out->Close();
