@@ -22,11 +22,12 @@ struct NativeBlock {
     std::size_t size = 0;
 };
 
-} // namespace
-
 // The host's handles. A picture handle carries the picture and, while locked, its pixels in
-// the interface's byte order; only pictures made through NewPicture are written back.
-struct SkyloomPicture {
+// the interface's byte order; only pictures made through NewPicture are written back. They
+// cross the interface as its opaque SkyloomPicture and SkyloomObject pointers; the host's own
+// types keep their names to themselves, so another host in the same program (a test's) can
+// define the interface's names.
+struct HostPicture {
     fw::PicturePtr picture;
     bool created = false;
     bool untouched = false; // made by NewPicture and never locked: still opaque white
@@ -35,19 +36,30 @@ struct SkyloomPicture {
     SkyloomPixels pixels{};
 };
 
-struct SkyloomObject {
+struct HostObject {
     fw::IProgressHandler* handler = nullptr;
 };
 
+SkyloomPicture* handleOf(HostPicture* h) {
+    return reinterpret_cast<SkyloomPicture*>(h);
+}
+
+HostObject* hostObject(SkyloomObject* o) {
+    return reinterpret_cast<HostObject*>(o);
+}
+
+} // namespace
+
 struct fw::PluginCall::Scope {
-    std::vector<std::unique_ptr<SkyloomPicture>> pictures;
-    std::vector<std::unique_ptr<SkyloomObject>> objects;
+    std::vector<std::unique_ptr<HostPicture>> pictures;
+    std::vector<std::unique_ptr<HostObject>> objects;
     Scope* outer = nullptr;
 
-    SkyloomPicture* find(SkyloomPicture* p) const {
+    // The handle's picture when it belongs to this call, else nullptr.
+    HostPicture* find(SkyloomPicture* p) const {
         for (const auto& h : pictures) {
-            if (h.get() == p) {
-                return p;
+            if (handleOf(h.get()) == p) {
+                return h.get();
             }
         }
         return nullptr;
@@ -106,7 +118,7 @@ void giveBackBlock(NativeBlock block) {
     }
 }
 
-void releaseNative(SkyloomPicture& h) {
+void releaseNative(HostPicture& h) {
     if (h.created && h.pixels.base) {
         fromNativePixels(h.pixels.base, h.pixels.rowBytes, h.pixels.depth, h.picture->image());
     }
@@ -139,7 +151,7 @@ SkyloomPicture* hostNewPicture(int32_t width, int32_t height, int32_t depth) {
         return nullptr;
     }
     try {
-        auto handle = std::make_unique<SkyloomPicture>();
+        auto handle = std::make_unique<HostPicture>();
         handle->picture = Picture::create(width, height, depth); // opaque white
         if (!handle->picture || (width > 0 && height > 0 && handle->picture->image().isNull())) {
             return nullptr;
@@ -147,7 +159,7 @@ SkyloomPicture* hostNewPicture(int32_t width, int32_t height, int32_t depth) {
         handle->created = true;
         handle->untouched = true;
         tCall->pictures.push_back(std::move(handle));
-        return tCall->pictures.back().get();
+        return handleOf(tCall->pictures.back().get());
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -158,17 +170,19 @@ void hostReleasePicture(SkyloomPicture* p) {
         return;
     }
     auto& list = tCall->pictures;
-    auto it = std::find_if(list.begin(), list.end(), [p](const auto& h) { return h.get() == p; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [p](const auto& h) { return handleOf(h.get()) == p; });
     if (it != list.end() && (*it)->created) {
         list.erase(it);
     }
 }
 
 int32_t hostLockPixels(SkyloomPicture* p, SkyloomPixels* out) {
-    if (!tCall || !tCall->find(p) || !out) {
+    HostPicture* found = tCall ? tCall->find(p) : nullptr;
+    if (!found || !out) {
         return 0;
     }
-    SkyloomPicture& h = *p;
+    HostPicture& h = *found;
     if (h.locks > 0) {
         ++h.locks;
         *out = h.pixels;
@@ -209,15 +223,17 @@ int32_t hostLockPixels(SkyloomPicture* p, SkyloomPixels* out) {
 }
 
 void hostUnlockPixels(SkyloomPicture* p) {
-    if (!tCall || !tCall->find(p) || p->locks == 0) {
+    HostPicture* h = tCall ? tCall->find(p) : nullptr;
+    if (!h || h->locks == 0) {
         return;
     }
-    if (--p->locks == 0) {
-        releaseNative(*p);
+    if (--h->locks == 0) {
+        releaseNative(*h);
     }
 }
 
-void hostOnProgress(SkyloomObject* object, int32_t row, int32_t height) {
+void hostOnProgress(SkyloomObject* handle, int32_t row, int32_t height) {
+    HostObject* object = hostObject(handle);
     if (!object || !object->handler) {
         return;
     }
@@ -228,8 +244,9 @@ void hostOnProgress(SkyloomObject* object, int32_t row, int32_t height) {
     }
 }
 
-SkyloomFunction hostFindInterfaceMethod(SkyloomObject* object, const char* interfaceName,
+SkyloomFunction hostFindInterfaceMethod(SkyloomObject* handle, const char* interfaceName,
                                         const char* methodName) {
+    const HostObject* object = hostObject(handle);
     if (object && object->handler && interfaceName && methodName &&
         std::strcmp(interfaceName, "IProgressHandler") == 0 &&
         std::strcmp(methodName, "OnProgress") == 0) {
@@ -382,22 +399,22 @@ SkyloomPicture* PluginCall::picture(const PicturePtr& picture) {
     if (!picture) {
         return nullptr;
     }
-    auto handle = std::make_unique<SkyloomPicture>();
+    auto handle = std::make_unique<HostPicture>();
     handle->picture = picture;
     scope_->pictures.push_back(std::move(handle));
-    return scope_->pictures.back().get();
+    return handleOf(scope_->pictures.back().get());
 }
 
 SkyloomObject* PluginCall::progress(IProgressHandler* handler) {
     if (!handler) {
         return nullptr;
     }
-    scope_->objects.push_back(std::make_unique<SkyloomObject>(SkyloomObject{handler}));
-    return scope_->objects.back().get();
+    scope_->objects.push_back(std::make_unique<HostObject>(HostObject{handler}));
+    return reinterpret_cast<SkyloomObject*>(scope_->objects.back().get());
 }
 
 PicturePtr PluginCall::result(SkyloomPicture* returned) {
-    SkyloomPicture* h = scope_->find(returned);
+    HostPicture* h = scope_->find(returned);
     if (!h || !h->created) {
         return nullptr;
     }
