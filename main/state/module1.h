@@ -7,6 +7,7 @@
 #include "platform/effects.h"
 #include "platform/folderitem.h"
 #include "platform/picture.h"
+#include "processor/formats/monitors.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +28,7 @@ namespace skyloom::Module1 {
 
 // Per-monitor arrays: index n belongs to monitor n (1 to 10); index 0 to none. There is no
 // element 11: at() outside 0 to 10 raises std::out_of_range.
-constexpr int kSlots = 11;
+constexpr int kSlots = formats::kMonitorCount + 1;
 template <typename T> using PerMonitor = std::array<T, kSlots>;
 
 // The Desktop folder's absolute path at program start (the choosers' first location).
