@@ -123,8 +123,7 @@ QByteArray readWholeFile(const QString& path) {
 
 enum class Kind { Any, Jpeg, Png };
 
-PicturePtr decode(const QString& path, const PictureOpenOptions& options, Kind kind) {
-    QByteArray data = readWholeFile(path);
+PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind kind) {
     const bool jpeg = looksLikeJpeg(data);
     const bool png = looksLikePng(data);
     if (data.isEmpty() || (kind == Kind::Jpeg && !jpeg) || (kind == Kind::Png && !png)) {
@@ -162,6 +161,23 @@ PicturePtr decode(const QString& path, const PictureOpenOptions& options, Kind k
         image = std::move(image).convertToFormat(Picture::kFormat);
     }
     return Picture::fromImage(std::move(image));
+}
+
+PicturePtr decode(const QString& path, const PictureOpenOptions& options, Kind kind) {
+    return decodeBytes(readWholeFile(path), options, kind);
+}
+
+// A copy of the picture without translucency: laid on white.
+QImage flattened(const Picture& picture) {
+    const QImage& source = picture.image();
+    QImage flat(source.size(), QImage::Format_RGB32);
+    if (source.isNull() || flat.isNull()) {
+        return {};
+    }
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, source);
+    return flat;
 }
 
 // Writes through "<folder>/.<name>.~tmp<pid>" and renames it over the target, so the target
@@ -290,18 +306,9 @@ bool jpegIsComplete(const QByteArray& data) {
 }
 
 bool saveJPEG(const Picture& picture, const QString& path, int quality) {
-    const QImage& source = picture.image();
-    if (source.isNull()) {
-        return false;
-    }
-    QImage flat(source.size(), QImage::Format_RGB32);
+    const QImage flat = flattened(picture);
     if (flat.isNull()) {
         return false;
-    }
-    flat.fill(Qt::white);
-    {
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, source);
     }
     const int q = quality < 0 ? kDefaultJpegQuality : std::min(quality, 100);
     return writeThroughTemporary(flat, path, "jpeg", q);
@@ -311,6 +318,26 @@ bool savePNG(const Picture& picture, const QString& path) {
     const QImage image =
         picture.Mask() ? maskedImage(picture, picture.image().rect()) : picture.image();
     return writeThroughTemporary(image, path, "png", -1);
+}
+
+PicturePtr pictureFromBytes(const QByteArray& data) {
+    return decodeBytes(data, PictureOpenOptions{}, Kind::Any);
+}
+
+QByteArray jpegBytes(const Picture& picture, int quality) {
+    const QImage flat = flattened(picture);
+    QByteArray bytes;
+    if (flat.isNull()) {
+        return bytes;
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality < 0 ? kDefaultJpegQuality : std::min(quality, 100));
+    if (!writer.write(flat)) {
+        return {};
+    }
+    return bytes;
 }
 
 bool saveBMP(const Picture& picture, const QString& path) {

@@ -50,6 +50,12 @@ bool saveJPEG(const Picture& picture, const QString& path, int quality = kDefaul
 // With alpha; a mask, when the picture has one, is folded into the saved alpha.
 bool savePNG(const Picture& picture, const QString& path);
 
+// Pictures held in memory, read by the same decoder as the openers; nullptr for bytes that are
+// not a whole readable picture.
+PicturePtr pictureFromBytes(const QByteArray& data);
+// A picture encoded as JPEG in memory (translucent pixels laid on white); empty on failure.
+QByteArray jpegBytes(const Picture& picture, int quality = kDefaultJpegQuality);
+
 // Windows BMP, 24 bits, without alpha or mask.
 bool saveBMP(const Picture& picture, const QString& path);
 

@@ -5,9 +5,11 @@
 #include "platform/exceptions.h"
 
 #include <QCursor>
+#include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -101,10 +103,17 @@ void fill(QMenu& menu, MenuItem& parent, bool runActions) {
             continue;
         }
         if (item->Count() > 0) {
-            menu.addMenu(addSubmenu(menu, *item, runActions));
+            QMenu* sub = addSubmenu(menu, *item, runActions);
+            if (item->Icon) {
+                sub->setIcon(QIcon(QPixmap::fromImage(item->Icon->image())));
+            }
+            menu.addMenu(sub);
             continue;
         }
         QAction* action = menu.addAction(item->Text);
+        if (item->Icon) {
+            action->setIcon(QIcon(QPixmap::fromImage(item->Icon->image())));
+        }
         action->setProperty(kItemProperty, QVariant::fromValue(static_cast<void*>(item)));
         action->setEnabled(item->Enabled);
         action->setCheckable(item->Checked);

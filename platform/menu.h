@@ -6,8 +6,10 @@
 // a dialog sink (dialogs.h) chooses.
 
 #include "platform/controls.h"
+#include "platform/picture.h"
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,6 +30,8 @@ public:
     QString KeyboardShortcut; // a key sequence as Qt writes it: "Ctrl+Q", "Ctrl+Shift+N"
     bool Enabled = true;
     bool Checked = false;
+    PicturePtr Icon; // shown beside the text; none when null
+    QVariant Tag;    // whatever the menu's builder wants back with the choice
     // Runs when the item is chosen from a menu bar; true when handled.
     std::function<bool()> Action;
 

@@ -64,6 +64,16 @@ bool showDialog(const Message& m) {
     return m.defaultAnswer;
 }
 
+struct ModalWaitHooks {
+    std::function<void()> before;
+    std::function<void()> after;
+};
+
+ModalWaitHooks& modalWaitHooks() {
+    static ModalWaitHooks hooks;
+    return hooks;
+}
+
 bool deliver(const Message& m) {
     if (sink()) {
         // A copy: the sink may replace itself.
@@ -74,7 +84,15 @@ bool deliver(const Message& m) {
         toStandardError(m);
         return m.defaultAnswer;
     }
-    return showDialog(m);
+    const ModalWaitHooks hooks = modalWaitHooks();
+    if (hooks.before) {
+        hooks.before();
+    }
+    const bool answer = showDialog(m);
+    if (hooks.after) {
+        hooks.after();
+    }
+    return answer;
 }
 
 } // namespace
@@ -103,6 +121,10 @@ MessageSink setMessageSink(MessageSink newSink) {
     MessageSink previous = std::move(sink());
     sink() = std::move(newSink);
     return previous;
+}
+
+void setModalWaitHooks(std::function<void()> before, std::function<void()> after) {
+    modalWaitHooks() = {std::move(before), std::move(after)};
 }
 
 } // namespace fw

@@ -38,6 +38,11 @@ bool askYesNo(const QString& text, bool defaultYes = true);
 using MessageSink = std::function<bool(const Message&)>;
 MessageSink setMessageSink(MessageSink sink);
 
+// Called just before and just after every modal box that waits for a person (not for the
+// sink or standard error), so a program can let go of what it holds while nobody answers.
+// `after` may throw; the box is closed by then. Empty functions remove the hooks.
+void setModalWaitHooks(std::function<void()> before, std::function<void()> after);
+
 // Installs a sink for its lifetime and puts the previous one back after.
 class ScopedMessageSink {
 public:

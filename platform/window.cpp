@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScreen>
 
 namespace fw {
@@ -164,8 +165,40 @@ void Window::setMaxSize(int width, int height) {
     }
 }
 
+void Window::setFloating(bool floating) {
+    floating_ = floating;
+    applyFrame();
+}
+
+void Window::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (!closed_) {
+        Event_MouseExit();
+    }
+}
+
+void Window::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!content_ || closed_ || !resizeable_) {
+        return; // a fixed window changes size only through applySize
+    }
+    const int bar = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    const QSize wanted(width(), qMax(0, height() - bar));
+    const QSize before = content_->size();
+    if (wanted == before) {
+        return; // the size code asked for
+    }
+    if (menuBar_) {
+        menuBar_->setGeometry(0, 0, wanted.width(), bar);
+    }
+    content_->setGeometry(0, bar, wanted.width(), wanted.height());
+    hostResized(content_, wanted.width() - before.width(), wanted.height() - before.height());
+    Event_Resizing();
+}
+
 void Window::applyFrame() {
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+    Qt::WindowFlags flags =
+        (floating_ ? Qt::Tool : Qt::Window) | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
     if (closeButton_) {
         flags |= Qt::WindowCloseButtonHint;
     }

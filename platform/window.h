@@ -71,6 +71,8 @@ public:
     void setMaxSize(int width, int height);
     // Centred on the main screen when first shown (the default); false keeps Qt's placement.
     void setCentred(bool centred) { centred_ = centred; }
+    // A floating window (a utility window that stays above the program's other windows).
+    void setFloating(bool floating);
 
     bool Visible() const { return isVisible(); }
     void Show();
@@ -142,6 +144,11 @@ public:
     }
     virtual void Event_Activate() {}
     virtual void Event_Deactivate() {}
+    // The pointer left the window.
+    virtual void Event_MouseExit() {}
+    // The window's size changed other than through setWidth/setHeight (the user resizes it);
+    // the controls have already followed by their locks.
+    virtual void Event_Resizing() {}
     // After the content size changed (setWidth, setHeight), once the controls followed.
     virtual void Event_Resized() {}
 
@@ -160,6 +167,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -186,6 +195,7 @@ private:
     bool maximizeButton_ = false;
     bool closeButton_ = true;
     bool centred_ = true;
+    bool floating_ = false;
     bool placed_ = false;
     bool opened_ = false;
     bool closed_ = false;

@@ -76,16 +76,31 @@ void removeDesktopFiles(const QStringList& paths, const QString& dataFolderPath)
 
 namespace slproc::Module1 {
 
-void loadLastMacFiles() {
+namespace {
+
+// Reads macfiles.lst into files(1 ...), at most 10 lines; a missing file changes nothing.
+void readMacFilesInto(PerMonitor<QString>& files) {
     const fw::FolderItemPtr file = dataFile(QStringLiteral("macfiles.lst"));
     if (!file || !file->Exists()) {
         return;
     }
     const fw::TextInputStreamPtr in = fw::TextInputStream::Open(file);
     for (int n = 1; n < kSlots && !in->EndOfFile(); ++n) {
-        lastMacFile[n] = in->ReadLine();
+        files[n] = in->ReadLine();
     }
     in->Close();
+}
+
+} // namespace
+
+PerMonitor<QString> readLastMacFiles() {
+    PerMonitor<QString> files{};
+    readMacFilesInto(files);
+    return files;
+}
+
+void loadLastMacFiles() {
+    readMacFilesInto(lastMacFile);
 }
 
 void saveLastMacFiles() {

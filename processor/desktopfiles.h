@@ -40,6 +40,8 @@ namespace slproc::Module1 {
 
 // Fills lastMacFile(1 ...) from macfiles.lst, at most 10 lines; a missing file loads nothing.
 void loadLastMacFiles();
+// The same lines, into a list of their own.
+PerMonitor<QString> readLastMacFiles();
 // Replaces macfiles.lst with lastMacFile(1 to MonitorCount).
 void saveLastMacFiles();
 

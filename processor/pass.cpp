@@ -4,6 +4,7 @@
 #include "platform/exceptions.h"
 #include "platform/messagebox.h"
 #include "platform/strings.h"
+#include "platform/textstream.h"
 #include "processor/chain.h"
 #include "processor/desktopfiles.h"
 #include "processor/download.h"
@@ -126,6 +127,60 @@ void runPass() {
     }
 }
 
+namespace {
+
+// A change that cannot take the data folder is still a change the user asked for: it ends as
+// a failed pass does, with the pass's message and a line in the debug text.
+void lockFailed(const QString& why) {
+    try {
+        loadSettings();
+    } catch (const std::exception&) {
+        // Without settings the message is shown: better told twice than not at all.
+    }
+    debugLine(QStringLiteral("Cannot begin the cycle: ") + why);
+    if (debug == 1) {
+        try {
+            const fw::TextOutputStreamPtr out =
+                fw::TextOutputStream::Create(dataFile(QStringLiteral("debug.log")));
+            out->Write(debugLog);
+            out->Close();
+        } catch (const std::exception&) {
+            // A folder that cannot hold the lock file may not take the debug text either.
+        }
+    }
+    if (!SLProcWarnings) {
+        fw::MsgBox(QStringLiteral("An error occured while trying to change wallpapers"));
+    }
+}
+
+// While a box waits for a person, another pass may run; afterwards this one takes the folder
+// back and starts from the list that pass left.
+class LockedWhileNobodyWaits {
+public:
+    explicit LockedWhileNobodyWaits(PassLock& lock) {
+        fw::setModalWaitHooks([&lock] { lock.release(); },
+                              [this, &lock] {
+                                  if (lost_) {
+                                      return;
+                                  }
+                                  if (!lock.reacquire(kPassLockWaitMs)) {
+                                      lost_ = true;
+                                      throw fw::RuntimeException(
+                                          QStringLiteral("another pass kept the data folder"));
+                                  }
+                                  previousMacFile = readLastMacFiles();
+                              });
+    }
+    ~LockedWhileNobodyWaits() { fw::setModalWaitHooks({}, {}); }
+    LockedWhileNobodyWaits(const LockedWhileNobodyWaits&) = delete;
+    LockedWhileNobodyWaits& operator=(const LockedWhileNobodyWaits&) = delete;
+
+private:
+    bool lost_ = false;
+};
+
+} // namespace
+
 void performWallpaper() {
     fw::FolderItemPtr folder;
     try {
@@ -137,11 +192,14 @@ void performWallpaper() {
         runPass();
         return;
     }
-    const std::unique_ptr<PassLock> lock =
-        PassLock::acquire(folder->Child(QLatin1String(kPassLockName))->path(), kPassLockWaitMs);
+    QString why;
+    const std::unique_ptr<PassLock> lock = PassLock::acquire(
+        folder->Child(QLatin1String(kPassLockName))->path(), kPassLockWaitMs, 100, &why);
     if (!lock) {
+        lockFailed(why);
         return;
     }
+    const LockedWhileNobodyWaits waits(*lock);
     runPass();
 }
 

@@ -13,6 +13,7 @@ fonts-dejavu-core fonts-liberation
 xvfb xserver-xephyr xdotool x11-apps x11-utils x11-xserver-utils
 dbus-daemon desktop-file-utils
 imagemagick libimage-exiftool-perl exiv2
+clang libclang-rt-14-dev
 python3
 "
 

@@ -1,6 +1,5 @@
 #include "main/app/app.h"
 
-#include "main/app/changelog.h"
 #include "main/app/cyclelink.h"
 #include "main/app/neighbours.h"
 #include "main/app/statuspictures.h"
@@ -110,7 +109,9 @@ bool App::_OptionsQuit_Action() {
                             << "\n";
     }
     Module1::saveSettings();
-    changelog::saveLogFileIfCurrent();
+    if (const auto& save = outside::neighbours().saveLogFile) {
+        save();
+    }
     quitting = true;
     quit(0);
     return false;

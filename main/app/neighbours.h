@@ -25,7 +25,8 @@ struct Neighbours {
     std::function<void()> showPreProcess;
     // frmZiv closed (the picture-in-picture guide box). Unset: there is no such box to close.
     std::function<void()> closeZivGuideBox;
-    // frmPreview hidden. Unset: there is no preview window to hide.
+    // frmPreview hidden when it exists (never built for it). Unset: there is no preview window
+    // to hide.
     std::function<void()> hidePreview;
     // Module1.previewSelected: the picture of the selected row of frmSkyloom.lstWallFiles shown
     // in frmPreview (the window hidden when none is selected). Unset: a line on standard error
@@ -52,8 +53,8 @@ struct Neighbours {
     std::function<void()> toggleSkyloom;
     std::function<void()> showTrayMenu;
     // Module1.loadLog (the change-log list frmPreferences.lstLog from wallpaper.log) and
-    // Module1.saveLogFile (wallpaper.log rewritten from that list). Unset: the list stays as it
-    // is and the file is not rewritten.
+    // Module1.saveLogFile (wallpaper.log rewritten without the entries deleted from that list).
+    // Unset: the list stays as it is and the file is not rewritten.
     std::function<void()> loadLog;
     std::function<void()> saveLogFile;
     // Opens a web address in the default browser. Unset: QDesktopServices.

@@ -1,6 +1,5 @@
 // The "Log" page of the preferences window: its reload, the preview of the selected entry and
 // the log menu.
-#include "main/app/changelog.h"
 #include "main/app/neighbours.h"
 #include "main/app/preferenceshandlers.h"
 #include "main/state/module1.h"
@@ -35,16 +34,23 @@ fw::PicturePtr openLogPicture(const QString& path) {
     return fw::OpenAsPicture(path);
 }
 
+// Module1.loadLog, through the neighbours' entry.
+void reloadLog() {
+    if (const auto& load = outside::neighbours().loadLog) {
+        load();
+    }
+}
+
 } // namespace
 
 void TabPanel1_Change() {
     if (frmPreferences()->TabPanel1()->Value() == PreferencesWindow::kLog) {
-        changelog::loadLog();
+        reloadLog();
     }
 }
 
 void btnRefreshLog_Action() {
-    changelog::loadLog();
+    reloadLog();
 }
 
 void lstLog_Change() {

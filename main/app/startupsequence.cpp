@@ -2,7 +2,6 @@
 
 #include "main/app/app.h"
 #include "main/app/bottombuttons.h"
-#include "main/app/changelog.h"
 #include "main/app/cyclelink.h"
 #include "main/app/neighbours.h"
 #include "main/app/shellrules.h"
@@ -142,7 +141,9 @@ void Event_Open(MainWindow& main) {
     step(6);
     Module1::GetMonitorInfo(QString());
     step(7);
-    changelog::loadLog();
+    if (const auto& loadLog = outside::neighbours().loadLog) {
+        loadLog();
+    }
     step(8);
     Module1::updateBuildNumber();
     step(9);

@@ -12,11 +12,14 @@
 #include "main/app/periodictimers.h"
 #include "main/app/preferenceshandlers.h"
 #include "main/app/startupsequence.h"
+#include "main/app/statuspictures.h"
 #include "main/app/workerqueue.h"
 #include "main/categories/neighbours.h"
+#include "main/categories/picturesummary.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleneighbours.h"
+#include "main/metadata/hooks.h"
 #include "main/preprocess/preprocesswindow.h"
 #include "main/selection/module1selection.h"
 #include "main/selection/selectionreports.h"
@@ -26,9 +29,11 @@
 #include "main/state/settings.h"
 #include "main/ui/categorypanel/attach.h"
 #include "main/ui/categorypanel/importcategories.h"
+#include "main/ui/dialogs/appexclusionswindow.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/dialogopeners.h"
 #include "main/ui/dialogs/messagewindow.h"
+#include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/neighbours.h"
 #include "main/ui/effectslibrary/effectspagebuttons.h"
@@ -38,7 +43,16 @@
 #include "main/ui/preferences/aboutwindow.h"
 #include "main/ui/preferences/debugwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "main/ui/status/categoriespanel.h"
+#include "main/ui/status/changelogview.h"
 #include "main/ui/status/changetrigger.h"
+#include "main/ui/status/currentwallpapers.h"
+#include "main/ui/status/previewselected.h"
+#include "main/ui/status/smallstatefiles.h"
+#include "main/ui/status/statusicons.h"
+#include "main/ui/status/statusmenu.h"
+#include "main/ui/status/thumbnails.h"
+#include "platform/thread.h"
 
 namespace skyloom::wiring {
 
@@ -81,10 +95,85 @@ void installChangeCycle() {
                              }});
 }
 
+// The status menu and pause switch, the floating panels, the previews, the change history,
+// the preview window and the program exclusions of main/ui/status and main/ui/dialogs.
+void installStatusParts() {
+    outside::Neighbours& outside = outside::neighbours();
+    outside.toggleSkyloom = [] {
+        Module1::ToggleSkyloom();
+    };
+    outside.showTrayMenu = [] {
+        Module1::showTrayMenu();
+    };
+    outside.showCurrentWallpapers = [] {
+        AdvMenu_CurrentWallpaper()->Show();
+    };
+    outside.updatePreviews = [] {
+        Module1::updatePreviews();
+    };
+    outside.loadLog = [] {
+        Module1::loadLog();
+    };
+    outside.saveLogFile = [] {
+        Module1::saveLogFile();
+    };
+    outside.hidePreview = [] {
+        hidePreviewWindow();
+    };
+    outside.previewSelected = [] {
+        Module1::previewSelected();
+    };
+    outside.previewVisible = [] {
+        return fw::SingleInstance<PreviewWindow>::exists() && frmPreview()->Visible();
+    };
+    outside.loadAppExclusions = [] {
+        Module1::loadAppExclusions();
+    };
+    outside.saveAppExclusions = [] {
+        Module1::saveAppExclusions();
+    };
+
+    statusicons::setApplicationPictures(pictures::Skyloom2(), pictures::Skyloom2active());
+    statusmenu::setApplicationHooks(
+        {[] { outside::callOrReport(outside::neighbours().showAbout, "the about box"); },
+         [] {
+             app().quitting = true;
+             app().quit(0);
+         }});
+    cycle::setCurrentWallpapersPanel(
+        {[] { return currentWallpapersExists() && AdvMenu_CurrentWallpaper()->Visible(); },
+         [](int k, const QString& picture, const QString& category, const QString& shownName) {
+             Module1::showThumbnail(picture, category, k);
+             CurrentWallpapersPanel* panel = AdvMenu_CurrentWallpaper();
+             panel->btnMon(k)->setText(shownName);
+             panel->txtFull(k)->setText(picture);
+             panel->btnDeleteFile(k)->setEnabled(true);
+             panel->btnRepeat(k)->setEnabled(true);
+         }});
+    categories::setFloatingPanelPicker({[] { AdvMenu_Cats1()->lstCategories()->DeleteAllRows(); },
+                                        [](const QString& name) {
+                                            AdvMenu_Cats1()->lstCategories()->AddRow(name);
+                                        }});
+    PreviewWindow::sizeKeeper() = {[](int width, int height) {
+                                       Module1::previewWidth = width;
+                                       Module1::previewHeight = height;
+                                   },
+                                   [] {
+                                       Module1::savePreviewWindow();
+                                   }};
+    AppExclusionsWindow::saver() = [] {
+        Module1::saveAppExclusions();
+    };
+}
+
 // The preferences window's and the about box's behaviour, and the debug list.
 void installPreferencesAboutAndDebug() {
     PreferencesWindow::eventHandlers().open = [](PreferencesWindow& window) {
         prefs::attachPreferencesWindow(window);
+        // "Setup Program Exclusions" on the System Settings tab.
+        window.PushButton2()->Action = [] {
+            frmAppExclusions()->Show();
+        };
     };
     PreferencesWindow::eventHandlers().close = [](PreferencesWindow& window) {
         prefs::Event_Close(window);
@@ -119,6 +208,7 @@ void installPreProcess() {
 
 void installApplication() {
     installChangeCycle();
+    installStatusParts();
     installPreferencesAboutAndDebug();
     installPreProcess();
     ui::setQuittingSource([] { return app().quitting; });
@@ -131,6 +221,10 @@ void installApplication() {
     editor.setSkipStart = [](int value) {
         frmSkyloom()->skipStart = value;
     };
+
+    // The metadata reader: the pictures' summaries, and its long loops give way to other threads.
+    categories::setPictureSummary([](const QString& path) { return Module1::getXMPData(path); });
+    metadata::setYield([] { fw::yieldThread(); });
 
     categories::setCategoryUpdateThread([] { return cyclelink::categoryThread(); });
     categories::setPreviewHider([] {

@@ -207,6 +207,10 @@ TEST_F(WholeFileWriter, AppendIsWholeOrNothing) {
         EXPECT_EQ(fw::readWholeFile(log), "one\ntwo\nthree\n") << room;
     }
     EXPECT_THROW(fw::appendWhole(dir_.path(), "x"), fw::IOException);
+    // A FIFO in the file's place with no reader: refused at once, not waited on.
+    const QString fifo = dir_.filePath("fifo.log");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_THROW(fw::appendWhole(fifo, "x\n"), fw::IOException);
 }
 
 TEST_F(WholeFileWriter, SymbolicLinkKeepsPointingToTheWrittenFile) {

@@ -4,6 +4,7 @@
 #include "processor/passlock.h"
 #include "tests/processor/slproc_home.h"
 
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -99,6 +100,88 @@ TEST(SLProcSafety, ADisplayThatIsGoneEndsLikeEveryRun) {
     ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
     EXPECT_EQ(p.exitCode(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SLProcSafety, ALockThatCannotBeTakenIsThePassFailure) {
+    Home home;
+    home.handOver(home.makePicture(QStringLiteral("a.jpg")));
+    // A folder where the lock file belongs: the lock cannot be opened.
+    ASSERT_TRUE(QDir().mkpath(home.file(QLatin1String(slproc::kPassLockName))));
+    const RunResult run = home.run();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.standardError.contains("An error occured while trying to change wallpapers"))
+        << run.standardError.toStdString();
+    EXPECT_TRUE(home.read(QStringLiteral("debug.log")).contains("Cannot begin the cycle: "));
+    EXPECT_TRUE(home.desktopFiles().isEmpty());
+
+    // With the warnings suppressed the box stays away; the debug text still tells.
+    home.writeSettings({{70, "True"}});
+    const RunResult quiet = home.run();
+    EXPECT_FALSE(quiet.standardError.contains("An error occured"))
+        << quiet.standardError.toStdString();
+}
+
+TEST(SLProcSafety, AWaitTooLongForTheLockSaysWhy) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QLatin1String(slproc::kPassLockName));
+    auto held = slproc::PassLock::acquire(path, 0);
+    ASSERT_TRUE(held);
+    QString why;
+    EXPECT_EQ(slproc::PassLock::acquire(path, 0, 1, &why), nullptr);
+    EXPECT_TRUE(why.contains(QStringLiteral("another pass"))) << why.toStdString();
+    // Released while a person answers a box, another pass gets in; taken back afterwards.
+    held->release();
+    {
+        auto other = slproc::PassLock::acquire(path, 0);
+        ASSERT_TRUE(other);
+        EXPECT_FALSE(held->reacquire(0, 1));
+    }
+    EXPECT_TRUE(held->reacquire(0, 1));
+    EXPECT_EQ(slproc::PassLock::acquire(path, 0), nullptr);
+}
+
+// Whether a window of that exact title appears on the display within 30 s.
+bool windowAppears(const QString& display, const QString& title) {
+    QProcess search;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    search.setProcessEnvironment(env);
+    search.start(QStringLiteral("timeout"),
+                 {QStringLiteral("30"), QStringLiteral("xdotool"), QStringLiteral("search"),
+                  QStringLiteral("--sync"), QStringLiteral("--name"),
+                  QLatin1Char('^') + title + QLatin1Char('$')});
+    return search.waitForFinished(40000) && search.exitCode() == 0;
+}
+
+TEST(SLProcSafety, APassWaitingOnAPersonLetsTheNextChangeThrough) {
+    const auto x = startDisplay();
+    if (!x) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    Home home;
+    // The first pass meets a picture it cannot open and, with "notify" on, asks a person.
+    home.handOver(home.file(QStringLiteral("../gone.jpg")));
+    QProcess waiting;
+    QProcessEnvironment env = home.environment(x->display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    waiting.setProcessEnvironment(env);
+    waiting.start(kProgram, {});
+    ASSERT_TRUE(waiting.waitForStarted());
+    ASSERT_TRUE(windowAppears(x->display(), QStringLiteral("Skyloom")))
+        << waiting.readAllStandardError().toStdString();
+
+    // The next change runs to its end while nobody has answered.
+    home.handOver(home.makePicture(QStringLiteral("next.jpg")));
+    const RunResult next = home.run(x->display());
+    EXPECT_EQ(next.exitCode, 0) << next.standardError.toStdString();
+    EXPECT_EQ(home.desktopFiles().size(), 1);
+    EXPECT_TRUE(home.read(QStringLiteral("wallpaper.log")).contains("next.jpg"));
+    waiting.kill();
+    waiting.waitForFinished();
 }
 
 } // namespace

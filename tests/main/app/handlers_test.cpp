@@ -4,7 +4,6 @@
 #include "main/app/app.h"
 #include "main/app/bottombuttons.h"
 #include "main/app/changecountdown.h"
-#include "main/app/changelog.h"
 #include "main/app/menubar.h"
 #include "main/app/periodictimers.h"
 #include "main/app/workerqueue.h"
@@ -287,7 +286,7 @@ TEST_F(ShellTest, UpdateAllAnsweredNoLeavesWhatTheNextUpdateCoversAsItWas) {
     EXPECT_EQ(categoryThread->runs, 1);
 }
 
-TEST_F(ShellTest, MenuQuitSavesAndRewritesTheLogOnlyFromACurrentList) {
+TEST_F(ShellTest, MenuQuitSavesTheCategoriesTheSettingsAndTheLog) {
     skyloom::settingsfile::installSettingsSaver();
     int rewrites = 0;
     skyloom::outside::neighbours().saveLogFile = [&] {
@@ -295,9 +294,6 @@ TEST_F(ShellTest, MenuQuitSavesAndRewritesTheLogOnlyFromACurrentList) {
     };
     M::categoryList = QStringList{"Flowers{}1{}"};
     frmSkyloom();
-
-    fw::writeWholeFile(data("wallpaper.log"), "a\nb\n1\nnow\n");
-    skyloom::changelog::loadLog();
     {
         skyloom::App shell;
         shell._OptionsQuit_Action();
@@ -306,18 +302,7 @@ TEST_F(ShellTest, MenuQuitSavesAndRewritesTheLogOnlyFromACurrentList) {
     EXPECT_EQ(rewrites, 1);
     EXPECT_TRUE(QFile::exists(data("settings.cfg")));
     EXPECT_EQ(fw::readWholeFile(data("categories/categories.lst")), QByteArray("Flowers{}1{}\n"));
-
-    // The processing program appended a change after the list was loaded.
-    QFile log(data("wallpaper.log"));
-    ASSERT_TRUE(log.open(QIODevice::ReadWrite));
-    log.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
-    log.close();
-    frmSkyloom();
-    {
-        skyloom::App shell;
-        shell._OptionsQuit_Action();
-    }
-    EXPECT_EQ(rewrites, 1);
+    skyloom::outside::neighbours().saveLogFile = nullptr;
     M::categoryList.clear();
 }
 

@@ -1,6 +1,5 @@
 // The application shell's rules: the menu table, worker actions, countdown texts, the category
 // countdown, the CPU label, the version answer and when the change log may be rewritten.
-#include "main/app/changelog.h"
 #include "main/app/shellrules.h"
 #include "tests/support/printers.h"
 
@@ -152,13 +151,4 @@ TEST(VersionAnswer, OnlyAWellFormedNewerVersionInA200Answer) {
     const auto offered = shell::newerVersion(200, "2.10.3", running);
     ASSERT_TRUE(offered);
     EXPECT_EQ(offered->minor, 10);
-}
-
-TEST(ChangeLogRewrite, OnlyFromAListAsNewAsTheFile) {
-    const QDateTime loaded = QDateTime::currentDateTime();
-    EXPECT_TRUE(skyloom::changelog::listIsCurrent({}, loaded)); // no file yet
-    EXPECT_TRUE(skyloom::changelog::listIsCurrent(loaded.addSecs(-5), loaded));
-    EXPECT_FALSE(skyloom::changelog::listIsCurrent(loaded.addSecs(5), loaded)); // appended since
-    EXPECT_FALSE(skyloom::changelog::listIsCurrent(loaded, {}));                // list never loaded
-    EXPECT_TRUE(skyloom::changelog::listIsCurrent({}, {}));
 }

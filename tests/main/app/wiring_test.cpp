@@ -1,6 +1,6 @@
 // What the start-up connects between the shell and the other parts: the change trigger and the
 // worker threads of the change cycle, the cycle's message window, the settings reader's screen
-// survey, and the Effects page's FX Library buttons.
+// survey, the Effects page's FX Library buttons, and the metadata reader's picture summary.
 #include "main/app/cyclelink.h"
 #include "main/app/wiring.h"
 #include "main/categories/neighbours.h"
@@ -19,6 +19,8 @@
 #include "main/ui/effectslibrary/uploadwindow.h"
 #include "main/ui/preferences/aboutwindow.h"
 #include "main/ui/preferences/debugwindow.h"
+#include "main/ui/preferences/preferenceswindow.h"
+#include "platform/codecs.h"
 #include "platform/dialogs.h"
 #include "shellfixture.h"
 
@@ -126,6 +128,17 @@ TEST_F(Wiring, TheFxLibraryButtonsOpenTheirWindows) {
     fw::setDialogSink(nullptr);
     fw::SingleInstance<skyloom::EffectsLibraryWindow>::destroy();
     fw::SingleInstance<skyloom::UploadWindow>::destroy();
+}
+
+TEST_F(Wiring, PicturesGetTheMetadataReadersSummary) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("p.jpg"));
+    ASSERT_TRUE(fw::saveJPEG(fw::Picture(30, 20), file));
+    skyloom::frmPreferences()->chkUseXMP()->setValue(true);
+    EXPECT_EQ(skyloom::categories::pictureSummary(file),
+              QStringLiteral("Subject=|Keywords=|Comments=|Title=|Width=30|Height=20|"));
+    skyloom::frmPreferences()->chkUseXMP()->setValue(false);
+    skyloom::categories::setPictureSummary({});
 }
 
 TEST_F(Wiring, TheCategoryPanelAndTheImportWindowAreBuiltIn) {

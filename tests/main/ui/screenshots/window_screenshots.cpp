@@ -2,6 +2,7 @@
 // look at: window_screenshots [folder] (default: the build's screenshots folder). Runs on the
 // offscreen platform unless another one is chosen. Exits with 1 when a picture could not be
 // written or came out blank.
+#include "main/app/statuspictures.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/groupings.h"
 #include "main/preprocess/preprocesswindow.h"
@@ -9,9 +10,11 @@
 #include "main/state/module1.h"
 #include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/categorypanel/panelrules.h"
+#include "main/ui/dialogs/appexclusionswindow.h"
 #include "main/ui/dialogs/exclusionswindow.h"
 #include "main/ui/dialogs/newcategorywindow.h"
 #include "main/ui/dialogs/newgroupingwindow.h"
+#include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/dialogs/screenswindow.h"
 #include "main/ui/dialogs/zivnamewindows.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
@@ -20,9 +23,16 @@
 #include "main/ui/mainpages/pagewiring.h"
 #include "main/ui/mainpages/pipprofiles.h"
 #include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/mainwindow/pictures.h"
 #include "main/ui/preferences/aboutwindow.h"
 #include "main/ui/preferences/debugwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "main/ui/status/categoriespanel.h"
+#include "main/ui/status/currentwallpapers.h"
+#include "main/ui/status/statusicons.h"
+#include "main/ui/status/statusmenu.h"
+#include "platform/effects.h"
+#include "platform/menu.h"
 
 #include "platform/graphics.h"
 
@@ -326,6 +336,67 @@ int main(int argc, char** argv) {
     screens->Show();
     shoot(screens, folder, u"screens"_s);
     screens->Hide();
+
+    // The status menu's floating panels, the picture preview and the program exclusions.
+    skyloom::CategoriesPanel* cats = skyloom::AdvMenu_Cats1();
+    for (const char* name : {"Nature", "Cities", "Space", "Flickr: sunsets"}) {
+        cats->lstCategories()->AddRow(QString::fromLatin1(name));
+    }
+    cats->lstCategories()->setListIndex(1);
+    cats->chkCategoryEnabled()->setCaption(u"Enabled"_s);
+    cats->Show();
+    shoot(cats, folder, u"panel-categories"_s);
+    cats->Hide();
+
+    skyloom::CurrentWallpapersPanel* current = skyloom::AdvMenu_CurrentWallpaper();
+    const fw::PicturePtr sample = skyloom::pictures::SL6Splash();
+    current->setHeight(3 * skyloom::CurrentWallpapersPanel::kRowHeight);
+    const char* names[] = {"beach-sunset.jpg", "No wallpaper", "mountain-lake.jpg"};
+    for (int row = 1; row <= 3; ++row) {
+        current->btnMon(row)->setText(QString::fromLatin1(names[row - 1]));
+        current->Canvas1(row)->setBackdrop(fw::ScaleEffect::BilinearScale(
+            row == 2 ? skyloom::pictures::noMonitor() : sample, 60, 44));
+    }
+    current->btnRepeat(3)->setEnabled(false);
+    current->Show();
+    shoot(current, folder, u"panel-current-wallpapers"_s);
+    current->Hide();
+
+    skyloom::PreviewWindow* preview = skyloom::frmPreview();
+    preview->setWidth(260);
+    preview->setHeight(240);
+    preview->imgCatPic()->setWidth(258);
+    preview->imgCatPic()->setHeight(173);
+    preview->imgCatPic()->setBackdrop(fw::ScaleEffect::BilinearScale(sample, 258, 108));
+    preview->imgCatPic()->setTop(32);
+    preview->lblImageDim()->setText(u"1920 x 1200\n245Kb\nEvening at the pier"_s);
+    preview->Show();
+    shoot(preview, folder, u"preview"_s);
+    preview->Hide();
+
+    // The status menu as it pops up.
+    skyloom::statusicons::setApplicationPictures(skyloom::pictures::Skyloom2(),
+                                                 skyloom::pictures::Skyloom2active());
+    const std::unique_ptr<fw::MenuItem> tray = skyloom::statusmenu::buildTrayMenu();
+    QMenu trayMenu;
+    fw::detail::fillMenu(trayMenu, *tray);
+    trayMenu.adjustSize();
+    const QString trayPath = folder.filePath(u"status-menu.png"_s);
+    const QImage trayImage = trayMenu.grab().toImage();
+    if (trayImage.isNull() || blank(trayImage) || !trayImage.save(trayPath)) {
+        std::fprintf(stderr, "window_screenshots: %s failed\n", qPrintable(trayPath));
+        ++failures;
+    } else {
+        std::printf("%s\n", qPrintable(trayPath));
+    }
+
+    skyloom::AppExclusionsWindow* programs = skyloom::frmAppExclusions();
+    programs->lstAppExclusions()->AddRow(u"vlc"_s);
+    programs->lstAppExclusions()->AddRow(u"steam"_s);
+    programs->txtAppPath()->setText(u"obs"_s);
+    programs->Show();
+    shoot(programs, folder, u"program-exclusions"_s);
+    programs->Hide();
 
     skyloom::PreProcessWindow* options = skyloom::frmPreProcess();
     options->cboPreProcessCategory()->AddRow(u"Nature"_s);

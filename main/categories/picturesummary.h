@@ -1,0 +1,19 @@
+#pragma once
+// A local JPEG picture's metadata summary: its Windows subject, keywords, comments and title,
+// its size and the date it was taken, on one line.
+
+#include <QString>
+
+namespace skyloom::Module1 {
+
+// "Subject=...|Keywords=...|Comments=...|Title=...|Width=...|Height=...|" and, when the picture
+// has an EXIF directory, "DateTaken=yyyy-MM-dd hh:mm:ss|" (empty for a missing or impossible
+// date). "" unless metadata is on and the path is a local file ending in "jpg" or "jpeg". Each
+// call reads with a reader of its own. Tag texts lose "{", "}", "|" and "=", so none of them
+// shifts the summary's or the entry's fields.
+QString getXMPData(const QString& path);
+
+// The characters of text whose code is 32 to 125, in order.
+QString removeinvalidCharacters(const QString& text);
+
+} // namespace skyloom::Module1

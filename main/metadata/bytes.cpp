@@ -1,0 +1,213 @@
+#include "main/metadata/bytes.h"
+
+#include <algorithm>
+
+namespace skyloom::metadata {
+
+namespace {
+// Files are loaded in steps of at least this many bytes.
+constexpr std::uint64_t kLoadStep = 16 * 1024;
+} // namespace
+
+std::shared_ptr<Source> Source::fromBytes(Bytes bytes) {
+    auto source = std::make_shared<Source>();
+    source->size_ = bytes.size();
+    source->data_ = std::move(bytes);
+    return source;
+}
+
+std::shared_ptr<Source> Source::fromFile(const std::string& path) {
+    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*file) {
+        return nullptr;
+    }
+    file->seekg(0, std::ios::end);
+    const std::streamoff end = file->tellg();
+    if (end < 0) {
+        return nullptr;
+    }
+    file->seekg(0, std::ios::beg);
+    auto source = std::make_shared<Source>();
+    source->size_ = static_cast<std::uint64_t>(end);
+    source->file_ = std::move(file);
+    return source;
+}
+
+void Source::ensure(std::uint64_t end) {
+    end = std::min(end, size_);
+    if (!file_ || end <= data_.size()) {
+        return;
+    }
+    const std::uint64_t target =
+        std::min(size_, std::max({end, data_.size() * 2, std::uint64_t(data_.size()) + kLoadStep}));
+    const std::uint64_t have = data_.size();
+    data_.resize(target);
+    file_->seekg(static_cast<std::streamoff>(have));
+    file_->read(data_.data() + have, static_cast<std::streamsize>(target - have));
+    const auto got = static_cast<std::uint64_t>(std::max<std::streamsize>(file_->gcount(), 0));
+    if (got < target - have) {
+        // The file became shorter while it was read: what is there is all there is.
+        data_.resize(have + got);
+        size_ = data_.size();
+        file_.reset();
+    }
+}
+
+std::string_view Source::view(std::uint64_t start, std::uint64_t n) {
+    if (start >= size_) {
+        return {};
+    }
+    n = std::min(n, size_ - start);
+    ensure(start + n);
+    if (start >= data_.size()) {
+        return {};
+    }
+    n = std::min<std::uint64_t>(n, data_.size() - start);
+    return std::string_view(data_).substr(start, n);
+}
+
+std::uint8_t Stream::u8() {
+    const std::string_view v = source_->view(pos_, 1);
+    skip(1);
+    return v.empty() ? 0 : static_cast<std::uint8_t>(v[0]);
+}
+
+std::uint16_t Stream::u16() {
+    const std::string_view v = source_->view(pos_, 2);
+    skip(2);
+    return static_cast<std::uint16_t>(readNumber(v, 0, 2, littleEndian));
+}
+
+std::uint32_t Stream::u32() {
+    const std::string_view v = source_->view(pos_, 4);
+    skip(4);
+    return readNumber(v, 0, 4, littleEndian);
+}
+
+Bytes Stream::bytes(std::uint64_t n) {
+    const std::string_view v = source_->view(pos_, n);
+    skip(n);
+    return Bytes(v);
+}
+
+std::string Stream::readAsHex(int count) {
+    if (count < 1) {
+        return {};
+    }
+    const std::string_view v = source_->view(pos_, static_cast<std::uint64_t>(count));
+    std::string bytes(v);
+    bytes.resize(static_cast<std::size_t>(count), '\0');
+    skip(static_cast<std::uint64_t>(count));
+    if (littleEndian) {
+        std::reverse(bytes.begin(), bytes.end());
+    }
+    return hexOf(bytes);
+}
+
+std::uint32_t readNumber(std::string_view data, std::uint64_t at, int width, bool little) {
+    if (!fits(at, static_cast<std::uint64_t>(width), data.size())) {
+        return 0;
+    }
+    std::uint32_t value = 0;
+    for (int i = 0; i < width; ++i) {
+        const int index = little ? width - 1 - i : i;
+        value = (value << 8) |
+                static_cast<std::uint8_t>(
+                    data[static_cast<std::size_t>(at) + static_cast<std::size_t>(index)]);
+    }
+    return value;
+}
+
+void putU8(Bytes& out, std::uint32_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+}
+
+void putU16(Bytes& out, std::uint32_t value) {
+    putU8(out, value >> 8);
+    putU8(out, value);
+}
+
+void putU32(Bytes& out, std::uint32_t value) {
+    putU16(out, value >> 16);
+    putU16(out, value);
+}
+
+std::string hexOf(std::string_view data) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(data.size() * 2);
+    for (const char c : data) {
+        const auto b = static_cast<std::uint8_t>(c);
+        out.push_back(kDigits[b >> 4]);
+        out.push_back(kDigits[b & 15]);
+    }
+    return out;
+}
+
+namespace {
+char upperChar(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+} // namespace
+
+bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upperChar(a[i]) != upperChar(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = upperChar(c);
+    }
+    return out;
+}
+
+} // namespace skyloom::metadata
+
+namespace skyloom::metadata {
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::string utf16ToUtf8(std::string_view data, bool little) {
+    std::string out;
+    const std::size_t units = data.size() / 2;
+    for (std::size_t i = 0; i < units; ++i) {
+        const std::uint32_t unit = readNumber(data, i * 2, 2, little);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
+            const std::uint32_t low = readNumber(data, (i + 1) * 2, 2, little);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        appendUtf8(out, (unit >= 0xD800 && unit <= 0xDFFF) ? 0xFFFD : unit);
+    }
+    return out;
+}
+
+} // namespace skyloom::metadata

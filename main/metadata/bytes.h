@@ -1,0 +1,97 @@
+#pragma once
+// Bounds-checked reading of picture files and byte blocks. Nothing read from a file is trusted:
+// every position is a 64-bit number, every read is checked against the data, and a read at or
+// past the end gives 0 or a run cut short, never bytes from outside the data.
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace skyloom::metadata {
+
+// Raw bytes travel in std::string (no text encoding); lengths count bytes.
+using Bytes = std::string;
+
+// The bytes of a picture: a whole block in memory, or a file loaded from its start on demand,
+// so a JPEG walk that ends early reads only the head of a large file.
+class Source {
+public:
+    static std::shared_ptr<Source> fromBytes(Bytes bytes);
+    // nullptr when the file cannot be opened for reading.
+    static std::shared_ptr<Source> fromFile(const std::string& path);
+
+    std::uint64_t size() const { return size_; }
+    // The bytes from start, at most n of them (fewer at the end of the data).
+    std::string_view view(std::uint64_t start, std::uint64_t n);
+
+private:
+    void ensure(std::uint64_t end);
+
+    Bytes data_;
+    std::uint64_t size_ = 0;
+    std::unique_ptr<std::ifstream> file_;
+};
+
+// A binary stream with a selectable byte order over a Source.
+class Stream {
+public:
+    explicit Stream(std::shared_ptr<Source> source) : source_(std::move(source)) {}
+
+    bool littleEndian = false;
+
+    std::uint64_t position() const { return pos_; }
+    std::uint64_t length() const { return source_->size(); }
+    std::uint64_t remaining() const { return pos_ < length() ? length() - pos_ : 0; }
+    bool atEnd() const { return pos_ >= length(); }
+    void seek(std::uint64_t position) { pos_ = position; }
+    void skip(std::uint64_t n) { pos_ = n > UINT64_MAX - pos_ ? UINT64_MAX : pos_ + n; }
+
+    std::uint8_t u8();
+    std::uint16_t u16();
+    std::uint32_t u32();
+    std::int16_t s16() { return static_cast<std::int16_t>(u16()); }
+    std::int32_t s32() { return static_cast<std::int32_t>(u32()); }
+    // At most n bytes: cut short at the end of the data.
+    Bytes bytes(std::uint64_t n);
+    // count bytes as 2 x count upper-case hexadecimal digits, most significant first in the
+    // stream's byte order.
+    std::string readAsHex(int count);
+
+    Source& source() { return *source_; }
+
+private:
+    std::shared_ptr<Source> source_;
+    std::uint64_t pos_ = 0;
+};
+
+// Whether n bytes from start lie inside a block of the given length (no overflow).
+inline bool fits(std::uint64_t start, std::uint64_t n, std::uint64_t length) {
+    return start <= length && n <= length - start;
+}
+
+// Big-endian and little-endian numbers inside a byte block; 0 for bytes outside it.
+std::uint32_t readNumber(std::string_view data, std::uint64_t at, int width, bool little);
+
+// Appending big-endian numbers to a byte block.
+void putU8(Bytes& out, std::uint32_t value);
+void putU16(Bytes& out, std::uint32_t value);
+void putU32(Bytes& out, std::uint32_t value);
+
+// Two upper-case hexadecimal digits per byte, no separators.
+std::string hexOf(std::string_view data);
+// Case-insensitive equality of ASCII texts.
+bool sameText(std::string_view a, std::string_view b);
+std::string upper(std::string_view text);
+
+} // namespace skyloom::metadata
+
+namespace skyloom::metadata {
+// UTF-16 bytes in the given byte order as UTF-8; an odd last byte is dropped, a lone surrogate
+// becomes U+FFFD.
+std::string utf16ToUtf8(std::string_view data, bool little);
+// Latin-1 or Mac Roman style single bytes kept as they are when ASCII, else as UTF-8 of the
+// byte's Latin-1 code point (the family's "converted to UTF-8" for texts without an encoding).
+void appendUtf8(std::string& out, std::uint32_t codePoint);
+} // namespace skyloom::metadata

@@ -1,0 +1,172 @@
+#include "main/metadata/gpsdata.h"
+
+#include "main/metadata/bytes.h"
+
+namespace skyloom {
+
+namespace {
+
+struct DirectoryTag {
+    const char* key;
+    const char* name;
+    std::int32_t type;
+};
+
+constexpr DirectoryTag kGpsTags[] = {
+#include "main/metadata/gpsnames.inc"
+};
+
+constexpr DirectoryTag kInteroperabilityTags[] = {
+    {"0001", "Index", 2},       {"0002", "Version", 7},      {"1000", "Image File Format", 2},
+    {"1001", "Image Width", 4}, {"1002", "Image Length", 4},
+};
+
+struct Reference {
+    const char* key;
+    const char* letter;
+    const char* text;
+};
+
+constexpr Reference kReferences[] = {
+    {"0009", "A", "Measurement in progress"},
+    {"0009", "V", "Measurement Interoperability"},
+    {"000A", "2", "2-dimensional measurement"},
+    {"000A", "3", "3-dimensional measurement"},
+    {"000C", "K", "Kilometers per hour"},
+    {"000C", "M", "Miles per hour"},
+    {"000C", "N", "Knots"},
+    {"000E", "T", "True direction"},
+    {"000E", "M", "Magnetic direction"},
+    {"0010", "T", "True direction"},
+    {"0010", "M", "Magnetic direction"},
+    {"0017", "T", "True Direction"},
+    {"0017", "M", "Magnetic Direction"},
+    {"0019", "K", "Kilometers"},
+    {"0019", "M", "Miles"},
+    {"0019", "N", "Knots"},
+};
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+template <std::size_t N>
+void fillNames(std::optional<TiffDataCoreClass::Dictionary<std::string>>& cache,
+               const DirectoryTag (&tags)[N]) {
+    cache.emplace();
+    for (const DirectoryTag& tag : tags) {
+        (*cache)[tag.key] = tag.name;
+    }
+}
+
+template <std::size_t N>
+void fillTypes(std::optional<TiffDataCoreClass::Dictionary<std::int32_t>>& cache,
+               const DirectoryTag (&tags)[N]) {
+    cache.emplace();
+    for (const DirectoryTag& tag : tags) {
+        (*cache)[tag.key] = tag.type;
+    }
+}
+
+} // namespace
+
+void GPSDataObject::Constructor() {
+    AllData.clear();
+    TagType(std::string());
+}
+
+void GPSDataObject::CreateTagNameCache() {
+    fillNames(TagNameCache, kGpsTags);
+}
+
+void GPSDataObject::CreateTagTypeCache() {
+    fillTypes(TagTypeCache, kGpsTags);
+}
+
+std::string GPSDataObject::handleStringValue(const std::string& tag, const TagValue& value) {
+    using metadata::sameText;
+    const std::string text = metadata::toText(value);
+    if (sameText(tag, "0000")) {
+        std::string version;
+        for (std::size_t i = 0; i < 4 && i < text.size(); ++i) {
+            version += (i ? "." : "") + std::to_string(static_cast<unsigned char>(text[i]));
+        }
+        return version;
+    }
+    if (sameText(tag, "0005")) {
+        if (text.empty()) {
+            return {};
+        }
+        if (text[0] == 0) {
+            return "Sea level";
+        }
+        return text[0] == 1 ? "Sea level reference (negative value)" : std::string();
+    }
+    if (sameText(tag, "0009") || sameText(tag, "000A") || sameText(tag, "000C") ||
+        sameText(tag, "000E") || sameText(tag, "0010") || sameText(tag, "0017") ||
+        sameText(tag, "0019")) {
+        const std::string letter = trimmed(text.substr(0, text.find('\0')));
+        for (const Reference& r : kReferences) {
+            if (sameText(tag, r.key) && sameText(letter, r.letter)) {
+                return r.text;
+            }
+        }
+        return {};
+    }
+    if (TagType(tag) == 7) {
+        return AsHex(text);
+    }
+    if (const auto* r = std::get_if<RationalPtr>(&value); r && *r) {
+        return (*r)->StringValue();
+    }
+    return text;
+}
+
+void InteroperabilityDataObject::Constructor() {
+    AllData.clear();
+    TagType(std::string());
+}
+
+void InteroperabilityDataObject::CreateTagNameCache() {
+    fillNames(TagNameCache, kInteroperabilityTags);
+}
+
+void InteroperabilityDataObject::CreateTagTypeCache() {
+    fillTypes(TagTypeCache, kInteroperabilityTags);
+}
+
+std::string InteroperabilityDataObject::handleStringValue(const std::string& tag,
+                                                          const TagValue& value) {
+    const std::string text = metadata::toText(value);
+    std::string result;
+    if (metadata::sameText(tag, "0002")) {
+        const std::string number =
+            text.substr(0, 2) + "." + (text.size() >= 2 ? text.substr(text.size() - 2) : text);
+        result = metadata::formatPattern(metadata::toDouble(TagValue(number)), 2);
+        // "-0.00": two fraction digits always.
+        const std::size_t point = result.find('.');
+        if (point == 0) {
+            result.insert(0, "0");
+        }
+        while (result.size() - result.find('.') < 3) {
+            result += "0";
+        }
+    } else if (TagType(tag) == 7) {
+        result = AsHex(text);
+    } else if (const auto* r = std::get_if<RationalPtr>(&value); r && *r) {
+        result = (*r)->StringValue();
+    } else {
+        result = text;
+    }
+    if (result.empty()) {
+        result = "Unknown " + AsHex(text);
+    }
+    return result;
+}
+
+} // namespace skyloom

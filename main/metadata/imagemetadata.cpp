@@ -1,0 +1,465 @@
+#include "main/metadata/imagemetadata.h"
+
+#include "main/metadata/hooks.h"
+#include "main/metadata/readwalk.h"
+
+#include <chrono>
+#include <cmath>
+#include <system_error>
+
+namespace skyloom {
+
+namespace {
+
+double microsecondsNow() {
+    using namespace std::chrono;
+    return static_cast<double>(
+        duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+const std::string kXmpIdentifier = "http://ns.adobe.com/xap/1.0/";
+
+std::string withoutBlanks(std::string_view text) {
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
+    };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+bool endsWithIgnoringCase(const std::string& text, std::string_view end) {
+    return text.size() >= end.size() &&
+           metadata::sameText(std::string_view(text).substr(text.size() - end.size()), end);
+}
+
+} // namespace
+
+void ImageMetaData::AppendToStringResult(const std::string& line) {
+    if (!DisableStringReport) {
+        StringResult += line;
+        StringResult += '\n';
+    }
+}
+
+void ImageMetaData::ErrorOccured(std::int32_t id, const std::string& message) {
+    ErrorID = id;
+    ErrorMessage = message;
+    if (onError) {
+        onError(id, message);
+    }
+}
+
+void ImageMetaData::ReadFile(const std::filesystem::path& file, bool stopAfterTiff) {
+    timeTaken = microsecondsNow();
+    const double started = timeTaken;
+    auto finish = [&] {
+        timeTaken = microsecondsNow() - started;
+        AppendToStringResult("Completed in " + std::to_string(static_cast<long long>(timeTaken)) +
+                             " Microseconds");
+    };
+    if (file.empty()) {
+        finish();
+        return;
+    }
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, error);
+    if (error || !std::filesystem::exists(resolved, error)) {
+        return;
+    }
+    std::shared_ptr<metadata::Source> source;
+    if (std::filesystem::is_regular_file(resolved, error)) {
+        source = metadata::Source::fromFile(resolved.string());
+    }
+    if (!source) {
+        ErrorOccured(kUnreadable, "Unable to read file.");
+        finish();
+        return;
+    }
+    if (source->size() == 0) {
+        ErrorOccured(kEmptyFile, "File is empty.");
+        finish();
+        return;
+    }
+    memorySource.reset();
+    MyFile = resolved;
+    read(source, resolved.string(), stopAfterTiff);
+}
+
+void ImageMetaData::ReadFileBytes(std::string bytes, bool stopAfterTiff, const std::string& name) {
+    timeTaken = microsecondsNow();
+    if (bytes.empty()) {
+        ErrorOccured(kEmptyFile, "File is empty.");
+        timeTaken = microsecondsNow() - timeTaken;
+        AppendToStringResult("Completed in " + std::to_string(static_cast<long long>(timeTaken)) +
+                             " Microseconds");
+        return;
+    }
+    memorySource = metadata::Source::fromBytes(std::move(bytes));
+    MyFile.clear();
+    read(memorySource, name, stopAfterTiff);
+}
+
+void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const std::string& path,
+                         bool stopAfterTiff) {
+    const double started = timeTaken;
+    metadata::Stream s(source);
+    s.littleEndian = false;
+    ImageSummary = std::make_shared<ImageSummaryObject>();
+    AppendToStringResult("Reading file: " + path);
+    fileName_ = path;
+
+    Walk walk;
+    walk.bytesLeft = 2 * source->size() + (1u << 20);
+    std::string pair;
+    // Where a TIFF header may stand: at the start of the file, or right behind an Exif
+    // identifier (the end of that segment noted with it).
+    std::uint64_t exifHeaderAt = UINT64_MAX;
+    std::uint64_t exifSegmentEnd = 0;
+
+    // Reads a segment's length field; false (the walk ends) for a length below 2, which could
+    // not advance the walk.
+    std::uint64_t P = 0;
+    std::uint64_t L = 0;
+    auto segment = [&]() {
+        const std::uint16_t field = s.u16();
+        P = s.position();
+        if (field < 2) {
+            return false;
+        }
+        L = field - 2u;
+        return true;
+    };
+
+    bool ended = false;
+    while (!ended) {
+        const std::uint64_t at = s.position();
+        pair = s.readAsHex(2);
+        const bool marker = pair.starts_with("FF");
+        if (marker && reporting()) {
+            AppendToStringResult("TagID: " + pair + " at (" + std::to_string(at) + ")");
+        }
+        const bool tiffHere = at == 0 || at == exifHeaderAt;
+        if (at == exifHeaderAt && pair != "4D4D" && pair != "4949") {
+            // No TIFF header behind the identifier: the segment holds nothing to read.
+            exifHeaderAt = UINT64_MAX;
+            s.seek(exifSegmentEnd);
+            continue;
+        }
+        if (pair == "FFD8") {
+            if (ImageSummary->FileFormat.empty()) {
+                ImageSummary->FileFormat = "JPEG";
+            }
+        } else if (pair == "3842" && at == 0) {
+            if (s.bytes(4) != std::string("PS\0\1", 4)) {
+                metadata::debugLog("This file has a partial PS header.");
+                break;
+            }
+            ImageSummary->FileFormat = "Photoshop";
+            s.skip(8);
+            ImageSummary->Height = metadata::clampToInt32(s.u32());
+            ImageSummary->Width = metadata::clampToInt32(s.u32());
+            ImageSummary->Depth = s.u16();
+            switch (s.u16()) {
+            case 0:
+                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceBlackWhite();
+                break;
+            case 1:
+                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceGrayScale();
+                break;
+            case 2:
+                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceIndexed();
+                break;
+            case 3:
+                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceRGB();
+                break;
+            case 4:
+                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceCMYK();
+                break;
+            case 7:
+                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceMultichannel();
+                break;
+            case 8:
+                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceDuotone();
+                break;
+            case 9:
+                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceLab();
+                break;
+            default:
+                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceUnknown();
+                break;
+            }
+            if (reporting()) {
+                AppendToStringResult("Photoshop Marker");
+                AppendToStringResult("    ColorSpace: " + ImageSummary->ColorSpace);
+                AppendToStringResult("    Depth: " + std::to_string(ImageSummary->Depth));
+                AppendToStringResult("    Width: " + std::to_string(ImageSummary->Width));
+                AppendToStringResult("    height: " + std::to_string(ImageSummary->Height));
+            }
+            s.skip(s.u32());
+            const std::uint32_t resources = s.u32();
+            ReadPhotoshopBlock(s, s.position() + resources, walk);
+            break;
+        } else if (pair == "FFFE") {
+            if (!segment()) {
+                break;
+            }
+            JPEGComment = s.bytes(L);
+            if (reporting()) {
+                AppendToStringResult("JPEG Comment");
+                AppendToStringResult("    " + withoutBlanks(JPEGComment));
+            }
+            s.seek(P + L);
+        } else if (pair == "FFE0") {
+            if (!segment()) {
+                break;
+            }
+            if (L >= 5 && s.bytes(5) == std::string("JFIF\0", 5)) {
+                if (!JFIFData && reporting()) {
+                    AppendToStringResult("JFIF Data");
+                }
+                JFIFData = std::make_shared<JFIFDataObject>();
+                JFIFData->Version = s.u8();
+                s.u8();
+                JFIFData->units = s.u8();
+                JFIFData->Xdensity = s.u16();
+                JFIFData->Ydensity = s.u16();
+                JFIFData->Xthumbnail = s.u8();
+                JFIFData->Ythumbnail = s.u8();
+                if (reporting()) {
+                    AppendToStringResult("    Version: " + std::to_string(JFIFData->Version));
+                    AppendToStringResult("    Units: " + JFIFData->unitsText());
+                    AppendToStringResult("    Xdensity: " + std::to_string(JFIFData->Xdensity));
+                    AppendToStringResult("    Ydensity: " + std::to_string(JFIFData->Ydensity));
+                    AppendToStringResult("    XThumbnail: " + std::to_string(JFIFData->Xthumbnail));
+                    AppendToStringResult("    YThumbnail: " + std::to_string(JFIFData->Ythumbnail));
+                }
+                ImageSummary->DPI = JFIFData->Xdensity;
+            }
+            s.seek(P + L);
+        } else if (pair == "FFE1") {
+            if (!segment()) {
+                break;
+            }
+            if (L >= 6 && metadata::sameText(s.bytes(6), std::string("EXIF\0\0", 6))) {
+                AppendToStringResult("EXIF Marker, Exif Data is next");
+                exifHeaderAt = P + 6;
+                exifSegmentEnd = P + L;
+                continue;
+            }
+            s.seek(P);
+            if (L >= 29 && metadata::sameText(s.bytes(28), kXmpIdentifier)) {
+                AppendToStringResult("Adobe eXtensible Metadata Platform");
+                s.skip(1);
+                XMP = std::make_shared<metadata::xml::Document>();
+                if (!XMP->load(withoutBlanks(s.bytes(L - 29)))) {
+                    metadata::debugLog("XMLException reading XMP data within a JPEG block.");
+                }
+            } else if (reporting()) {
+                s.seek(P);
+                AppendToStringResult("UNKNOWN FFE1 Marker: " +
+                                     s.bytes(std::min<std::uint64_t>(L, 6)));
+            }
+            s.seek(P + L);
+        } else if ((pair == "4D4D" || pair == "4949") && tiffHere) {
+            const std::uint64_t end = at == exifHeaderAt ? exifSegmentEnd : 0;
+            exifHeaderAt = UINT64_MAX;
+            bool endWalk = false;
+            if (readTiffStructure(s, walk, end, stopAfterTiff, endWalk)) {
+                return;
+            }
+            if (endWalk) {
+                pair = lastPair_;
+                break;
+            }
+        } else if (pair == "FFED") {
+            const std::uint16_t field = s.u16();
+            if (field == 0) {
+                AppendToStringResult(pair + " processing error, a curious tag length of zero.");
+                continue;
+            }
+            if (field < 2) {
+                break;
+            }
+            P = s.position();
+            L = field - 2u;
+            if (L >= 14 && s.bytes(14) == std::string("Photoshop 3.0\0", 14)) {
+                ReadPhotoshopBlock(s, P + L, walk);
+            }
+            s.seek(P + L);
+        } else if (pair == "FFEE") {
+            if (!segment()) {
+                break;
+            }
+            DCT = std::make_shared<DCTProfileObject>();
+            DCT->fromRawData(s.bytes(L));
+            if (reporting()) {
+                AppendToStringResult("DCT Profile");
+                AppendToStringResult("    Kind: " + DCT->Kind);
+                AppendToStringResult("    Version: " + std::to_string(DCT->Version));
+                AppendToStringResult("    Encoder: " + std::to_string(DCT->EncoderUsed));
+                AppendToStringResult("    Flags: " + std::to_string(DCT->Flags));
+                AppendToStringResult("    ColorTransformationCode: " +
+                                     std::to_string(DCT->ColorTransformationCode));
+            }
+            s.seek(P + L);
+        } else if (pair.starts_with("FFE")) {
+            if (!segment()) {
+                break;
+            }
+            const std::string payload = s.bytes(L);
+            const std::string identifier = payload.substr(0, payload.find('\0'));
+            if (reporting()) {
+                AppendToStringResult("Other Marker: " + pair + " = " + identifier);
+            }
+            if (metadata::sameText(identifier, "ICC_PROFILE")) {
+                // A part too short for its own header is skipped.
+                if (payload.size() >= 14) {
+                    if (!ColorProfile) {
+                        ColorProfile = std::make_shared<ColorProfileObject>();
+                    }
+                    ColorProfile->parent = this;
+                    ColorProfile->Stored = "In " + pair + " marker";
+                    ColorProfile->RawData += payload.substr(14);
+                    ColorProfile->PartCount = static_cast<unsigned char>(payload[12]);
+                    ColorProfile->MaxParts = static_cast<unsigned char>(payload[13]);
+                    if (ColorProfile->PartCount == ColorProfile->MaxParts) {
+                        ColorProfile->ProcessColorProfile();
+                    }
+                }
+            } else {
+                std::string block(3, '\0');
+                block[0] = '\xFF';
+                block[1] = static_cast<char>(std::stoul(pair.substr(2), nullptr, 16));
+                OtherMarker.push_back(block + payload);
+            }
+            s.seek(P + L);
+        } else if (pair.size() == 4 && pair.starts_with("FFC") && pair != "FFC4" &&
+                   pair != "FFC8" && pair != "FFCC") {
+            if (!segment()) {
+                break;
+            }
+            ImageSummary->Depth = s.u8();
+            ImageSummary->Height = s.u16();
+            ImageSummary->Width = s.u16();
+            const int components = s.u8();
+            switch (components) {
+            case 4:
+                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceCMYK();
+                break;
+            case 3:
+                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceRGB();
+                break;
+            case 1:
+                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceGrayScale();
+                break;
+            default:
+                ImageSummary->ColorSpace = "Unknown value in FFC0: " + std::to_string(components);
+                break;
+            }
+            s.seek(P + L);
+            if (reporting()) {
+                AppendToStringResult("startOfFrameMarker");
+                AppendToStringResult("    ColorSpace: " + ImageSummary->ColorSpace);
+                AppendToStringResult("    Depth: " + std::to_string(ImageSummary->Depth));
+                AppendToStringResult("    Width: " + std::to_string(ImageSummary->Width));
+                AppendToStringResult("    height: " + std::to_string(ImageSummary->Height));
+            }
+        } else if (pair == "FFD9" || pair == "FFDA" || pair == "FFFF") {
+            // The end of the image, or the start of its compressed data: no metadata follows
+            // that the walk could find without reading the scan as markers.
+            ended = true;
+        } else {
+            if (!segment()) {
+                break;
+            }
+            s.seek(P + L);
+        }
+    }
+
+    AppendToStringResult("Last Tag: " + pair);
+    ProcessXMPData(std::string());
+    timeTaken = microsecondsNow() - started;
+    AppendToStringResult("Completed in " + std::to_string(static_cast<long long>(timeTaken)) +
+                         " Microseconds");
+}
+
+bool ImageMetaData::readTiffStructure(metadata::Stream& s, Walk& walk, std::uint64_t segmentEnd,
+                                      bool stopAfterTiff, bool& endWalk) {
+    const std::uint64_t header = s.position() - 2;
+    s.seek(header);
+    const std::string order = s.readAsHex(2);
+    TIFFHeaderOffSet = static_cast<double>(header);
+    AppendToStringResult("TIFFHeaderOffSet: " + std::to_string(header));
+    s.littleEndian = order == "4949";
+    lastPair_ = s.readAsHex(2);
+    if (lastPair_ != "002A") {
+        s.littleEndian = false;
+        ErrorOccured(kNotUnderstood, "Unable to understand the data");
+        endWalk = true;
+        return false;
+    }
+    const std::uint32_t first = s.u32();
+    TIFFDataOffset = static_cast<double>(header + first);
+    s.seek(header + first);
+    if (ReadBlock(s, 0, walk, header)) {
+        s.littleEndian = false;
+        return true;
+    }
+    s.littleEndian = false;
+    fillSummaryFromTiff(fileName_);
+    if (segmentEnd > header) {
+        s.seek(segmentEnd);
+    } else {
+        // A TIFF file: its pixel data holds no JPEG markers to walk.
+        endWalk = true;
+    }
+    if (stopAfterTiff) {
+        endWalk = true;
+    }
+    return false;
+}
+
+void ImageMetaData::fillSummaryFromTiff(const std::string& name) {
+    if (!TIFFData) {
+        return;
+    }
+    ImageSummaryObject& summary = *ImageSummary;
+    if (summary.FileFormat.empty()) {
+        if (endsWithIgnoringCase(name, ".CR2")) {
+            summary.FileFormat = "Canon CR2";
+        } else if (!TIFFData->DNGVersion().empty()) {
+            summary.FileFormat = "Adobe DNG";
+        } else {
+            summary.FileFormat = "TIFF";
+        }
+    }
+    TIFFDataObject* source = TIFFData.get();
+    if (SubIFD && TIFFData->NewSubFileType() == 1 && SubIFD->NewSubFileType() == 0) {
+        source = SubIFD.get();
+    }
+    summary.Width = metadata::clampToInt32(source->ImageWidth());
+    summary.Height = metadata::clampToInt32(source->ImageLength());
+    const double x = source->XResolution()->Value();
+    const std::int32_t unit = source->ResolutionUnit();
+    // Without a usable resolution the density read before stays.
+    if (unit == 2 && std::isfinite(x)) {
+        summary.DPI = metadata::clampToInt32(x);
+    } else if (unit == 3 && std::isfinite(x)) {
+        summary.DPI = metadata::clampToInt32(x * 2.54);
+    }
+    summary.Depth = source->BitsPerSample();
+    if (source->PhotometricInterpretation() >= 2) {
+        summary.ColorSpace = source->StringValue("0106");
+    } else {
+        summary.ColorSpace = source->BitsPerSample() <= 1
+                                 ? ImageSummaryObject::ColorSpaceBlackWhite()
+                                 : ImageSummaryObject::ColorSpaceGrayScale();
+    }
+}
+
+} // namespace skyloom

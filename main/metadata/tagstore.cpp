@@ -1,0 +1,247 @@
+#include "main/metadata/tagstore.h"
+
+#include "main/metadata/bytes.h"
+
+#include <iterator>
+#include <stdexcept>
+
+namespace skyloom {
+
+namespace metadata {
+bool KeyLess::operator()(std::string_view a, std::string_view b) const {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        char x = a[i];
+        char y = b[i];
+        x = (x >= 'a' && x <= 'z') ? static_cast<char>(x - 32) : x;
+        y = (y >= 'a' && y <= 'z') ? static_cast<char>(y - 32) : y;
+        if (x != y) {
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        }
+    }
+    return a.size() < b.size();
+}
+} // namespace metadata
+
+namespace {
+const TagValues kNoValues;
+// Upper bound on the list items one display text shows.
+constexpr std::size_t kShownItems = 6;
+} // namespace
+
+std::string TiffDataCoreClass::AsHex(std::string_view text) {
+    return metadata::hexOf(text);
+}
+
+void TiffDataCoreClass::AddData(const std::string& tag, std::int32_t type, const TagValue& value) {
+    AllData[tag].push_back(value);
+    if (!TagTypeCache) {
+        TagTypeCache.emplace();
+    }
+    (*TagTypeCache)[tag] = type;
+}
+
+void TiffDataCoreClass::AddData(const std::string& tag, std::int32_t type,
+                                const TagValues& values) {
+    TagValues& stored = AllData[tag];
+    stored.insert(stored.end(), values.begin(), values.end());
+    if (!TagTypeCache) {
+        TagTypeCache.emplace();
+    }
+    (*TagTypeCache)[tag] = type;
+}
+
+void TiffDataCoreClass::Constructor() {
+    AllData.clear();
+}
+
+TagValue TiffDataCoreClass::Value(const std::string& tag, std::int32_t index) const {
+    const auto it = AllData.find(tag);
+    if (it == AllData.end()) {
+        throw std::out_of_range("no tag " + tag);
+    }
+    if (index < 1 || static_cast<std::size_t>(index) > it->second.size()) {
+        throw std::out_of_range("no value " + std::to_string(index) + " of tag " + tag);
+    }
+    return it->second[static_cast<std::size_t>(index - 1)];
+}
+
+void TiffDataCoreClass::setValue(const std::string& tag, std::int32_t index,
+                                 const TagValue& value) {
+    auto it = AllData.find(tag);
+    if (it == AllData.end()) {
+        AllData[tag].push_back(value);
+        return;
+    }
+    TagValues& values = it->second;
+    if (index >= 1 && static_cast<std::size_t>(index) <= values.size()) {
+        values.erase(values.begin() + (index - 1));
+    }
+    values.push_back(value);
+}
+
+std::string TiffDataCoreClass::Key(std::int32_t index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= AllData.size()) {
+        return {};
+    }
+    return std::next(AllData.begin(), index)->first;
+}
+
+std::int32_t TiffDataCoreClass::Count() const {
+    return static_cast<std::int32_t>(AllData.size());
+}
+
+TagValue TiffDataCoreClass::Lookup(const std::string& tag, const TagValue& fallback,
+                                   std::int32_t index) const {
+    if (!hasKey(tag)) {
+        return fallback;
+    }
+    const TagValues& stored = values(tag);
+    if (index < 1 || static_cast<std::size_t>(index) > stored.size()) {
+        return fallback;
+    }
+    return Value(tag, index);
+}
+
+bool TiffDataCoreClass::hasKey(const std::string& tag) const {
+    return AllData.find(tag) != AllData.end();
+}
+
+const TagValues& TiffDataCoreClass::values(const std::string& tag) const {
+    const auto it = AllData.find(tag);
+    return it == AllData.end() ? kNoValues : it->second;
+}
+
+std::string TiffDataCoreClass::StringValue(const std::string& tag) {
+    if (!hasKey(tag)) {
+        return {};
+    }
+    const TagValues copy = values(tag);
+    return StringValue(tag, copy);
+}
+
+std::string TiffDataCoreClass::StringValue(const std::string& tag, const TagValue& value) {
+    if (!hasKey(tag)) {
+        return {};
+    }
+    if (metadata::isNil(value)) {
+        return StringValue(tag);
+    }
+    return handleStringValue(tag, value);
+}
+
+std::string TiffDataCoreClass::StringValue(const std::string& tag, const TagValues& values) {
+    if (!hasKey(tag)) {
+        return {};
+    }
+    if (values.size() == 1) {
+        return handleStringValue(tag, values.front());
+    }
+    std::string text = "[";
+    for (std::size_t i = 0; i < values.size() && i < kShownItems; ++i) {
+        if (i > 0) {
+            text += ", ";
+        }
+        text += handleStringValue(tag, values[i]);
+    }
+    if (values.size() > kShownItems) {
+        text += "...";
+    }
+    return text + "]";
+}
+
+std::string TiffDataCoreClass::TagName(const std::string& tag) {
+    if (!TagNameCache) {
+        CreateTagNameCache();
+    }
+    std::string name;
+    if (TagNameCache) {
+        const auto it = TagNameCache->find(tag);
+        if (it != TagNameCache->end()) {
+            name = it->second;
+        }
+    }
+    if (name.empty()) {
+        name = ReturnTagName(tag);
+    }
+    if (name.empty()) {
+        name = "unknown TagID: \"" + tag + "\"";
+    }
+    return name;
+}
+
+std::int32_t TiffDataCoreClass::TagType(const std::string& tag) {
+    if (!TagTypeCache) {
+        CreateTagTypeCache();
+    }
+    if (TagTypeCache) {
+        const auto it = TagTypeCache->find(tag);
+        if (it != TagTypeCache->end()) {
+            return it->second;
+        }
+    }
+    return ReturnTagType(tag);
+}
+
+void TiffDataCoreClass::ReadRawData(const std::string& block) {
+    myRawData = block;
+    ProcessRawData(block);
+}
+
+std::string TiffDataCoreClass::asRawData() {
+    std::string raw = GetDataAsRawData();
+    if (raw.empty() && myRawData) {
+        return *myRawData;
+    }
+    return raw;
+}
+
+std::int32_t TiffDataCoreClass::ValueCount(const std::string& tag) const {
+    return static_cast<std::int32_t>(values(tag).size());
+}
+
+void TiffDataCoreClass::Remove(const std::string& tag, std::int32_t index) {
+    auto it = AllData.find(tag);
+    if (it == AllData.end()) {
+        throw std::out_of_range("no tag " + tag);
+    }
+    TagValues& stored = it->second;
+    if (index >= 1 && static_cast<std::size_t>(index) <= stored.size()) {
+        stored.erase(stored.begin() + (index - 1));
+    }
+    if (stored.empty()) {
+        AllData.erase(it);
+    }
+}
+
+TagValue TiffDataCoreClass::Get(const std::string& tag, std::int32_t index) const {
+    return Lookup(tag, TagValue{}, index);
+}
+
+void TiffDataCoreClass::Set(const std::string& tag, const TagValue& value, std::int32_t index) {
+    if (!metadata::isNil(value)) {
+        setValue(tag, index, value);
+    } else if (hasKey(tag)) {
+        Remove(tag, 1);
+    }
+}
+
+Date TiffDataCoreClass::stringToDate(const std::string& text) {
+    return dateFromExifText(text);
+}
+
+std::string TiffDataCoreClass::handleStringValue(const std::string&, const TagValue&) {
+    return {};
+}
+
+void TiffDataCoreClass::ProcessRawData(const std::string&) {}
+
+std::string TiffDataCoreClass::ReturnTagName(const std::string&) {
+    return {};
+}
+
+std::int32_t TiffDataCoreClass::ReturnTagType(const std::string&) {
+    return 0;
+}
+
+} // namespace skyloom

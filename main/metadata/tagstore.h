@@ -1,0 +1,90 @@
+#pragma once
+// The tag store at the root of the metadata family: tag key to an ordered list of values, with a
+// name and a field type per tag, and hooks through which each tag object supplies its names,
+// types, value texts and raw-block parsing.
+
+#include "main/metadata/tagvalue.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace skyloom {
+
+class ImageMetaData;
+
+namespace metadata {
+// Orders keys ignoring ASCII case; four-digit hexadecimal keys thus sort by tag number.
+struct KeyLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+} // namespace metadata
+
+class TiffDataCoreClass {
+public:
+    template <typename T> using Dictionary = std::map<std::string, T, metadata::KeyLess>;
+
+    TiffDataCoreClass() = default;
+    virtual ~TiffDataCoreClass() = default;
+    TiffDataCoreClass(const TiffDataCoreClass&) = delete;
+    TiffDataCoreClass& operator=(const TiffDataCoreClass&) = delete;
+
+    static std::string AsHex(std::string_view text);
+
+    // Appends the value (or each of the values) to the tag and records its field type.
+    void AddData(const std::string& tag, std::int32_t type, const TagValue& value);
+    void AddData(const std::string& tag, std::int32_t type, const TagValues& values);
+    virtual void Constructor();
+
+    // Value at index (from 1). Throws std::out_of_range for an absent tag or index.
+    virtual TagValue Value(const std::string& tag, std::int32_t index) const;
+    // The assignment form: replaces a single value, else drops the item at index and appends.
+    virtual void setValue(const std::string& tag, std::int32_t index, const TagValue& value);
+    // Key at position index (from 0); "" outside the store.
+    virtual std::string Key(std::int32_t index) const;
+    virtual std::int32_t Count() const;
+    virtual TagValue Lookup(const std::string& tag, const TagValue& fallback,
+                            std::int32_t index) const;
+    virtual bool hasKey(const std::string& tag) const;
+    // The tag's display text: all stored values, one value, or the given values.
+    std::string StringValue(const std::string& tag);
+    std::string StringValue(const std::string& tag, const TagValue& value);
+    std::string StringValue(const std::string& tag, const TagValues& values);
+    virtual std::string TagName(const std::string& tag);
+    virtual std::int32_t TagType(const std::string& tag);
+    virtual void ReadRawData(const std::string& block);
+    virtual std::string asRawData();
+    virtual std::int32_t ValueCount(const std::string& tag) const;
+    // Removes the item at index; the tag goes when none is left. Throws for an absent tag.
+    virtual void Remove(const std::string& tag, std::int32_t index);
+
+    // The stored values of a tag (empty for an absent tag).
+    const TagValues& values(const std::string& tag) const;
+
+    ImageMetaData* parent = nullptr;
+    std::optional<std::string> myRawData;
+
+protected:
+    // Value at index when stored, else nil.
+    TagValue Get(const std::string& tag, std::int32_t index) const;
+    // A value that is not nil is stored at index; nil removes the first value.
+    void Set(const std::string& tag, const TagValue& value, std::int32_t index);
+    static Date stringToDate(const std::string& text);
+
+    // Hooks with empty defaults.
+    virtual std::string handleStringValue(const std::string& tag, const TagValue& value);
+    virtual void CreateTagNameCache() {}
+    virtual void CreateTagTypeCache() {}
+    virtual void ProcessRawData(const std::string& block);
+    virtual std::string GetDataAsRawData() { return {}; }
+    virtual std::string ReturnTagName(const std::string& tag);
+    virtual std::int32_t ReturnTagType(const std::string& tag);
+
+    Dictionary<TagValues> AllData;
+    std::optional<Dictionary<std::string>> TagNameCache;
+    std::optional<Dictionary<std::int32_t>> TagTypeCache;
+};
+
+} // namespace skyloom

@@ -1,0 +1,227 @@
+#include "main/metadata/tagvalue.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace skyloom {
+
+double Rational::Value() const {
+    return numerator / denominator;
+}
+
+void Rational::Constructor(double numerator_, double denominator_, bool signed__) {
+    numerator = numerator_;
+    denominator = denominator_;
+    signed_ = signed__;
+}
+
+std::string Rational::StringValue() const {
+    std::string text = metadata::formatPattern(Value(), 2);
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::int32_t Rational::Operator_Convert() const {
+    return metadata::clampToInt32(Value());
+}
+
+bool Date::valid() const {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) {
+        return false;
+    }
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int days = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    return day <= days && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 &&
+           second <= 59;
+}
+
+namespace {
+std::string dateText(const Date& d, char separator) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%04d%c%02d%c%02d %02d:%02d:%02d", d.year, separator,
+                  d.month, separator, d.day, d.hour, d.minute, d.second);
+    return buffer;
+}
+
+// The number at the start of text (after blanks), as the framework's Val reads it.
+double leadingNumber(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+        ++i;
+    }
+    const std::size_t start = i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        ++i;
+    }
+    bool digits = false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        ++i;
+        digits = true;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits) {
+        return 0;
+    }
+    const std::string number = text.substr(start, i - start);
+    char* end = nullptr;
+    const double value = std::strtod(number.c_str(), &end);
+    return std::isfinite(value) ? value : 0;
+}
+} // namespace
+
+std::string Date::exifText() const {
+    return dateText(*this, ':');
+}
+
+std::string Date::isoText() const {
+    return dateText(*this, '-');
+}
+
+Date dateFromExifText(const std::string& text) {
+    auto piece = [&](std::size_t from, std::size_t count) {
+        if (from >= text.size()) {
+            return 0;
+        }
+        return metadata::clampToInt32(std::trunc(leadingNumber(text.substr(from, count))));
+    };
+    Date d;
+    d.year = piece(0, 4);
+    d.month = piece(5, 2);
+    d.day = piece(8, 2);
+    d.hour = piece(11, 2);
+    d.minute = piece(14, 2);
+    d.second = piece(17, 2);
+    return d;
+}
+
+namespace metadata {
+
+bool isNil(const TagValue& value) {
+    if (std::holds_alternative<std::monostate>(value)) {
+        return true;
+    }
+    if (const auto* r = std::get_if<RationalPtr>(&value)) {
+        return !*r;
+    }
+    return false;
+}
+
+std::string toText(const TagValue& value) {
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        return std::to_string(*i);
+    }
+    if (const auto* d = std::get_if<double>(&value)) {
+        if (!std::isfinite(*d)) {
+            return {};
+        }
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.15g", *d);
+        return buffer;
+    }
+    if (const auto* s = std::get_if<std::string>(&value)) {
+        return *s;
+    }
+    if (const auto* r = std::get_if<RationalPtr>(&value)) {
+        return *r ? (*r)->StringValue() : std::string();
+    }
+    return {};
+}
+
+std::int32_t clampToInt32(double value) {
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    if (value >= 2147483647.0) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (value <= -2147483648.0) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+std::int64_t toInt64(const TagValue& value) {
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        return *i;
+    }
+    const double d = toDouble(value);
+    if (!std::isfinite(d)) {
+        return 0;
+    }
+    if (d >= 9.2e18) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    if (d <= -9.2e18) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    return static_cast<std::int64_t>(d);
+}
+
+std::int32_t toInt32(const TagValue& value) {
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        return clampToInt32(static_cast<double>(*i));
+    }
+    if (const auto* r = std::get_if<RationalPtr>(&value)) {
+        return *r ? (*r)->Operator_Convert() : 0;
+    }
+    return clampToInt32(toDouble(value));
+}
+
+double toDouble(const TagValue& value) {
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        return static_cast<double>(*i);
+    }
+    if (const auto* d = std::get_if<double>(&value)) {
+        return *d;
+    }
+    if (const auto* s = std::get_if<std::string>(&value)) {
+        return leadingNumber(*s);
+    }
+    if (const auto* r = std::get_if<RationalPtr>(&value)) {
+        return *r ? (*r)->Value() : 0;
+    }
+    return 0;
+}
+
+RationalPtr toRational(const TagValue& value) {
+    if (const auto* r = std::get_if<RationalPtr>(&value); r && *r) {
+        return *r;
+    }
+    if (std::holds_alternative<std::int64_t>(value) || std::holds_alternative<double>(value)) {
+        return std::make_shared<Rational>(toDouble(value), 1, false);
+    }
+    return std::make_shared<Rational>(0, 0, false);
+}
+
+std::string formatPattern(double value, int maxDigits) {
+    if (!std::isfinite(value)) {
+        return {};
+    }
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.*f", maxDigits, std::fabs(value));
+    std::string digits = buffer;
+    const std::size_t point = digits.find('.');
+    std::string whole = point == std::string::npos ? digits : digits.substr(0, point);
+    std::string fraction = point == std::string::npos ? std::string() : digits.substr(point + 1);
+    while (!fraction.empty() && fraction.back() == '0') {
+        fraction.pop_back();
+    }
+    if (whole == "0") {
+        whole.clear();
+    }
+    const bool negative = value < 0 && (!whole.empty() || !fraction.empty());
+    return (negative ? "-" : "") + whole + "." + fraction;
+}
+
+} // namespace metadata
+} // namespace skyloom

@@ -1,0 +1,271 @@
+#include "main/metadata/imagemetadata.h"
+
+#include "main/metadata/fileio.h"
+#include "main/metadata/hooks.h"
+
+#include <system_error>
+
+namespace skyloom {
+
+namespace {
+
+// The most data bytes one JPEG segment holds (its 16-bit length counts itself).
+constexpr std::size_t kMostSegmentData = 65533;
+// The profile bytes of one ICC part (its data also holds a 14-byte part header).
+constexpr std::size_t kMostProfilePart = kMostSegmentData - 14;
+const std::string kXmpIdentifier = "http://ns.adobe.com/xap/1.0/";
+const std::string kSoftware = "Skyloom metadata writer";
+
+bool isAppOrComment(std::uint8_t code) {
+    return (code >= 0xE0 && code <= 0xEF) || code == 0xFE;
+}
+
+// The picture part of a JPEG file: every segment before the first quantisation table that is
+// neither an application segment nor a comment (kept in place), then everything from the first
+// quantisation table, start of scan or end marker on.
+std::string jpegImageData(const std::string& file) {
+    std::string image;
+    std::uint64_t at = 2;
+    while (metadata::fits(at, 4, file.size())) {
+        const auto lead = static_cast<std::uint8_t>(file[at]);
+        const auto code = static_cast<std::uint8_t>(file[at + 1]);
+        if (lead != 0xFF || code == 0xDB || code == 0xD9 || code == 0xDA) {
+            break;
+        }
+        const std::uint32_t length = metadata::readNumber(file, at + 2, 2, false);
+        if (length < 2 || !metadata::fits(at + 2, length, file.size())) {
+            break;
+        }
+        if (!isAppOrComment(code)) {
+            image += file.substr(at, 2 + length);
+        }
+        at += 2 + length;
+    }
+    return image + file.substr(std::min<std::uint64_t>(at, file.size()));
+}
+
+void putSegment(std::string& out, std::uint8_t code, const std::string& data) {
+    out.push_back('\xFF');
+    out.push_back(static_cast<char>(code));
+    metadata::putU16(out, static_cast<std::uint32_t>(data.size() + 2));
+    out += data;
+}
+
+} // namespace
+
+void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t kind,
+                            const std::string& imageData) {
+    if (target.empty()) {
+        return;
+    }
+    std::error_code error;
+    const bool exists = std::filesystem::exists(target, error);
+    std::string image = imageData;
+    if (exists) {
+        std::string file;
+        if (!metadata::readWholeFile(target, file)) {
+            ErrorOccured(kCannotOpen, "Unable to open file stream");
+            return;
+        }
+        if (file.size() >= 2 && file.compare(0, 2, "\xFF\xD8") == 0) {
+            kind = 1;
+            image = jpegImageData(file);
+        } else {
+            if (file.size() >= 6 && file.compare(0, 4, "8BPS") == 0 &&
+                file.compare(4, 2, std::string("\0\1", 2)) != 0) {
+                metadata::debugLog("This file has a partial PS header.");
+            }
+            // No layout for writing into a TIFF file, a Photoshop document or a file of
+            // another kind: it stays as it is.
+            ErrorOccured(kUnknownFormat, "Unknown File format.");
+            return;
+        }
+    }
+    const std::int32_t failure = exists ? kCannotOpen : kCannotCreate;
+    const std::string failureText =
+        exists ? "Unable to open file stream" : "Unable to create file stream";
+
+    if (kind != 1) {
+        if (kind == 0) {
+            ErrorOccured(kUnknownFormat, "Unknown File format.");
+        }
+        if (!metadata::replaceFile(target, image)) {
+            ErrorOccured(failure, failureText);
+        }
+        return;
+    }
+
+    // The thumbnail's bytes may come from the very file that is rewritten: fetch them first.
+    const std::string thumbnail = Thumbnail ? Thumbnail->PictureData() : std::string();
+    auto tooLarge = [&] {
+        ErrorOccured(kSegmentTooLarge, "Segment too large");
+    };
+
+    std::string out = "\xFF\xD8";
+    if (JFIFData) {
+        std::string data("JFIF\0\x01\x01\x01", 8);
+        metadata::putU16(data, static_cast<std::uint32_t>(JFIFData->Xdensity) & 0xFFFF);
+        metadata::putU16(data, static_cast<std::uint32_t>(JFIFData->Ydensity) & 0xFFFF);
+        metadata::putU8(data, static_cast<std::uint32_t>(JFIFData->Xthumbnail));
+        metadata::putU8(data, static_cast<std::uint32_t>(JFIFData->Ythumbnail));
+        putSegment(out, 0xE0, data);
+    }
+
+    if (!TIFFData && !thumbnail.empty()) {
+        TIFFData = std::make_shared<TIFFDataObject>();
+    }
+    if (TIFFData) {
+        // No pointer may lead to a directory that is not written.
+        if (!ExifData && TIFFData->hasKey("8769")) {
+            TIFFData->Remove("8769", 1);
+        }
+        if (!GPSData && TIFFData->hasKey("8825")) {
+            TIFFData->Remove("8825", 1);
+        }
+        if (ExifData && !Interoperability && ExifData->hasKey("A005")) {
+            ExifData->Remove("A005", 1);
+        }
+        if (ExifData) {
+            TIFFData->setValue("8769", 1, std::int64_t(101));
+            if (Interoperability) {
+                ExifData->setValue("A005", 1, std::int64_t(101));
+            }
+        }
+        if (GPSData) {
+            TIFFData->setValue("8825", 1, std::int64_t(101));
+        }
+        std::int64_t total = BlockSize(*TIFFData);
+        if (ExifData) {
+            TIFFData->setValue("8769", 1, total + 8);
+            total += BlockSize(*ExifData);
+            if (Interoperability) {
+                ExifData->setValue("A005", 1, total + 8);
+                total += BlockSize(*Interoperability);
+            }
+        }
+        if (GPSData) {
+            TIFFData->setValue("8825", 1, total + 8);
+            total += BlockSize(*GPSData);
+        }
+        std::int64_t ifd1 = 0;
+        std::shared_ptr<TIFFDataObject> thumbDirectory;
+        if (!thumbnail.empty()) {
+            ifd1 = total + 8;
+            if (!Thumbnail->TIFFData) {
+                Thumbnail->TIFFData = std::make_shared<TIFFDataObject>();
+            }
+            thumbDirectory = Thumbnail->TIFFData;
+            thumbDirectory->setCompression(6);
+            thumbDirectory->setSoftware(kSoftware);
+            // No orientation: a stored one goes, and none is made (0 is no TIFF orientation).
+            if (thumbDirectory->hasKey("0112")) {
+                thumbDirectory->setOrientation(0);
+            }
+            thumbDirectory->setResolutionUnit(1);
+            thumbDirectory->setXResolution(std::make_shared<Rational>(72, 1, false));
+            thumbDirectory->setYResolution(std::make_shared<Rational>(72, 1, false));
+            thumbDirectory->setValue("0202", 1, std::int64_t(thumbnail.size()));
+            thumbDirectory->setValue("0201", 1, std::int64_t(101));
+            total += static_cast<std::int64_t>(thumbnail.size()) + BlockSize(*thumbDirectory);
+        }
+        if (total + 14 > static_cast<std::int64_t>(kMostSegmentData)) {
+            tooLarge();
+        } else {
+            std::string tiff;
+            writeAsHex(tiff, "4D4D");
+            metadata::putU16(tiff, 42);
+            metadata::putU32(tiff, 8);
+            tiff += BlockAsString(*TIFFData, 8, static_cast<std::int32_t>(ifd1));
+            auto place = [&](TiffDataCoreClass& block) {
+                tiff += BlockAsString(block, static_cast<std::int32_t>(tiff.size()), 0);
+            };
+            if (ExifData) {
+                place(*ExifData);
+                if (Interoperability) {
+                    place(*Interoperability);
+                }
+            }
+            if (GPSData) {
+                place(*GPSData);
+            }
+            if (thumbDirectory) {
+                const auto p = static_cast<std::int32_t>(tiff.size());
+                thumbDirectory->setJPEGInterchangeFormat(p + BlockSize(*thumbDirectory));
+                tiff += BlockAsString(*thumbDirectory, p, 0);
+                tiff += thumbnail;
+            }
+            putSegment(out, 0xE1, std::string("Exif\0\0", 6) + tiff);
+        }
+    }
+
+    if (IPTCData) {
+        if (!Photoshop) {
+            Photoshop = std::make_shared<PhotoshopDataObject>();
+        }
+        Photoshop->parent = this;
+        Photoshop->setValue("0404", 1, IPTCData->asRawData());
+    }
+    if (Photoshop) {
+        const std::string data = std::string("Photoshop 3.0\0", 14) + Photoshop->asRawData();
+        if (data.size() > kMostSegmentData) {
+            tooLarge();
+        } else {
+            putSegment(out, 0xED, data);
+        }
+    }
+    if (!JPEGComment.empty()) {
+        if (JPEGComment.size() > kMostSegmentData) {
+            tooLarge();
+        } else {
+            putSegment(out, 0xFE, JPEGComment);
+        }
+    }
+    if (XMP) {
+        const std::string data = kXmpIdentifier + std::string(1, '\0') + XMP->text();
+        if (data.size() > kMostSegmentData) {
+            tooLarge();
+        } else {
+            putSegment(out, 0xE1, data);
+        }
+    }
+    if (ColorProfile && !ColorProfile->RawData.empty()) {
+        const std::string& profile = ColorProfile->RawData;
+        const std::size_t parts = (profile.size() + kMostProfilePart - 1) / kMostProfilePart;
+        if (parts > 255) {
+            tooLarge();
+        } else {
+            for (std::size_t i = 0; i < parts; ++i) {
+                std::string data("ICC_PROFILE\0", 12);
+                metadata::putU8(data, static_cast<std::uint32_t>(i + 1));
+                metadata::putU8(data, static_cast<std::uint32_t>(parts));
+                data += profile.substr(i * kMostProfilePart, kMostProfilePart);
+                putSegment(out, 0xE2, data);
+            }
+        }
+    }
+    if (DCT) {
+        const std::string data = DCT->asRawData();
+        if (data.size() > kMostSegmentData) {
+            tooLarge();
+        } else {
+            putSegment(out, 0xEE, data);
+        }
+    }
+    for (const std::string& kept : OtherMarker) {
+        if (kept.size() < 3) {
+            continue;
+        }
+        const std::string data = kept.substr(3);
+        if (data.size() > kMostSegmentData) {
+            tooLarge();
+            continue;
+        }
+        putSegment(out, static_cast<std::uint8_t>(kept[1]), data);
+    }
+    out += image;
+    if (!metadata::replaceFile(target, out)) {
+        ErrorOccured(failure, failureText);
+    }
+}
+
+} // namespace skyloom

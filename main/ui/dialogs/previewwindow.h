@@ -1,0 +1,59 @@
+#pragma once
+// The floating "Preview" window frmPreview beside the main window: a white frame (Rectangle1)
+// holding the picture as the backdrop of imgCatPic, and below it the picture's details in
+// lblImageDim. The category preview fills it; the window places itself, remembers its size
+// when the pointer leaves it (and when it closes), and blanks its picture while the user
+// resizes it.
+
+#include "platform/controls_containers.h"
+#include "platform/controls_text.h"
+#include "platform/window.h"
+
+#include <QPoint>
+#include <QRect>
+#include <functional>
+
+namespace skyloom {
+
+class PreviewWindow : public fw::Window {
+    FW_CONTROL(fw::Rectangle, Rectangle1)
+    FW_CONTROL(fw::Canvas, imgCatPic)
+    FW_CONTROL(fw::Label, lblImageDim)
+
+public:
+    static constexpr int kWidth = 131;
+    static constexpr int kHeight = 164;
+    // What the picture area leaves of the window: 2 pixels of width, 67 of height.
+    static constexpr int kFrameWidth = 2;
+    static constexpr int kTextBand = 67;
+
+    PreviewWindow();
+
+    // Left of the main window's right edge by 10, centred on its horizontal middle; shown; the
+    // focus goes back to the main window.
+    void showPreview(fw::Window& mainWindow);
+
+    void Event_MouseExit() override;
+    void Event_Resizing() override;
+    void Event_Close() override;
+
+    // Where the window's size goes: sizeKept(width, height) when the pointer leaves it and
+    // when it closes, then save() (the pointer only). Until installed nothing is kept.
+    struct SizeKeeper {
+        std::function<void(int width, int height)> sizeKept;
+        std::function<void()> save;
+    };
+    static SizeKeeper& sizeKeeper();
+};
+
+// The single instance, built hidden on first use.
+inline PreviewWindow* frmPreview() {
+    return fw::SingleInstance<PreviewWindow>::get();
+}
+// Hides the preview window when there is one; never builds it.
+void hidePreviewWindow();
+
+// The top left corner showPreview gives a window of previewHeight beside a main window.
+QPoint previewPlace(const QRect& mainWindow, int previewHeight);
+
+} // namespace skyloom

@@ -1,0 +1,96 @@
+#include "main/ui/status/categoriespanel.h"
+
+#include "main/categories/categorylist.h"
+#include "main/categories/categorysettings.h"
+#include "main/ui/dialogs/apphooks.h"
+#include "main/ui/dialogs/controlstyle.h"
+#include "platform/strings.h"
+
+namespace skyloom {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The text of the first selected row; "" when none is selected.
+QString selectedCategory(const fw::ListBox& list) {
+    for (int row = 0; row < list.ListCount(); ++row) {
+        if (list.Selected(row)) {
+            return list.Cell(row, 0);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+CategoriesPanel::CategoriesPanel() : fw::Window(kWidth, kHeight, u"Categories"_s) {
+    setFloating(true);
+    setResizeable(false);
+    setMinimizeButton(false);
+    setMaximizeButton(false);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    auto* list = ui::systemFont(make_lstCategories({0, 0, 275, 231}));
+    list->LockRight = true;
+    list->LockBottom = true;
+    list->setColumnCount(1);
+    list->setHasHeading(false);
+    list->setSelectionType(fw::ListBox::SelectionType::Single);
+    list->setHorizontalScrollBar(false);
+
+    auto* label = ui::withText(make_StaticText1({3, 240, 95, 14}), u"Toggle Category:"_s);
+    label->LockTop = false;
+    label->LockBottom = true;
+
+    auto* button = ui::captioned(make_chkCategoryEnabled({176, 236, 96, 22}), u"Select Category"_s);
+    button->LockLeft = false;
+    button->LockTop = false;
+    button->LockRight = true;
+    button->LockBottom = true;
+    button->setCancel(true);
+
+    lstCategories()->Change = [this] {
+        lstCategories_Change();
+    };
+    chkCategoryEnabled()->Action = [this] {
+        chkCategoryEnabled_Action();
+    };
+}
+
+void CategoriesPanel::lstCategories_Change() {
+    const QString name = selectedCategory(*lstCategories());
+    if (name.isEmpty()) {
+        return;
+    }
+    chkCategoryEnabled()->setCaption(categoryStateCaption(Module1::getCategorySetting(name, 1)));
+}
+
+void CategoriesPanel::chkCategoryEnabled_Action() {
+    const QString name = selectedCategory(*lstCategories());
+    if (name.isEmpty()) {
+        return;
+    }
+    const bool wasEnabled = fw::textEquals(chkCategoryEnabled()->Caption(), u"Enabled"_s);
+    const QString value = wasEnabled ? u"0"_s : u"1"_s;
+    chkCategoryEnabled()->setCaption(wasEnabled ? u"Disabled"_s : u"Enabled"_s);
+    Module1::updateCategorySetting(name, 1, value);
+    Module1::LoadCategories();
+}
+
+bool CategoriesPanel::Event_CancelClose(bool appQuitting) {
+    return ui::hideUnlessQuitting(*this, appQuitting);
+}
+
+CategoriesPanel* AdvMenu_Cats1() {
+    return fw::SingleInstance<CategoriesPanel>::get();
+}
+
+QString categoryStateCaption(const QString& enabledField) {
+    return enabledField == u"0" ? u"Disabled"_s : u"Enabled"_s;
+}
+
+} // namespace skyloom

@@ -1,0 +1,39 @@
+#pragma once
+// The floating "Categories" panel AdvMenu_Cats1: every category by name and a button that shows
+// the selected category's state ("Enabled" or "Disabled", "Select Category" before any
+// selection) and switches it. The category store refills the list at every reload; the close
+// box only hides the panel, so its list and caption live for the whole run.
+
+#include "platform/controls_buttons.h"
+#include "platform/controls_text.h"
+#include "platform/listbox.h"
+#include "platform/window.h"
+
+namespace skyloom {
+
+class CategoriesPanel : public fw::Window {
+    FW_CONTROL(fw::ListBox, lstCategories)
+    FW_CONTROL(fw::Label, StaticText1)
+    FW_CONTROL(fw::PushButton, chkCategoryEnabled)
+
+public:
+    static constexpr int kWidth = 275;
+    static constexpr int kHeight = 264;
+
+    CategoriesPanel();
+
+    // The selection changed: the caption shows the selected category's field 1.
+    void lstCategories_Change();
+    // The button: the caption (not the stored field) decides the new state, which is stored
+    // and reloaded everywhere.
+    void chkCategoryEnabled_Action();
+    bool Event_CancelClose(bool appQuitting) override;
+};
+
+// The single instance, built hidden on first use.
+CategoriesPanel* AdvMenu_Cats1();
+
+// The caption for a category's enabled field: "Disabled" for "0", else "Enabled".
+QString categoryStateCaption(const QString& enabledField);
+
+} // namespace skyloom

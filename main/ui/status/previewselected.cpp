@@ -1,0 +1,124 @@
+#include "main/ui/status/previewselected.h"
+
+#include "main/preprocess/picturefitting.h"
+#include "main/selection/module1selection.h"
+#include "main/state/module1.h"
+#include "main/ui/dialogs/previewwindow.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "platform/codecs.h"
+#include "platform/conversions.h"
+#include "platform/folderitem.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <exception>
+
+namespace skyloom::preview {
+
+using namespace Qt::StringLiterals;
+
+QString sizeLine(int width, int height, qint64 bytes) {
+    const qint64 kilobytes = std::llround(double(bytes) / 1024.0);
+    return QString::number(width) + u" x "_s + QString::number(height) + u'\n' +
+           QString::number(kilobytes) + u"Kb"_s;
+}
+
+QString titleLine(const QString& summary) {
+    if (summary.isEmpty()) {
+        return {};
+    }
+    const QStringList parts = summary.split(u'|');
+    const QString part = parts.size() >= 4 ? parts[3] : QString();
+    return u'\n' + part.mid(part.lastIndexOf(u'=') + 1);
+}
+
+QPoint centredPicture(QSize window, QSize picture) {
+    const double left = window.width() / 2.0 - picture.width() / 2.0;
+    const double top = (window.height() - PreviewWindow::kTextBand) / 2.0 - picture.height() / 2.0;
+    return {int(std::trunc(left)), int(std::trunc(top))};
+}
+
+} // namespace skyloom::preview
+
+namespace skyloom::Module1 {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The first selected row's path and summary; an empty path when none is selected.
+struct Selection {
+    QString path;
+    QString summary;
+};
+
+Selection selectedPicture(const fw::ListBox& list) {
+    for (int row = 0; row < list.ListCount(); ++row) {
+        if (list.Selected(row)) {
+            return {list.Cell(row, 0), list.Cell(row, 2)};
+        }
+    }
+    return {};
+}
+
+fw::PicturePtr openLocal(const QString& path) {
+    const fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
+    if (!item || !QFileInfo(item->path()).isFile()) {
+        return nullptr;
+    }
+    return fw::OpenAsPicture(item->path());
+}
+
+} // namespace
+
+void previewSelected() {
+    MainWindow* main = frmSkyloom();
+    Selection chosen = selectedPicture(*main->lstWallFiles());
+    if (chosen.path.isEmpty()) {
+        frmPreview()->Hide();
+        return;
+    }
+    if (chosen.path.startsWith(u"http://"_s, Qt::CaseInsensitive)) {
+        main->lblAction()->setText(u"Downloading Photo..."_s);
+        main->lblAction()->Refresh();
+        main->lblAction()->widget()->repaint();
+        chosen.path = downloadFlickrPreview(chosen.path);
+        main->lblAction()->setText(QString());
+    }
+
+    PreviewWindow* window = frmPreview();
+    fw::PicturePtr picture = openLocal(chosen.path);
+    if (!picture) {
+        window->lblImageDim()->setText(u"Error opening image - cannot locate."_s);
+        return;
+    }
+    const int width = picture->Width();
+    const int height = picture->Height();
+    window->setWidth(previewWidth);
+    window->setHeight(previewHeight);
+    fw::Canvas* canvas = window->imgCatPic();
+    canvas->setWidth(previewWidth - PreviewWindow::kFrameWidth);
+    canvas->setHeight(previewHeight - PreviewWindow::kTextBand);
+    try {
+        ImageScalePassed(canvas->Width(), canvas->Height(), picture);
+    } catch (const std::exception&) {
+        window->lblImageDim()->setText(u"Error opening image - cannot locate."_s);
+        return;
+    }
+    canvas->setBackdrop(picture);
+    const QPoint place = preview::centredPicture(QSize(previewWidth, previewHeight),
+                                                 QSize(picture->Width(), picture->Height()));
+    canvas->setLeft(place.x());
+    canvas->setTop(place.y());
+    window->showPreview(*main);
+    canvas->widget()->repaint();
+    main->lstWallFiles()->SetFocus();
+
+    const QFileInfo file(fw::FolderItem::fromPath(chosen.path)->path());
+    QString details = file.exists() ? preview::sizeLine(width, height, file.size())
+                                    : u"Error getting image details"_s;
+    details += preview::titleLine(chosen.summary);
+    window->lblImageDim()->setText(details);
+}
+
+} // namespace skyloom::Module1

@@ -1,0 +1,185 @@
+// What the start-up connects of the status parts: the status item's actions, the panels the
+// change cycle and the category store fill, the change history at start-up and quit, the
+// preview window's size and the program exclusions.
+#include "main/app/app.h"
+#include "main/app/bottombuttons.h"
+#include "main/app/wiring.h"
+#include "main/categories/categorylist.h"
+#include "main/categories/neighbours.h"
+#include "main/cycle/cycleneighbours.h"
+#include "main/ui/dialogs/appexclusionswindow.h"
+#include "main/ui/dialogs/previewwindow.h"
+#include "main/ui/status/categoriespanel.h"
+#include "main/ui/status/currentwallpapers.h"
+#include "platform/dialogs.h"
+#include "platform/filewriter.h"
+#include "platform/statusitem.h"
+#include "shellfixture.h"
+
+#include <QFile>
+
+using namespace shelltest;
+using skyloom::frmPreferences;
+using skyloom::frmSkyloom;
+
+namespace {
+
+void writeLines(const QString& path, const QStringList& lines) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const QString& line : lines) {
+        file.write(line.toUtf8() + '\n');
+    }
+}
+
+class StatusWiring : public ShellTest {
+protected:
+    void SetUp() override {
+        skyloom::wiring::installApplication();
+        ShellTest::SetUp();
+        skyloom::app().quitting = false;
+        messages.setAnswer(false); // "No" to the welcome question
+        fw::setDialogSink(sink);
+    }
+    void TearDown() override {
+        fw::setDialogSink(nullptr);
+        skyloom::cycle::setCurrentWallpapersPanel({});
+        skyloom::categories::setFloatingPanelPicker({});
+        fw::SingleInstance<skyloom::CurrentWallpapersPanel>::destroy();
+        fw::SingleInstance<skyloom::CategoriesPanel>::destroy();
+        fw::SingleInstance<skyloom::PreviewWindow>::destroy();
+        fw::SingleInstance<skyloom::AppExclusionsWindow>::destroy();
+        skyloom::PreviewWindow::sizeKeeper() = {};
+        skyloom::AppExclusionsWindow::saver() = {};
+        ShellTest::TearDown();
+    }
+    std::shared_ptr<fw::RecordingDialogSink> sink = std::make_shared<fw::RecordingDialogSink>();
+};
+
+} // namespace
+
+TEST_F(StatusWiring, EveryStatusEntryIsInstalled) {
+    const skyloom::outside::Neighbours& outside = skyloom::outside::neighbours();
+    EXPECT_TRUE(outside.toggleSkyloom && outside.showTrayMenu && outside.showCurrentWallpapers &&
+                outside.updatePreviews && outside.loadLog && outside.saveLogFile &&
+                outside.hidePreview && outside.loadAppExclusions && outside.saveAppExclusions);
+    EXPECT_TRUE(skyloom::cycle::currentWallpapersPanel().visible);
+    EXPECT_TRUE(skyloom::categories::floatingPanelPicker().add);
+
+    ASSERT_TRUE(outside.previewSelected && outside.previewVisible);
+    outside.hidePreview(); // neither builds the window
+    EXPECT_FALSE(outside.previewVisible());
+    EXPECT_FALSE(fw::SingleInstance<skyloom::PreviewWindow>::exists());
+    outside.previewSelected(); // nothing selected: the window is hidden
+    EXPECT_FALSE(outside.previewVisible());
+    outside.showCurrentWallpapers();
+    EXPECT_TRUE(skyloom::AdvMenu_CurrentWallpaper()->Visible());
+}
+
+TEST_F(StatusWiring, WithoutATrayTheStatusMenuStillWorks) {
+    skyloom::MainWindow* main = frmSkyloom(); // the start-up sets the status item up
+    ASSERT_TRUE(skyloom::app().statusItem());
+    EXPECT_FALSE(skyloom::app().statusItem()->exists()); // no tray on this platform
+    ASSERT_TRUE(main->minuteTick()->Enabled());
+    sink->menuChoices = QStringList{"Disable Wallpaper Cycling"};
+    skyloom::outside::neighbours().showTrayMenu();
+    EXPECT_FALSE(main->minuteTick()->Enabled());
+
+    frmPreferences()->trayLeftClick()->setText(QStringLiteral("Display tray menu"));
+    sink->menuChoices = QStringList{"Enable Wallpaper Cycling"};
+    skyloom::statusItemAction(frmPreferences()->trayLeftClick()->Text());
+    EXPECT_TRUE(main->minuteTick()->Enabled());
+    skyloom::statusItemAction(QStringLiteral("ENABLE/DISABLE SKYLOOM"));
+    EXPECT_FALSE(main->minuteTick()->Enabled());
+    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Skyloom cycling is disabled"));
+}
+
+TEST_F(StatusWiring, TheChangeCycleRefreshesOnlyAVisiblePanel) {
+    const skyloom::cycle::CurrentWallpapersPanel& link = skyloom::cycle::currentWallpapersPanel();
+    EXPECT_FALSE(link.visible());
+    EXPECT_FALSE(skyloom::currentWallpapersExists());
+    skyloom::CurrentWallpapersPanel* panel = skyloom::AdvMenu_CurrentWallpaper();
+    panel->Show();
+    panel->btnRepeat(2)->setEnabled(false);
+    panel->btnDeleteFile(2)->setEnabled(false);
+    M::lastCategories[2] = QStringLiteral("Sea");
+    ASSERT_TRUE(link.visible());
+    link.showRow(2, QStringLiteral("/pics/a.jpg"), QStringLiteral("Sea"), QStringLiteral("a.jpg"));
+    EXPECT_EQ(panel->btnMon(2)->Text(), QStringLiteral("a.jpg"));
+    EXPECT_EQ(panel->txtFull(2)->Text(), QStringLiteral("/pics/a.jpg"));
+    EXPECT_EQ(panel->category(2), QStringLiteral("Sea"));
+    EXPECT_TRUE(panel->btnRepeat(2)->Enabled());
+    EXPECT_TRUE(panel->btnDeleteFile(2)->Enabled());
+    M::lastCategories[2].clear();
+}
+
+TEST_F(StatusWiring, TheCategoryStoreFillsTheFloatingPanel) {
+    writeLines(data("categories/categories.lst"), {"Sea{}1{}", "Hills{}0{}"});
+    M::LoadCategories();
+    skyloom::CategoriesPanel* panel = skyloom::AdvMenu_Cats1();
+    ASSERT_EQ(panel->lstCategories()->ListCount(), 2);
+    EXPECT_EQ(panel->lstCategories()->Cell(1, 0), QStringLiteral("Hills"));
+    M::categoryList.clear();
+}
+
+TEST_F(StatusWiring, AnEntryAppendedAfterTheLoadSurvivesQuit) {
+    writeLines(data("wallpaper.log"), {"/p/a.jpg", "a.jpg", "1", "2026-01-01 10:00:00", "/p/b.jpg",
+                                       "b.jpg", "1", "2026-01-02 10:00:00"});
+    frmSkyloom(); // the start-up loads the log
+    fw::ListBox* log = frmPreferences()->lstLog();
+    ASSERT_EQ(log->ListCount(), 2);
+    ASSERT_EQ(log->Cell(1, 1), QStringLiteral("a.jpg"));
+    log->RemoveRow(1);
+    QFile appended(data("wallpaper.log"));
+    ASSERT_TRUE(appended.open(QIODevice::Append));
+    appended.write("/p/c.jpg\nc.jpg\n2\n2026-01-03 10:00:00\n");
+    appended.close();
+    {
+        skyloom::App shell;
+        shell._OptionsQuit_Action();
+    }
+    EXPECT_EQ(fw::readWholeFile(data("wallpaper.log")),
+              QByteArray("/p/b.jpg\nb.jpg\n1\n2026-01-02 10:00:00\n"
+                         "/p/c.jpg\nc.jpg\n2\n2026-01-03 10:00:00\n"));
+}
+
+TEST_F(StatusWiring, StoredExclusionsSurviveStartUpAndQuitWithTheLogUnused) {
+    writeLines(data("appExclusions.cfg"), {"vlc", "steam"});
+    frmPreferences()->chkLogOn()->setValue(true); // "Do not use wallpaper log"
+    frmSkyloom();
+    skyloom::AppExclusionsWindow* window = skyloom::frmAppExclusions();
+    ASSERT_EQ(window->lstAppExclusions()->ListCount(), 2);
+
+    // "Setup Program Exclusions" shows the window; its Close stores the list.
+    window->lstAppExclusions()->AddRow(QStringLiteral("obs"));
+    frmPreferences()->PushButton2()->Push();
+    EXPECT_TRUE(window->Visible());
+    window->PushButton4()->Push();
+    EXPECT_EQ(fw::readWholeFile(data("appExclusions.cfg")), QByteArray("vlc\nsteam\nobs\n"));
+
+    window->lstAppExclusions()->RemoveRow(2);
+    skyloom::buttons::btnQuit_Action();
+    EXPECT_EQ(fw::readWholeFile(data("appExclusions.cfg")), QByteArray("vlc\nsteam\n"));
+}
+
+TEST_F(StatusWiring, ThePreviewSizeFileIsReadWithItsMinimums) {
+    struct Case {
+        QStringList lines;
+        int width;
+        int height;
+    };
+    const Case cases[] = {{{"800", "600"}, 800, 600},
+                          {{"100", "100"}, 129, 160},
+                          {{"500"}, 500, 160},
+                          {{"wide", "tall"}, 129, 160},
+                          {{}, 129, 160}};
+    for (const Case& c : cases) {
+        QFile::remove(data("previewWindow.cfg"));
+        if (!c.lines.isEmpty()) {
+            writeLines(data("previewWindow.cfg"), c.lines);
+        }
+        skyloom::startup::loadPreviewWindow();
+        EXPECT_EQ(M::previewWidth, c.width) << c.lines.join(u',').toStdString();
+        EXPECT_EQ(M::previewHeight, c.height) << c.lines.join(u',').toStdString();
+    }
+}

@@ -1,0 +1,57 @@
+#!/bin/sh
+# Runs the metadata fuzz target for a bounded time on seeds made here by ImageMagick and
+# exiftool. Usage: run_fuzz.sh <fuzzer> <seconds>
+set -eu
+fuzzer=$1
+seconds=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+seeds="$work/seeds"
+mkdir "$seeds"
+cd "$work"
+
+convert -size 16x12 xc:blue t.jpg
+convert -size 24x16 xc:red "$seeds/exif.jpg"
+exiftool -q -overwrite_original -XPTitle=T -XPKeywords="a;b" -DateTimeOriginal="2009:05:12 14:30:05" \
+    -GPSLatitude=48.5 -GPSLatitudeRef=N -IPTC:Keywords=k -IPTC:Caption-Abstract=C -Comment=c \
+    -XMP-dc:Title=X "-ThumbnailImage<=t.jpg" -InteropIndex=R98 "$seeds/exif.jpg"
+cp "$seeds/exif.jpg" "$seeds/exif-ii.jpg"
+exiftool -q -overwrite_original -ExifByteOrder=II "$seeds/exif-ii.jpg"
+convert -size 8x8 xc:cyan -colorspace CMYK "$seeds/cmyk.jpg"
+convert -size 8x8 xc:orange -interlace Plane "$seeds/progressive.jpg"
+convert -size 8x8 xc:green -endian LSB -compress none "$seeds/lsb.tif"
+convert -size 8x8 xc:green -endian MSB -compress none "$seeds/msb.tif"
+exiftool -q -overwrite_original -XMP-dc:Subject=s -XMP-dc:Creator=c -Artist=a "$seeds/lsb.tif"
+convert -size 8x8 xc:orange "$seeds/doc.psd"
+exiftool -q -overwrite_original -IPTC:Keywords=p "$seeds/doc.psd"
+
+# Hostile seeds: a directory loop, a count of 0x7FFFFFFF, an offset past the end, a negative
+# Photoshop resource size. Each must end at once under the limits below.
+python3 - "$seeds" <<'PY'
+import struct, sys
+out = sys.argv[1]
+def write(name, data):
+    open(out + "/" + name, "wb").write(data)
+def entry(tag, kind, count, value):
+    return struct.pack(">HHII", tag, kind, count, value)
+header = b"MM\x00\x2a" + struct.pack(">I", 8)
+write("loop.tif", header + struct.pack(">H", 2) + entry(0x8769, 4, 1, 8) + entry(0x0100, 4, 1, 5)
+      + struct.pack(">I", 8))
+write("count.tif", header + struct.pack(">H", 1) + entry(0x0111, 3, 0x7FFFFFFF, 8)
+      + struct.pack(">I", 0))
+write("offset.tif", header + struct.pack(">H", 1) + entry(0x010E, 2, 64, 0x7FFFFFF0)
+      + struct.pack(">I", 0))
+resources = b"Photoshop 3.0\x00" + b"8BIM\x04\x04\x00\x00" + struct.pack(">i", -16) + b"data"
+write("negative.jpg", b"\xff\xd8\xff\xed" + struct.pack(">H", len(resources) + 2) + resources
+      + b"\xff\xd9")
+PY
+
+# Allocations above the limit count as failures: a read must stay small.
+mkdir -p "$work/corpus"
+status=0
+ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=128 \
+    -max_len=65536 -print_final_stats=1 "$work/corpus" "$seeds" >"$work/log" 2>&1 || status=$?
+tail -n 30 "$work/log"
+exit "${status:-0}"

@@ -1,0 +1,311 @@
+// Reading pictures that ImageMagick and exiftool made: values agree with `exiftool -j -n`.
+// IPTC is read from a JPEG's Photoshop segment, from TIFF tag 83BB and from a Photoshop
+// document's resources.
+// Compared: IFD0 text, Windows and resolution tags; EXIF date, colour space and versions; GPS
+// position; IPTC keywords and caption; the thumbnail's bytes; the summary's size, depth and
+// density; XMP in TIFF tag 02BC mapped onto TIFF and IPTC tags; a multi-part ICC profile; the
+// Adobe segment of a CMYK JPEG; a Photoshop document's header and IPTC.
+
+#include "main/metadata/imagemetadata.h"
+#include "main/metadata/picture/thumbnailpicture.h"
+#include "tests/main/metadata/fixtures.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+using namespace skyloom;
+using fixtures::bytes;
+
+namespace {
+
+std::string text(const QJsonValue& v) {
+    return v.isString() ? v.toString().toStdString() : QString::number(v.toDouble()).toStdString();
+}
+
+std::string withoutNul(std::string s) {
+    while (!s.empty() && s.back() == '\0') {
+        s.pop_back();
+    }
+    return s;
+}
+
+double degrees(GPSDataObject& gps, const std::string& key) {
+    const TagValues& v = gps.values(key);
+    if (v.size() != 3) {
+        return -1;
+    }
+    return metadata::toDouble(v[0]) + metadata::toDouble(v[1]) / 60 +
+           metadata::toDouble(v[2]) / 3600;
+}
+
+std::vector<std::string> texts(const TagValues& values) {
+    std::vector<std::string> out;
+    for (const TagValue& v : values) {
+        out.push_back(metadata::toText(v));
+    }
+    return out;
+}
+
+std::vector<std::string> texts(const QJsonValue& v) {
+    std::vector<std::string> out;
+    if (v.isArray()) {
+        for (const QJsonValue& item : v.toArray()) {
+            out.push_back(text(item));
+        }
+    } else {
+        out.push_back(text(v));
+    }
+    return out;
+}
+
+// A profile of size bytes with a header, a tag table of one "desc" tag and filler.
+QByteArray iccProfile(int size) {
+    QByteArray p(size, '\0');
+    auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i) {
+            p[at + i] = char((v >> (24 - 8 * i)) & 0xFF);
+        }
+    };
+    put32(0, quint32(size));
+    p.replace(4, 4, "lcms");
+    put32(8, 0x02100000);
+    p.replace(12, 4, "mntr");
+    p.replace(16, 4, "RGB ");
+    p.replace(20, 4, "XYZ ");
+    put32(24, (2009u << 16) | 5u);
+    put32(28, (12u << 16) | 14u);
+    put32(32, (30u << 16) | 5u);
+    p.replace(36, 4, "acsp");
+    p.replace(40, 4, "APPL");
+    put32(128, 1);
+    p.replace(132, 4, "desc");
+    put32(136, 144);
+    put32(140, 40);
+    p.replace(144, 4, "desc");
+    for (int i = 200; i < size; ++i) {
+        p[i] = char(i * 7);
+    }
+    return p;
+}
+
+class Reader : public ::testing::Test {
+protected:
+    fixtures::Folder folder_;
+};
+
+TEST_F(Reader, JpegTagsInBothByteOrdersAgreeWithExiftool) {
+    const QString thumb = folder_.convert("t.jpg", {"-size", "16x12", "xc:blue"});
+    ASSERT_FALSE(thumb.isEmpty());
+    for (const char* order : {"MM", "II"}) {
+        SCOPED_TRACE(order);
+        const QString file = folder_.convert(QStringLiteral("a%1.jpg").arg(order),
+                                             {"-size", "120x80", "xc:red", "-quality", "90"});
+        ASSERT_TRUE(folder_.exiftool(
+            file, {QStringLiteral("-ExifByteOrder=") + order, "-XPTitle=Title", "-XPComment=Cmt",
+                   "-XPKeywords=k1;k2", "-XPSubject=K", "-DateTimeOriginal=2009:05:12 14:30:05",
+                   "-Artist=Ann", "-XResolution=300", "-ResolutionUnit=inches", "-GPSLatitude=48.5",
+                   "-GPSLatitudeRef=N", "-GPSLongitude=2.25", "-GPSLongitudeRef=E",
+                   "-IPTC:Keywords=one", "-IPTC:Keywords=two", "-IPTC:Caption-Abstract=A caption",
+                   "-ThumbnailImage<=" + thumb}));
+        const QJsonObject x = fixtures::exif(file);
+        ASSERT_EQ(x["File:ExifByteOrder"].toString(), order);
+
+        ImageMetaData m;
+        m.ReadFile(file.toStdString(), false);
+        ASSERT_TRUE(m.TIFFData && m.ExifData && m.GPSData && m.IPTCData && m.ImageSummary);
+        TIFFDataObject& ifd0 = *m.TIFFData;
+        EXPECT_EQ(withoutNul(ifd0.StringValue("9C9B")), text(x["IFD0:XPTitle"]));
+        EXPECT_EQ(withoutNul(ifd0.StringValue("9C9C")), text(x["IFD0:XPComment"]));
+        EXPECT_EQ(withoutNul(ifd0.StringValue("9C9E")), text(x["IFD0:XPKeywords"]));
+        EXPECT_EQ(withoutNul(ifd0.StringValue("9C9F")), text(x["IFD0:XPSubject"]));
+        EXPECT_EQ(ifd0.TagName("9C9B"), "Windows\u00ae Title");
+        EXPECT_EQ(metadata::toText(ifd0.Value("013B", 1)), text(x["IFD0:Artist"]));
+        EXPECT_DOUBLE_EQ(ifd0.XResolution()->Value(), x["IFD0:XResolution"].toDouble());
+        EXPECT_EQ(ifd0.ResolutionUnit(), x["IFD0:ResolutionUnit"].toInt());
+
+        EXIFDataObject& exifData = *m.ExifData;
+        ASSERT_TRUE(exifData.DateTimeOriginal());
+        EXPECT_EQ(exifData.DateTimeOriginal()->exifText(), text(x["ExifIFD:DateTimeOriginal"]));
+        EXPECT_EQ(exifData.ColorSpace(), x["ExifIFD:ColorSpace"].toInt());
+        EXPECT_EQ(exifData.FlashpixVersion(), text(x["ExifIFD:FlashpixVersion"]));
+        EXPECT_EQ(exifData.StringValue("A000"), "1.");
+
+        EXPECT_NEAR(degrees(*m.GPSData, "0002"), x["GPS:GPSLatitude"].toDouble(), 1e-9);
+        EXPECT_NEAR(degrees(*m.GPSData, "0004"), x["GPS:GPSLongitude"].toDouble(), 1e-9);
+        EXPECT_EQ(withoutNul(metadata::toText(m.GPSData->Value("0001", 1))),
+                  text(x["GPS:GPSLatitudeRef"]));
+
+        EXPECT_EQ(texts(m.IPTCData->values("25")), texts(x["IPTC:Keywords"]));
+        EXPECT_EQ(texts(m.IPTCData->values("120")), texts(x["IPTC:Caption-Abstract"]));
+        // The IPTC reader also fills the metadata object's own store.
+        EXPECT_EQ(texts(m.values("25")), texts(x["IPTC:Keywords"]));
+
+        EXPECT_EQ(m.ImageSummary->FileFormat, "JPEG");
+        EXPECT_EQ(m.ImageSummary->Width, x["File:ImageWidth"].toInt());
+        EXPECT_EQ(m.ImageSummary->Height, x["File:ImageHeight"].toInt());
+        EXPECT_EQ(m.ImageSummary->Depth, x["File:BitsPerSample"].toInt());
+        EXPECT_EQ(m.ImageSummary->ColorSpace, "RGB");
+        EXPECT_EQ(m.ImageSummary->DPI, 300);
+
+        ASSERT_TRUE(m.Thumbnail);
+        const QByteArray expected = fixtures::run("exiftool", {"-b", "-ThumbnailImage", file});
+        EXPECT_EQ(m.Thumbnail->PictureData(), bytes(expected));
+        const fw::PicturePtr picture = thumbnailpicture::PIcture(*m.Thumbnail);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->Width(), 16);
+        EXPECT_EQ(picture->Height(), 12);
+    }
+}
+
+TEST_F(Reader, TheReportHoldsOneLinePerFindingUnlessSwitchedOff) {
+    const QString file = folder_.convert("r.jpg", {"-size", "12x10", "xc:red"});
+    ASSERT_TRUE(folder_.exiftool(file, {"-XPTitle=Title", "-Comment= note ", "-IPTC:City=Oslo",
+                                        "-DateTimeOriginal=2009:05:12 14:30:05"}));
+    ImageMetaData m;
+    m.ReadFile(file.toStdString(), false);
+    for (const char* line : {"Reading file: ",
+                             "TagID: FFD8 at (0)",
+                             "JFIF Data",
+                             "    Units: ",
+                             "EXIF Marker, Exif Data is next",
+                             "TIFFHeaderOffSet: ",
+                             "TIFF Data (",
+                             "    Windows\u00ae Title: Title",
+                             "    !EXIF Offset:",
+                             "EXIF Data (",
+                             "    Original Date: 2009:05:12 14:30:05, t2c1",
+                             "Photoshop Block",
+                             "    IPTC Data",
+                             "        City: Oslo",
+                             "JPEG Comment",
+                             "    note\n",
+                             "startOfFrameMarker",
+                             "    Width: 12",
+                             "    height: 10",
+                             "Last Tag: FFDA",
+                             "Completed in "}) {
+        EXPECT_NE(m.StringResult.find(line), std::string::npos) << line << "\n" << m.StringResult;
+    }
+    ImageMetaData quiet;
+    quiet.DisableStringReport = true;
+    quiet.ReadFile(file.toStdString(), false);
+    EXPECT_EQ(quiet.StringResult, "");
+    ASSERT_TRUE(quiet.TIFFData && quiet.IPTCData);
+}
+
+TEST_F(Reader, TiffInBothByteOrdersWithXmpInItsDirectory) {
+    for (const char* endian : {"LSB", "MSB"}) {
+        SCOPED_TRACE(endian);
+        const QString file =
+            folder_.convert(QStringLiteral("x%1.tif").arg(endian),
+                            {"-size", "40x30", "xc:green", "-endian", endian, "-compress", "none"});
+        ASSERT_TRUE(folder_.exiftool(file, {"-XMP-dc:Title=The title", "-XMP-dc:Subject=a",
+                                            "-XMP-dc:Subject=b", "-XMP-dc:Creator=Me",
+                                            "-XMP-photoshop:City=Paris",
+                                            "-IPTC:Caption-Abstract=In TIFF"}));
+        const QJsonObject x = fixtures::exif(file);
+        ImageMetaData m;
+        m.ReadFile(file.toStdString(), false);
+        ASSERT_TRUE(m.TIFFData && m.ImageSummary);
+        EXPECT_EQ(m.ImageSummary->FileFormat, "TIFF");
+        EXPECT_EQ(m.ImageSummary->Width, x["IFD0:ImageWidth"].toInt());
+        EXPECT_EQ(m.ImageSummary->Height, x["IFD0:ImageHeight"].toInt());
+        EXPECT_EQ(m.ImageSummary->Depth, std::stoi(texts(x["IFD0:BitsPerSample"])[0]));
+        EXPECT_EQ(m.ImageSummary->ColorSpace, "RGB");
+        // The packet of tag 02BC is mapped onto the TIFF and IPTC tags.
+        ASSERT_TRUE(m.XMP && m.IPTCData);
+        EXPECT_EQ(metadata::toText(m.TIFFData->Value("010D", 1)), text(x["XMP-dc:Title"]));
+        EXPECT_EQ(metadata::toText(m.TIFFData->Value("013B", 1)), text(x["XMP-dc:Creator"]));
+        EXPECT_EQ(texts(m.IPTCData->values("5")), texts(x["XMP-dc:Title"]));
+        EXPECT_EQ(texts(m.IPTCData->values("25")), texts(x["XMP-dc:Subject"]));
+        EXPECT_EQ(texts(m.IPTCData->values("90")), texts(x["XMP-photoshop:City"]));
+        // IPTC of tag 83BB.
+        EXPECT_EQ(texts(m.IPTCData->values("120")), texts(x["IPTC:Caption-Abstract"]));
+
+        // The same structure named as a Canon raw file, and with a DNG version.
+        const QString raw = folder_.path(QStringLiteral("scan%1.Cr2").arg(endian));
+        ASSERT_TRUE(QFile::copy(file, raw));
+        ImageMetaData canon;
+        canon.ReadFile(raw.toStdString(), false);
+        EXPECT_EQ(canon.ImageSummary->FileFormat, "Canon CR2");
+        ASSERT_TRUE(folder_.exiftool(file, {"-DNGVersion=1.4.0.0"}));
+        ImageMetaData dng;
+        dng.ReadFile(file.toStdString(), false);
+        EXPECT_EQ(dng.ImageSummary->FileFormat, "Adobe DNG");
+    }
+}
+
+TEST_F(Reader, ProfileInThreePartsIsJoinedAndDecodedOnce) {
+    const QByteArray profile = iccProfile(150000);
+    folder_.write("p.icc", profile);
+    const QString file = folder_.convert("icc.jpg", {"-size", "20x20", "xc:white"});
+    ASSERT_TRUE(folder_.exiftool(file, {"-ICC_Profile<=" + folder_.path("p.icc")}));
+    const QJsonObject x = fixtures::exif(file);
+
+    ImageMetaData m;
+    m.ReadFile(file.toStdString(), false);
+    ASSERT_TRUE(m.ColorProfile);
+    EXPECT_EQ(m.ColorProfile->RawData, bytes(profile));
+    EXPECT_EQ(m.ColorProfile->MaxParts, 3);
+    EXPECT_EQ(m.ColorProfile->PartCount, 3);
+    EXPECT_EQ(m.ColorProfile->Stored, "In FFE2 marker");
+    EXPECT_EQ(m.ColorProfile->ColorSpace + " ", text(x["ICC-header:ColorSpaceData"]));
+    EXPECT_EQ(m.ColorProfile->PCS + " ", text(x["ICC-header:ProfileConnectionSpace"]));
+    EXPECT_EQ(m.ColorProfile->ProfileDevice, "Display Device profile");
+    EXPECT_EQ(m.ColorProfile->PrimaryPlatform, "Apple Computer, Inc.");
+    ASSERT_TRUE(m.ColorProfile->CreatedDate);
+    EXPECT_EQ(m.ColorProfile->CreatedDate->exifText() + "", text(x["ICC-header:ProfileDateTime"]));
+    EXPECT_TRUE(m.ColorProfile->hasKey("desc"));
+    for (const std::string& kept : m.OtherMarker) {
+        EXPECT_NE(static_cast<unsigned char>(kept[1]), 0xE2);
+    }
+}
+
+TEST_F(Reader, ProgressiveAndCmykFramesGiveTheSummary) {
+    const QString progressive =
+        folder_.convert("p.jpg", {"-size", "64x48", "xc:orange", "-interlace", "Plane"});
+    const QString cmyk =
+        folder_.convert("c.jpg", {"-size", "30x20", "xc:cyan", "-colorspace", "CMYK"});
+    const QString grey =
+        folder_.convert("g.jpg", {"-size", "10x9", "xc:gray", "-colorspace", "Gray"});
+    struct Case {
+        QString file;
+        std::string space;
+    };
+    for (const Case& c : {Case{progressive, "RGB"}, Case{cmyk, "CMYK"}, Case{grey, "Grayscale"}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QJsonObject x = fixtures::exif(c.file);
+        ImageMetaData m;
+        m.ReadFile(c.file.toStdString(), false);
+        ASSERT_TRUE(m.ImageSummary);
+        EXPECT_EQ(m.ImageSummary->Width, x["File:ImageWidth"].toInt());
+        EXPECT_EQ(m.ImageSummary->Height, x["File:ImageHeight"].toInt());
+        EXPECT_EQ(m.ImageSummary->ColorSpace, c.space);
+        if (x.contains("Adobe:ColorTransform")) {
+            ASSERT_TRUE(m.DCT);
+            EXPECT_EQ(m.DCT->Kind, "Adobe");
+            EXPECT_EQ(m.DCT->ColorTransformationCode, x["Adobe:ColorTransform"].toInt());
+            EXPECT_EQ(m.DCT->Version, x["Adobe:DCTEncodeVersion"].toInt());
+        }
+    }
+    EXPECT_TRUE(fixtures::exif(cmyk).contains("Adobe:ColorTransform"));
+}
+
+TEST_F(Reader, PhotoshopDocumentHeaderAndResources) {
+    const QString file = folder_.convert("d.psd", {"-size", "50x40", "xc:orange"});
+    ASSERT_TRUE(folder_.exiftool(file, {"-IPTC:Keywords=psd", "-IPTC:City=Oslo"}));
+    const QJsonObject x = fixtures::exif(file);
+    ImageMetaData m;
+    m.ReadFile(file.toStdString(), false);
+    ASSERT_TRUE(m.ImageSummary && m.IPTCData && m.Photoshop);
+    EXPECT_EQ(m.ImageSummary->FileFormat, "Photoshop");
+    EXPECT_EQ(m.ImageSummary->Width, x["Photoshop:ImageWidth"].toInt());
+    EXPECT_EQ(m.ImageSummary->Height, x["Photoshop:ImageHeight"].toInt());
+    EXPECT_EQ(m.ImageSummary->Depth, x["Photoshop:BitDepth"].toInt());
+    EXPECT_EQ(m.ImageSummary->ColorSpace, "RGB");
+    EXPECT_EQ(texts(m.IPTCData->values("25")), texts(x["IPTC:Keywords"]));
+    EXPECT_EQ(texts(m.IPTCData->values("90")), texts(x["IPTC:City"]));
+}
+
+} // namespace

@@ -1,0 +1,256 @@
+// Hostile and malformed pictures: every walk ends, keeps what it read before the fault, and never
+// reads outside the data. Directory loops, counts and offsets that do not fit, negative resource
+// sizes, short segments, markers inside compressed data, the IPTC extended form.
+
+#include "main/metadata/imagemetadata.h"
+#include "tests/main/metadata/bytebuilder.h"
+
+#include <gtest/gtest.h>
+
+using namespace skyloom;
+
+namespace {
+
+std::string exifSegment(const std::string& tiff) {
+    ByteBuilder b;
+    return b.segment(0xE1, std::string("Exif\0\0", 6) + tiff).bytes;
+}
+
+// A JPEG: start marker, the given segments, a 100 x 50 frame, start of scan, scan bytes, end.
+std::string jpeg(const std::string& segments, const std::string& scan = "\x12\x34") {
+    ByteBuilder b;
+    b.u8(0xFF).u8(0xD8).text(segments);
+    b.segment(0xC0, frameHeader(100, 50));
+    b.segment(0xDA, std::string("\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00", 10));
+    b.text(scan).u8(0xFF).u8(0xD9);
+    return b.bytes;
+}
+
+std::unique_ptr<ImageMetaData> read(const std::string& bytes, std::string name = "x.jpg") {
+    auto m = std::make_unique<ImageMetaData>();
+    m->ReadFileBytes(bytes, false, name);
+    return m;
+}
+
+TEST(Robustness, DirectoryLoopsAreWalkedOnce) {
+    // IFD0 links to itself as IFD1, and its EXIF pointer leads back to IFD0 as well.
+    for (bool little : {false, true}) {
+        ByteBuilder t;
+        t.little = little;
+        t.text(little ? "II" : "MM").u16(42).u32(8);
+        t.u16(3).entry(0x0100, 3, 1, little ? 77 : 77u << 16).entry(0x8769, 4, 1, 8);
+        t.entry(0x8825, 4, 1, 8).u32(8);
+        ImageMetaData m;
+        m.ReadFileBytes(t.bytes, false, "loop.tif");
+        ASSERT_TRUE(m.TIFFData);
+        EXPECT_EQ(m.ImageSummary->Width, 77);
+        EXPECT_FALSE(m.ExifData);
+        EXPECT_FALSE(m.GPSData);
+        EXPECT_NE(m.StringResult.find("was read before"), std::string::npos);
+    }
+}
+
+TEST(Robustness, EntriesThatDoNotFitAreSkippedAndTheRestKept) {
+    struct Case {
+        const char* what;
+        std::uint32_t type;
+        std::uint32_t count;
+        std::uint32_t value;
+    };
+    const Case cases[] = {
+        {"count 0x7FFFFFFF", 3, 0x7FFFFFFF, 8},
+        {"offset past the end", 1, 100, 0x7FFF0000},
+        {"rational offset past the end", 5, 1, 0xFFFFFFF0},
+        {"count x size wrapping 32 bits", 5, 0x20000001, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ByteBuilder t;
+        t.text("MM").u16(42).u32(8);
+        t.u16(3).entry(0x0100, 4, 1, 640).entry(0x0111, c.type, c.count, c.value);
+        t.entry(0x0101, 4, 1, 480).u32(0);
+        const auto mp = read(jpeg(exifSegment(t.bytes)));
+        const ImageMetaData& m = *mp;
+        ASSERT_TRUE(m.TIFFData);
+        EXPECT_FALSE(m.TIFFData->hasKey("0111"));
+        EXPECT_TRUE(m.TIFFData->hasKey("0100"));
+        EXPECT_TRUE(m.TIFFData->hasKey("0101"));
+        // The frame after the Exif segment is still read.
+        EXPECT_EQ(m.ImageSummary->Width, 100);
+    }
+}
+
+TEST(Robustness, EntriesSharingOneLargeRunDoNotMultiplyIt) {
+    // 1,000 entries each copying the same 100,000 bytes: far more than the file holds.
+    constexpr std::uint32_t kEntries = 1000;
+    constexpr std::uint32_t kRun = 100000;
+    ByteBuilder t;
+    t.text("MM").u16(42).u32(8).u16(kEntries);
+    const std::uint32_t run = 8 + 2 + 12 * kEntries + 4;
+    for (std::uint32_t i = 0; i < kEntries; ++i) {
+        t.entry(0xC000 + i, 7, kRun, run);
+    }
+    t.u32(0).text(std::string(kRun, 'x'));
+    ImageMetaData m;
+    m.ReadFileBytes(t.bytes, false, "shared.tif");
+    ASSERT_TRUE(m.TIFFData);
+    std::uint64_t copied = 0;
+    for (std::int32_t i = 0; i < m.TIFFData->Count(); ++i) {
+        copied += metadata::toText(m.TIFFData->Value(m.TIFFData->Key(i), 1)).size();
+    }
+    EXPECT_GT(m.TIFFData->Count(), 0);
+    EXPECT_LE(copied, 2 * t.size() + (1u << 20));
+}
+
+TEST(Robustness, ADirectoryLongerThanTheDataAbortsTheRead) {
+    ByteBuilder t;
+    t.text("MM").u16(42).u32(8).u16(500).entry(0x0100, 4, 1, 640);
+    const auto mp = read(t.bytes, "short.tif");
+    const ImageMetaData& m = *mp;
+    EXPECT_FALSE(m.TIFFData);
+    EXPECT_NE(m.StringResult.find("### ABORTING ### Not Enough data to read 500 Tags"),
+              std::string::npos);
+}
+
+TEST(Robustness, NegativeResourceSizeEndsThePhotoshopWalk) {
+    ByteBuilder r;
+    r.text("Photoshop 3.0").u8(0);
+    r.text("8BIM").u16(0x03ED).u16(0).u32(0xFFFFFFF0).text("data");
+    r.text("8BIM").u16(0x03EE).u16(0).u32(2).text("ab");
+    ByteBuilder b;
+    b.segment(0xED, r.bytes);
+    const auto mp = read(jpeg(b.bytes));
+    const ImageMetaData& m = *mp;
+    ASSERT_TRUE(m.Photoshop);
+    EXPECT_EQ(m.Photoshop->Count(), 0);
+    EXPECT_NE(m.StringResult.find("Negative size"), std::string::npos);
+    EXPECT_EQ(m.ImageSummary->Width, 100);
+}
+
+TEST(Robustness, ResourcesNamedPaddedAndOddSizedAreAllRead) {
+    ByteBuilder r;
+    r.text("Photoshop 3.0").u8(0);
+    r.text("8BIM").u16(0x03ED).u8(2).text("AB").u8(0).u32(5).text("12345").u8(0);
+    r.text("8BIM").u16(0x0404).u16(0).u32(13);
+    r.u8(0x1C).u8(2).u8(25).u16(3).text("sea").u8(0x1C).u8(2).u8(120).u16(0);
+    r.u8(0);
+    ByteBuilder b;
+    b.segment(0xED, r.bytes);
+    const auto mp = read(jpeg(b.bytes));
+    const ImageMetaData& m = *mp;
+    ASSERT_TRUE(m.Photoshop && m.IPTCData);
+    EXPECT_EQ(metadata::toText(m.Photoshop->Value("03ED", 1)), "12345");
+    EXPECT_EQ(metadata::toText(m.IPTCData->Value("25", 1)), "sea");
+    EXPECT_TRUE(m.IPTCData->hasKey("120"));
+}
+
+TEST(Robustness, ShortAndOverlongSegmentsEndTheWalk) {
+    for (const std::string& bad :
+         {std::string("\xFF\xE3\x00\x01", 4), std::string("\xFF\xE5\x00\x00", 4),
+          std::string("\xFF\xFE\xFF\xFF", 4), std::string("\xFF\xC0\x00\x01", 4)}) {
+        ByteBuilder b;
+        b.u8(0xFF).u8(0xD8).text(bad).segment(0xC0, frameHeader(9, 9));
+        const auto mp = read(b.bytes);
+        const ImageMetaData& m = *mp;
+        ASSERT_TRUE(m.ImageSummary);
+        EXPECT_EQ(m.ImageSummary->Width, 0);
+        EXPECT_EQ(m.ImageSummary->FileFormat, "JPEG");
+    }
+}
+
+TEST(Robustness, MarkersInsideCompressedDataAreNotRead) {
+    ByteBuilder t;
+    t.text("II").u16(0x2A00).u32(0x08000000);
+    const std::string scan =
+        std::string("\x49\x49\x2B\x00", 4) + exifSegment("MM\x00\x2A\x00\x00\x00\x08\x00\x00");
+    const auto mp = read(jpeg("", scan));
+    const ImageMetaData& m = *mp;
+    EXPECT_EQ(m.ErrorID, 0);
+    EXPECT_TRUE(m.ErrorMessage.empty());
+    EXPECT_FALSE(m.TIFFData);
+    EXPECT_EQ(m.ImageSummary->Width, 100);
+}
+
+TEST(Robustness, AnExifSegmentTooShortForItsHeaderIsLeftBehind) {
+    ByteBuilder b;
+    b.segment(0xE1, std::string("Exif\0\0", 6));
+    const auto mp = read(jpeg(b.bytes));
+    const ImageMetaData& m = *mp;
+    EXPECT_FALSE(m.TIFFData);
+    EXPECT_EQ(m.ImageSummary->Width, 100);
+}
+
+TEST(Robustness, IptcExtendedLengthEndsTheDatasetWalk) {
+    ByteBuilder r;
+    r.text("Photoshop 3.0").u8(0);
+    ByteBuilder iptc;
+    iptc.u8(0x1C).u8(2).u8(25).u16(2).text("ok");
+    iptc.u8(0x1C).u8(2).u8(120).u16(0x8004).u32(5).text("hello");
+    iptc.u8(0x1C).u8(2).u8(90).u16(1).text("x");
+    r.text("8BIM").u16(0x0404).u16(0).u32(static_cast<std::uint32_t>(iptc.size())).text(iptc.bytes);
+    if (iptc.size() % 2) {
+        r.u8(0);
+    }
+    ByteBuilder b;
+    b.segment(0xED, r.bytes);
+    const auto mp = read(jpeg(b.bytes));
+    const ImageMetaData& m = *mp;
+    ASSERT_TRUE(m.IPTCData);
+    EXPECT_TRUE(m.IPTCData->hasKey("25"));
+    EXPECT_FALSE(m.IPTCData->hasKey("120"));
+    EXPECT_FALSE(m.IPTCData->hasKey("90"));
+}
+
+TEST(Robustness, ErrorsForEmptyMissingAndBadTiffHeaders) {
+    ImageMetaData empty;
+    empty.ReadFileBytes(std::string(), false);
+    EXPECT_EQ(empty.ErrorID, ImageMetaData::kEmptyFile);
+    EXPECT_EQ(empty.ErrorMessage, "File is empty.");
+
+    ImageMetaData missing;
+    missing.ReadFile("/nonexistent/skyloom/picture.jpg", false);
+    EXPECT_FALSE(missing.ImageSummary);
+    EXPECT_TRUE(missing.StringResult.empty());
+
+    ImageMetaData folder;
+    folder.ReadFile("/tmp", false);
+    EXPECT_EQ(folder.ErrorID, ImageMetaData::kUnreadable);
+
+    int events = 0;
+    ImageMetaData bad;
+    bad.onError = [&](std::int32_t id, const std::string&) {
+        EXPECT_EQ(id, ImageMetaData::kNotUnderstood);
+        ++events;
+    };
+    bad.ReadFileBytes("MM\x00\x2B\x00\x00\x00\x08", false, "bad.tif");
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(bad.ErrorMessage, "Unable to understand the data");
+}
+
+TEST(Robustness, NonFiniteResolutionsAndHugeSizesStayInRange) {
+    struct Case {
+        std::uint32_t unit;
+        std::uint32_t numerator;
+        std::uint32_t denominator;
+        std::int32_t dpi;
+    };
+    // JFIF gives 72 first; an unusable resolution keeps it.
+    for (const Case& c :
+         {Case{2, 300, 1, 300}, Case{3, 100, 1, 254}, Case{2, 5, 0, 72}, Case{3, 0, 0, 72},
+          Case{1, 300, 1, 72}, Case{2, 0xFFFFFFFF, 1, 2147483647}}) {
+        ByteBuilder t;
+        t.text("MM").u16(42).u32(8);
+        t.u16(3).entry(0x0100, 4, 1, 0xFFFFFFFF).entry(0x011A, 5, 1, 50);
+        t.entry(0x0128, 3, 1, c.unit << 16).u32(0).u32(c.numerator).u32(c.denominator);
+        ByteBuilder jfif;
+        jfif.text(std::string("JFIF\0\x01\x02\x01", 8)).u16(72).u16(72).u8(0).u8(0);
+        ByteBuilder b;
+        b.u8(0xFF).u8(0xD8).segment(0xE0, jfif.bytes).text(exifSegment(t.bytes));
+        const auto mp = read(b.bytes);
+        const ImageMetaData& m = *mp;
+        EXPECT_EQ(m.ImageSummary->DPI, c.dpi) << c.unit << " " << c.numerator;
+        EXPECT_EQ(m.ImageSummary->Width, 2147483647);
+    }
+}
+
+} // namespace

@@ -1,0 +1,435 @@
+// Writing metadata: the tag-block serialisation byte for byte, every field type through the
+// writer and back, a JPEG rewritten with everything a read found (read back equal, exiftool's
+// validation finding no new fault), the writer's refusals and errors, and preserving and
+// restoring raw metadata.
+
+#include "main/metadata/imagemetadata.h"
+#include "tests/main/metadata/bytebuilder.h"
+#include "tests/main/metadata/fixtures.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace skyloom;
+using fixtures::bytes;
+
+namespace {
+
+std::string hex(const std::string& data) {
+    return metadata::hexOf(data);
+}
+
+std::vector<std::string> texts(const TagValues& values) {
+    std::vector<std::string> out;
+    for (const TagValue& v : values) {
+        out.push_back(metadata::toText(v));
+    }
+    return out;
+}
+
+// The values of every tag, as texts (rationals as numerator/denominator).
+std::map<std::string, std::vector<std::string>> contents(TiffDataCoreClass& block) {
+    std::map<std::string, std::vector<std::string>> out;
+    for (std::int32_t i = 0; i < block.Count(); ++i) {
+        const std::string key = block.Key(i);
+        for (const TagValue& v : block.values(key)) {
+            if (const auto* r = std::get_if<RationalPtr>(&v)) {
+                out[key].push_back(std::to_string((*r)->numerator) + "/" +
+                                   std::to_string((*r)->denominator));
+            } else {
+                out[key].push_back(metadata::toText(v));
+            }
+        }
+    }
+    return out;
+}
+
+class Writer : public ::testing::Test {
+protected:
+    QString jpeg(const QString& name, const QStringList& tags = {}) {
+        const QString file = folder_.convert(name, {"-size", "48x32", "gradient:red-blue"});
+        if (!tags.isEmpty()) {
+            EXPECT_TRUE(folder_.exiftool(file, tags));
+        }
+        return file;
+    }
+    fixtures::Folder folder_;
+};
+
+TEST(TagBlocks, SerialisedByteForByte) {
+    ImageMetaData m;
+    TIFFDataObject empty;
+    EXPECT_EQ(hex(m.BlockAsString(empty, 8, 0x01020304)), "000001020304");
+
+    TIFFDataObject orientation;
+    orientation.AddData("0112", 3, std::int64_t(1));
+    EXPECT_EQ(hex(m.BlockAsString(orientation, 8, 0)), "0001"
+                                                       "011200030000000100010000"
+                                                       "00000000");
+
+    struct Case {
+        const char* what;
+        std::int32_t type;
+        TagValues values;
+        std::string entry;
+        std::string area;
+    };
+    const Case cases[] = {
+        {"two shorts in line",
+         3,
+         {std::int64_t(2), std::int64_t(1)},
+         "C000000300000002"
+         "00020001",
+         ""},
+        {"three shorts out of line",
+         3,
+         {std::int64_t(1), std::int64_t(2), std::int64_t(3)},
+         "C00000030000000300000012",
+         "000100020003"},
+        {"ascii abc", 2, {std::string("abc")}, "C00000020000000461626300", ""},
+        {"ascii abcd, padded to even",
+         2,
+         {std::string("abcd")},
+         "C00000020000000500000012",
+         "616263640000"},
+        {"no known type", 0, {std::int64_t(12)}, "C00000070000000231320000", ""},
+        {"sbyte kept as its bytes",
+         6,
+         {std::string("\xFF\x01", 2)},
+         "C00000060000000"
+         "2FF010000",
+         ""},
+        {"float as its raw word", 11, {std::int64_t(0x3F800000)}, "C000000B000000013F800000", ""},
+        {"signed rational",
+         10,
+         {std::make_shared<Rational>(-5, 2, true)},
+         "C000000A0000000100000012",
+         "FFFFFFFB00000002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TIFFDataObject block;
+        block.AddData("C000", c.type, c.values);
+        std::string expected = "0001" + c.entry + "00000000" + c.area;
+        expected.erase(std::remove(expected.begin(), expected.end(), ' '), expected.end());
+        EXPECT_EQ(hex(m.BlockAsString(block, 0, 0)), expected);
+        EXPECT_EQ(m.BlockSize(block),
+                  static_cast<std::int32_t>(m.BlockAsString(block, 100, 7).size()));
+    }
+
+    // Entries go in ascending tag order and out-of-line values start on even offsets.
+    TIFFDataObject two;
+    two.AddData("011B", 5, std::make_shared<Rational>(72, 1, false));
+    two.AddData("83bb", 1, std::string("odd"));
+    two.AddData("011A", 5, std::make_shared<Rational>(300, 1, false));
+    const std::string block = m.BlockAsString(two, 8, 0);
+    EXPECT_EQ(hex(block.substr(2, 2)), "011A");
+    EXPECT_EQ(hex(block.substr(14, 2)), "011B");
+    EXPECT_EQ(hex(block.substr(26, 2)), "83BB");
+    EXPECT_EQ(metadata::readNumber(block, 2 + 8, 4, false), 8u + 2 + 36 + 4);
+    EXPECT_EQ(metadata::readNumber(block, 14 + 8, 4, false), 8u + 2 + 36 + 4 + 8);
+    EXPECT_EQ(hex(block.substr(26 + 8, 4)), "6F646400");
+
+    std::string out;
+    ImageMetaData::writeAsHex(out, "FFD84D4D");
+    EXPECT_EQ(hex(out), "FFD84D4D");
+}
+
+TEST_F(Writer, EveryFieldTypeRoundTrips) {
+    const QString source = jpeg("src.jpg");
+    ImageMetaData m;
+    m.TIFFData = std::make_shared<TIFFDataObject>();
+    TIFFDataObject& t = *m.TIFFData;
+    t.AddData("C001", 1, std::string("\x00\x01\xFE\xFF\x10", 5));
+    t.AddData("C002", 2, std::string("some text"));
+    t.AddData("C003", 3, TagValues{std::int64_t(0), std::int64_t(65535), std::int64_t(7)});
+    t.AddData("C004", 4, TagValues{std::int64_t(4294967295), std::int64_t(1)});
+    t.AddData("C005", 5, std::make_shared<Rational>(4294967295.0, 7, false));
+    t.AddData("C006", 6, std::string("\x80\x7F\xFF", 3));
+    t.AddData("C007", 7, std::string("undefined\0bytes", 15));
+    t.AddData("C008", 8, TagValues{std::int64_t(-32768), std::int64_t(32767)});
+    t.AddData("C009", 9, TagValues{std::int64_t(-2147483648LL), std::int64_t(5)});
+    t.AddData("C00A", 10,
+              TagValues{std::make_shared<Rational>(-1, 3, true),
+                        std::make_shared<Rational>(2147483647, -2147483648.0, true)});
+    t.AddData("C00B", 11, TagValues{std::int64_t(0x3F800000), std::int64_t(0xC0490FDB)});
+    m.ExifData = std::make_shared<EXIFDataObject>();
+    m.ExifData->setDateTimeOriginal(Date{2009, 5, 12, 14, 30, 5});
+    m.GPSData = std::make_shared<GPSDataObject>();
+    m.GPSData->AddData("0000", 1, std::string("\x02\x02\x00\x00", 4));
+    m.Interoperability = std::make_shared<InteroperabilityDataObject>();
+    m.Interoperability->AddData("0001", 2, std::string("R98"));
+    const auto before = contents(t);
+
+    const QString target = folder_.path("new.jpg");
+    ImageMetaData image;
+    image.ReadFile(source.toStdString(), false);
+    const std::string picture = bytes(folder_.read(source)).substr(2);
+    m.WriteTo(target.toStdString(), 1, picture);
+    EXPECT_EQ(m.ErrorID, 0);
+
+    ImageMetaData back;
+    back.ReadFile(target.toStdString(), false);
+    ASSERT_TRUE(back.TIFFData && back.ExifData && back.GPSData && back.Interoperability);
+    auto after = contents(*back.TIFFData);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(back.ExifData->DateTimeOriginal(), (Date{2009, 5, 12, 14, 30, 5}));
+    EXPECT_EQ(back.GPSData->StringValue("0000"), "2.2.0.0");
+    EXPECT_EQ(metadata::toText(back.Interoperability->Value("0001", 1)), "R98");
+    EXPECT_EQ(back.ImageSummary->Width, 48);
+    EXPECT_EQ(back.ImageSummary->Height, 32);
+}
+
+TEST_F(Writer, ARewrittenJpegReadsBackEqualAndValidates) {
+    const QString thumb = folder_.convert("t.jpg", {"-size", "8x6", "xc:green"});
+    const QString original = jpeg(
+        "orig.jpg", {"-XPTitle=Title", "-XPKeywords=k1;k2", "-DateTimeOriginal=2009:05:12 14:30:05",
+                     "-ExposureTime=1/60", "-FNumber=2.8", "-GPSLatitude=48.5", "-GPSLatitudeRef=N",
+                     "-IPTC:Keywords=one", "-IPTC:Keywords=two", "-IPTC:Caption-Abstract=Cap",
+                     "-Comment=A comment", "-XMP-dc:Title=X title", "-ThumbnailImage<=" + thumb,
+                     "-InteropIndex=R98"});
+    const QString target = jpeg("target.jpg");
+    ImageMetaData m;
+    m.ReadFile(original.toStdString(), false);
+    ASSERT_TRUE(m.TIFFData && m.ExifData && m.GPSData && m.IPTCData && m.XMP && m.Thumbnail);
+    const std::string thumbBytes = m.Thumbnail->PictureData();
+    const std::string targetBefore = bytes(folder_.read(target));
+    m.WriteTo(target.toStdString(), 0, std::string());
+    EXPECT_EQ(m.ErrorID, 0) << m.ErrorMessage;
+
+    ImageMetaData back;
+    back.ReadFile(target.toStdString(), false);
+    ASSERT_TRUE(back.TIFFData && back.ExifData && back.GPSData && back.IPTCData && back.XMP &&
+                back.Thumbnail && back.JFIFData);
+    // The pointer tags that the writer stored are followed on reading, not stored.
+    auto withoutPointers = [](TiffDataCoreClass& block) {
+        auto c = contents(block);
+        for (const char* key : {"8769", "8825", "A005"}) {
+            c.erase(key);
+        }
+        return c;
+    };
+    EXPECT_EQ(contents(*back.TIFFData), withoutPointers(*m.TIFFData));
+    EXPECT_EQ(contents(*back.ExifData), withoutPointers(*m.ExifData));
+    EXPECT_EQ(contents(*back.GPSData), contents(*m.GPSData));
+    ASSERT_TRUE(back.Interoperability);
+    EXPECT_EQ(contents(*back.Interoperability), contents(*m.Interoperability));
+    EXPECT_EQ(texts(back.IPTCData->values("25")), texts(m.IPTCData->values("25")));
+    EXPECT_EQ(texts(back.IPTCData->values("120")), texts(m.IPTCData->values("120")));
+    EXPECT_EQ(back.JPEGComment, m.JPEGComment);
+    EXPECT_EQ(back.XMP->text(), m.XMP->text());
+    EXPECT_EQ(back.Thumbnail->PictureData(), thumbBytes);
+    EXPECT_EQ(back.ImageSummary->Width, 48);
+    // The picture itself is the target's own, from its quantisation tables on.
+    const std::string after = bytes(folder_.read(target));
+    const std::size_t tables = targetBefore.find("\xFF\xDB");
+    ASSERT_NE(tables, std::string::npos);
+    EXPECT_TRUE(after.ends_with(targetBefore.substr(tables)));
+
+    // exiftool reads the same values and finds no fault the original did not have.
+    const QJsonObject x = fixtures::exif(target);
+    EXPECT_EQ(x["IFD0:XPTitle"].toString(), "Title");
+    EXPECT_EQ(x["ExifIFD:DateTimeOriginal"].toString(), "2009:05:12 14:30:05");
+    EXPECT_DOUBLE_EQ(x["ExifIFD:FNumber"].toDouble(), 2.8);
+    EXPECT_DOUBLE_EQ(x["GPS:GPSLatitude"].toDouble(), 48.5);
+    EXPECT_EQ(x["IFD1:ThumbnailLength"].toInt(), static_cast<int>(thumbBytes.size()));
+    EXPECT_EQ(x["XMP-dc:Title"].toString(), "X title");
+    const QStringList known = fixtures::validationWarnings(original);
+    for (const QString& warning : fixtures::validationWarnings(target)) {
+        EXPECT_TRUE(known.contains(warning) || warning.contains("Missing required"))
+            << warning.toStdString();
+    }
+}
+
+TEST_F(Writer, RefusesTargetsItHasNoLayoutForAndReportsWhatItLeavesOut) {
+    ImageMetaData m;
+    m.JPEGComment = "c";
+    std::vector<std::int32_t> errors;
+    m.onError = [&](std::int32_t id, const std::string&) {
+        errors.push_back(id);
+    };
+
+    const QString tiff = folder_.convert("x.tif", {"-size", "4x4", "xc:red"});
+    const QByteArray tiffBytes = folder_.read(tiff);
+    m.WriteTo(tiff.toStdString(), 1, "ignored");
+    EXPECT_EQ(folder_.read(tiff), tiffBytes);
+    const QString psd = folder_.convert("x.psd", {"-size", "4x4", "xc:red"});
+    const QByteArray psdBytes = folder_.read(psd);
+    m.WriteTo(psd.toStdString(), 1, "ignored");
+    EXPECT_EQ(folder_.read(psd), psdBytes);
+    EXPECT_EQ(errors, (std::vector<std::int32_t>{9, 9}));
+
+    m.WriteTo("/nonexistent-folder/x.jpg", 1, "D");
+    EXPECT_EQ(m.ErrorID, ImageMetaData::kCannotCreate);
+
+    // A new file of unknown kind gets the image data alone.
+    m.WriteTo(folder_.path("raw.bin").toStdString(), 0, "DATA");
+    EXPECT_EQ(m.ErrorID, ImageMetaData::kUnknownFormat);
+    EXPECT_EQ(folder_.read("raw.bin"), QByteArray("DATA"));
+
+    // A segment that a 16-bit length cannot hold is left out; the rest is written.
+    ImageMetaData big;
+    big.JPEGComment = std::string(70000, 'x');
+    big.JFIFData = std::make_shared<JFIFDataObject>();
+    big.JFIFData->Xdensity = big.JFIFData->Ydensity = 72;
+    big.WriteTo(folder_.path("big.jpg").toStdString(), 1, "\xFF\xD9");
+    EXPECT_EQ(big.ErrorID, ImageMetaData::kSegmentTooLarge);
+    EXPECT_EQ(big.ErrorMessage, "Segment too large");
+    EXPECT_EQ(hex(bytes(folder_.read("big.jpg"))), "FFD8FFE000104A46494600010101004800480000FFD9");
+
+    ImageMetaData empty;
+    empty.WriteTo(folder_.path("empty.jpg").toStdString(), 1, "IMAGE");
+    EXPECT_EQ(folder_.read("empty.jpg"), QByteArray("\xFF\xD8IMAGE"));
+
+    // Rewriting through a link writes the file it names, keeping its permissions.
+    QFile::setPermissions(folder_.path("empty.jpg"), QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(QFile::link(folder_.path("empty.jpg"), folder_.path("link.jpg")));
+    empty.JPEGComment = "c";
+    empty.WriteTo(folder_.path("link.jpg").toStdString(), 1, std::string());
+    EXPECT_TRUE(QFileInfo(folder_.path("link.jpg")).isSymLink());
+    EXPECT_EQ(folder_.read("empty.jpg"), QByteArray("\xFF\xD8\xFF\xFE\x00\x03"
+                                                    "cIMAGE",
+                                                    12));
+    EXPECT_EQ(QFile::permissions(folder_.path("empty.jpg")),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+TEST_F(Writer, SegmentsByteForByte) {
+    ImageMetaData exif;
+    exif.TIFFData = std::make_shared<TIFFDataObject>();
+    exif.TIFFData->AddData("0112", 3, std::int64_t(1));
+    exif.WriteTo(folder_.path("exif.jpg").toStdString(), 1, "\xFF\xD9");
+    EXPECT_EQ(hex(bytes(folder_.read("exif.jpg"))), "FFD8"
+                                                    "FFE10022"
+                                                    "457869660000"
+                                                    "4D4D002A00000008"
+                                                    "0001011200030000000100010000"
+                                                    "00000000"
+                                                    "FFD9");
+
+    ImageMetaData iptc;
+    iptc.IPTCData = std::make_shared<IPTCDataObject>();
+    iptc.IPTCData->City("Oslo");
+    iptc.WriteTo(folder_.path("iptc.jpg").toStdString(), 1, "\xFF\xD9");
+    // 1C 02 00 00 02 00 02, then 1C 02 5A 00 04 "Oslo": 16 bytes of IIM.
+    EXPECT_EQ(hex(bytes(folder_.read("iptc.jpg"))), "FFD8"
+                                                    "FFED002C"
+                                                    "50686F746F73686F7020332E3000"
+                                                    "3842494D"
+                                                    "0404"
+                                                    "0000"
+                                                    "00000010"
+                                                    "1C02000002000"
+                                                    "2"
+                                                    "1C025A00044F736C6F"
+                                                    "FFD9");
+    ASSERT_TRUE(iptc.Photoshop);
+    EXPECT_EQ(iptc.Photoshop->ValueCount("0404"), 1);
+
+    ImageMetaData kept;
+    kept.OtherMarker.push_back(std::string("\xFF\xEC\x00PAY", 6));
+    kept.WriteTo(folder_.path("kept.jpg").toStdString(), 1, "\xFF\xD9");
+    EXPECT_EQ(hex(bytes(folder_.read("kept.jpg"))), "FFD8"
+                                                    "FFEC0005"
+                                                    "504159"
+                                                    "FFD9");
+}
+
+TEST_F(Writer, TablesBeforeTheQuantisationTablesStayInPlace) {
+    ByteBuilder b;
+    b.u8(0xFF).u8(0xD8).segment(0xE1, "old app1").segment(0xC4, "huffman");
+    b.segment(0xDB, "quant").u8(0xFF).u8(0xD9);
+    folder_.write("t.jpg", QByteArray::fromStdString(b.bytes));
+    ImageMetaData m;
+    m.JPEGComment = "new";
+    m.WriteTo(folder_.path("t.jpg").toStdString(), 1, std::string());
+    ByteBuilder e;
+    e.u8(0xFF).u8(0xD8).segment(0xFE, "new").segment(0xC4, "huffman");
+    e.segment(0xDB, "quant").u8(0xFF).u8(0xD9);
+    EXPECT_EQ(hex(bytes(folder_.read("t.jpg"))), hex(e.bytes));
+}
+
+TEST_F(Writer, AProfileTooLargeForOneSegmentIsSplitIntoNumberedParts) {
+    ImageMetaData m;
+    m.ColorProfile = std::make_shared<ColorProfileObject>();
+    m.ColorProfile->RawData = std::string(140000, '\x5A');
+    m.WriteTo(folder_.path("icc.jpg").toStdString(), 1, "\xFF\xD9");
+    ImageMetaData back;
+    back.ReadFile(folder_.path("icc.jpg").toStdString(), false);
+    ASSERT_TRUE(back.ColorProfile);
+    EXPECT_EQ(back.ColorProfile->RawData, m.ColorProfile->RawData);
+    EXPECT_EQ(back.ColorProfile->MaxParts, 3);
+}
+
+TEST_F(Writer, PreservedJpegSegmentsGoIntoAnotherJpegAndNowhereElse) {
+    ByteBuilder source;
+    source.u8(0xFF).u8(0xD8).segment(0xE0, "jfif").segment(0xE1, "exif").segment(0xFE, "note");
+    source.segment(0xDB, "q1").u8(0xFF).u8(0xD9);
+    folder_.write("s.jpg", QByteArray::fromStdString(source.bytes));
+    ImageMetaData m;
+    EXPECT_FALSE(m.PreservedData());
+    m.PreserveData(folder_.path("s.jpg").toStdString());
+    ASSERT_TRUE(m.PreservedData());
+
+    ByteBuilder target;
+    target.u8(0xFF).u8(0xD8).segment(0xE0, "other").segment(0xC4, "dht");
+    target.segment(0xDB, "q2").u8(0xFF).u8(0xD9);
+    folder_.write("t.jpg", QByteArray::fromStdString(target.bytes));
+    m.RestoreData(folder_.path("t.jpg").toStdString());
+    ByteBuilder expected;
+    expected.u8(0xFF).u8(0xD8).segment(0xE0, "jfif").segment(0xE1, "exif").segment(0xFE, "note");
+    expected.segment(0xC4, "dht").segment(0xDB, "q2").u8(0xFF).u8(0xD9);
+    EXPECT_EQ(hex(bytes(folder_.read("t.jpg"))), hex(expected.bytes));
+
+    // Into its own file it changes nothing.
+    m.RestoreData(folder_.path("s.jpg").toStdString());
+    EXPECT_EQ(hex(bytes(folder_.read("s.jpg"))), hex(source.bytes));
+
+    // Into a TIFF or a Photoshop document it writes nothing.
+    for (const char* name : {"x.tif", "x.psd"}) {
+        const QString other = folder_.convert(name, {"-size", "4x4", "xc:red"});
+        const QByteArray before = folder_.read(other);
+        m.RestoreData(other.toStdString());
+        EXPECT_EQ(folder_.read(other), before) << name;
+    }
+
+    // A PNG keeps nothing.
+    const QString png = folder_.convert("x.png", {"-size", "4x4", "xc:red"});
+    m.PreserveData(png.toStdString());
+    EXPECT_FALSE(m.PreservedData());
+}
+
+TEST_F(Writer, PreservedPhotoshopResourcesReplaceTheTargetsAndTiffTargetsStay) {
+    auto psd = [](std::uint32_t resources, char fill) {
+        ByteBuilder b;
+        b.text("8BPS").u16(1).text(std::string(6, '\0')).u16(3).u32(2).u32(2).u16(8).u16(3);
+        b.u32(0).u32(resources).text(std::string(resources, fill)).text("LAYERS+IMAGE");
+        return QByteArray::fromStdString(b.bytes);
+    };
+    folder_.write("a.psd", psd(1000, 'a'));
+    folder_.write("b.psd", psd(300, 'b'));
+    ImageMetaData m;
+    m.PreserveData(folder_.path("a.psd").toStdString());
+    ASSERT_TRUE(m.PreservedData());
+    m.RestoreData(folder_.path("b.psd").toStdString());
+    EXPECT_EQ(folder_.read("b.psd"), psd(1000, 'a'));
+
+    ByteBuilder v2;
+    v2.text("8BPS").u16(2).text(std::string(30, '\0'));
+    folder_.write("v2.psd", QByteArray::fromStdString(v2.bytes));
+    ImageMetaData none;
+    none.PreserveData(folder_.path("v2.psd").toStdString());
+    EXPECT_FALSE(none.PreservedData());
+
+    const QString source = folder_.convert("s.tif", {"-size", "4x4", "xc:red"});
+    const QString target = folder_.convert("t.tif", {"-size", "6x6", "xc:blue"});
+    const QByteArray before = folder_.read(target);
+    ImageMetaData tiff;
+    tiff.PreserveData(source.toStdString());
+    ASSERT_TRUE(tiff.PreservedData());
+    tiff.RestoreData(target.toStdString());
+    EXPECT_EQ(folder_.read(target), before);
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// The effects slots' previews, the preview of the selected picture and the preview window.
+#include "main/ui/mainwindow/pictures.h"
+#include "main/ui/status/previewselected.h"
+#include "main/ui/status/smallstatefiles.h"
+#include "main/ui/status/thumbnails.h"
+#include "platform/filewriter.h"
+#include "statusfixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+using namespace statustest;
+using skyloom::frmPreview;
+using skyloom::frmSkyloom;
+using skyloom::PreviewWindow;
+
+void jpeg(const QString& path, int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(path, "JPEG"));
+}
+
+TEST_F(StatusTest, SlotPreviewsComeFromTheComposedPicturesOnly) {
+    M::MonitorCount = 2;
+    skyloom::MainWindow* main = frmSkyloom();
+    const fw::PicturePtr slot1 = main->MonitorEffects(1)->Backdrop();
+    const fw::PicturePtr slot11 = main->MonitorEffects(11)->Backdrop();
+    ASSERT_EQ(slot11, skyloom::pictures::multi());
+    jpeg(data.path(QStringLiteral("monitor 2.jpg")), 1920, 1080, Qt::red); // SLProc's spelling
+    M::updatePreviews();
+    const fw::PicturePtr slot2 = main->MonitorEffects(2)->Backdrop();
+    ASSERT_TRUE(slot2);
+    EXPECT_EQ(slot2->Width(), 133);
+    EXPECT_EQ(slot2->Height(), 100);
+    EXPECT_GT(slot2->Pixel(66, 50).red(), 200); // stretched over the whole slot
+    EXPECT_GT(slot2->Pixel(1, 1).red(), 200);
+    EXPECT_EQ(main->MonitorEffects(1)->Backdrop(), slot1);
+    EXPECT_EQ(main->MonitorEffects(11)->Backdrop(), slot11);
+
+    // The first candidate wins over the others.
+    jpeg(data.path(QStringLiteral("skyloom1_0.jpg")), 64, 48, Qt::blue);
+    M::updatePreviews();
+    EXPECT_GT(main->MonitorEffects(1)->Backdrop()->Pixel(66, 50).blue(), 200);
+    jpeg(data.path(QStringLiteral("Monitor 1.jpg")), 64, 48, Qt::green);
+    M::updatePreviews();
+    EXPECT_GT(main->MonitorEffects(1)->Backdrop()->Pixel(66, 50).green(), 200);
+}
+
+TEST(PreviewText, SizeLineAndTitle) {
+    using skyloom::preview::sizeLine;
+    using skyloom::preview::titleLine;
+    EXPECT_EQ(sizeLine(1920, 1200, 250880), QStringLiteral("1920 x 1200\n245Kb"));
+    EXPECT_EQ(sizeLine(10, 10, 511), QStringLiteral("10 x 10\n0Kb"));
+    EXPECT_EQ(sizeLine(10, 10, 512), QStringLiteral("10 x 10\n1Kb"));
+    EXPECT_EQ(titleLine(QString()), QString());
+    EXPECT_EQ(titleLine(QStringLiteral("Subject=a|Keywords=b|Comments=c|Title=Pier|Width=1")),
+              QStringLiteral("\nPier"));
+    EXPECT_EQ(titleLine(QStringLiteral("S=|K=|C=|Title=|W=")), QStringLiteral("\n"));
+    EXPECT_EQ(titleLine(QStringLiteral("S=|K=|C=|Title=a=b|W=")), QStringLiteral("\nb"));
+    EXPECT_EQ(titleLine(QStringLiteral("S=|K=|C=|no equals")), QStringLiteral("\nno equals"));
+    EXPECT_EQ(titleLine(QStringLiteral("short")), QStringLiteral("\n"));
+}
+
+class Preview : public StatusTest {
+protected:
+    void SetUp() override {
+        StatusTest::SetUp();
+        M::previewWidth = 300;
+        M::previewHeight = 267;
+    }
+    // One row per path, with its summary; selects `selected` (-1: none).
+    void rows(const QStringList& paths, int selected, const QString& summary = {}) {
+        fw::ListBox* list = frmSkyloom()->lstWallFiles();
+        list->DeleteAllRows();
+        for (const QString& path : paths) {
+            list->AddRow(QStringList{path, QFileInfo(path).fileName(), summary});
+        }
+        list->setListIndex(selected);
+    }
+    QString details() const { return frmPreview()->lblImageDim()->Text(); }
+};
+
+TEST_F(Preview, APictureIsFittedCentredAndDescribed) {
+    const QString wide = data.picture(QStringLiteral("wide.png"), 596, 100);
+    const QString small = data.picture(QStringLiteral("small.png"), 20, 40);
+    rows({wide, small}, 0, QStringLiteral("Subject=|Keywords=|Comments=|Title=Harbour|Width=596"));
+    frmSkyloom()->lstWallFiles()->setSelected(1, true);
+    M::previewSelected();
+
+    PreviewWindow* window = frmPreview();
+    EXPECT_TRUE(window->Visible());
+    EXPECT_EQ(window->Width(), 300);
+    EXPECT_EQ(window->Height(), 267);
+    fw::Canvas* canvas = window->imgCatPic();
+    EXPECT_EQ(canvas->Width(), 298);
+    EXPECT_EQ(canvas->Height(), 200);
+    ASSERT_TRUE(canvas->Backdrop());
+    EXPECT_EQ(canvas->Backdrop()->Width(), 298); // the topmost selected row, fitted
+    EXPECT_EQ(canvas->Backdrop()->Height(), 50);
+    EXPECT_EQ(canvas->Left(), 1);
+    EXPECT_EQ(canvas->Top(), 75);
+    const qint64 bytes = QFileInfo(wide).size();
+    EXPECT_EQ(details(), QStringLiteral("596 x 100\n") + QString::number(qRound(bytes / 1024.0)) +
+                             QStringLiteral("Kb\nHarbour"));
+
+    // A small picture is enlarged to fit; its own size is told.
+    rows({small}, 0);
+    M::previewSelected();
+    EXPECT_EQ(canvas->Backdrop()->Height(), 200);
+    EXPECT_EQ(canvas->Backdrop()->Width(), 100);
+    EXPECT_TRUE(details().startsWith(QStringLiteral("20 x 40\n")));
+    EXPECT_EQ(details().count(QLatin1Char('\n')), 1);
+}
+
+TEST_F(Preview, WhatCannotBeOpenedIsToldAndChangesNothingElse) {
+    const QString picture = data.picture(QStringLiteral("a.png"));
+    const QString text = data.outside(QStringLiteral("pictures/notes.png"));
+    QFile notes(text);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+
+    rows({picture}, 0);
+    M::previewSelected();
+    const fw::PicturePtr shown = frmPreview()->imgCatPic()->Backdrop();
+    for (const QString& path : {text, QStringLiteral("https://example.org/a.jpg"),
+                                data.outside(QStringLiteral("gone.jpg"))}) {
+        rows({path}, 0);
+        M::previewSelected();
+        EXPECT_EQ(details(), QStringLiteral("Error opening image - cannot locate."));
+        EXPECT_TRUE(frmPreview()->Visible());
+        EXPECT_EQ(frmPreview()->imgCatPic()->Backdrop(), shown);
+    }
+    EXPECT_TRUE(status().isEmpty() || !status().contains(QStringLiteral("Downloading")));
+
+    // Nothing selected hides the window; a failure then leaves it hidden.
+    rows({picture}, -1);
+    M::previewSelected();
+    EXPECT_FALSE(frmPreview()->Visible());
+    rows({text}, 0);
+    M::previewSelected();
+    EXPECT_FALSE(frmPreview()->Visible());
+}
+
+TEST_F(StatusTest, PreviewWindowLayoutAndPlace) {
+    PreviewWindow* window = frmPreview();
+    EXPECT_EQ(window->Title(), QStringLiteral("Preview"));
+    EXPECT_EQ(window->Width(), 131);
+    EXPECT_EQ(window->Height(), 164);
+    EXPECT_FALSE(window->Visible());
+    const fw::Canvas* canvas = window->imgCatPic();
+    EXPECT_EQ(QRect(canvas->Left(), canvas->Top(), canvas->Width(), canvas->Height()),
+              QRect(1, 1, 129, 97));
+    const fw::Label* label = window->lblImageDim();
+    EXPECT_EQ(QRect(label->Left(), label->Top(), label->Width(), label->Height()),
+              QRect(0, 101, 130, 63));
+
+    EXPECT_EQ(skyloom::previewPlace(QRect(100, 50, 656, 535), 164), QPoint(766, 235));
+    skyloom::MainWindow* main = frmSkyloom();
+    main->Show();
+    main->setLeft(100);
+    main->setTop(50);
+    window->showPreview(*main);
+    EXPECT_TRUE(window->Visible());
+    ASSERT_EQ(QRect(main->Left(), main->Top(), main->Width(), main->Height()),
+              QRect(100, 50, 656, 535));
+    EXPECT_EQ(window->Left(), 766);
+    EXPECT_EQ(window->Top(), 235);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), main);
+
+    // Growing it moves the text band with the bottom edge and leaves the canvas as it was.
+    window->resize(300, 400);
+    EXPECT_EQ(window->Height(), 400);
+    EXPECT_EQ(label->Top(), 337);
+    EXPECT_EQ(label->Width(), 299);
+    EXPECT_EQ(canvas->Width(), 129);
+}
+
+TEST_F(StatusTest, ThePreviewSizeIsKeptWhenThePointerLeaves) {
+    PreviewWindow::sizeKeeper() = {[](int width, int height) {
+                                       M::previewWidth = width;
+                                       M::previewHeight = height;
+                                   },
+                                   [] {
+                                       M::savePreviewWindow();
+                                   }};
+    PreviewWindow* window = frmPreview();
+    window->imgCatPic()->setBackdrop(skyloom::pictures::multi());
+    window->Show();
+    window->resize(300, 400); // as the user drags its corner
+    EXPECT_FALSE(window->imgCatPic()->Backdrop());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(window, &leave);
+    EXPECT_EQ(M::previewWidth, 300);
+    EXPECT_EQ(M::previewHeight, 400);
+    EXPECT_EQ(data.bytes(QStringLiteral("previewWindow.cfg")), QByteArray("300\n400\n"));
+
+    // A file that cannot be written: the file and the sizes in memory stay.
+    window->resize(320, 410);
+    {
+        const fw::ScopedWriteFault diskFull(0);
+        QCoreApplication::sendEvent(window, &leave);
+    }
+    EXPECT_EQ(M::previewWidth, 320);
+    EXPECT_EQ(data.bytes(QStringLiteral("previewWindow.cfg")), QByteArray("300\n400\n"));
+    ASSERT_EQ(debugRows.size(), 1);
+    EXPECT_TRUE(debugRows[0].contains(QStringLiteral("previewWindow.cfg")));
+
+    // Hidden, nothing is written; closing keeps the size only.
+    window->Hide();
+    M::previewWidth = 500;
+    M::savePreviewWindow();
+    EXPECT_EQ(data.bytes(QStringLiteral("previewWindow.cfg")), QByteArray("300\n400\n"));
+    window->Show();
+    window->resize(350, 420);
+    window->Close();
+    EXPECT_EQ(M::previewWidth, 350);
+    EXPECT_EQ(data.bytes(QStringLiteral("previewWindow.cfg")), QByteArray("300\n400\n"));
+    PreviewWindow::sizeKeeper() = {};
+}
+
+TEST_F(StatusTest, HidingThePreviewNeverBuildsIt) {
+    skyloom::hidePreviewWindow();
+    EXPECT_FALSE(fw::SingleInstance<PreviewWindow>::exists());
+    frmPreview()->Show();
+    skyloom::hidePreviewWindow();
+    EXPECT_FALSE(frmPreview()->Visible());
+}
+
+} // namespace
