@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace skyloom {
 
@@ -95,6 +96,18 @@ inline QString categoryUpdate;
 inline int catUpdateTimer = 999999999;
 // While true, storing a category field does nothing (on every thread).
 inline bool noSettingUpdate = false;
+// Holds noSettingUpdate true for its scope and gives back the value it found, also when the
+// scope is left by an exception: one failure must not leave category saving off for the run.
+class SettingUpdatesHeld {
+public:
+    SettingUpdatesHeld() : previous_(std::exchange(noSettingUpdate, true)) {}
+    ~SettingUpdatesHeld() { noSettingUpdate = previous_; }
+    SettingUpdatesHeld(const SettingUpdatesHeld&) = delete;
+    SettingUpdatesHeld& operator=(const SettingUpdatesHeld&) = delete;
+
+private:
+    bool previous_;
+};
 inline int CategoryCount = 0;
 inline std::array<std::array<QString, 9>, 101> CategoryData{};
 inline std::shared_ptr<ImageMetaData> tagwell;
