@@ -87,7 +87,6 @@ protected:
         skyloom::cyclelink::entries() = {};
         skyloom::outside::neighbours() = {};
         skyloom::MainWindow::eventHandlers() = {};
-        skyloom::startup::setStepRecorder({});
         skyloom::ui::setQuittingSource({});
         skyloom::ui::setSettingsSaver({});
         categoryThread.reset();
