@@ -309,9 +309,8 @@ void loadSettings() {
     }
     try {
         applyFixUps();
-    } catch (...) {
-        // A missing control was reported by the damaged-file path already or will be by the next
-        // save; the start-up goes on.
+    } catch (const fw::RuntimeException&) {
+        // A change handler failing on a default must not stop the start-up; the save reports it.
     }
 }
 
