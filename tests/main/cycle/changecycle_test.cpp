@@ -334,8 +334,9 @@ TEST_F(ChangeCycle, RealProcessorUnderXvfbSetsTheRootWindow) {
     ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
     ASSERT_TRUE(cycletest::pumpUntil(
         [&] { return data.bytes(QStringLiteral("wallpaper.log")).count('\n') >= 4; }, 60000));
-    QThread::msleep(500);
-    EXPECT_EQ(data.bytes(QStringLiteral("wallpaper.log")).count('\n'), 4);
+    // A second pass, were one wrongly started, would log too.
+    EXPECT_FALSE(cycletest::pumpUntil(
+        [&] { return data.bytes(QStringLiteral("wallpaper.log")).count('\n') > 4; }, 500));
     QProcess xprop;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), x->display());
