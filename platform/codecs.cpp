@@ -1,7 +1,10 @@
 #include "platform/codecs.h"
 
+#include "platform/exceptions.h"
 #include "platform/filenames.h"
+#include "platform/filewriter.h"
 #include "platform/masks.h"
+#include "platform/orientation.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -139,9 +142,13 @@ PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind 
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
     reader.setAllocationLimit(kAllocationLimitMiB);
+    // Photos are turned as their Exif data says; the reader's own turning is off so that every
+    // decoding path turns them alike.
+    const int orientation = exifOrientation(data);
     if (jpeg && options.targetSize.isValid()) {
         const QSize full = reader.size();
-        const QSize decoded = jpegScaledDecodeSize(full, options.targetSize);
+        const QSize decoded =
+            jpegScaledDecodeSize(full, orientedSize(options.targetSize, orientation));
         if (full.isValid() && decoded != full) {
             reader.setScaledSize(decoded);
         }
@@ -155,6 +162,9 @@ PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind 
         }
     } else {
         image = reader.read();
+    }
+    if (!image.isNull() && orientation != 1) {
+        image = orientedImage(image, orientation);
     }
     // Same-depth formats convert in place, sparing a copy of a large picture.
     if (!image.isNull() && image.format() != Picture::kFormat) {
@@ -180,33 +190,32 @@ QImage flattened(const Picture& picture) {
     return flat;
 }
 
-// Writes through "<folder>/.<name>.~tmp<pid>" and renames it over the target, so the target
-// is either the old file or the whole new one.
+// Encodes in memory, then writes through the whole-file writer: the target is either the old
+// file or the whole new one, and a temporary a killed writer left is cleared by the same rule
+// as every other data file's.
 bool writeThroughTemporary(const QImage& image, const QString& path, const char* format,
                            int quality) {
     if (image.isNull() || path.isEmpty()) {
         return false;
     }
-    const QFileInfo target(path);
-    const QString temporary = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                              QStringLiteral(".~tmp") +
-                              QString::number(QCoreApplication::applicationPid());
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        writer.setQuality(quality);
+        if (!writer.write(image)) {
+            return false;
+        }
+    }
+    try {
+        AtomicFile file(QFileInfo(path).absoluteFilePath());
+        file.write(bytes);
+        file.commit();
+    } catch (const IOException&) {
         return false;
     }
-    QImageWriter writer(&file, format);
-    writer.setQuality(quality);
-    bool ok = writer.write(image);
-    file.close();
-    ok = ok && file.error() == QFileDevice::NoError;
-    // QFile::rename refuses to replace an existing file; rename(2) replaces it atomically.
-    ok = ok && std::rename(QFile::encodeName(temporary).constData(),
-                           QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
-    if (!ok) {
-        QFile::remove(temporary);
-    }
-    return ok;
+    return true;
 }
 
 } // namespace
@@ -353,11 +362,13 @@ QSize pictureSize(const QString& path) {
     if (!openRegularFile(path, file)) {
         return {};
     }
+    // The Exif segment lies near the start; its orientation turns the size.
+    const int orientation = exifOrientation(file.peek(256 * 1024));
     QImageReader reader(&file);
     reader.setAutoTransform(false);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
-    return size.isValid() ? size : QSize();
+    return size.isValid() ? orientedSize(size, orientation) : QSize();
 }
 
 } // namespace fw

@@ -217,4 +217,12 @@ void TextArea::setTextColor(const QColor& colour) {
     setTextColour(edit(), QPalette::Text, colour);
 }
 
+void TextArea::setScrollbarVertical(bool on) {
+    edit()->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void TextArea::setScrollbarHorizontal(bool on) {
+    edit()->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
 } // namespace fw

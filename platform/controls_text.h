@@ -80,6 +80,10 @@ public:
     void setReadOnly(bool on);
     QColor TextColor() const { return colour_; }
     void setTextColor(const QColor& colour);
+    // Scroll bars: on keeps the bar always shown, off never shows it. Lines wrap at the area's
+    // width, so without a horizontal bar no text is out of reach.
+    void setScrollbarVertical(bool on);
+    void setScrollbarHorizontal(bool on);
 
     std::function<void()> TextChange;
 

@@ -58,12 +58,21 @@ std::optional<QColor> SelectColor(const QString& prompt, const QColor& start) {
     return chosen;
 }
 
-QString SelectFolder(const QString& prompt, const QString& start) {
+QString SelectFolder(const QString& prompt, const QString& start, const QString& actionCaption) {
     QString folder;
     if (DialogSink* sink = dialogSink()) {
-        folder = sink->selectFolder(prompt, start);
+        folder = sink->selectFolderAs(prompt, start, actionCaption);
     } else if (displayAvailable()) {
-        folder = QFileDialog::getExistingDirectory(nullptr, prompt, start);
+        // getExistingDirectory's dialog, with the action button's caption when one is given
+        QFileDialog dialog(nullptr, prompt, start);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (!actionCaption.isEmpty()) {
+            dialog.setLabelText(QFileDialog::Accept, actionCaption);
+        }
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            folder = dialog.selectedFiles().constFirst();
+        }
     }
     if (!folder.isEmpty() && !folder.endsWith(u'/')) {
         folder += u'/';
@@ -95,6 +104,13 @@ std::optional<QColor> RecordingDialogSink::selectColor(const QString& prompt, co
 QString RecordingDialogSink::selectFolder(const QString& prompt, const QString&) {
     log << QStringLiteral("SelectFolder: ") + prompt;
     return folders.isEmpty() ? QString() : folders.takeFirst();
+}
+
+QString RecordingDialogSink::selectFolderAs(const QString& prompt, const QString& start,
+                                            const QString& actionCaption) {
+    folderStarts << start;
+    folderCaptions << actionCaption;
+    return selectFolder(prompt, start);
 }
 
 QString RecordingDialogSink::openFile(const QString& prompt, const QString&) {

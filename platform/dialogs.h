@@ -29,6 +29,13 @@ public:
         (void)start;
         return {};
     }
+    // A folder chooser whose action button reads actionCaption ("" for the platform's own);
+    // by default answered as selectFolder.
+    virtual QString selectFolderAs(const QString& prompt, const QString& start,
+                                   const QString& actionCaption) {
+        (void)actionCaption;
+        return selectFolder(prompt, start);
+    }
     virtual QString openFile(const QString& prompt, const QString& filter) {
         (void)prompt;
         (void)filter;
@@ -57,11 +64,15 @@ public:
     std::vector<std::optional<QColor>> colours;
     QStringList folders;
     QStringList files;
-    QStringList menuChoices; // the text of the item to choose, at any depth; "" chooses none
-    QStringList starts;      // the start folder of each open-file dialog that gave one
+    QStringList menuChoices;    // the text of the item to choose, at any depth; "" chooses none
+    QStringList starts;         // the start folder of each open-file dialog that gave one
+    QStringList folderStarts;   // the start folder of each folder chooser ("" for none)
+    QStringList folderCaptions; // the action button caption of each folder chooser
 
     std::optional<QColor> selectColor(const QString& prompt, const QColor& start) override;
     QString selectFolder(const QString& prompt, const QString& start) override;
+    QString selectFolderAs(const QString& prompt, const QString& start,
+                           const QString& actionCaption) override;
     QString openFile(const QString& prompt, const QString& filter) override;
     QString openFileIn(const QString& prompt, const QString& filter, const QString& start) override;
     MenuItem* popup(MenuItem& menu) override;
@@ -74,8 +85,11 @@ DialogSink* dialogSink();
 
 // The colour chosen, or nothing when cancelled.
 std::optional<QColor> SelectColor(const QString& prompt, const QColor& start);
-// An absolute folder path ending in "/", or "" when cancelled.
-QString SelectFolder(const QString& prompt = {}, const QString& start = {});
+// An absolute folder path ending in "/", or "" when cancelled. start: the folder the dialog
+// opens in ("" for the platform's choice); actionCaption: its action button ("" for the
+// platform's own).
+QString SelectFolder(const QString& prompt = {}, const QString& start = {},
+                     const QString& actionCaption = {});
 // An absolute file path, or "" when cancelled. filter as Qt writes it: "Pictures (*.jpg *.png)".
 // start: the folder (or a file in it) the dialog opens in; "" for Qt's choice.
 QString GetOpenFile(const QString& prompt = {}, const QString& filter = {},

@@ -269,7 +269,7 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
     file.commit();
 }
 
-void appendWhole(const QString& path, const QByteArray& bytes) {
+qint64 appendWhole(const QString& path, const QByteArray& bytes) {
     const QByteArray name = QFile::encodeName(path);
     // Without blocking: a FIFO put in the file's place would wait for a reader.
     const int fd =
@@ -324,6 +324,28 @@ void appendWhole(const QString& path, const QByteArray& bytes) {
     ::close(fd);
     if (error != 0) {
         throw IOException(QStringLiteral("append failed: ") + path + QStringLiteral(": ") +
+                          errorText(error));
+    }
+    return before;
+}
+
+void truncateFile(const QString& path, qint64 length) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    int error = fd < 0 ? errno : 0;
+    if (error == 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        error = EINVAL;
+    }
+    while (error == 0 && ::ftruncate(fd, length) != 0) {
+        if (errno != EINTR) {
+            error = errno;
+        }
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (error != 0) {
+        throw IOException(QStringLiteral("cannot cut back ") + path + QStringLiteral(": ") +
                           errorText(error));
     }
 }

@@ -71,7 +71,11 @@ void writeWholeFile(const QString& path, const QByteArray& bytes);
 // Appends bytes to the file at path (created when missing) in one piece: after a failed or
 // short write the file is cut back to its length before, so a reader never meets half an
 // entry. Throws IOException on failure. The write-fault seam counts these bytes too.
-void appendWhole(const QString& path, const QByteArray& bytes);
+// Gives the file's length before the append.
+qint64 appendWhole(const QString& path, const QByteArray& bytes);
+// Cuts the regular file at path back to length (what an append made undone). Throws
+// IOException on failure.
+void truncateFile(const QString& path, qint64 length);
 
 // Removes, in folder, the temporaries that writers which no longer run left for targets whose
 // name satisfies ofTarget (a killed writer cannot clean up after itself).

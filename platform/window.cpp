@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/menu.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -310,8 +311,17 @@ void Window::finishClose() {
 void Window::showEvent(QShowEvent* event) {
     if (!placed_ && centred_) {
         placed_ = true;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
+        QWidget* active = overActive_ ? QApplication::activeWindow() : nullptr;
+        if (active == this || (active && !active->isVisible())) {
+            active = nullptr;
+        }
+        QRect area;
+        if (active) {
+            area = active->frameGeometry();
+        } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            area = screen->availableGeometry();
+        }
+        if (area.isValid()) {
             QRect frame = frameGeometry();
             frame.moveCenter(area.center());
             move(frame.topLeft());

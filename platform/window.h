@@ -77,6 +77,12 @@ public:
     void setMaxSize(int width, int height);
     // Centred on the main screen when first shown (the default); false keeps Qt's placement.
     void setCentred(bool centred) { centred_ = centred; }
+    // When first shown, centred over the active window instead (the main screen while none is
+    // active); implies centring.
+    void setCentredOverActive(bool on) {
+        overActive_ = on;
+        centred_ = centred_ || on;
+    }
     // A floating window (a utility window that stays above the program's other windows).
     void setFloating(bool floating);
 
@@ -201,6 +207,7 @@ private:
     bool maximizeButton_ = false;
     bool closeButton_ = true;
     bool centred_ = true;
+    bool overActive_ = false;
     bool floating_ = false;
     bool placed_ = false;
     bool opened_ = false;

@@ -59,14 +59,31 @@ void rollOver(const fw::FolderItemPtr& log) {
 
 } // namespace
 
-void saveLog() {
-    if (!chkLogActive) {
-        return;
-    }
+namespace {
+
+fw::FolderItemPtr rolledLog() {
     const fw::FolderItemPtr log = dataFile(QStringLiteral("wallpaper.log"));
     if (fw::deref(log).Exists() && log->Length() > kLogRollOverBytes) {
         rollOver(log);
     }
+    return log;
+}
+
+QStringList linesFor(const PerMonitor<bool>& logged) {
+    return passLogLines(Papers, MonitorCount, logged, fw::Date().SQLDateTime());
+}
+
+QByteArray bytesOf(const QStringList& lines) {
+    return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+}
+
+} // namespace
+
+void saveLog() {
+    if (!chkLogActive) {
+        return;
+    }
+    const fw::FolderItemPtr log = rolledLog();
     // A monitor counts when its new picture was written and, outside the update mode
     // (which sets no desktop), is shown.
     const bool update = fw::textEquals(forcedMode, QStringLiteral("UPDATE"));
@@ -74,13 +91,55 @@ void saveLog() {
     for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
         logged[n] = desktopFileWritten[n] && (update || desktopFileShown[n]);
     }
-    const QStringList lines = passLogLines(Papers, MonitorCount, logged, fw::Date().SQLDateTime());
+    const QStringList lines = linesFor(logged);
     if (lines.isEmpty()) {
         return;
     }
     // One write for the whole pass: a kill or a full disk leaves the log without this pass's
     // entries, never with part of one, which would put every later entry out of step.
-    fw::appendWhole(log->path(), (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    fw::appendWhole(log->path(), bytesOf(lines));
+}
+
+LogReservation reserveLog(const PerMonitor<bool>& shown) {
+    LogReservation reservation;
+    if (!chkLogActive) {
+        return reservation;
+    }
+    PerMonitor<bool> logged{};
+    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+        logged[n] = desktopFileWritten[n] && shown[n];
+    }
+    reservation.lines = linesFor(logged);
+    if (reservation.lines.isEmpty()) {
+        return reservation;
+    }
+    const fw::FolderItemPtr log = rolledLog();
+    reservation.before = fw::appendWhole(log->path(), bytesOf(reservation.lines));
+    reservation.path = log->path();
+    return reservation;
+}
+
+void settleLog(const LogReservation& reservation, const PerMonitor<bool>& shown) {
+    if (reservation.path.isEmpty()) {
+        return;
+    }
+    PerMonitor<bool> logged{};
+    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+        logged[n] = desktopFileWritten[n] && shown[n];
+    }
+    const QStringList lines = linesFor(logged);
+    // The reserved entries stand when they are what happened (the date-time aside).
+    bool same = lines.size() == reservation.lines.size();
+    for (qsizetype i = 0; same && i < lines.size(); i += 4) {
+        same = lines.mid(i, 3) == reservation.lines.mid(i, 3);
+    }
+    if (same) {
+        return;
+    }
+    fw::truncateFile(reservation.path, reservation.before);
+    if (!lines.isEmpty()) {
+        fw::appendWhole(reservation.path, bytesOf(lines));
+    }
 }
 
 } // namespace slproc::Module1

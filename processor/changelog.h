@@ -34,4 +34,16 @@ namespace slproc::Module1 {
 // once wallpaper.bak holds its copy; when the copy fails the entries go to the old log.
 void saveLog();
 
+// The entries of a pass that sets the desktop, appended before it is set so that a change that
+// shows always finds room in the log: reserveLog appends them as if every written picture will
+// show (rolling over first, as saveLog does) and throws fw::IOException when they do not fit;
+// settleLog then puts the entries of what is really shown in their place.
+struct LogReservation {
+    QString path;      // empty: nothing was appended (logging off, or no entry)
+    qint64 before = 0; // the log's length before
+    QStringList lines; // what was appended
+};
+LogReservation reserveLog(const PerMonitor<bool>& shown);
+void settleLog(const LogReservation& reservation, const PerMonitor<bool>& shown);
+
 } // namespace slproc::Module1

@@ -1,8 +1,10 @@
 #include "processor/desktopfiles.h"
 
+#include "platform/filewriter.h"
 #include "platform/folderitem.h"
 #include "platform/textstream.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
@@ -72,6 +74,18 @@ void removeDesktopFiles(const QStringList& paths, const QString& dataFolderPath)
     }
 }
 
+void removeUnlistedDesktopFiles(const QStringList& listed, const QString& dataFolderPath) {
+    const QDir folder(dataFolderPath);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString path = folder.filePath(name);
+        if (isDesktopFileName(name) && !listed.contains(path) &&
+            isRemovableDesktopFile(path, dataFolderPath)) {
+            QFile::remove(path);
+        }
+    }
+    fw::removeStaleTemporaries(dataFolderPath, isDesktopFileName);
+}
+
 } // namespace slproc
 
 namespace slproc::Module1 {
@@ -104,9 +118,16 @@ void loadLastMacFiles() {
 }
 
 void saveLastMacFiles() {
+    // Lines keep their monitor's place; trailing ones that name no file are left out.
+    int last = 0;
+    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+        if (!lastMacFile[n].isEmpty()) {
+            last = n;
+        }
+    }
     const fw::TextOutputStreamPtr out =
         fw::TextOutputStream::Create(dataFile(QStringLiteral("macfiles.lst")));
-    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+    for (int n = 1; n <= last; ++n) {
         out->WriteLine(lastMacFile[n]);
     }
     out->Close();

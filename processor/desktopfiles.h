@@ -34,6 +34,13 @@ DesktopFilePlan planDesktopFiles(const Module1::PerMonitor<QString>& previous,
 // Deletes the files of `paths` that isRemovableDesktopFile allows; failures are passed over.
 void removeDesktopFiles(const QStringList& paths, const QString& dataFolderPath);
 
+// What a killed pass leaves behind: its own desktop files that no list names (it died before
+// writing macfiles.lst, or after unlisting them) and the temporaries of its writers. Removes
+// every desktop file directly in the data folder that `listed` does not name, and the
+// temporaries of desktop files whose writer no longer runs. Call only once every desktop shows
+// a listed file, so nothing a desktop shows by name goes.
+void removeUnlistedDesktopFiles(const QStringList& listed, const QString& dataFolderPath);
+
 } // namespace slproc
 
 namespace slproc::Module1 {

@@ -81,12 +81,66 @@ void writeMonitorFiles(int monitor) {
     }
 }
 
+namespace {
+
+void setList(const PerMonitor<QString>& list) {
+    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+        lastMacFile[static_cast<size_t>(n)] = list[static_cast<size_t>(n)];
+    }
+}
+
+// Room for the record comes before the desktop changes: the list names this pass's new files
+// and the log holds its entries before any desktop shows them. When that room is not there the
+// desktop stays as it was, the new files go, and the pass says so; a change that shows is
+// therefore always listed and logged.
+bool recordBeforeShowing(const PerMonitor<QString>& fresh, LogReservation& reservation) {
+    PerMonitor<bool> expected{};
+    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+        expected[static_cast<size_t>(n)] = desktopFileWritten[static_cast<size_t>(n)];
+    }
+    const DesktopFilePlan provisional =
+        planDesktopFiles(previousMacFile, fresh, desktopFileWritten, expected, MonitorCount);
+    try {
+        setList(provisional.list);
+        saveLastMacFiles();
+        reservation = reserveLog(expected);
+        return true;
+    } catch (const fw::RuntimeException& e) {
+        debugLine(QStringLiteral("Cannot record the change: ") + e.Message());
+    }
+    setList(previousMacFile);
+    try {
+        saveLastMacFiles();
+    } catch (const fw::RuntimeException&) {
+        // The earlier list stays when it cannot be replaced either.
+    }
+    QStringList unshown;
+    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+        if (desktopFileWritten[static_cast<size_t>(n)]) {
+            unshown << fresh[static_cast<size_t>(n)];
+        }
+    }
+    removeDesktopFiles(unshown, dataFolderItem()->path());
+    desktopFileWritten.fill(false);
+    if (!SLProcWarnings) {
+        fw::MsgBox(QStringLiteral("An error occured whilst trying to save wallpaper"));
+    }
+    return false;
+}
+
+} // namespace
+
 void endPass() {
     debugLine(QStringLiteral("All done - apply new wallpaper"));
     const bool update = fw::textEquals(forcedMode, QStringLiteral("UPDATE"));
     desktopFileShown.fill(false);
+    const QString folder = dataFolderItem()->path();
+    const PerMonitor<QString> fresh = lastMacFile;
+    LogReservation reservation;
+    bool recorded = true;
     if (!update) {
-        if (!setWallpaperMac() && !SLProcWarnings) {
+        recorded = recordBeforeShowing(fresh, reservation);
+        if (recorded && !setWallpaperMac() && !SLProcWarnings) {
             fw::MsgBox(QStringLiteral("An error occured while trying to change wallpapers"));
         }
     } else {
@@ -96,16 +150,33 @@ void endPass() {
         out->Close();
     }
     // The list keeps what each desktop shows; files no desktop shows any more go.
-    const DesktopFilePlan plan = planDesktopFiles(previousMacFile, lastMacFile, desktopFileWritten,
+    const DesktopFilePlan plan = planDesktopFiles(previousMacFile, fresh, desktopFileWritten,
                                                   desktopFileShown, MonitorCount);
-    if (!update) {
-        for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
-            lastMacFile[static_cast<size_t>(n)] = plan.list[static_cast<size_t>(n)];
+    if (!update && recorded) {
+        setList(plan.list);
+        try {
+            saveLastMacFiles();
+        } catch (const fw::RuntimeException& e) {
+            // The list written before the desktop changed names every file that may show.
+            debugLine(QStringLiteral("List not updated: ") + e.Message());
         }
-        saveLastMacFiles();
+        try {
+            settleLog(reservation, desktopFileShown);
+        } catch (const fw::RuntimeException& e) {
+            debugLine(QStringLiteral("Log not settled: ") + e.Message());
+        }
     }
-    const QString folder = dataFolderItem()->path();
     removeDesktopFiles(plan.remove, folder);
+    // Once every desktop shows this pass's listed file, what killed passes left can go.
+    bool allShown = !update && recorded && MonitorCount >= 1;
+    QStringList listed;
+    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+        allShown = allShown && desktopFileShown[static_cast<size_t>(n)];
+        listed << lastMacFile[static_cast<size_t>(n)];
+    }
+    if (allShown) {
+        removeUnlistedDesktopFiles(listed, folder);
+    }
     // Previews of monitors no longer in use.
     for (int i = MonitorCount + 1; i <= 10; ++i) {
         const fw::FolderItemPtr old = dataFile(previewName(i));
@@ -124,7 +195,9 @@ void endPass() {
         out->Write(debugLog);
         out->Close();
     }
-    saveLog();
+    if (update) {
+        saveLog();
+    }
 }
 
 } // namespace slproc::Module1

@@ -10,7 +10,6 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/folderitem.h"
-#include "platform/specialfolder.h"
 #include "platform/thread.h"
 #include "platform/webservice.h"
 
@@ -41,10 +40,6 @@ void openWebAddress(const QString& url) {
         return;
     }
     QDesktopServices::openUrl(QUrl(url));
-}
-
-void openFile(const QString& path) {
-    outside::openWithDefault(path);
 }
 
 } // namespace
@@ -107,12 +102,7 @@ void btnPrefs_Action() {
 
 void btnHelp_Action() {
     closeGuideBoxes();
-    const fw::FolderItemPtr program = fw::SpecialFolder::ApplicationFolder();
-    const fw::FolderItemPtr help = program ? program->Child(u"help"_s) : nullptr;
-    const fw::FolderItemPtr page = help ? help->Child(u"skyloom.htm"_s) : nullptr;
-    if (page && page->Exists()) {
-        openFile(page->AbsolutePath());
-    }
+    outside::openHelpPage();
 }
 
 void btnCloseWindow_Action() {

@@ -1,6 +1,7 @@
 #include "main/app/neighbours.h"
 
 #include "platform/folderitem.h"
+#include "platform/specialfolder.h"
 
 #include <QTextStream>
 
@@ -18,6 +19,15 @@ void openWithDefault(const QString& path) {
     }
     if (const fw::FolderItemPtr item = fw::FolderItem::fromPath(path)) {
         item->Launch();
+    }
+}
+
+void openHelpPage() {
+    const fw::FolderItemPtr program = fw::SpecialFolder::ApplicationFolder();
+    const fw::FolderItemPtr help = program ? program->Child(QStringLiteral("help")) : nullptr;
+    const fw::FolderItemPtr page = help ? help->Child(QStringLiteral("skyloom.htm")) : nullptr;
+    if (page && page->Exists()) {
+        openWithDefault(page->AbsolutePath());
     }
 }
 

@@ -69,6 +69,10 @@ Neighbours& neighbours();
 // Opens a file or folder with its default application through openFile (Launch when unset).
 void openWithDefault(const QString& path);
 
+// Opens the help page help/skyloom.htm beside the program through openWithDefault; nothing
+// happens when the page is missing.
+void openHelpPage();
+
 // Calls an entry, or reports on standard error that `what` is not part of this build.
 void callOrReport(const std::function<void()>& entry, const char* what);
 

@@ -32,6 +32,7 @@
 #include "main/ui/dialogs/appexclusionswindow.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/dialogopeners.h"
+#include "main/ui/dialogs/importxmpwindow.h"
 #include "main/ui/dialogs/messagewindow.h"
 #include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
@@ -234,6 +235,9 @@ void installApplication() {
     });
     outside::neighbours().showImportCategories = [] {
         frmImportCategories()->Show();
+    };
+    outside::neighbours().showImportXMP = [] {
+        frmImportXMP()->Show();
     };
 
     selection::setMessageSink([](const QString& line) { frmMessage()->appendIssue(line); });

@@ -31,7 +31,8 @@ PreProcessWindow::PreProcessWindow()
 }
 
 void PreProcessWindow::btnPreProcess11_Action() {
-    const QString folder = fw::SelectFolder(QStringLiteral("Select a folder for this category"));
+    const QString folder = fw::SelectFolder(QStringLiteral("Select a folder for this category"), {},
+                                            QStringLiteral("Select"));
     if (!folder.isEmpty()) {
         txtExportTo()->setText(folder);
     }

@@ -253,6 +253,51 @@ TEST_F(Codecs, EveryAcceptedFormatOpens) {
     }
 }
 
+TEST_F(Codecs, PhotosAreTurnedAsTheirExifOrientationSays) {
+    if (QProcess::execute(QStringLiteral("exiftool"), {QStringLiteral("-ver")}) != 0) {
+        GTEST_SKIP() << "exiftool is not installed (scripts/setup.sh installs it)";
+    }
+    // Stored rows: the left half red, the right half blue.
+    auto stored = fw::Picture::create(32, 16);
+    stored->image().fill(QColor(220, 20, 20));
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 16; x < 32; ++x) {
+            stored->setPixel(x, y, QColor(20, 20, 220));
+        }
+    }
+    struct Case {
+        int orientation;
+        QSize size;
+        bool redFirst; // red at the left (1 to 4) or at the top (5 to 8)
+    };
+    const Case cases[] = {{1, {32, 16}, true},  {2, {32, 16}, false}, {3, {32, 16}, false},
+                          {4, {32, 16}, true},  {5, {16, 32}, true},  {6, {16, 32}, true},
+                          {7, {16, 32}, false}, {8, {16, 32}, false}};
+    for (const Case& c : cases) {
+        const QString path = file(QStringLiteral("o%1.jpg").arg(c.orientation));
+        ASSERT_TRUE(fw::saveJPEG(*stored, path, 95));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("exiftool"),
+                                    {QStringLiteral("-q"), QStringLiteral("-n"),
+                                     QStringLiteral("-overwrite_original"),
+                                     QStringLiteral("-Orientation=%1").arg(c.orientation), path}),
+                  0);
+        EXPECT_EQ(fw::pictureSize(path), c.size) << c.orientation;
+        const fw::PicturePtr picture = fw::OpenAsPicture(path);
+        ASSERT_NE(picture, nullptr) << c.orientation;
+        ASSERT_EQ(QSize(picture->Width(), picture->Height()), c.size) << c.orientation;
+        const QColor first =
+            c.size.width() > c.size.height() ? picture->Pixel(4, 8) : picture->Pixel(8, 4);
+        EXPECT_EQ(first.red() > first.blue(), c.redFirst) << c.orientation;
+        // Scaled decoding covers the turned target.
+        fw::PictureOpenOptions scaled;
+        scaled.targetSize = c.size / 4;
+        const fw::PicturePtr small = fw::openPicture(path, scaled);
+        ASSERT_NE(small, nullptr);
+        EXPECT_GE(small->Width(), c.size.width() / 4) << c.orientation;
+        EXPECT_GE(small->Height(), c.size.height() / 4) << c.orientation;
+    }
+}
+
 TEST_F(Codecs, WhatIsNotAPictureGivesNothing) {
     writeAll(file("text.jpg"), "just some text, not a picture\n");
     writeAll(file("empty.png"), QByteArray());

@@ -131,9 +131,12 @@ TEST_F(SinkTest, TheSinkAnswersAndRecords) {
     sink->files = {QStringLiteral("/home/me/a.jpg")};
     EXPECT_EQ(fw::SelectColor(QStringLiteral("Text colour"), Qt::black), QColor(255, 128, 0));
     EXPECT_FALSE(fw::SelectColor(QStringLiteral("Shadow colour"), Qt::black).has_value());
-    EXPECT_EQ(fw::SelectFolder(QStringLiteral("Watch folder")),
+    EXPECT_EQ(fw::SelectFolder(QStringLiteral("Watch folder"), QStringLiteral("/home/me/"),
+                               QStringLiteral("Select")),
               QStringLiteral("/home/me/Pictures/"));
     EXPECT_EQ(fw::SelectFolder(), QString());
+    EXPECT_EQ(sink->folderStarts, (QStringList{QStringLiteral("/home/me/"), QString()}));
+    EXPECT_EQ(sink->folderCaptions, (QStringList{QStringLiteral("Select"), QString()}));
     EXPECT_EQ(fw::GetOpenFile(QStringLiteral("Picture")), QStringLiteral("/home/me/a.jpg"));
     EXPECT_EQ(sink->log,
               (QStringList{QStringLiteral("SelectColor: Text colour"),

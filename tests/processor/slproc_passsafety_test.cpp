@@ -1,14 +1,17 @@
 // The built SLProc where a user's machine differs from the happy path: every accepted picture
 // format, a FIFO where a file should be, a display that is gone, a held lock, damaged change
 // logs, leftovers of killed passes.
+#include "processor/filters/changelogentries.h"
 #include "processor/passlock.h"
 #include "tests/processor/slproc_home.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -157,6 +160,16 @@ bool windowAppears(const QString& display, const QString& title) {
     return search.waitForFinished(40000) && search.exitCode() == 0;
 }
 
+// Whether the root window has a background pixmap of ours (a fresh Xvfb has none).
+bool rootWindowHasPicture(const QString& display) {
+    QProcess prop;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    prop.setProcessEnvironment(env);
+    prop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_XROOTPMAP_ID")});
+    return prop.waitForFinished(20000) && prop.readAllStandardOutput().contains("pixmap id");
+}
+
 TEST(SLProcSafety, APassWaitingOnAPersonLetsTheNextChangeThrough) {
     const auto x = startDisplay();
     if (!x) {
@@ -182,6 +195,141 @@ TEST(SLProcSafety, APassWaitingOnAPersonLetsTheNextChangeThrough) {
     EXPECT_TRUE(home.read(QStringLiteral("wallpaper.log")).contains("next.jpg"));
     waiting.kill();
     waiting.waitForFinished();
+}
+
+} // namespace
+
+namespace {
+
+TEST(SLProcSafety, APassClearsWhatKilledPassesLeft) {
+    const auto x = startDisplay();
+    if (!x) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    Home home;
+    // A writer that no longer runs (above any pid the kernel gives).
+    const QString deadPid = QStringLiteral("999999999");
+    const QString listedBefore = QStringLiteral("skyloom1_2001-01-01 00-00-00.jpg");
+    const QStringList leftovers{QStringLiteral("skyloom1_2001-01-01 00-00-05.jpg"),
+                                QStringLiteral("skyloom2_2001-01-01 00-00-05.jpg"),
+                                QStringLiteral(".skyloom1_2001-01-01 00-00-09.jpg.~") + deadPid +
+                                    QStringLiteral("-1")};
+    for (const QString& name : leftovers + QStringList{listedBefore}) {
+        home.write(name, "left by a killed pass");
+    }
+    home.write(QStringLiteral("unrelated.jpg"), "keep me");
+    home.write(QStringLiteral("macfiles.lst"), (home.file(listedBefore) + "\n").toUtf8());
+    // A log whose last entry lost its last line.
+    home.write(QStringLiteral("wallpaper.log"),
+               "/p/old.jpg\nold.jpg\nM\n2001-01-01 00:00:00\n/p/cut.jpg\ncut.jpg\n1\n");
+    home.handOver(home.makePicture(QStringLiteral("sea.jpg")));
+    ASSERT_EQ(home.run(x->display()).exitCode, 0);
+
+    const QStringList files = home.desktopFiles();
+    ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
+    EXPECT_EQ(home.read(QStringLiteral("macfiles.lst")), (home.file(files[0]) + "\n").toUtf8());
+    EXPECT_FALSE(QFile::exists(home.file(leftovers[2])));
+    EXPECT_TRUE(home.exists(QStringLiteral("unrelated.jpg")));
+    const QStringList log =
+        QString::fromUtf8(home.read(QStringLiteral("wallpaper.log"))).split(u'\n');
+    const auto entries = Filters::readChangeLogEntries(log);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].fileName, QStringLiteral("old.jpg"));
+    EXPECT_EQ(entries[1].fileName, QStringLiteral("sea.jpg"));
+}
+
+} // namespace
+
+namespace {
+
+// A small tmpfs mounted over the data folder for the test's life (root only; otherwise the
+// test is skipped), its earlier content copied in.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& folder) : folder_(folder) {
+        QTemporaryDir keep;
+        if (QProcess::execute(QStringLiteral("cp"),
+                              {QStringLiteral("-a"), folder + QStringLiteral("/."), keep.path()}) !=
+                0 ||
+            QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=8m"), QStringLiteral("tmpfs"), folder}) != 0) {
+            return;
+        }
+        mounted_ = true;
+        QProcess::execute(QStringLiteral("cp"),
+                          {QStringLiteral("-a"), keep.path() + QStringLiteral("/."), folder});
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            QProcess::execute(QStringLiteral("umount"), {folder_});
+        }
+    }
+    bool mounted() const { return mounted_; }
+    // Fills the disk until only `room` bytes are left.
+    bool leave(qint64 room) const {
+        struct statvfs st {};
+        if (::statvfs(QFile::encodeName(folder_).constData(), &st) != 0) {
+            return false;
+        }
+        const qint64 free = qint64(st.f_bavail) * qint64(st.f_frsize);
+        QFile filler(folder_ + QStringLiteral("/filler"));
+        return free >= room && filler.open(QIODevice::WriteOnly) &&
+               filler.write(QByteArray(free - room, 'f')) == free - room;
+    }
+    void emptyFiller() const { QFile::remove(folder_ + QStringLiteral("/filler")); }
+
+private:
+    QString folder_;
+    bool mounted_ = false;
+};
+
+qint64 pages(qint64 bytes) {
+    return (bytes + 4095) / 4096 * 4096;
+}
+
+TEST(SLProcSafety, ANearlyFullDiskShowsNoChangeThatCannotBeRecorded) {
+    const auto x = startDisplay();
+    if (!x) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    // The sizes of the pass's pictures, from a run with room to spare on a display of its own.
+    const auto probeDisplay = startDisplay();
+    ASSERT_TRUE(probeDisplay);
+    Home probe;
+    probe.handOver(probe.makePicture(QStringLiteral("sea.jpg")));
+    ASSERT_EQ(probe.run(probeDisplay->display()).exitCode, 0);
+    ASSERT_EQ(probe.desktopFiles().size(), 1);
+    const qint64 pictures = pages(QFileInfo(probe.file(QStringLiteral("monitor 1.jpg"))).size()) +
+                            pages(QFileInfo(probe.file(probe.desktopFiles()[0])).size());
+
+    Home home;
+    const QString picture = home.makePicture(QStringLiteral("sea.jpg"));
+    home.handOver(picture);
+    const SmallDisk disk(home.data());
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    }
+    // Room for the pictures, none for the list and the log.
+    ASSERT_TRUE(disk.leave(pictures));
+    const RunResult full = home.run(x->display());
+    EXPECT_EQ(full.exitCode, 0);
+    EXPECT_TRUE(full.standardError.contains("An error occured whilst trying to save wallpaper"))
+        << full.standardError.toStdString();
+    EXPECT_TRUE(home.desktopFiles().isEmpty()) << "a shown file that no list names";
+    EXPECT_TRUE(home.read(QStringLiteral("macfiles.lst")).isEmpty());
+    EXPECT_FALSE(rootWindowHasPicture(x->display())) << "the desktop changed unrecorded";
+
+    disk.emptyFiller();
+    ASSERT_EQ(home.run(x->display()).exitCode, 0);
+    const QStringList files = home.desktopFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(home.read(QStringLiteral("macfiles.lst")), (home.file(files[0]) + "\n").toUtf8());
+    EXPECT_EQ(Filters::readChangeLogEntries(
+                  QString::fromUtf8(home.read(QStringLiteral("wallpaper.log"))).split(u'\n'))
+                  .size(),
+              1u);
+    EXPECT_TRUE(rootWindowHasPicture(x->display()));
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include "platform/exceptions.h"
 #include "platform/folderitem.h"
 #include "platform/messagebox.h"
-#include "platform/specialfolder.h"
 #include "platform/strings.h"
 #include "platform/thread.h"
 
@@ -47,8 +46,8 @@ ImportCategoriesWindow::ImportCategoriesWindow() : Window(kWidth, kHeight, u"Imp
 }
 
 void ImportCategoriesWindow::btnFolderSelect_Action() {
-    const QString folder =
-        fw::SelectFolder(u"Select a folder for this category"_s, Module1::previousFolderPath);
+    const QString folder = fw::SelectFolder(u"Select a folder for this category"_s,
+                                            Module1::previousFolderPath, u"Select"_s);
     if (folder.isEmpty()) {
         return;
     }
@@ -155,12 +154,7 @@ void ImportCategoriesWindow::btnHelp_Action() {
     if (const auto& close = outside::neighbours().closeZivGuideBox) {
         close();
     }
-    const fw::FolderItemPtr program = fw::SpecialFolder::ApplicationFolder();
-    const fw::FolderItemPtr help = program ? program->Child(u"help"_s) : nullptr;
-    const fw::FolderItemPtr page = help ? help->Child(u"skyloom.htm"_s) : nullptr;
-    if (page && page->Exists()) {
-        outside::openWithDefault(page->AbsolutePath());
-    }
+    outside::openHelpPage();
 }
 
 } // namespace skyloom

@@ -58,8 +58,8 @@ void clean(fw::ComboBox* box) {
 
 void btnBrowseWatch_Action() {
     MainWindow* main = frmSkyloom();
-    const QString folder =
-        fw::SelectFolder(u"Select a folder for this category"_s, Module1::previousFolderPath);
+    const QString folder = fw::SelectFolder(u"Select a folder for this category"_s,
+                                            Module1::previousFolderPath, u"Select"_s);
     if (folder.isEmpty()) {
         enablePictureButtons(true);
         return;

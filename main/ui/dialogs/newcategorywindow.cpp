@@ -114,8 +114,8 @@ void NewCategoryWindow::btnCancel_Action() {
 }
 
 void NewCategoryWindow::btnFolderSelect_Action() {
-    const QString folder =
-        fw::SelectFolder(u"Select a folder for this category"_s, Module1::previousFolderPath);
+    const QString folder = fw::SelectFolder(u"Select a folder for this category"_s,
+                                            Module1::previousFolderPath, u"Select"_s);
     if (folder.isEmpty()) {
         return;
     }

@@ -12,6 +12,7 @@
 #include "main/state/seams.h"
 #include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/dialogs/exclusionswindow.h"
+#include "main/ui/dialogs/importxmpwindow.h"
 #include "main/ui/dialogs/newcategorywindow.h"
 #include "main/ui/dialogs/newgroupingwindow.h"
 #include "main/ui/dialogs/zivnamewindows.h"
@@ -171,4 +172,12 @@ TEST_F(Wiring, TheAboutBoxIsPartOfThisBuild) {
     skyloom::outside::neighbours().showAbout();
     ASSERT_TRUE(skyloom::frmAboutExists());
     EXPECT_TRUE(skyloom::frmAbout()->Visible());
+}
+
+TEST_F(Wiring, TheKeywordImportWindowIsPartOfThisBuild) {
+    ASSERT_TRUE(skyloom::outside::neighbours().showImportXMP);
+    skyloom::outside::neighbours().showImportXMP();
+    ASSERT_TRUE(skyloom::frmImportXMPExists());
+    EXPECT_TRUE(skyloom::frmImportXMP()->Visible());
+    skyloom::frmImportXMP()->Close();
 }

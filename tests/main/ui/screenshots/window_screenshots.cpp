@@ -12,6 +12,8 @@
 #include "main/ui/categorypanel/panelrules.h"
 #include "main/ui/dialogs/appexclusionswindow.h"
 #include "main/ui/dialogs/exclusionswindow.h"
+#include "main/ui/dialogs/importxmpwindow.h"
+#include "main/ui/dialogs/messagewindow.h"
 #include "main/ui/dialogs/newcategorywindow.h"
 #include "main/ui/dialogs/newgroupingwindow.h"
 #include "main/ui/dialogs/previewwindow.h"
@@ -436,6 +438,19 @@ int main(int argc, char** argv) {
     shoot(exclusions, folder, u"exclusions"_s);
     exclusions->Close();
     shootEffectsLibrary(folder);
+
+    // The keyword import and the message list.
+    skyloom::ImportXMPWindow* importXmp = skyloom::frmImportXMP();
+    importXmp->txtWatchFolder()->setText(u"/home/user/Pictures/Tagged/"_s);
+    importXmp->Show();
+    shoot(importXmp, folder, u"import-xmp"_s);
+    importXmp->Close();
+    skyloom::MessageWindow* messages = skyloom::frmMessage();
+    messages->appendIssue(u"Unable to find a suitable wallpaper for monitor 2"_s);
+    messages->appendIssue(u"Category Trips is empty"_s);
+    messages->Show();
+    shoot(messages, folder, u"messages"_s);
+    messages->Hide();
 
     return failures == 0 ? 0 : 1;
 }

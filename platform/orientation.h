@@ -1,0 +1,22 @@
+#pragma once
+// A photo's EXIF orientation: cameras and phones store the sensor's rows as they came and say in
+// tag 0112 how to turn them, so a picture is turned before anyone sees it, and its width and
+// height are those of the turned picture.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+namespace fw {
+
+// The orientation (1 to 8) a JPEG's Exif segment or a TIFF file's first directory gives; 1 when
+// there is none or the data cannot say. Reads only what lies within data.
+int exifOrientation(const QByteArray& data);
+
+// The picture turned as the orientation says (1, and anything outside 2 to 8, leave it as it is).
+QImage orientedImage(const QImage& image, int orientation);
+
+// The size after turning: 5 to 8 swap width and height.
+QSize orientedSize(QSize stored, int orientation);
+
+} // namespace fw
