@@ -1,4 +1,4 @@
-#include "main/effects/profileeditor.h"
+#include "main/ui/effectseditor/profileeditor.h"
 
 #include "main/effects/profilefiles.h"
 #include "main/effects/profileformat.h"
