@@ -98,7 +98,9 @@ int main(int argc, char** argv) {
         m.ReadFile(file.toStdString(), false);
         printed += describe(m.TIFFData.get()) + describe(m.ExifData.get()) +
                    describe(m.GPSData.get()) + describe(m.Interoperability.get()) +
-                   describe(m.IPTCData.get()) +
+                   describe(m.IPTCData.get()) + describe(m.Photoshop.get()) +
+                   describe(m.ColorProfile.get()) + describe(m.SubIFD.get()) +
+                   (m.Thumbnail ? describe(m.Thumbnail->TIFFData.get()) : 0) +
                    (m.Thumbnail ? m.Thumbnail->PictureData().size() : 0);
     }
     const double ours = double(timer.nsecsElapsed()) / 1e3 / files.size();

@@ -210,4 +210,97 @@ std::string utf16ToUtf8(std::string_view data, bool little) {
     return out;
 }
 
+namespace {
+// Length of the valid UTF-8 sequence at i and its code point; 0 when none starts there.
+std::size_t utf8Sequence(std::string_view text, std::size_t i, std::uint32_t& cp) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    std::uint32_t least = 0;
+    if (b0 < 0x80) {
+        cp = b0;
+        return 1;
+    }
+    if ((b0 & 0xE0) == 0xC0) {
+        length = 2;
+        cp = b0 & 0x1F;
+        least = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        length = 3;
+        cp = b0 & 0x0F;
+        least = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        length = 4;
+        cp = b0 & 0x07;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() - i < length) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80) {
+            return 0;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return 0;
+    }
+    return length;
+}
+} // namespace
+
+std::u32string utf8CodePoints(std::string_view text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t cp = 0;
+        const std::size_t n = utf8Sequence(text, i, cp);
+        out.push_back(n ? cp : 0xFFFD);
+        i += n ? n : 1;
+    }
+    return out;
+}
+
+bool isValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t cp = 0;
+        const std::size_t n = utf8Sequence(text, i, cp);
+        if (n == 0) {
+            return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+std::string utf8ToUtf16(std::string_view text, bool little) {
+    std::string out;
+    auto unit = [&](std::uint32_t u) {
+        const char hi = static_cast<char>(u >> 8);
+        const char lo = static_cast<char>(u & 0xFF);
+        out.push_back(little ? lo : hi);
+        out.push_back(little ? hi : lo);
+    };
+    for (const char32_t cp : utf8CodePoints(text)) {
+        if (cp >= 0x10000) {
+            const std::uint32_t v = static_cast<std::uint32_t>(cp) - 0x10000;
+            unit(0xD800 + (v >> 10));
+            unit(0xDC00 + (v & 0x3FF));
+        } else {
+            unit(static_cast<std::uint32_t>(cp));
+        }
+    }
+    return out;
+}
+
+std::string latin1ToUtf8(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        appendUtf8(out, static_cast<unsigned char>(c));
+    }
+    return out;
+}
+
 } // namespace skyloom::metadata

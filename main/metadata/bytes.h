@@ -94,4 +94,11 @@ std::string utf16ToUtf8(std::string_view data, bool little);
 // Latin-1 or Mac Roman style single bytes kept as they are when ASCII, else as UTF-8 of the
 // byte's Latin-1 code point (the family's "converted to UTF-8" for texts without an encoding).
 void appendUtf8(std::string& out, std::uint32_t codePoint);
+// The code points of a UTF-8 text; a byte that starts no valid sequence counts as U+FFFD.
+std::u32string utf8CodePoints(std::string_view text);
+bool isValidUtf8(std::string_view text);
+// UTF-8 as UTF-16 code units in the given byte order, no byte-order mark, no terminator.
+std::string utf8ToUtf16(std::string_view text, bool little);
+// Single-byte Latin-1 as UTF-8.
+std::string latin1ToUtf8(std::string_view text);
 } // namespace skyloom::metadata

@@ -22,7 +22,7 @@ constexpr Word kDevices[] = {
     {"scnr", "Input Device profile"},          {"mntr", "Display Device profile"},
     {"prtr", "Output Device profile"},         {"link", "DeviceLink profile"},
     {"spac", "ColorSpace Conversion profile"}, {"abst", "Abstract profile"},
-    {"nmcl", "Named colour profile"},
+    {"nmcl", "Named color profile"},
 };
 
 constexpr Word kPlatforms[] = {
@@ -35,18 +35,11 @@ constexpr Word kPlatforms[] = {
 std::string wordFor(const std::string& signature, const Word* table, std::size_t count,
                     const std::string& unchanged) {
     for (std::size_t i = 0; i < count; ++i) {
-        if (signature == table[i].signature) {
+        if (metadata::sameText(signature, table[i].signature)) {
             return table[i].text;
         }
     }
     return unchanged;
-}
-
-std::string trimmedSignature(std::string text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) {
-        text.pop_back();
-    }
-    return text;
 }
 
 } // namespace
@@ -62,23 +55,123 @@ void ColorProfileObject::CreateTagNameCache() {
         {"A2B0", "AToB0"},
         {"A2B1", "AToB1"},
         {"A2B2", "AToB2"},
+        {"bXYZ", "blueMatrixColumn"},
+        {"bTRC", "blueTRC"},
         {"B2A0", "BToA0"},
         {"B2A1", "BToA1"},
         {"B2A2", "BToA2"},
-        {"desc", "Profile Description"},
-        {"cprt", "Copyright"},
-        {"wtpt", "Media White Point"},
-        {"tech", "Technology"},
-        {"dmnd", "Device Manufacturer"},
-        {"dmdd", "Device Model"},
+        {"calt", "calibrationDateTime"},
+        {"targ", "charTarget"},
+        {"chad", "chromaticAdaptation"},
+        {"chrm", "chromaticity"},
+        {"clro", "colorantOrderTag"},
+        {"clrt", "colorantTable"},
+        {"clot", "colorantTableOut"},
+        {"cprt", "copyright"},
+        {"dmnd", "deviceMfgDesc"},
+        {"dmdd", "deviceModelDesc"},
+        {"gamt", "gamut"},
+        {"kTRC", "grayTRC"},
+        {"gXYZ", "greenMatrixColumn"},
+        {"gTRC", "greenTRC"},
+        {"lumi", "luminance"},
+        {"meas", "measurement"},
+        {"bkpt", "mediaBlackPoint"},
+        {"wtpt", "mediaWhitePoint"},
+        {"ncl2", "namedColor2"},
+        {"resp", "outputResponse"},
+        {"pre0", "preview0"},
+        {"pre1", "preview1"},
+        {"pre2", "preview2"},
+        {"desc", "profileDescription"},
+        {"pseq", "profileSequenceDesc"},
+        {"rXYZ", "redmatrixColumn"},
+        {"rTRC", "redTRC"},
+        {"tech", "technology"},
+        {"vued", "viewingCondDesc"},
+        {"view", "ViewingConditions"},
     };
     for (const Word& w : kNames) {
         (*TagNameCache)[w.signature] = w.text;
     }
 }
 
-std::string ColorProfileObject::handleStringValue(const std::string&, const TagValue& value) {
-    return AsHex(std::string_view(metadata::toText(value)).substr(0, 30));
+namespace {
+
+constexpr Word kTechnologies[] = {
+    {"fscn", "Film Scanner"},
+    {"dcam", "Digital Camera"},
+    {"rscn", "Reflective Scanner"},
+    {"ijet", "Ink Jet Printer"},
+    {"twax", "Thermal Wax Printer"},
+    {"epho", "Electrophotographic Printer"},
+    {"esta", "Electrostatic Printer"},
+    {"dsub", "Dye Sublimation Printer"},
+    {"rpho", "Photographic Paper Printer"},
+    {"fprn", "Film Writer"},
+    {"vidm", "Video Monitor"},
+    {"vidc", "Video Camera"},
+    {"pjtv", "Projection Television"},
+    {"CRT ", "Cathode Ray Tube Television"},
+    {"PMD ", "Passive Matrix Display"},
+    {"AMD ", "Active Matrix Display"},
+    {"KPCD", "Photo CD"},
+    {"imgs", "Phot Image Setter"},
+    {"grav", "Gravure"},
+    {"offs", "Offset Lithography"},
+    {"silk", "Silkscreen"},
+    {"flex", "Flexography"},
+};
+
+// n bytes from start when they lie inside data, else the empty text.
+std::string within(const std::string& data, std::uint64_t start, std::uint64_t n) {
+    if (!metadata::fits(start, n, data.size())) {
+        return {};
+    }
+    return data.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(n));
+}
+
+} // namespace
+
+std::string ColorProfileObject::handleStringValue(const std::string& tag, const TagValue& value) {
+    using metadata::sameText;
+    const std::string data = metadata::toText(value);
+    if (sameText(tag, "0000")) {
+        std::string text;
+        for (std::size_t i = 0; i < data.size() && i < 4; ++i) {
+            text += (i ? "." : "") + std::to_string(static_cast<unsigned char>(data[i]));
+        }
+        return text;
+    }
+    if (sameText(tag, "tech")) {
+        return wordFor(within(data, 8, 4), kTechnologies, std::size(kTechnologies), {});
+    }
+    if (TagType(tag) == 7) {
+        return AsHex(data);
+    }
+    if (const auto* rational = std::get_if<RationalPtr>(&value); rational && *rational) {
+        return (*rational)->StringValue();
+    }
+    const std::string type = data.substr(0, 4);
+    if (sameText(type, "text")) {
+        return data.size() <= 9 ? std::string() : data.substr(8, data.size() - 9);
+    }
+    if (sameText(type, "desc")) {
+        // The count includes the terminating NUL; a count of 0 or one past the data gives "".
+        const std::uint32_t count = metadata::readNumber(data, 8, 4, false);
+        const std::string text = count == 0 ? std::string() : within(data, 12, count - 1);
+        return metadata::isValidUtf8(text) ? text : metadata::latin1ToUtf8(text);
+    }
+    if (sameText(type, "mluc")) {
+        // The first record's UTF-16 big-endian string.
+        if (data.size() < 28) {
+            return {};
+        }
+        const std::uint32_t length = metadata::readNumber(data, 20, 4, false);
+        const std::uint32_t offset = metadata::readNumber(data, 24, 4, false);
+        return metadata::utf16ToUtf8(within(data, offset, length), false);
+    }
+    return data.substr(0, 30);
 }
 
 void ColorProfileObject::ProcessColorProfile() {
@@ -89,20 +182,20 @@ void ColorProfileObject::ProcessColorProfile() {
     auto number = [&](std::uint64_t at, int width) {
         return metadata::readNumber(data, at, width, false);
     };
-    PreferredCMMType = trimmedSignature(data.substr(4, 4));
+    PreferredCMMType = data.substr(4, 4);
     const std::uint32_t version = number(8, 4);
     ProfileVersion =
         static_cast<double>(version >> 24) + static_cast<double>((version >> 20) & 15) / 10.0;
     ProfileDevice = wordFor(data.substr(12, 4), kDevices, std::size(kDevices), ProfileDevice);
-    ColorSpace = trimmedSignature(data.substr(16, 4));
-    PCS = trimmedSignature(data.substr(20, 4));
+    ColorSpace = data.substr(16, 4);
+    PCS = data.substr(20, 4);
     Date created;
-    created.year = static_cast<int>(number(24, 2));
-    created.month = static_cast<int>(number(26, 2));
-    created.day = static_cast<int>(number(28, 2));
-    created.hour = static_cast<int>(number(30, 2));
-    created.minute = static_cast<int>(number(32, 2));
-    created.second = static_cast<int>(number(34, 2));
+    created.year = static_cast<std::int16_t>(number(24, 2));
+    created.month = static_cast<std::int16_t>(number(26, 2));
+    created.day = static_cast<std::int16_t>(number(28, 2));
+    created.hour = static_cast<std::int16_t>(number(30, 2));
+    created.minute = static_cast<std::int16_t>(number(32, 2));
+    created.second = static_cast<std::int16_t>(number(34, 2));
     CreatedDate = created;
     PrimaryPlatform =
         wordFor(data.substr(40, 4), kPlatforms, std::size(kPlatforms), PrimaryPlatform);
@@ -126,30 +219,38 @@ void ColorProfileObject::ProcessColorProfile() {
         owner->AppendToStringResult("    Profile Version: " + std::string(versionText));
     }
 
-    const std::uint32_t count = number(kHeaderSize, 4);
-    if (count > kMostTags) {
+    // The tag table is read against the data and one extra zero byte, so a tag ending one byte
+    // past the data is still taken.
+    std::string buffer = data;
+    buffer.push_back('\0');
+    if (buffer.size() < kHeaderSize + 16) {
+        return;
+    }
+    const auto count = static_cast<std::int32_t>(number(kHeaderSize, 4));
+    if (count <= 0 || count > static_cast<std::int32_t>(kMostTags)) {
         return;
     }
     // Tags may share bytes, but all of them together copy at most twice the profile.
-    std::uint64_t copyLeft = 2 * std::uint64_t(data.size());
-    for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint64_t copyLeft = 2 * std::uint64_t(buffer.size());
+    for (std::int32_t i = 0; i < count; ++i) {
         const std::uint64_t entry = kHeaderSize + 4 + std::uint64_t(i) * 12;
-        if (!metadata::fits(entry, 12, data.size())) {
+        if (!metadata::fits(entry, 12, buffer.size())) {
             return;
         }
-        const std::string signature = data.substr(static_cast<std::size_t>(entry), 4);
-        const std::uint64_t offset = number(entry + 4, 4);
-        const std::uint64_t size = number(entry + 8, 4);
-        if (!metadata::fits(offset, size, data.size()) || size > copyLeft) {
+        const std::string signature = buffer.substr(static_cast<std::size_t>(entry), 4);
+        const std::uint64_t offset = metadata::readNumber(buffer, entry + 4, 4, false);
+        const std::uint64_t size = metadata::readNumber(buffer, entry + 8, 4, false);
+        if (!metadata::fits(offset, size, buffer.size()) || size > copyLeft) {
             return;
         }
         copyLeft -= size;
-        AddData(signature, 2,
-                data.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size)));
+        const std::string element =
+            buffer.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
         if (reporting) {
             owner->AppendToStringResult("    " + TagName(signature) + " = " +
-                                        StringValue(signature));
+                                        handleStringValue(signature, element));
         }
+        AddData(signature, 2, element);
     }
 }
 

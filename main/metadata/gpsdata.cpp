@@ -94,7 +94,11 @@ std::string GPSDataObject::handleStringValue(const std::string& tag, const TagVa
     if (sameText(tag, "0000")) {
         std::string version;
         for (std::size_t i = 0; i < 4 && i < text.size(); ++i) {
-            version += (i ? "." : "") + std::to_string(static_cast<unsigned char>(text[i]));
+            // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "a" + b.
+            if (i) {
+                version += '.';
+            }
+            version += std::to_string(static_cast<unsigned char>(text[i]));
         }
         return version;
     }
@@ -107,9 +111,20 @@ std::string GPSDataObject::handleStringValue(const std::string& tag, const TagVa
         }
         return text[0] == 1 ? "Sea level reference (negative value)" : std::string();
     }
-    if (sameText(tag, "0009") || sameText(tag, "000A") || sameText(tag, "000C") ||
-        sameText(tag, "000E") || sameText(tag, "0010") || sameText(tag, "0017") ||
-        sameText(tag, "0019")) {
+    if (sameText(tag, "000A")) {
+        const double mode = metadata::toDouble(TagValue(trimmed(text.substr(0, text.find('\0')))));
+        return mode == 2   ? "2-dimensional measurement"
+               : mode == 3 ? "3-dimensional measurement"
+                           : std::string();
+    }
+    if (sameText(tag, "001E")) {
+        const std::int32_t correction = metadata::toInt32(value);
+        return correction == 0   ? "Measurement without differential correction"
+               : correction == 1 ? "Differential correction applied"
+                                 : std::string();
+    }
+    if (sameText(tag, "0009") || sameText(tag, "000C") || sameText(tag, "000E") ||
+        sameText(tag, "0010") || sameText(tag, "0017") || sameText(tag, "0019")) {
         const std::string letter = trimmed(text.substr(0, text.find('\0')));
         for (const Reference& r : kReferences) {
             if (sameText(tag, r.key) && sameText(letter, r.letter)) {
@@ -132,6 +147,61 @@ void InteroperabilityDataObject::Constructor() {
     TagType(std::string());
 }
 
+std::string InteroperabilityDataObject::textOf(const char* key) const {
+    return metadata::toText(Lookup(key, std::string(), 1));
+}
+
+void InteroperabilityDataObject::setText(const char* key, const std::string& value) {
+    if (value.empty() && hasKey(key)) {
+        Remove(key, 1);
+    } else {
+        setValue(key, 1, value);
+    }
+}
+
+std::int32_t InteroperabilityDataObject::intOf(const char* key) const {
+    return metadata::toInt32(Lookup(key, std::int64_t(0), 1));
+}
+
+void InteroperabilityDataObject::setInt(const char* key, std::int32_t value) {
+    if (value == 0 && hasKey(key)) {
+        Remove(key, 1);
+    } else {
+        setValue(key, 1, std::int64_t(value));
+    }
+}
+
+std::string InteroperabilityDataObject::InteroperabilityIndex() const {
+    return textOf("0001");
+}
+void InteroperabilityDataObject::setInteroperabilityIndex(const std::string& value) {
+    setText("0001", value);
+}
+std::string InteroperabilityDataObject::InteroperabilityVersion() const {
+    return textOf("0002");
+}
+void InteroperabilityDataObject::setInteroperabilityVersion(const std::string& value) {
+    setText("0002", value);
+}
+std::string InteroperabilityDataObject::RelatedImageFileFormat() const {
+    return textOf("1000");
+}
+void InteroperabilityDataObject::setRelatedImageFileFormat(const std::string& value) {
+    setText("1000", value);
+}
+std::int32_t InteroperabilityDataObject::RelatedImageWidth() const {
+    return intOf("1001");
+}
+void InteroperabilityDataObject::setRelatedImageWidth(std::int32_t value) {
+    setInt("1001", value);
+}
+std::int32_t InteroperabilityDataObject::RelatedImageLength() const {
+    return intOf("1002");
+}
+void InteroperabilityDataObject::setRelatedImageLength(std::int32_t value) {
+    setInt("1002", value);
+}
+
 void InteroperabilityDataObject::CreateTagNameCache() {
     fillNames(TagNameCache, kInteroperabilityTags);
 }
@@ -151,7 +221,7 @@ std::string InteroperabilityDataObject::handleStringValue(const std::string& tag
         // "-0.00": two fraction digits always.
         const std::size_t point = result.find('.');
         if (point == 0) {
-            result.insert(0, "0");
+            result.insert(result.begin(), '0');
         }
         while (result.size() - result.find('.') < 3) {
             result += "0";

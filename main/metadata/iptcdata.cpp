@@ -3,6 +3,8 @@
 #include "main/metadata/bytes.h"
 #include "main/metadata/imagemetadata.h"
 
+#include <map>
+
 namespace skyloom {
 
 namespace {
@@ -19,6 +21,21 @@ constexpr Dataset kDatasets[] = {
 // A dataset value is at most this long, so its 16-bit length never wraps.
 constexpr std::size_t kLongestValue = 32767;
 
+// Values are stored as UTF-8: bytes that already form UTF-8 (ASCII included) stay, anything
+// else is taken as Latin-1, the IIM default repertoire.
+std::string valueAsUtf8(const std::string& bytes) {
+    return metadata::isValidUtf8(bytes) ? bytes : metadata::latin1ToUtf8(bytes);
+}
+
+// ASCII keeps 7-bit characters; every other character becomes one "?".
+std::string asAscii(const std::string& text) {
+    std::string out;
+    for (const char32_t cp : metadata::utf8CodePoints(text)) {
+        out.push_back(cp < 0x80 ? static_cast<char>(cp) : '?');
+    }
+    return out;
+}
+
 } // namespace
 
 void IPTCDataObject::setDataset(const char* key, const std::string& value) {
@@ -31,6 +48,15 @@ void IPTCDataObject::setDataset(const char* key, const std::string& value) {
 
 void IPTCDataObject::setList(const char* key, const TagValues& values) {
     AllData[key] = values;
+}
+
+std::string IPTCDataObject::datasetText(const char* key) const {
+    return metadata::toText(Lookup(key, std::string(), 1));
+}
+
+TagValues* IPTCDataObject::listOf(const char* key) {
+    const auto it = AllData.find(key);
+    return it == AllData.end() ? nullptr : &it->second;
 }
 
 void IPTCDataObject::CreateTagNameCache() {
@@ -68,30 +94,32 @@ void IPTCDataObject::ProcessRawData(const std::string& block) {
             report("        !Extended dataset length for ID:" + dataset + ", walk ended");
             return;
         }
-        const std::uint64_t length = lengthField;
         const std::uint64_t start = at + 5;
-        if (!metadata::fits(start, length, size)) {
-            report("Tagwell encountered an OutOfBoundsException while processing RAWData");
-            return;
-        }
-        std::string text =
+        // A value running past the block is cut at its end, kept, and ends the walk.
+        const bool cut = !metadata::fits(start, lengthField, size);
+        const std::uint64_t length = cut ? size - start : lengthField;
+        const std::string raw =
             block.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+        std::string text = valueAsUtf8(raw);
         if (static_cast<std::uint16_t>(marker) == 0x1C02) {
             if (dataset == "0") {
-                text = text.empty() ? std::string()
-                                    : std::to_string(static_cast<unsigned char>(text.back()));
+                text = raw.empty() ? std::string()
+                                   : std::to_string(static_cast<unsigned char>(raw.back()));
             } else {
                 AddData(dataset, 2, text);
             }
             if (owner) {
-                owner->AddData(dataset, 2, text);
+                owner->AddData(dataset, 2, dataset == "0" ? raw : text);
             }
             if (reporting) {
                 report("        " + TagName(dataset) + ": " + text);
             }
         } else if (reporting) {
             report("        !Unknown TagType:" + std::to_string(marker) + ", ID:" + dataset +
-                   ", Len:" + std::to_string(length) + ", Value:" + text.substr(0, 30));
+                   ", Len:" + std::to_string(lengthField) + ", Value:" + text.substr(0, 30));
+        }
+        if (cut) {
+            return;
         }
         at = start + length;
     }
@@ -99,28 +127,33 @@ void IPTCDataObject::ProcessRawData(const std::string& block) {
 
 std::string IPTCDataObject::GetDataAsRawData() {
     metadata::Bytes out;
-    auto put = [&](const std::string& key, const std::string& value) {
+    auto put = [&](int number, const std::string& value) {
         if (value.size() > kLongestValue) {
             return;
         }
         out += "\x1C\x02";
-        metadata::putU8(out, static_cast<std::uint32_t>(std::stoi(key)));
+        metadata::putU8(out, static_cast<std::uint32_t>(number));
         metadata::putU16(out, static_cast<std::uint32_t>(value.size()));
         out += value;
     };
-    put("0", std::string("\x00\x02", 2));
+    put(0, std::string("\x00\x02", 2));
+    // Datasets go out in ascending number, as IIM orders them within a record; keys that are no
+    // dataset number from 1 to 255 are left out.
+    std::map<int, const TagValues*> datasets;
     for (const auto& [key, values] : AllData) {
-        int number = 0;
-        try {
-            number = std::stoi(key);
-        } catch (const std::exception&) {
+        if (key.empty() || key.size() > 3 ||
+            key.find_first_not_of("0123456789") != std::string::npos) {
             continue;
         }
-        if (number < 1 || number > 255) {
-            continue;
+        const int number = std::stoi(key);
+        if (number >= 1 && number <= 255) {
+            datasets[number] = &values;
         }
-        for (const TagValue& v : values) {
-            put(key, metadata::toText(v));
+    }
+    for (const auto& [number, values] : datasets) {
+        for (const TagValue& v : *values) {
+            const std::string text = metadata::toText(v);
+            put(number, useEncoding == 0 ? asAscii(text) : text);
         }
     }
     return out;

@@ -12,26 +12,30 @@ public:
     // 0 writes texts as ASCII, 1 as UTF-8.
     std::int32_t useEncoding = 0;
 
-    void ObjectName(const std::string& value) { setDataset("5", value); }
-    void Priority(const std::string& value) { setDataset("10", value); }
-    void Category(const std::string& value) { setDataset("15", value); }
-    void SpecialInstructions(const std::string& value) { setDataset("40", value); }
-    void CreatedDate(const std::string& value) { setDataset("55", value); }
-    void Byline(const std::string& value) { setDataset("80", value); }
-    void BylineTitle(const std::string& value) { setDataset("85", value); }
-    void City(const std::string& value) { setDataset("90", value); }
-    void ProvinceState(const std::string& value) { setDataset("95", value); }
-    void CountryName(const std::string& value) { setDataset("101", value); }
-    void OriginalTransmissionReference(const std::string& value) { setDataset("103", value); }
-    void Headline(const std::string& value) { setDataset("105", value); }
-    void Credit(const std::string& value) { setDataset("110", value); }
-    void Source(const std::string& value) { setDataset("115", value); }
-    void Caption(const std::string& value) { setDataset("120", value); }
-    void CaptionWriter(const std::string& value) { setDataset("122", value); }
-    void UniqueDocumentID(const std::string& value) { setDataset("187", value); }
-    // The whole value list of the dataset, replacing what was there.
-    void Keywords(const TagValues& values) { setList("25", values); }
-    void SupplimentalCategories(const TagValues& values) { setList("20", values); }
+    // Text datasets: the first value; an empty text removes a present dataset's first value.
+#define IPTC_TEXT(name, key)                                                                       \
+    std::string name() const {                                                                     \
+        return datasetText(key);                                                                   \
+    }                                                                                              \
+    void set##name(const std::string& value) {                                                     \
+        setDataset(key, value);                                                                    \
+    }
+#include "main/metadata/iptcaccessors.inc"
+#undef IPTC_TEXT
+
+    // The dataset's value list itself (nullptr when absent); the setter replaces it.
+    TagValues* Keywords() {
+        return listOf("25");
+    }
+    void setKeywords(const TagValues& values) {
+        setList("25", values);
+    }
+    TagValues* SupplimentalCategories() {
+        return listOf("20");
+    }
+    void setSupplimentalCategories(const TagValues& values) {
+        setList("20", values);
+    }
 
 protected:
     void ProcessRawData(const std::string& block) override;
@@ -42,6 +46,8 @@ protected:
 private:
     void setDataset(const char* key, const std::string& value);
     void setList(const char* key, const TagValues& values);
+    std::string datasetText(const char* key) const;
+    TagValues* listOf(const char* key);
 };
 
 } // namespace skyloom

@@ -214,6 +214,37 @@ void TiffDataCoreClass::Remove(const std::string& tag, std::int32_t index) {
     }
 }
 
+double TiffDataCoreClass::TIFFBlockSize() {
+    double sum = 0;
+    for (std::int32_t i = 0; i < Count(); ++i) {
+        const std::string key = Key(i);
+        double n = ValueCount(key) + 1;
+        switch (TagType(key)) {
+        case 2:
+        case 7:
+            n = static_cast<double>(metadata::toText(Lookup(key, std::string(), 1)).size());
+            break;
+        case 3:
+        case 8:
+            n *= 2;
+            break;
+        case 4:
+        case 9:
+        case 11:
+            n *= 4;
+            break;
+        case 5:
+        case 10:
+            n *= 8;
+            break;
+        default:
+            break;
+        }
+        sum += 8 + (n < 4 ? 4 : n);
+    }
+    return sum;
+}
+
 TagValue TiffDataCoreClass::Get(const std::string& tag, std::int32_t index) const {
     return Lookup(tag, TagValue{}, index);
 }

@@ -60,6 +60,10 @@ public:
     // Removes the item at index; the tag goes when none is left. Throws for an absent tag.
     virtual void Remove(const std::string& tag, std::int32_t index);
 
+    // An estimate of the bytes the tags would take as TIFF directory entries with their values.
+    double TIFFBlockSize();
+    std::string asTIFFData() { return {}; }
+
     // The stored values of a tag (empty for an absent tag).
     const TagValues& values(const std::string& tag) const;
 

@@ -3,6 +3,8 @@
 
 #include "main/metadata/tagstore.h"
 
+#include <optional>
+
 namespace skyloom {
 
 class TIFFDataObject : public TiffDataCoreClass {
@@ -10,29 +12,41 @@ public:
     TIFFDataObject() { Constructor(); }
     void Constructor() override;
 
-    double ImageWidth() const;
-    double ImageLength() const;
-    std::int32_t BitsPerSample() const;
-    std::int32_t PhotometricInterpretation() const;
-    std::int32_t ResolutionUnit() const;
-    // A stored number n reads as n/1, any other kind as a new 0/0.
-    RationalPtr XResolution() const;
-    double NewSubFileType() const;
-    double JPEGInterchangeFormat() const;
-    double JPEGInterchangeFormatLength() const;
-    std::string DNGVersion() const;
+    // One getter and one setter per property. A rational getter never fails: a stored number n
+    // reads as n/1, any other kind as a new 0/0; the GET_ form reads nullptr for an absent tag.
+#define CLEAR_INT(name, key)                                                                       \
+    std::int32_t name() const;                                                                     \
+    void set##name(std::int32_t value);
+#define CLEAR_DOUBLE(name, key)                                                                    \
+    double name() const;                                                                           \
+    void set##name(double value);
+#define CLEAR_TEXT(name, key)                                                                      \
+    std::string name() const;                                                                      \
+    void set##name(const std::string& value);
+#define CLEAR_RATIONAL(name, key)                                                                  \
+    RationalPtr name() const;                                                                      \
+    void set##name(const RationalPtr& value);
+#define STORE_INT CLEAR_INT
+#define STORE_TEXT CLEAR_TEXT
+#define GET_TEXT CLEAR_TEXT
+#define GET_INT CLEAR_INT
+#define GET_RATIONAL CLEAR_RATIONAL
+#define WINDOWS_TEXT CLEAR_TEXT
+#include "main/metadata/tiffaccessors.inc"
+#undef CLEAR_INT
+#undef CLEAR_DOUBLE
+#undef CLEAR_TEXT
+#undef CLEAR_RATIONAL
+#undef STORE_INT
+#undef STORE_TEXT
+#undef GET_TEXT
+#undef GET_INT
+#undef GET_RATIONAL
+#undef WINDOWS_TEXT
 
-    void setCompression(std::int32_t value);
-    void setOrientation(std::int32_t value);
-    void setResolutionUnit(std::int32_t value);
-    void setXResolution(const RationalPtr& value);
-    void setYResolution(const RationalPtr& value);
-    void setJPEGInterchangeFormat(double value);
-    void setCopyright(const std::string& value);
-    void setSoftware(const std::string& value);
-    void setDocumentName(const std::string& value);
-    void setDescription(const std::string& value);
-    void setArtist(const std::string& value);
+    // Stored as "yyyy-MM-dd hh:mm:ss"; read by character position, so the colon form reads alike.
+    std::optional<Date> DateTime() const;
+    void setDateTime(const std::optional<Date>& value);
 
 protected:
     std::string handleStringValue(const std::string& tag, const TagValue& value) override;

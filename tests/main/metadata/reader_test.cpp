@@ -250,8 +250,8 @@ TEST_F(Reader, ProfileInThreePartsIsJoinedAndDecodedOnce) {
     EXPECT_EQ(m.ColorProfile->MaxParts, 3);
     EXPECT_EQ(m.ColorProfile->PartCount, 3);
     EXPECT_EQ(m.ColorProfile->Stored, "In FFE2 marker");
-    EXPECT_EQ(m.ColorProfile->ColorSpace + " ", text(x["ICC-header:ColorSpaceData"]));
-    EXPECT_EQ(m.ColorProfile->PCS + " ", text(x["ICC-header:ProfileConnectionSpace"]));
+    EXPECT_EQ(m.ColorProfile->ColorSpace, text(x["ICC-header:ColorSpaceData"]));
+    EXPECT_EQ(m.ColorProfile->PCS, text(x["ICC-header:ProfileConnectionSpace"]));
     EXPECT_EQ(m.ColorProfile->ProfileDevice, "Display Device profile");
     EXPECT_EQ(m.ColorProfile->PrimaryPlatform, "Apple Computer, Inc.");
     ASSERT_TRUE(m.ColorProfile->CreatedDate);

@@ -310,7 +310,7 @@ TEST_F(Writer, SegmentsByteForByte) {
 
     ImageMetaData iptc;
     iptc.IPTCData = std::make_shared<IPTCDataObject>();
-    iptc.IPTCData->City("Oslo");
+    iptc.IPTCData->setCity("Oslo");
     iptc.WriteTo(folder_.path("iptc.jpg").toStdString(), 1, "\xFF\xD9");
     // 1C 02 00 00 02 00 02, then 1C 02 5A 00 04 "Oslo": 16 bytes of IIM.
     EXPECT_EQ(hex(bytes(folder_.read("iptc.jpg"))), "FFD8"

@@ -42,6 +42,15 @@ write("count.tif", header + struct.pack(">H", 1) + entry(0x0111, 3, 0x7FFFFFFF, 
 write("offset.tif", header + struct.pack(">H", 1) + entry(0x010E, 2, 64, 0x7FFFFFF0)
       + struct.pack(">I", 0))
 resources = b"Photoshop 3.0\x00" + b"8BIM\x04\x04\x00\x00" + struct.pack(">i", -16) + b"data"
+# An IPTC stream with a record-1 dataset and an extended length; an ICC profile with a "desc"
+# count past its element.
+write("iptc.bin", b"\x1c\x02\x00\x00\x02\x00\x04" + b"\x1c\x01\x5a\x00\x03\x1b%G"
+      + b"\x1c\x02\x19\x00\x02k1" + b"\x1c\x02\x78\x80\x04\x00\x00\x00\x02ab")
+icc = bytearray(128)
+icc[4:8] = b"lcms"; icc[8] = 2; icc[12:24] = b"mntrRGB XYZ "; icc[36:44] = b"acspAPPL"
+desc = b"desc\x00\x00\x00\x00" + struct.pack(">I", 0x7FFFFFFF) + b"abc"
+icc += struct.pack(">I", 1) + b"desc" + struct.pack(">II", 144, len(desc)) + desc
+write("profile.icc", bytes(icc))
 write("negative.jpg", b"\xff\xd8\xff\xed" + struct.pack(">H", len(resources) + 2) + resources
       + b"\xff\xd9")
 PY
