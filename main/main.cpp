@@ -4,8 +4,10 @@
 #include "main/app/wiring.h"
 #include "main/ui/dialogs/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
+#include "platform/instancechannel.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 int main(int argc, char** argv) {
     // Without a display the program runs headless: messages then go to standard error.
@@ -18,6 +20,17 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Skyloom"));
     // Hiding or closing the main window leaves the program running in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // One instance per user (per data folder, which lies in the user's Documents): a second start
+    // brings this one's main window back and ends, which is also how the window returns on a
+    // desktop without a tray.
+    fw::InstanceChannel instance(fw::InstanceChannel::nameForFolder(
+        QStringLiteral("skyloom6"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    if (!instance.claim()) {
+        return 0;
+    }
+    instance.onShowRequested([] { skyloom::frmSkyloom()->Show(); });
 
     skyloom::app().Event_Open();
     skyloom::wiring::installApplication();

@@ -3,6 +3,7 @@
 #include "platform/exceptions.h"
 #include "platform/filenames.h"
 #include "platform/filewriter.h"
+#include "platform/jpegdecode.h"
 #include "platform/masks.h"
 #include "platform/orientation.h"
 
@@ -137,14 +138,27 @@ PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind 
         ((jpeg && !jpegIsComplete(data)) || (png && !pngIsComplete(data)))) {
         return nullptr;
     }
+    // Photos are turned as their Exif data says; the reader's own turning is off so that every
+    // decoding path turns them alike.
+    const int orientation = exifOrientation(data);
+    if (jpeg) {
+        if (std::optional<jpeg::Decoded> direct =
+                jpeg::decode(data, orientedSize(options.targetSize, orientation),
+                             qint64(kAllocationLimitMiB) << 20)) {
+            if (direct->image.isNull() || (direct->warned && !options.allowDamaged)) {
+                return nullptr;
+            }
+            if (orientation != 1) {
+                direct->image = orientedImage(direct->image, orientation);
+            }
+            return Picture::fromImage(std::move(direct->image));
+        }
+    }
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
     reader.setAllocationLimit(kAllocationLimitMiB);
-    // Photos are turned as their Exif data says; the reader's own turning is off so that every
-    // decoding path turns them alike.
-    const int orientation = exifOrientation(data);
     if (jpeg && options.targetSize.isValid()) {
         const QSize full = reader.size();
         const QSize decoded =
@@ -173,13 +187,41 @@ PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind 
     return Picture::fromImage(std::move(image));
 }
 
+// Whether every pixel of a 32-bit picture has full alpha.
+bool isOpaque(const QImage& image) {
+    if (image.format() == QImage::Format_RGB32) {
+        return true;
+    }
+    if (image.format() != QImage::Format_ARGB32_Premultiplied &&
+        image.format() != QImage::Format_ARGB32) {
+        return false;
+    }
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        quint32 all = 0xFF000000u;
+        for (int x = 0; x < width; ++x) {
+            all &= row[x];
+        }
+        if ((all & 0xFF000000u) != 0xFF000000u) {
+            return false;
+        }
+    }
+    return true;
+}
+
 PicturePtr decode(const QString& path, const PictureOpenOptions& options, Kind kind) {
     return decodeBytes(readWholeFile(path), options, kind);
 }
 
-// A copy of the picture without translucency: laid on white.
+// The picture without translucency: laid on white. An opaque picture laid on white is
+// itself, so it is given as a view of its words, valid while the picture lives.
 QImage flattened(const Picture& picture) {
     const QImage& source = picture.image();
+    if (!source.isNull() && isOpaque(source)) {
+        return QImage(source.constBits(), source.width(), source.height(), source.bytesPerLine(),
+                      QImage::Format_RGB32);
+    }
     QImage flat(source.size(), QImage::Format_RGB32);
     if (source.isNull() || flat.isNull()) {
         return {};

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -60,6 +61,8 @@ QString keyText(const QKeyEvent& e) {
 // The windows name fonts of other systems that Linux seldom has. fontconfig would show them in
 // DejaVu Sans, which is wider, so captions laid out for them are cut off; Liberation Sans
 // (Arial's metrics) comes close to their width. A family that is installed is used itself.
+constexpr int kStandInStretch = 95;
+
 QString standInFor(const QString& family) {
     static const QStringList narrowUiFonts{QStringLiteral("Tahoma"),
                                            QStringLiteral("Lucida Grande"),
@@ -82,8 +85,12 @@ QFont controlFont(const QString& family, double size, bool bold, bool italic, bo
     const QString standIn = system ? QString() : standInFor(family);
     if (standIn.isEmpty()) {
         f.setFamily(system ? base.family() : family);
+    } else if (QFontDatabase::hasFamily(family)) {
+        f.setFamily(family);
     } else {
-        f.setFamilies({family, standIn});
+        // The stand-in, narrowed to the width the captions were laid out for.
+        f.setFamily(standIn);
+        f.setStretch(kStandInStretch);
     }
     if (size > 0) {
         f.setPixelSize(qMax(1, qRound(size)));

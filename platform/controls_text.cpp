@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QValidator>
@@ -34,6 +35,30 @@ QString withLineFeeds(QString text) {
     return text;
 }
 
+// A label that, when asked, draws a single line too long for its box cut at the end with an
+// ellipsis; its text stays whole.
+class ElidingLabel : public QLabel {
+public:
+    bool elide = false;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QRect box = contentsRect();
+        if (!elide || wordWrap() || fontMetrics().horizontalAdvance(text()) <= box.width()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        if (autoFillBackground()) {
+            p.fillRect(rect(), palette().brush(backgroundRole()));
+        }
+        p.setPen(palette().color(foregroundRole()));
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, box.width());
+        // Too long for the box: it starts at the left whatever its alignment, so its start shows.
+        p.drawText(box, int((alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft), shown);
+    }
+};
+
 } // namespace
 
 // LimitText bounds what is typed, not what code sets. An edit is taken while the text stays
@@ -60,7 +85,7 @@ private:
 
 // ---- Label
 
-Label::Label(const ControlInit& init) : Control(init, new QLabel) {
+Label::Label(const ControlInit& init) : Control(init, new ElidingLabel) {
     label()->setTextFormat(Qt::PlainText);
     label()->setWordWrap(false);
     applyAlignment();
@@ -92,6 +117,15 @@ void Label::setMultiline(bool on) {
     multiline_ = on;
     label()->setWordWrap(on);
     applyAlignment();
+}
+
+void Label::setElided(bool on) {
+    static_cast<ElidingLabel*>(label())->elide = on;
+    label()->update();
+}
+
+bool Label::Elided() const {
+    return static_cast<const ElidingLabel*>(label())->elide;
 }
 
 void Label::setOpaque(bool on) {

@@ -30,6 +30,9 @@ public:
     void setMultiline(bool on);
     bool Opaque() const { return opaque_; }
     void setOpaque(bool on); // the window's background colour behind the text
+    // A single line longer than the box ends in an ellipsis; Text stays whole.
+    bool Elided() const;
+    void setElided(bool on);
 
 private:
     QLabel* label() const;

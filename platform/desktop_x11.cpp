@@ -4,6 +4,7 @@
 #include "platform/screens_x11.h"
 
 #include <QImageReader>
+#include <QRegion>
 #include <QtEndian>
 #include <bit>
 
@@ -82,10 +83,26 @@ std::optional<PixelFormat> rootFormat(Display* dpy, int screen) {
 std::vector<char> encodeImage(const QImage& image, const PixelFormat& f, int bytesPerLine) {
     std::vector<char> data(static_cast<size_t>(bytesPerLine) * image.height());
     const int bytes = f.bitsPerPixel / 8;
+    const int width = image.width();
+    // The common 24-bit visual in 32-bit pixels is the picture's own word layout.
+    const bool sameWords = bytes == 4 && f.red.shift == 16 && f.red.bits == 8 &&
+                           f.green.shift == 8 && f.green.bits == 8 && f.blue.shift == 0 &&
+                           f.blue.bits == 8 &&
+                           (image.format() == QImage::Format_RGB32 ||
+                            image.format() == QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height(); ++y) {
+        if (sameWords) {
+            const auto* src = reinterpret_cast<const quint32*>(image.constScanLine(y));
+            auto* row =
+                reinterpret_cast<quint32*>(data.data() + static_cast<size_t>(y) * bytesPerLine);
+            for (int x = 0; x < width; ++x) {
+                row[x] = src[x] & 0x00FFFFFFu;
+            }
+            continue;
+        }
         const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         char* row = data.data() + static_cast<size_t>(y) * bytesPerLine;
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const unsigned long p = encode(qRed(src[x]), f.red) | encode(qGreen(src[x]), f.green) |
                                     encode(qBlue(src[x]), f.blue);
             if (bytes == 4) {
@@ -203,9 +220,12 @@ std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictur
 
     std::vector<DesktopTile> tiles;
     for (const auto& [desktop, index] : winners) {
-        QImageReader reader(requests[index].file);
-        reader.setAutoTransform(true);
-        QImage image = reader.read();
+        QImage image = requests[index].picture;
+        if (image.isNull()) {
+            QImageReader reader(requests[index].file);
+            reader.setAutoTransform(true);
+            image = reader.read();
+        }
         if (image.isNull()) {
             perDesktop[desktop] = {
                 false, QStringLiteral("picture cannot be read: \"%1\"").arg(requests[index].file)};
@@ -222,8 +242,25 @@ std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictur
 
     const Pixmap oldRoot = pixmapProperty(dpy, root, "_XROOTPMAP_ID");
     const Pixmap oldRetained = pixmapProperty(dpy, root, "ESETROOT_PMAP_ID");
-    const QImage composed = composeDesktop(
-        layout.rootSize, tiles, currentBackground(dpy, oldRoot, layout.rootSize, *format));
+    // Only where the new pictures leave part of the root uncovered is the old one read back.
+    QRegion uncovered(QRect(QPoint(0, 0), layout.rootSize));
+    for (const DesktopTile& tile : tiles) {
+        uncovered -= tile.geometry;
+    }
+    // One picture of the root's size over the whole root is already the composed picture:
+    // drawn one to one over black, a premultiplied pixel keeps its colour words.
+    const DesktopTile& only = tiles.front();
+    const bool asItIs = tiles.size() == 1 &&
+                        only.geometry == QRect(QPoint(0, 0), layout.rootSize) &&
+                        only.image.size() == layout.rootSize &&
+                        (only.image.format() == QImage::Format_RGB32 ||
+                         only.image.format() == QImage::Format_ARGB32_Premultiplied);
+    const QImage composed =
+        asItIs ? only.image
+               : composeDesktop(layout.rootSize, tiles,
+                                uncovered.isEmpty()
+                                    ? QImage()
+                                    : currentBackground(dpy, oldRoot, layout.rootSize, *format));
     if (composed.isNull()) {
         return failAll(QStringLiteral("not enough memory for the desktop picture"));
     }

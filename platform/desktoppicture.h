@@ -8,13 +8,21 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace fw {
 
 struct DesktopPictureRequest {
+    DesktopPictureRequest() = default;
+    DesktopPictureRequest(int desktopNumber, QString path, QImage held = {})
+        : desktop(desktopNumber), file(std::move(path)), picture(std::move(held)) {}
+
     int desktop = 0; // 1 = the main monitor
     QString file;    // absolute path of a picture file
+    // The file's picture when the caller holds it already; backends that draw the pixels
+    // themselves take it instead of reading the file back. Null: the file is read.
+    QImage picture;
 };
 
 struct DesktopPictureResult {

@@ -81,11 +81,11 @@ bool keysymDown(const std::vector<Keysym>& keysyms, const QString& displayName) 
     if (keysyms.empty()) {
         return false;
     }
-    X11Display display(displayName);
-    if (!display) {
+    // The poll runs twice a second for the program's life: one connection serves it all.
+    Display* dpy = lastingX11Display(displayName);
+    if (!dpy) {
         return false;
     }
-    Display* dpy = display.get();
     char keys[32] = {};
     XQueryKeymap(dpy, keys);
 

@@ -109,12 +109,12 @@ void informationBox(const QString& text, const QString& title) {
     deliver({MessageKind::Notice, text, true, title, true});
 }
 
-bool askOkCancel(const QString& text, bool defaultOk) {
-    return deliver({MessageKind::OkCancel, text, defaultOk, {}, false});
+bool askOkCancel(const QString& text, bool defaultOk, const QString& title) {
+    return deliver({MessageKind::OkCancel, text, defaultOk, title, false});
 }
 
-bool askYesNo(const QString& text, bool defaultYes) {
-    return deliver({MessageKind::YesNo, text, defaultYes, {}, false});
+bool askYesNo(const QString& text, bool defaultYes, const QString& title) {
+    return deliver({MessageKind::YesNo, text, defaultYes, title, false});
 }
 
 MessageSink setMessageSink(MessageSink newSink) {

@@ -1,9 +1,9 @@
 #pragma once
-// Message boxes, one call per kind, titled "Skyloom". With a display they are modal Qt
-// dialogs (shown from whichever thread asks, see thread.h). With no display (the offscreen
-// or minimal platform, or no QApplication at all) the text goes to standard error and the
-// call returns at once with the default answer. A message sink, when installed, takes every
-// message instead and supplies the answer; tests use it so that none ever waits on a dialog.
+// Message boxes, one call per kind, titled "Skyloom" unless given a title of their own. With a
+// display they are modal Qt dialogs (shown from whichever thread asks, see thread.h). With no
+// display (the offscreen or minimal platform, or no QApplication at all) the text goes to standard
+// error and the call returns at once with the default answer. A message sink, when installed, takes
+// every message instead and supplies the answer; tests use it so that none ever waits on a dialog.
 
 #include <QString>
 
@@ -28,10 +28,10 @@ void MsgBox(const QString& text);
 void titledMsgBox(const QString& text, const QString& title);
 // A notice with an OK button, the information icon and its own title.
 void informationBox(const QString& text, const QString& title);
-// OK and Cancel with the question icon; true for OK.
-bool askOkCancel(const QString& text, bool defaultOk = true);
-// Yes and No with the question icon; true for Yes.
-bool askYesNo(const QString& text, bool defaultYes = true);
+// OK and Cancel with the question icon; true for OK. An empty title is "Skyloom".
+bool askOkCancel(const QString& text, bool defaultOk = true, const QString& title = {});
+// Yes and No with the question icon; true for Yes. An empty title is "Skyloom".
+bool askYesNo(const QString& text, bool defaultYes = true, const QString& title = {});
 
 // Takes every message and returns the answer; an empty sink restores the normal display.
 // Returns the sink it replaces.

@@ -3,13 +3,45 @@
 #include "platform/exceptions.h"
 #include "platform/graphics.h"
 
+#include <cstdlib>
+#include <sys/mman.h>
+
 namespace fw {
+
+namespace {
+
+void freeBuffer(void* buffer) {
+    std::free(buffer);
+}
+
+} // namespace
+
+QImage newPictureImage(int width, int height) {
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    const qsizetype bytesPerLine = qsizetype(width) * 4;
+    const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(height);
+    if (bytes < 8 * kHugePage) {
+        return QImage(width, height, Picture::kFormat);
+    }
+    void* buffer = nullptr;
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    if (posix_memalign(&buffer, kHugePage, rounded) != 0) {
+        return {};
+    }
+    madvise(buffer, rounded, MADV_HUGEPAGE);
+    QImage image(static_cast<uchar*>(buffer), width, height, bytesPerLine, Picture::kFormat,
+                 freeBuffer, buffer);
+    if (image.isNull()) {
+        std::free(buffer);
+    }
+    return image;
+}
 
 Picture::Picture(int width, int height, int depth) : depth_(depth) {
     if (width < 0 || height < 0) {
         throw OutOfBoundsException(QStringLiteral("picture size out of range"));
     }
-    image_ = QImage(width, height, kFormat);
+    image_ = newPictureImage(width, height);
     if (width > 0 && height > 0 && image_.isNull()) {
         throw OutOfMemoryException(QStringLiteral("picture too large"));
     }

@@ -11,6 +11,11 @@ class Graphics;
 class Picture;
 using PicturePtr = std::shared_ptr<Picture>;
 
+// An image of width x height in Picture::kFormat, contents undefined; null when it cannot be
+// made. A large one lies on huge pages where the system lends them on request, so filling it
+// faults a few times instead of once for every 4 KiB.
+QImage newPictureImage(int width, int height);
+
 class Picture {
 public:
     // Every picture is held in this one format, so pixel loops need no conversion.

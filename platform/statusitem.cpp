@@ -39,7 +39,7 @@ StatusItem::StatusItem() {
                              doubleAction_();
                          }
                      });
-    icon_->show();
+    // Shown once it has a picture: a tray shows an item without one as an empty space.
 }
 
 StatusItem::~StatusItem() {
@@ -49,6 +49,9 @@ StatusItem::~StatusItem() {
 void StatusItem::setImage(const QImage& image, const QImage& mask) {
     if (icon_) {
         icon_->setIcon(QIcon(QPixmap::fromImage(maskedImage(image, mask))));
+        if (!icon_->isVisible() && !icon_->icon().isNull()) {
+            icon_->show();
+        }
     }
 }
 

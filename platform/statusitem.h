@@ -16,7 +16,8 @@ namespace fw {
 
 class StatusItem {
 public:
-    // Places the item in the tray when there is one (needs a QApplication).
+    // Makes the item when there is a tray (needs a QApplication); it shows in the tray once
+    // setImage has given it a picture.
     StatusItem();
     ~StatusItem();
     StatusItem(const StatusItem&) = delete;

@@ -83,6 +83,11 @@ void setProductSiteBase(const QString& base) {
     overrideSite() = withoutTrailingSlashes(base);
 }
 
+bool productSiteConfigured() {
+    return !overrideSite().isEmpty() ||
+           !withoutTrailingSlashes(qEnvironmentVariable("SKYLOOM_SITE_BASE")).isEmpty();
+}
+
 QString productSiteUrl(const QString& path) {
     return joined(productSiteBase(), path);
 }

@@ -19,6 +19,9 @@ QString webServiceUrl(const QString& path);
 // setProductSiteBase, the environment variable SKYLOOM_SITE_BASE, the built-in address.
 QString productSiteBase();
 void setProductSiteBase(const QString& base);
+// Whether a real site is set (by setProductSiteBase or SKYLOOM_SITE_BASE) rather than the
+// built-in placeholder.
+bool productSiteConfigured();
 // The site's base joined with a path by one "/".
 QString productSiteUrl(const QString& path);
 

@@ -3,6 +3,7 @@
 #include "platform/display.h"
 
 #include <QtGlobal>
+#include <memory>
 
 namespace fw {
 
@@ -64,6 +65,41 @@ X11ErrorTrap::~X11ErrorTrap() {
 bool X11ErrorTrap::failed() {
     XSync(display_, False);
     return gTrappedErrors > 0;
+}
+
+namespace {
+
+struct LastingConnection {
+    QByteArray name;
+    std::unique_ptr<X11Display> display;
+    bool broken = false;
+};
+
+void markBroken(Display*, void* connection) {
+    static_cast<LastingConnection*>(connection)->broken = true;
+}
+
+} // namespace
+
+Display* lastingX11Display(const QString& name) {
+    static LastingConnection connection;
+    const QByteArray wanted = x11DisplayName(name);
+    if (connection.display && !connection.broken && connection.name == wanted) {
+        return connection.display->get();
+    }
+    connection.display.reset();
+    connection.broken = false;
+    connection.name = wanted;
+    if (wanted.isEmpty()) {
+        return nullptr;
+    }
+    auto opened = std::make_unique<X11Display>(QString::fromLocal8Bit(wanted));
+    if (!*opened) {
+        return nullptr;
+    }
+    XSetIOErrorExitHandler(opened->get(), markBroken, &connection);
+    connection.display = std::move(opened);
+    return connection.display->get();
 }
 
 bool x11ServerReachable() {

@@ -28,6 +28,11 @@ private:
     Display* display_ = nullptr;
 };
 
+// A connection kept open for the program's life, for callers that ask the server often (the
+// hot-key poll): opened on first use, opened again when $DISPLAY (or name) names another
+// server or the server went away. nullptr without a reachable server. GUI thread only.
+Display* lastingX11Display(const QString& name = {});
+
 // While alive, X protocol errors are recorded instead of ending the program.
 class X11ErrorTrap {
 public:

@@ -7,6 +7,7 @@
 #include "platform/strings.h"
 #include "processor/backgrounds.h"
 #include "processor/composition.h"
+#include "processor/decodescale.h"
 #include "processor/filters/filters.h"
 #include "processor/fitting.h"
 #include "processor/module1.h"
@@ -138,23 +139,25 @@ void perMonitorChain(int monitor, PictureOffsets& offsets) {
     debugLine(QStringLiteral("Background processing begins"));
     makeBackground(monitor);
 
-    const auto size = [&]() -> const fw::Picture& {
-        return fw::deref(imageStore[n]);
+    // The rules see the file's own size while the picture is still the one opened.
+    const auto size = [&]() -> QSize {
+        fw::deref(imageStore[n]);
+        return ruleSize(imageStore[n]);
     };
-    if (rdoResizeLarger && (size().Width() > targetWidth || size().Height() > targetHeight)) {
+    if (rdoResizeLarger && (size().width() > targetWidth || size().height() > targetHeight)) {
         ImageScale(targetWidth, targetHeight, monitor);
     }
     bool skipResizing = false;
-    if (chkIgnoreResize && size().Width() < numberOf(spnIgnoreResize)) {
+    if (chkIgnoreResize && size().width() < numberOf(spnIgnoreResize)) {
         skipResizing = true;
     }
     if (chkResizeSmall) {
         const double factor = spnResizeSmallAmount / 100.0;
-        if (size().Width() < spnResizeSmallX) {
-            targetWidth = fw::truncToInt(size().Width() * factor);
+        if (size().width() < spnResizeSmallX) {
+            targetWidth = fw::truncToInt(size().width() * factor);
         }
-        if (size().Height() < spnResizeSmallY) {
-            targetHeight = fw::truncToInt(size().Height() * factor);
+        if (size().height() < spnResizeSmallY) {
+            targetHeight = fw::truncToInt(size().height() * factor);
         }
     }
     if (!skipResizing) {
@@ -165,14 +168,14 @@ void perMonitorChain(int monitor, PictureOffsets& offsets) {
             ImageStretch(monitor, targetWidth, targetHeight);
         }
         if (rdoResizeAspectFill) {
-            if (size().Width() > targetWidth || size().Height() > targetHeight) {
+            if (size().width() > targetWidth || size().height() > targetHeight) {
                 ImageScale(targetWidth, targetHeight, monitor);
             }
             requirePictureSize(targetWidth, targetHeight);
             ImageOverscalePassed(targetWidth, targetHeight, imageStore[n]);
         }
     }
-    if (rdoResizeNone && (size().Width() > targetWidth || size().Height() > targetHeight)) {
+    if (rdoResizeNone && (size().width() > targetWidth || size().height() > targetHeight)) {
         requirePictureSize(targetWidth, targetHeight);
         Filters::cropImage(imageStore[n], targetWidth, targetHeight);
     }
@@ -195,7 +198,9 @@ void perMonitorChain(int monitor, PictureOffsets& offsets) {
     debugLine(QStringLiteral("Apply image positioning on master background - ") + cboPosition);
     position(monitor, offsets);
     debugLine(QStringLiteral("Merge background and foreground images"));
-    fw::deref(Module1::background[n]).graphics().DrawPicture(size(), offsets.x, offsets.y);
+    fw::deref(Module1::background[n])
+        .graphics()
+        .DrawPicture(fw::deref(imageStore[n]), offsets.x, offsets.y);
     imageStore[n] = Module1::background[n];
     Module1::background[n] = nullptr;
     if (chkFullBorder) {

@@ -4,13 +4,15 @@
 
 namespace slproc {
 
-std::vector<fw::DesktopPictureRequest> desktopRequests(int monitorCount,
-                                                       const Module1::PerMonitor<QString>& files,
-                                                       const Module1::PerMonitor<bool>& written) {
+std::vector<fw::DesktopPictureRequest>
+desktopRequests(int monitorCount, const Module1::PerMonitor<QString>& files,
+                const Module1::PerMonitor<bool>& written,
+                const Module1::PerMonitor<fw::PicturePtr>& pictures) {
     std::vector<fw::DesktopPictureRequest> requests;
     for (int n = std::min(monitorCount, Module1::kSlots - 1); n >= 1; --n) {
         if (written[n]) {
-            requests.push_back({n, files[n]});
+            const fw::PicturePtr& picture = pictures[static_cast<size_t>(n)];
+            requests.push_back({n, files[n], picture ? picture->image() : QImage()});
         }
     }
     return requests;
@@ -24,7 +26,8 @@ bool setWallpaperMac() {
     // macVersion is always "high" here (see the screen survey): every desktop is set by the
     // service, as the script to System Events did.
     const std::vector<fw::DesktopPictureRequest> requests =
-        desktopRequests(MonitorCount, lastMacFile, desktopFileWritten);
+        desktopRequests(MonitorCount, lastMacFile, desktopFileWritten, desktopPicture);
+    desktopPicture = {};
     desktopFileShown.fill(false);
     if (requests.empty()) {
         return true; // nothing to set: a failed file write was reported already

@@ -10,9 +10,11 @@ namespace slproc {
 
 // The requests of a pass, desktop MonitorCount first and desktop 1 last: one for each
 // monitor in use whose desktop file was written (a monitor without its file is not set).
-std::vector<fw::DesktopPictureRequest> desktopRequests(int monitorCount,
-                                                       const Module1::PerMonitor<QString>& files,
-                                                       const Module1::PerMonitor<bool>& written);
+// Each request carries the file's picture where pictures holds it.
+std::vector<fw::DesktopPictureRequest>
+desktopRequests(int monitorCount, const Module1::PerMonitor<QString>& files,
+                const Module1::PerMonitor<bool>& written,
+                const Module1::PerMonitor<fw::PicturePtr>& pictures = {});
 
 } // namespace slproc
 

@@ -5,6 +5,7 @@
 #include "platform/exceptions.h"
 #include "platform/graphics.h"
 #include "processor/composition.h"
+#include "processor/decodescale.h"
 #include "processor/filters/fitgeometry.h"
 #include "processor/module1.h"
 #include "processor/monitorslot.h"
@@ -61,8 +62,9 @@ fw::PicturePtr drawnCovering(const fw::Picture& picture, int canvasWidth, int ca
 // sensible to fit it to, and the ratios would divide by zero.
 
 void ImageScalePassed(int width, int height, fw::PicturePtr& picture) {
-    const fw::Picture& source = fw::deref(picture);
-    const QSize size = fittedSize(width, height, source.Width(), source.Height());
+    fw::deref(picture);
+    const QSize own = ruleSize(picture);
+    const QSize size = fittedSize(width, height, own.width(), own.height());
     if (size.isEmpty()) {
         return;
     }
@@ -79,7 +81,8 @@ void ImageStretch1Passed(int width, int height, fw::PicturePtr& picture) {
 
 void ImageOverscalePassed(int width, int height, fw::PicturePtr& picture) {
     const fw::Picture& source = fw::deref(picture);
-    const CoverSize cover = coveringSize(width, height, source.Width(), source.Height());
+    const QSize own = ruleSize(picture);
+    const CoverSize cover = coveringSize(width, height, own.width(), own.height());
     if (cover.width <= 0) {
         return;
     }
@@ -101,7 +104,8 @@ void ImageOverscaleMulti(int width, int height, fw::PicturePtr& picture) {
 
 void imageProportionalFill(int width, int height, fw::PicturePtr& picture) {
     const fw::Picture& source = fw::deref(picture);
-    const CoverSize cover = coveringSize(width, height, source.Width(), source.Height());
+    const QSize own = ruleSize(picture);
+    const CoverSize cover = coveringSize(width, height, own.width(), own.height());
     if (cover.width <= 0) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "platform/effects.h"
 #include "platform/exceptions.h"
 #include "platform/graphics.h"
+#include "processor/decodescale.h"
 #include "processor/module1.h"
 #include "processor/picturelimits.h"
 
@@ -61,7 +62,8 @@ void ImageStretch(int monitor, int width, int height) {
 void ImageScale(int width, int height, int monitor) {
     fw::PicturePtr& picture = slot(monitor);
     const fw::Picture& source = fw::deref(picture, "no picture to fit");
-    const QSize size = fitSize(width, height, source.Width(), source.Height());
+    const QSize own = ruleSize(picture);
+    const QSize size = fitSize(width, height, own.width(), own.height());
     requirePictureSize(size.width(), size.height());
     fw::PicturePtr result;
     if (chkHighQuality) {

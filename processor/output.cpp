@@ -12,6 +12,9 @@
 #include "processor/desktopsetting.h"
 #include "processor/module1.h"
 
+#include <future>
+#include <system_error>
+
 namespace slproc::Module1 {
 
 namespace {
@@ -67,18 +70,32 @@ void writeMonitorFiles(int monitor) {
     }
 
     const fw::FolderItemPtr preview = dataFile(previewName(monitor));
-    if (!saveQuietly(finished, fw::deref(preview).path(), kPreviewQuality)) {
-        saveFailed();
+    const QString previewPath = fw::deref(preview).path();
+    const fw::PicturePtr finishedPicture = imageStore[n];
+    // The preview is encoded on a worker while this thread writes the desktop file: pure
+    // pixel work on pictures nothing changes meanwhile. Failures are reported in order.
+    const auto writePreview = [finishedPicture, previewPath] {
+        return saveQuietly(*finishedPicture, previewPath, kPreviewQuality);
+    };
+    std::future<bool> previewWritten;
+    try {
+        previewWritten = std::async(std::launch::async, writePreview);
+    } catch (const std::system_error&) {
+        previewWritten = std::async(std::launch::deferred, writePreview);
     }
 
     const fw::FolderItemPtr desktopFile = dataFile(desktopFileName(monitor, fw::Date()));
     lastMacFile[n] = fw::deref(desktopFile).path();
-    const fw::Picture& desktopPicture = MultiPaper ? finished : fw::deref(compositeImage);
+    const fw::PicturePtr shown = MultiPaper ? finishedPicture : compositeImage;
     desktopFileWritten[n] =
-        saveQuietly(desktopPicture, desktopFile->path(), fw::kDefaultJpegQuality);
+        saveQuietly(fw::deref(shown), desktopFile->path(), fw::kDefaultJpegQuality);
+    if (!previewWritten.get()) {
+        saveFailed();
+    }
     if (!desktopFileWritten[n]) {
         saveFailed();
     }
+    desktopPicture[n] = desktopFileWritten[n] ? shown : nullptr;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/strings.h"
 #include "platform/textstream.h"
 #include "processor/chain.h"
+#include "processor/decodescale.h"
 #include "processor/desktopfiles.h"
 #include "processor/download.h"
 #include "processor/module1.h"
@@ -54,7 +55,9 @@ bool openPicture(int monitor) {
     }
     // A picture whose header claims more than the pass can hold is not opened.
     const bool openable = !file->Directory() && pictureFileAllowed(file->path());
-    imageStore[n] = openable ? fw::OpenAsPicture(file->path()) : nullptr;
+    imageStore[n] = openable
+                        ? openMonitorPicture(monitor, file->path(), fw::pictureSize(file->path()))
+                        : nullptr;
     if (!imageStore[n] && openable) {
         imageStore[n] = fw::OpenAsPicture(file->path());
     }
@@ -89,9 +92,12 @@ void runPass() {
         const int fullWidth = desktopFullWidth;
         const int fullHeight = desktopFullheight;
 
-        for (int n = 1; n <= MonitorCount; ++n) {
-            if (!openPicture(n)) {
-                return;
+        {
+            const PictureDecodes decodes(MonitorCount);
+            for (int n = 1; n <= MonitorCount; ++n) {
+                if (!openPicture(n)) {
+                    return;
+                }
             }
         }
         debugLine(QStringLiteral("All wallpaper images loaded successfully"));

@@ -213,19 +213,14 @@ void copyDefaultProfiles(const fw::FolderItemPtr& effects) {
 
 } // namespace
 
-void loadEffects(const QString& name) {
+std::optional<QStringList> profileLines(const QString& name) {
     if (name.isEmpty()) {
-        return;
+        return std::nullopt;
     }
     const fw::FolderItemPtr effects = dataFile(QStringLiteral("effects"));
     const fw::FolderItemPtr file = fw::childIgnoringCase(effects, name + QStringLiteral(".cfg"));
     if (!file || !file->Exists()) {
-        if (!SLProcWarnings) {
-            fw::MsgBox(QStringLiteral("Failed to load an effects file (") + name +
-                       QStringLiteral("). Please use Skyloom to configure the monitor(s)"));
-        }
-        copyDefaultProfiles(effects);
-        return;
+        return std::nullopt;
     }
     const fw::TextInputStreamPtr in = fw::TextInputStream::Open(file);
     QStringList lines;
@@ -233,7 +228,23 @@ void loadEffects(const QString& name) {
         lines.append(in->ReadLine());
     }
     in->Close();
-    applyProfileLines(lines, name, TaskBarHeight);
+    return lines;
+}
+
+void loadEffects(const QString& name) {
+    if (name.isEmpty()) {
+        return;
+    }
+    const std::optional<QStringList> lines = profileLines(name);
+    if (!lines) {
+        if (!SLProcWarnings) {
+            fw::MsgBox(QStringLiteral("Failed to load an effects file (") + name +
+                       QStringLiteral("). Please use Skyloom to configure the monitor(s)"));
+        }
+        copyDefaultProfiles(dataFile(QStringLiteral("effects")));
+        return;
+    }
+    applyProfileLines(*lines, name, TaskBarHeight);
 }
 
 } // namespace slproc::Module1

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include <variant>
 #include <vector>
@@ -46,5 +47,9 @@ namespace slproc::Module1 {
 // (unless warnings are off), copies the program's default profiles into a missing effects
 // folder and leaves the profile values as they were.
 void loadEffects(const QString& name);
+
+// The 126 lines of effects/<name>.cfg (found ignoring case), with no notice and no change to
+// the profile values; nullopt when there is no such file.
+std::optional<QStringList> profileLines(const QString& name);
 
 } // namespace slproc::Module1

@@ -3,6 +3,7 @@
 #include "platform/exceptions.h"
 #include "platform/strings.h"
 #include "processor/composition.h"
+#include "processor/decodescale.h"
 #include "processor/module1.h"
 
 namespace slproc::Module1 {
@@ -18,8 +19,9 @@ bool spanningDecision() {
                             : QStringLiteral("Grid layout begins"));
     }
     for (int n = 1; n <= MonitorCount; ++n) {
-        const fw::Picture& picture = fw::deref(imageStore[static_cast<size_t>(n)]);
-        if (!pictureSpans(rule, picture.Width(), picture.Height())) {
+        const fw::PicturePtr& picture = imageStore[static_cast<size_t>(n)];
+        fw::deref(picture);
+        if (!pictureSpans(rule, ruleWidth(picture), ruleHeight(picture))) {
             continue;
         }
         MultiPaper = true;

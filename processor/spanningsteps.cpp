@@ -5,6 +5,7 @@
 #include "platform/graphics.h"
 #include "processor/backgrounds.h"
 #include "processor/composition.h"
+#include "processor/decodescale.h"
 #include "processor/filters/filters.h"
 #include "processor/fitting.h"
 #include "processor/module1.h"
@@ -65,8 +66,9 @@ void paintSpanBackground(int width, int height, QRect plainArea, QRect averageAr
 
 void resizeSpanPicture(int width, int height, bool withSkipTest, bool withDebugLines) {
     const auto larger = [&] {
-        const fw::Picture& p = fw::deref(imageStore[1]);
-        return p.Width() > width || p.Height() > height;
+        fw::deref(imageStore[1]);
+        const QSize own = ruleSize(imageStore[1]);
+        return own.width() > width || own.height() > height;
     };
     if (rdoResizeLarger && larger()) {
         if (withDebugLines) {
@@ -75,7 +77,7 @@ void resizeSpanPicture(int width, int height, bool withSkipTest, bool withDebugL
         ImageScale(width, height, 1);
     }
     const bool skip = withSkipTest && chkIgnoreResize &&
-                      fw::deref(imageStore[1]).Width() < fw::truncToInt(fw::Val(spnIgnoreResize));
+                      ruleWidth(imageStore[1]) < fw::truncToInt(fw::Val(spnIgnoreResize));
     if (!skip) {
         if (rdoResizeAspect) {
             ImageScale(width, height, 1);

@@ -10,6 +10,7 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/folderitem.h"
+#include "platform/messagebox.h"
 #include "platform/thread.h"
 #include "platform/webservice.h"
 
@@ -88,6 +89,10 @@ void btnChangeNow_Action() {
 }
 
 void btnUpdates_Action() {
+    if (!fw::productSiteConfigured()) {
+        fw::MsgBox(u"No download site is configured"_s);
+        return;
+    }
     openWebAddress(downloadPageUrl());
 }
 

@@ -1,6 +1,7 @@
 #include "main/app/menubar.h"
 
 #include "main/app/app.h"
+#include "main/app/menuicons.h"
 #include "main/app/shellrules.h"
 
 #include <QHash>
@@ -42,6 +43,9 @@ std::shared_ptr<fw::MenuItem> buildMenuBar(App& application) {
                 continue;
             }
             item->KeyboardShortcut = itemSpec.shortcut;
+            if (const QImage icon = pictures::menuIcon(itemSpec.icon); !icon.isNull()) {
+                item->Icon = fw::Picture::fromImage(icon);
+            }
             for (const QString& command : shell::commandNames()) {
                 if (command == itemSpec.name) {
                     const Handler handler = handlers().value(command);

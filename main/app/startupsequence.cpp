@@ -160,7 +160,8 @@ void Event_Open(MainWindow& main) {
     main.repaint();
     cyclelink::createWorkerThreads();
     if (main.lstCategories()->ListCount() == 0 &&
-        fw::askYesNo(u"Welcome to Skyloom, would you like to set up a wallpaper category now?"_s)) {
+        fw::askYesNo(u"Welcome to Skyloom, would you like to set up a wallpaper category now?"_s,
+                     true, u"Skyloom 6"_s)) {
         if (const auto& show = outside::neighbours().showNewCategory) {
             show();
         }

@@ -334,6 +334,33 @@ TEST_F(Codecs, ScaledDecodingCoversTheTarget) {
               QSize(1000, 800));
 }
 
+// The direct decode gives the generic reader's pixels, for colour and grey files, in full and
+// at a scale; a CMYK file still opens.
+TEST_F(Codecs, DirectJpegDecodeMatchesTheGenericReader) {
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(203, 151), file("colour.jpg"), 90));
+    QImage grey = noisyPicture(203, 151)->image().convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_TRUE(grey.save(file("grey.jpg"), "JPEG", 90));
+    for (const char* name : {"colour.jpg", "grey.jpg"}) {
+        const QImage reference =
+            QImage(file(name)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const auto pic = fw::OpenAsPicture(file(name));
+        ASSERT_NE(pic, nullptr) << name;
+        EXPECT_EQ(pic->image(), reference) << name;
+        const auto half = fw::OpenAsJPEG(file(name), false, QSize(100, 70));
+        ASSERT_NE(half, nullptr) << name;
+        EXPECT_EQ(half->image().size(), QSize(101, 75)) << name;
+        EXPECT_TRUE(half->image().pixelColor(50, 40).alpha() == 255) << name;
+    }
+    QProcess convert;
+    convert.start(QStringLiteral("convert"), {file("colour.jpg"), QStringLiteral("-colorspace"),
+                                              QStringLiteral("CMYK"), file("cmyk.jpg")});
+    if (convert.waitForFinished(30000) && convert.exitCode() == 0) {
+        const auto cmyk = fw::OpenAsPicture(file("cmyk.jpg"));
+        ASSERT_NE(cmyk, nullptr);
+        EXPECT_EQ(cmyk->image().size(), QSize(203, 151));
+    }
+}
+
 TEST(JpegScale, SmallestCodecScaleThatCovers) {
     struct Case {
         QSize picture, target, expected;

@@ -1,8 +1,10 @@
 // Sets desktop pictures and exits: desktop_set_helper N FILE [N FILE ...].
-// Lets the tests check that a picture outlives the process that set it.
+// Lets the tests check that a picture outlives the process that set it. FILE|HELD hands
+// HELD's picture over in memory as FILE's.
 #include "platform/desktoppicture.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QTextStream>
 
 int main(int argc, char** argv) {
@@ -10,7 +12,9 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     std::vector<fw::DesktopPictureRequest> requests;
     for (int i = 0; i + 1 < args.size(); i += 2) {
-        requests.push_back({args[i].toInt(), args[i + 1]});
+        const QStringList parts = args[i + 1].split(QLatin1Char('|'));
+        requests.push_back(
+            {args[i].toInt(), parts[0], parts.size() > 1 ? QImage(parts[1]) : QImage()});
     }
     fw::DesktopPictureService service;
     QTextStream out(stdout);

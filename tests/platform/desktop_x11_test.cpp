@@ -212,6 +212,41 @@ TEST(DesktopX11, EachMonitorShowsItsPictureAfterTheSetterHasGone) {
         << "the replaced picture's pixmap is freed";
 }
 
+// A picture the caller holds is shown as it is, without the file being read back; a
+// request that covers the whole root needs nothing of the previous picture.
+TEST(DesktopX11, AHeldPictureIsShownInsteadOfReadingTheFile) {
+    if (!testsupport::xvfbInstalled()) {
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    }
+    QString error;
+    const auto x = testsupport::XServer::startXvfb(
+        &error, {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")});
+    ASSERT_NE(x, nullptr) << error.toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = writePicture(dir, QStringLiteral("file.jpg"), filled({640, 480}, Qt::red));
+    QImage held = filled({640, 480}, Qt::green);
+    for (int y = 0; y < 480; ++y) {
+        for (int px = 0; px < 7; ++px) {
+            held.setPixelColor(px * 91 + 3, y, QColor(10, 20, 250));
+        }
+    }
+    const QString heldFile = writePicture(dir, QStringLiteral("held.png"), held);
+    const ToolRun set = run(QStringLiteral(DESKTOP_SET_HELPER),
+                            {QStringLiteral("1"), file + "|" + heldFile}, x->display());
+    ASSERT_EQ(set.exitCode, 0) << set.output.toStdString();
+    const QImage screen = parseXwd(run(QStringLiteral("xwd"),
+                                       {QStringLiteral("-root"), QStringLiteral("-silent"),
+                                        QStringLiteral("-display"), x->display()},
+                                       x->display())
+                                       .output);
+    ASSERT_EQ(screen.size(), QSize(640, 480));
+    // Exact pixels: a lossless picture, drawn one to one.
+    for (const QPoint p : {QPoint(0, 0), QPoint(3, 10), QPoint(94, 200), QPoint(639, 479)}) {
+        EXPECT_EQ(screen.pixel(p) & 0xFFFFFFu, held.pixel(p) & 0xFFFFFFu) << p.x() << "," << p.y();
+    }
+}
+
 TEST(DesktopX11, BadRequestsAreReportedOneByOne) {
     if (!testsupport::xvfbInstalled()) {
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";

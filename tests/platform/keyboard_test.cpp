@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+// Xlib's macros break Qt headers included after it.
+#include "platform/x11display.h"
 
 namespace {
 
@@ -99,6 +101,34 @@ TEST(Keyboard, KeysHeldOnTheXServer) {
     ASSERT_TRUE(xdotool(x->display(), {QStringLiteral("keyup"), QStringLiteral("shift"),
                                        QStringLiteral("super"), QStringLiteral("c")}));
     EXPECT_FALSE(kb::AsyncShiftKey());
+}
+
+// The hot-key poll asks twice a second for the program's life: it keeps one connection, and
+// a server that goes away only makes the answer "no key".
+TEST(Keyboard, OneConnectionServesEveryPoll) {
+    if (!testsupport::xvfbInstalled()) {
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    }
+    QString error;
+    auto first = testsupport::XServer::startXvfb(&error);
+    ASSERT_NE(first, nullptr) << error.toStdString();
+    testsupport::ScopedEnv display("DISPLAY", first->display().toLocal8Bit());
+    EXPECT_FALSE(kb::AsyncControlKey());
+    Display* connection = fw::lastingX11Display();
+    ASSERT_NE(connection, nullptr);
+    EXPECT_FALSE(kb::AsyncShiftKey());
+    EXPECT_EQ(fw::lastingX11Display(), connection);
+
+    first.reset();
+    EXPECT_FALSE(kb::AsyncControlKey());
+    EXPECT_FALSE(kb::AsyncControlKey());
+
+    auto second = testsupport::XServer::startXvfb(&error);
+    ASSERT_NE(second, nullptr) << error.toStdString();
+    testsupport::ScopedEnv other("DISPLAY", second->display().toLocal8Bit());
+    ASSERT_TRUE(xdotool(second->display(), {QStringLiteral("keydown"), QStringLiteral("ctrl")}));
+    EXPECT_TRUE(kb::AsyncControlKey());
+    ASSERT_TRUE(xdotool(second->display(), {QStringLiteral("keyup"), QStringLiteral("ctrl")}));
 }
 
 } // namespace

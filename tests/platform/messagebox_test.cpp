@@ -114,6 +114,18 @@ TEST(MessageBox, ANoticeMayCarryATitleOfItsOwn) {
     EXPECT_TRUE(err.startsWith(QStringLiteral("Skyloom 6: Files created"))) << err.toStdString();
 }
 
+TEST(MessageBox, QuestionsCarryTheirTitleOrNone) {
+    fw::MessageRecorder recorder;
+    fw::askYesNo(QStringLiteral("q1"), true, QStringLiteral("Skyloom 6"));
+    fw::askOkCancel(QStringLiteral("q2"), false, QStringLiteral("Skyloom 4"));
+    fw::askYesNo(QStringLiteral("q3"));
+    ASSERT_EQ(recorder.messages().size(), 3u);
+    EXPECT_EQ(recorder.messages()[0].title, QStringLiteral("Skyloom 6"));
+    EXPECT_EQ(recorder.messages()[1].title, QStringLiteral("Skyloom 4"));
+    EXPECT_FALSE(recorder.messages()[1].defaultAnswer);
+    EXPECT_TRUE(recorder.messages()[2].title.isEmpty());
+}
+
 TEST(MessageBox, ScopedSinksNestAndRestore) {
     int outer = 0;
     int inner = 0;

@@ -88,8 +88,9 @@ TEST(SLProc, OneMonitorPassWritesPicturesListAndLogs) {
     EXPECT_EQ(home.read("macfiles.lst"), (home.file(files[0]) + "\n").toUtf8());
     const QImage desktop(home.file(files[0]));
     EXPECT_EQ(desktop.size(), QSize(1920, 1080));
+    // The default profile fills the monitor at the picture's aspect, centred.
     EXPECT_TRUE(near(desktop.pixelColor(100, 100), QColor(220, 30, 30)));
-    EXPECT_TRUE(near(desktop.pixelColor(1500, 900), QColor(0, 0, 0)));
+    EXPECT_TRUE(near(desktop.pixelColor(1500, 900), QColor(30, 30, 220)));
 
     // The change log ends with this change's four lines.
     const QStringList log = QString::fromUtf8(home.read("wallpaper.log")).split('\n');
@@ -106,8 +107,48 @@ TEST(SLProc, OneMonitorPassWritesPicturesListAndLogs) {
     const QImage root = rootWindow(x->display());
     ASSERT_FALSE(root.isNull());
     EXPECT_TRUE(near(root.pixelColor(100, 100), QColor(220, 30, 30)));
-    EXPECT_TRUE(near(root.pixelColor(600, 300), QColor(30, 30, 220)));
-    EXPECT_TRUE(near(root.pixelColor(1500, 900), QColor(0, 0, 0)));
+    EXPECT_TRUE(near(root.pixelColor(1500, 300), QColor(30, 30, 220)));
+    EXPECT_TRUE(near(root.pixelColor(1500, 900), QColor(30, 30, 220)));
+}
+
+TEST(SLProc, TheDefaultProfileFillsTheMonitorCentredAtThePicturesAspect) {
+    const auto x = startDisplay();
+    if (!x) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    Home home;
+    // 1600 x 1000 grows to 1920 x 1200: the 50 rows at its top and at its bottom fall outside.
+    const QColor field(30, 160, 60);
+    const QColor cut(240, 220, 20);
+    const QColor centre(200, 40, 200);
+    QImage image(1600, 1000, QImage::Format_RGB32);
+    image.fill(field);
+    for (int y = 0; y < 1000; ++y) {
+        for (int column = 0; column < 1600; ++column) {
+            if (y < 50 || y >= 950) {
+                image.setPixelColor(column, y, cut);
+            } else if (std::abs(column - 800) < 50 && std::abs(y - 500) < 50) {
+                image.setPixelColor(column, y, centre);
+            }
+        }
+    }
+    const QString picture = home.data() + "/../wide.jpg";
+    ASSERT_TRUE(image.save(picture, "JPEG", 95));
+    home.handOver(QFileInfo(picture).absoluteFilePath());
+    const RunResult run = home.run(x->display());
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const QStringList files = home.desktopFiles();
+    ASSERT_EQ(files.size(), 1);
+    const QImage desktop(home.file(files[0]));
+    ASSERT_EQ(desktop.size(), QSize(1920, 1080));
+    EXPECT_TRUE(near(desktop.pixelColor(960, 540), centre));
+    // No black band and none of the cut rows at any edge.
+    for (const QPoint at :
+         {QPoint(0, 3), QPoint(1919, 3), QPoint(960, 3), QPoint(0, 1076), QPoint(1919, 1076),
+          QPoint(960, 1076), QPoint(0, 540), QPoint(1919, 540)}) {
+        EXPECT_TRUE(near(desktop.pixelColor(at), field))
+            << at.x() << "," << at.y() << ": " << desktop.pixelColor(at).name().toStdString();
+    }
 }
 
 TEST(SLProc, SecondPassRemovesOnlyTheFirstPassFiles) {

@@ -24,6 +24,8 @@ const QString kRemoteHelp =
     u"set this category up for remote image selection."_s;
 const QString kUpdateHelp = u"Update the category listing"_s;
 
+constexpr double kNoteTextSize = 10;
+
 // The restrictions of a photo service; Flickr's text is the model of the others.
 QString restrictions(const QString& service, const QString& possessive, int maxSize) {
     return u"Restrictions: When using "_s + service +
@@ -34,8 +36,10 @@ QString restrictions(const QString& service, const QString& possessive, int maxS
            u" pixels."_s;
 }
 
+// A size below the captions' so the whole restriction fits the three lines of its box.
 fw::Label* greyNote(fw::Label* label, const QString& text) {
     withText(label, text);
+    label->setTextSize(kNoteTextSize);
     label->setTextColor(rgb(0x808080));
     label->setMultiline(true);
     return label;

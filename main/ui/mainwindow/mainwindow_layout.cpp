@@ -83,12 +83,13 @@ void MainWindow::buildWindowLevel() {
     logMax->setVisible(false);
     systemFont(make_txtZivSettings({691, 622, 160, 46}))->setText(u"Untitled"_s);
 
-    // The two status lines.
+    // The two status lines; a message longer than the line ends in an ellipsis.
     for (fw::Label* line :
          {make_lblAction({64, 455, 528, 17}), make_lblDebug({61, 474, 534, 17})}) {
         withText(line, u"Skyloom 6"_s);
         line->setTextAlign(fw::Align::Center);
         line->setOpaque(true);
+        line->setElided(true);
     }
 
     // The category-update strip, hidden and parked beyond the right edge.

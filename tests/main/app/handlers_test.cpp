@@ -10,9 +10,11 @@
 #include "main/state/settings.h"
 #include "main/state/threadprocess.h"
 #include "platform/filewriter.h"
+#include "platform/webservice.h"
 #include "shellfixture.h"
 
 #include <QFile>
+#include <QImage>
 
 using namespace shelltest;
 using skyloom::frmMessage;
@@ -239,6 +241,26 @@ TEST_F(ShellTest, EveryMenuCommandReachesItsHandler) {
         ASSERT_TRUE(item) << noAction;
         EXPECT_FALSE(item->Action) << noAction;
     }
+    // Every item that names a picture shows one, each its own; the others show none.
+    QList<QImage> icons;
+    for (const char* named :
+         {"OptionsShowMainWindow", "OptionsPreferences", "OptionsChangeNow", "OptionsAboutSkyloom",
+          "OptionsQuit", "mnuCreateNewCategory", "mnuUpdateAll"}) {
+        const fw::PicturePtr picture = bar->find(QString::fromLatin1(named))->Icon;
+        ASSERT_TRUE(picture) << named;
+        const QImage icon = picture->image();
+        EXPECT_EQ(icon.size(), QSize(16, 16)) << named;
+        int drawnPixels = 0;
+        for (int y = 0; y < icon.height(); ++y) {
+            for (int x = 0; x < icon.width(); ++x) {
+                drawnPixels += icon.pixelColor(x, y).alpha() > 128 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(drawnPixels, 40) << named;
+        EXPECT_FALSE(icons.contains(icon)) << named;
+        icons << icon;
+    }
+    EXPECT_FALSE(bar->find(QStringLiteral("ToolsPreProcessWallpapers"))->Icon);
     EXPECT_FALSE(choose("OptionsShowMainWindow"));
     EXPECT_TRUE(frmSkyloom()->Visible());
     EXPECT_TRUE(choose("OptionsPreferences"));
@@ -393,9 +415,24 @@ TEST_F(ShellTest, CloseHidesAndUpdatesOpensTheDownloadPage) {
     skyloom::buttons::btnCloseWindow_Action();
     EXPECT_FALSE(main->Visible());
     EXPECT_TRUE(fw::SingleInstance<skyloom::MainWindow>::exists());
+    // Without a site of its own the placeholder host is never opened.
+    qunsetenv("SKYLOOM_SITE_BASE");
     skyloom::buttons::btnUpdates_Action();
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened[0].endsWith("/products/skyloom/download"));
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_FALSE(messages.messages().empty());
+    EXPECT_EQ(messages.messages().back().text, QStringLiteral("No download site is configured"));
+    for (const bool byEnvironment : {false, true}) {
+        if (byEnvironment) {
+            qputenv("SKYLOOM_SITE_BASE", "http://downloads.test/");
+        } else {
+            fw::setProductSiteBase(QStringLiteral("http://downloads.test"));
+        }
+        skyloom::buttons::btnUpdates_Action();
+        fw::setProductSiteBase({});
+        qunsetenv("SKYLOOM_SITE_BASE");
+    }
+    EXPECT_EQ(opened,
+              QStringList(2, QStringLiteral("http://downloads.test/products/skyloom/download")));
 }
 
 TEST_F(ShellTest, CancelUpdateQueuesCompletionAfterTheThreadsEntriesAndStopsIt) {

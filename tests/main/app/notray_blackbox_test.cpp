@@ -1,5 +1,6 @@
 // Black box: the built Skyloom6 under a private plain Xvfb, where there is no system tray,
 // starts, shows its main window and keeps running.
+#include "platform/instancechannel.h"
 #include "tests/support/xserver.h"
 
 #include <QDeadlineTimer>
@@ -11,6 +12,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -83,6 +86,99 @@ TEST(NoTrayBlackBox, StartsAndRunsWithoutASystemTray) {
     if (!program.waitForFinished(10000)) {
         program.kill();
         program.waitForFinished(5000);
+    }
+}
+
+// Without a tray a hidden main window comes back by starting the program again: the second start
+// shows the first one's window and ends, and one process keeps running.
+TEST(NoTrayBlackBox, ASecondStartShowsTheRunningOnesWindowAndEnds) {
+    if (!QFile::exists(kProgram)) {
+        GTEST_SKIP() << "needs Skyloom6";
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
+        !testsupport::xvfbInstalled()) {
+        GTEST_SKIP() << "xdotool and Xvfb are needed (scripts/setup.sh installs them)";
+    }
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString data = home.filePath(QStringLiteral("Documents/Skyloom/"));
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("categories")));
+    QFile categories(data + QStringLiteral("categories/categories.lst"));
+    ASSERT_TRUE(categories.open(QIODevice::WriteOnly));
+    categories.write("Sky{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}\n");
+    categories.close();
+    // Started hidden, as after the close box.
+    QFile defaults(QStringLiteral(SKYLOOM_BIN_DIR "/settings.cfg"));
+    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
+    QByteArray settings = defaults.readAll();
+    settings.replace("False=StartMin", "True=StartMin");
+    QFile written(data + QStringLiteral("settings.cfg"));
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(settings);
+    written.close();
+    // A dead instance's socket lies in the runtime folder: it must not stop the first start.
+    QFile stale(home.filePath(fw::InstanceChannel::nameForFolder(
+        QStringLiteral("skyloom6"), home.filePath(QStringLiteral("Documents")))));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+
+    QString error;
+    const auto x = testsupport::XServer::startXvfb(
+        &error, {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")});
+    ASSERT_NE(x, nullptr) << error.toStdString();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), x->display());
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home.filePath(QStringLiteral("Documents")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("SKYLOOM_SITE_BASE"), QStringLiteral("http://127.0.0.1:9"));
+    env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(kProgram, {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // Up and listening (the stray file replaced by its socket), its window hidden.
+    const QByteArray socketPath =
+        QFile::encodeName(home.filePath(fw::InstanceChannel::nameForFolder(
+            QStringLiteral("skyloom6"), home.filePath(QStringLiteral("Documents")))));
+    const auto listening = [&] {
+        struct stat info {};
+        return ::stat(socketPath.constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+    };
+    const QDeadlineTimer started(20000);
+    while (!listening() && !started.hasExpired() && first.state() == QProcess::Running) {
+        QThread::msleep(100);
+    }
+    EXPECT_TRUE(listening());
+    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+    QThread::msleep(1500); // the start-up has run to its end
+    EXPECT_FALSE(windowShown(x->display())) << "started hidden, yet shown";
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(kProgram, {});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    EXPECT_TRUE(second.waitForFinished(20000)) << "the second start keeps running";
+    EXPECT_EQ(second.exitCode(), 0);
+
+    bool shown = false;
+    const QDeadlineTimer deadline(20000);
+    while (!shown && !deadline.hasExpired()) {
+        shown = windowShown(x->display());
+        if (!shown) {
+            QThread::msleep(100);
+        }
+    }
+    EXPECT_TRUE(shown) << "the first one's window did not come back";
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.terminate();
+    if (!first.waitForFinished(10000)) {
+        first.kill();
+        first.waitForFinished(5000);
     }
 }
 

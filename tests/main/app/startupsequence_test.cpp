@@ -57,6 +57,8 @@ TEST_F(StartUpSequence, RunsToARunningState) {
     EXPECT_EQ(
         messages.messages().back().text,
         QStringLiteral("Welcome to Skyloom, would you like to set up a wallpaper category now?"));
+    EXPECT_EQ(messages.messages().back().kind, fw::MessageKind::YesNo);
+    EXPECT_EQ(messages.messages().back().title, QStringLiteral("Skyloom 6"));
     EXPECT_TRUE(QFile::exists(data("settings.cfg")));
 }
 

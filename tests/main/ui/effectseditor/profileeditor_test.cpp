@@ -268,10 +268,13 @@ TEST_F(EditorTest, FailedSaveKeepsTheProfileAndSaysWhich) {
 
 namespace {
 
-// The default profiles beside the program are what a freshly built editor writes.
-TEST_F(EditorTest, DefaultProfilesAreWhatAFreshEditorWrites) {
+// The default profiles beside the program are what a freshly built editor writes once set to
+// fill the monitor with the picture at its aspect, centred.
+TEST_F(EditorTest, DefaultProfilesAreAFreshEditorFillingCentred) {
     const QString defaults =
         QStringLiteral(SKYLOOM_TEST_DATA) + QStringLiteral("/../resources/effects");
+    frmEffectsConfig()->rdoResizeAspectFill()->setValue(true);
+    frmEffectsConfig()->cboPosition()->setText(QStringLiteral("Centred"));
     Module1::saveEffects(1);
     const QByteArray fresh = fw::readWholeFile(profilePath("1"));
     int count = 0;

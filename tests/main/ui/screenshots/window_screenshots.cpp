@@ -1,7 +1,9 @@
 // Renders the windows that hold the live settings, page by page, into PNG files for people to
 // look at: window_screenshots [folder] (default: the build's screenshots folder). Runs on the
 // offscreen platform unless another one is chosen. Exits with 1 when a picture could not be
-// written or came out blank.
+// written or came out blank, or when a caption does not fit its box.
+#include "captionfit.h"
+#include "main/app/menubar.h"
 #include "main/app/statuspictures.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/groupings.h"
@@ -55,6 +57,17 @@ namespace {
 
 int failures = 0;
 
+// The controls whose texts are longer than their box by nature; they end in an ellipsis.
+const QSet<QString> kMayElide = {u"lblAction"_s, u"lblDebug"_s};
+
+// Every caption of the window as it is shot fits its box.
+void checkCaptions(fw::Window* window, const QString& name) {
+    for (const QString& line : screenshots::captionsThatDoNotFit(*window, kMayElide)) {
+        std::fprintf(stderr, "window_screenshots: %s: %s\n", qPrintable(name), qPrintable(line));
+        ++failures;
+    }
+}
+
 // A picture is blank when every pixel is the same colour.
 bool blank(const QImage& image) {
     const QRgb first = image.pixel(0, 0);
@@ -78,6 +91,7 @@ void shoot(fw::Window* window, const QDir& folder, const QString& name) {
         return;
     }
     std::printf("%s\n", qPrintable(path));
+    checkCaptions(window, name);
 }
 
 void shootPages(fw::Window* window, fw::TabPanel* tabs, const QDir& folder, const QString& prefix) {
@@ -284,6 +298,10 @@ int main(int argc, char** argv) {
     main->ProgressBar1()->setValue(40);
     shoot(main, folder, u"main-updating"_s);
     main->parkCategoryUpdateStrip();
+    main->lblAction()->setText(
+        u"No wallpapers available for monitor 2: every category it may use is "
+        u"empty or disabled, so each monitor keeps its picture"_s);
+    shoot(main, folder, u"main-long-status"_s);
     shootPagesWithData(main, folder);
     shootCategoryPanel(main, folder);
     main->Hide();
@@ -390,6 +408,23 @@ int main(int argc, char** argv) {
         ++failures;
     } else {
         std::printf("%s\n", qPrintable(trayPath));
+    }
+
+    // The menu bar's menus with their item pictures.
+    const std::shared_ptr<fw::MenuItem> bar = skyloom::MenuBar1();
+    for (int i = 0; i < bar->Count(); ++i) {
+        fw::MenuItem* menuItem = bar->Item(i);
+        QMenu barMenu;
+        fw::detail::fillMenu(barMenu, *menuItem);
+        barMenu.adjustSize();
+        const QString barPath = folder.filePath(u"menu-"_s + menuItem->Name + u".png"_s);
+        const QImage barImage = barMenu.grab().toImage();
+        if (barImage.isNull() || blank(barImage) || !barImage.save(barPath)) {
+            std::fprintf(stderr, "window_screenshots: %s failed\n", qPrintable(barPath));
+            ++failures;
+        } else {
+            std::printf("%s\n", qPrintable(barPath));
+        }
     }
 
     skyloom::AppExclusionsWindow* programs = skyloom::frmAppExclusions();

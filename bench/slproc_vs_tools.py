@@ -1,0 +1,273 @@
+#!/usr/bin/env python3
+"""One SLProc pass against the tools that do the same job, on the same file, in one run.
+
+Makes a 6000 x 4000 JPEG of quality 92, then times (best of 7, whole process, the commands
+taken in turn so that all see the same machine load):
+  SLProc on one 1920 x 1080 monitor (Xvfb), default profiles;
+  ImageMagick convert -resize/-extent to 1920 x 1080, quality 60;
+  vipsthumbnail to 1920 x 1080, quality 60;
+  the floor: djpeg -scale 1/2 | cjpeg -quality 60;
+and prints each time, SLProc's peak resident memory and the ratios. Then SLProc on three
+1920 x 1080 heads (Xephyr +xinerama in an Xvfb), each with its own picture, and ten passes in
+a row over ten pictures with the resident memory and the data folder's size after each.
+A missing tool is skipped with a line saying so. SLPROC_BEFORE names an earlier build of
+SLProc to time beside this one in the same run.
+    [SLPROC_BEFORE=path] bench/slproc_vs_tools.py [build folder]
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
+SLPROC = os.path.join(BUILD, "bin", "SLProc")
+EFFECTS = os.path.join(BUILD, "bin", "effects")
+RUNS = 7
+
+
+def tool(name):
+    # ImageMagick's own convert, not a wrapper earlier in PATH.
+    if name == "convert" and os.access("/usr/bin/convert", os.X_OK):
+        return "/usr/bin/convert"
+    return shutil.which(name)
+
+
+def start_server(program, args, env=None):
+    read_end, write_end = os.pipe()
+    proc = subprocess.Popen([program, "-displayfd", str(write_end), "-nolisten", "tcp",
+                             "-noreset"] + args, pass_fds=(write_end,), env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    if not number.strip():
+        proc.kill()
+        raise RuntimeError(program + " did not start")
+    return proc, ":" + number.decode().strip()
+
+
+def run(argv, env=None, shell=False):
+    """Wall time in ms and peak resident KiB of one process (for a shell, of its largest)."""
+    started = time.perf_counter()
+    proc = subprocess.Popen(argv, env=env, shell=shell, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    elapsed = (time.perf_counter() - started) * 1000
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise RuntimeError("failed: " + (argv if shell else " ".join(argv)))
+    return elapsed, usage.ru_maxrss
+
+
+def best_interleaved(runs):
+    """Best time and peak of each (argv, env[, shell]), run in turn so all see the same load."""
+    times = [[] for _ in runs]
+    peaks = [0 for _ in runs]
+    for _ in range(RUNS):
+        for i, entry in enumerate(runs):
+            ms, kib = run(*entry)
+            times[i].append(ms)
+            peaks[i] = max(peaks[i], kib)
+    return [(min(t), p) for t, p in zip(times, peaks)]
+
+
+def best(argv, env=None, shell=False, before=None):
+    times, peak = [], 0
+    for _ in range(RUNS):
+        if before:
+            before()
+        ms, kib = run(argv, env, shell)
+        times.append(ms)
+        peak = max(peak, kib)
+    return min(times), peak
+
+
+class Home:
+    """A fresh HOME whose data folder hands SLProc the given pictures."""
+
+    def __init__(self, root, pictures):
+        self.path = tempfile.mkdtemp(dir=root)
+        self.data = os.path.join(self.path, "Documents", "Skyloom")
+        os.makedirs(os.path.join(self.data, "process"))
+        os.makedirs(os.path.join(self.path, ".config"))
+        shutil.copytree(EFFECTS, os.path.join(self.data, "effects"))
+        lines = []
+        for n in range(1, 98):
+            value = "False"
+            if n in (45, 70):
+                value = "True"  # errors shown, warnings off: nothing waits
+            elif n == 68:
+                value = "Larger than 75% of desktop size"
+            lines.append("%s=Key%d" % (value, n))
+        self.write("settings.cfg", "\n".join(lines) + "\n")
+        self.hand_over(pictures)
+
+    def fit_to_monitor(self):
+        # Line 3 of a profile: fit the picture with its proportions kept.
+        for name in ("Monitor 1.cfg", "Monitor Multi.cfg"):
+            path = os.path.join(self.data, "effects", name)
+            with open(path) as f:
+                lines = f.read().split("\n")
+            lines[2] = "True"
+            with open(path, "w") as f:
+                f.write("\n".join(lines))
+
+    def write(self, name, text):
+        with open(os.path.join(self.data, name), "w") as f:
+            f.write(text)
+
+    def hand_over(self, pictures):
+        self.write("process/method.cfg", "FORCE\n")
+        self.write("process/wallpaper.cfg", "10\n" + "".join(p + "\n" for p in pictures))
+
+    def env(self, display):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP")}
+        env.update(DISPLAY=display, HOME=self.path, XDG_CONFIG_HOME=self.path + "/.config",
+                   QT_QPA_PLATFORM="offscreen")
+        return env
+
+    def folder_bytes(self):
+        total = 0
+        for folder, _, files in os.walk(self.data):
+            for name in files:
+                total += os.path.getsize(os.path.join(folder, name))
+        return total
+
+
+def make_picture(convert, path, seed):
+    # Smooth shapes with some grain: compresses like a photograph, not like noise or a flat fill.
+    subprocess.run([convert, "-size", "750x500", "-seed", str(seed), "plasma:fractal",
+                    "-resize", "6000x4000!", "-attenuate", "0.4", "+noise", "Gaussian",
+                    "-quality", "92", path], check=True)
+
+
+def main():
+    if not os.access(SLPROC, os.X_OK):
+        sys.exit("build SLProc first (scripts/build.sh): " + SLPROC)
+    convert = tool("convert")
+    if not convert:
+        sys.exit("ImageMagick's convert is needed to make the test pictures")
+    work = tempfile.mkdtemp(prefix="slproc-bench-")
+    servers = []
+    try:
+        big = os.path.join(work, "big.jpg")
+        make_picture(convert, big, 1)
+        out = os.path.join(work, "out.jpg")
+        rows = []
+
+        xvfb, display = start_server("Xvfb", ["-screen", "0", "1920x1080x24"])
+        servers.append(xvfb)
+        home = Home(work, [big])
+        # An earlier build to compare with, timed in the same run: SLPROC_BEFORE=path. The
+        # default profiles draw the picture at its natural size, so it is decoded in full; a
+        # profile that fits it to the monitor lets the codec decode it smaller.
+        before = os.environ.get("SLPROC_BEFORE")
+        fitted = Home(work, [big])
+        fitted.fit_to_monitor()
+        runs = [([SLPROC], home.env(display)), ([SLPROC], fitted.env(display))]
+        if before:
+            fitted_before = Home(work, [big])
+            fitted_before.fit_to_monitor()
+            runs += [([before], Home(work, [big]).env(display)),
+                     ([before], fitted_before.env(display))]
+        named = [("SLProc", 0), ("SLProc, profile fits to the monitor", 1)]
+        if before:
+            named += [("SLProc before", 2), ("SLProc before, fitting profile", 3)]
+        if tool("convert"):
+            named.append(("ImageMagick convert", len(runs)))
+            runs.append(([convert, big, "-resize", "1920x1080", "-background", "black",
+                          "-gravity", "center", "-extent", "1920x1080", "-quality", "60", out],))
+        vips = tool("vipsthumbnail")
+        if vips:
+            named.append(("vipsthumbnail", len(runs)))
+            runs.append(([vips, big, "--size", "1920x1080", "-o", out + "[Q=60]"],))
+        else:
+            print("vipsthumbnail not installed (libvips-tools): skipped")
+        if tool("djpeg") and tool("cjpeg"):
+            named.append(("floor djpeg -scale 1/2 | cjpeg", len(runs)))
+            runs.append(("djpeg -scale 1/2 '%s' | cjpeg -quality 60 > '%s'" % (big, out), None,
+                         True))
+        else:
+            print("djpeg/cjpeg not installed (libjpeg-turbo-progs): skipped")
+        results = best_interleaved(runs)
+        rows = [(name, results[i][0]) for name, i in named]
+        (slproc, peak), (slproc_fit, peak_fit) = results[0], results[1]
+        if before:
+            print("  (earlier build: peak resident %.1f MB, fitting %.1f MB)" %
+                  (results[2][1] / 1024, results[3][1] / 1024))
+        floor = dict(rows).get("floor djpeg -scale 1/2 | cjpeg")
+
+        print("\nOne 1920 x 1080 monitor, 6000 x 4000 JPEG q92, best of %d:" % RUNS)
+        for name, ms in rows:
+            print("  %-34s %7.0f ms" % (name, ms))
+        print("  %-34s %7.1f MB" % ("SLProc peak resident", peak / 1024))
+        print("  %-34s %7.1f MB" % ("SLProc peak resident, fitting", peak_fit / 1024))
+        by_name = dict(rows)
+        for label, ms in (("SLProc", slproc), ("SLProc fitting", slproc_fit)):
+            if floor:
+                print("  %-34s %7.2f  (goal <= 1.5)" % (label + " / floor", ms / floor))
+            if "ImageMagick convert" in by_name:
+                print("  %-34s %7.2f  (goal <= 0.35)" %
+                      (label + " / ImageMagick", ms / by_name["ImageMagick convert"]))
+            if "vipsthumbnail" in by_name:
+                print("  %-34s %7.2f" % (label + " / vipsthumbnail", ms / by_name["vipsthumbnail"]))
+
+        # Three heads side by side, a picture each.
+        if tool("Xephyr"):
+            host, host_display = start_server("Xvfb", ["-screen", "0", "5760x1080x24"])
+            servers.append(host)
+            env = dict(os.environ, DISPLAY=host_display)
+            xephyr, three = start_server("Xephyr", [
+                "+xinerama", "-screen", "1920x1080+0+0", "-screen", "1920x1080+1920+0",
+                "-screen", "1920x1080+3840+0"], env)
+            servers.append(xephyr)
+            pictures = [big]
+            for seed in (2, 3):
+                pictures.append(os.path.join(work, "big%d.jpg" % seed))
+                make_picture(convert, pictures[-1], seed)
+            home3 = Home(work, pictures)
+            runs = [([SLPROC], home3.env(three)), ([SLPROC], home.env(display))]
+            if before:
+                runs.append(([before], Home(work, pictures).env(three)))
+            results = best_interleaved(runs)
+            (ms3, peak3), (ms1, _) = results[0], results[1]
+            print("\nThree 1920 x 1080 heads, a 6000 x 4000 picture each, best of %d:" % RUNS)
+            print("  %-34s %7.0f ms  (%.2f x one monitor, %.0f ms in the same turns; goal <= 1.5)"
+                  % ("SLProc", ms3, ms3 / ms1, ms1))
+            print("  %-34s %7.1f MB" % ("SLProc peak resident", peak3 / 1024))
+            if before:
+                print("  %-34s %7.0f ms, peak resident %.1f MB" %
+                      ("SLProc before", results[2][0], results[2][1] / 1024))
+        else:
+            print("Xephyr not installed (xserver-xephyr): three-monitor run skipped")
+
+        # Ten pictures, one pass each, in a row.
+        print("\nTen 6000 x 4000 pictures, one pass each:")
+        series = [big]
+        for seed in range(4, 13):
+            series.append(os.path.join(work, "s%d.jpg" % seed))
+            make_picture(convert, series[-1], seed)
+        home10 = Home(work, [big])
+        for i, picture in enumerate(series, 1):
+            home10.hand_over([picture])
+            ms, kib = run([SLPROC], home10.env(display))
+            print("  pass %2d: %5.0f ms, %6.1f MB resident, data folder %6.1f MB" %
+                  (i, ms, kib / 1024, home10.folder_bytes() / 1e6))
+    finally:
+        for server in reversed(servers):
+            server.kill()
+            server.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,22 @@
+#pragma once
+// JPEG decoding with libjpeg-turbo straight into the pictures' 32-bit layout, at one of the
+// codec's scales, so no conversion pass runs over a large picture. Internal to the codecs.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <optional>
+
+namespace fw::jpeg {
+
+struct Decoded {
+    QImage image;        // null when the data could not be decoded
+    bool warned = false; // the codec reported damage (a cut-off or corrupt stream)
+};
+
+// Decodes data into Picture::kFormat: at jpegScaledDecodeSize(size, target) when target is
+// valid, else in full. nullopt for a colour space it leaves to the generic reader (CMYK,
+// YCCK); an image above maxBytes is not made.
+std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBytes);
+
+} // namespace fw::jpeg

@@ -1,0 +1,314 @@
+#include "processor/decodescale.h"
+
+#include "platform/codecs.h"
+#include "platform/strings.h"
+#include "processor/filters/fitgeometry.h"
+#include "processor/fitting.h"
+#include "processor/module1.h"
+#include "processor/picturelimits.h"
+#include "processor/profilereader.h"
+#include "processor/spanrules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <future>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace slproc {
+
+namespace {
+
+QString lineOf(const QStringList& lines, int number) {
+    return number >= 1 && number <= lines.size() ? lines[number - 1] : QString();
+}
+
+bool larger(QSize picture, QSize box) {
+    return picture.width() > box.width() || picture.height() > box.height();
+}
+
+} // namespace
+
+ProfileFit profileFit(const QStringList& lines) {
+    const auto flag = [&](int n) {
+        return profileBool(lineOf(lines, n));
+    };
+    const auto number = [&](int n) {
+        return profileInteger(lineOf(lines, n));
+    };
+    ProfileFit fit;
+    fit.resizeNone = flag(1);
+    fit.resizeStretch = flag(2);
+    fit.resizeAspect = flag(3);
+    fit.resizeLarger = flag(4);
+    fit.ignoreResize = flag(5);
+    fit.ignoreResizeWidth = number(6);
+    fit.resizeMax = flag(7);
+    fit.resizeMaxWidth = number(8);
+    fit.resizeMaxHeight = number(9);
+    fit.resizeTaskbar = flag(10);
+    fit.backgroundImage = flag(18);
+    fit.tileImage = flag(58);
+    fit.resizeAspectFill = flag(68);
+    // An empty task-bar line takes the pass's current height, which is not known here.
+    const QString taskBar = lineOf(lines, 78).trimmed();
+    fit.taskBarSize = taskBar.isEmpty() ? -1 : std::max(0, number(78));
+    fit.mosaic = flag(98);
+    fit.resizeSmall = flag(110);
+    fit.resizeSmallX = number(111);
+    fit.resizeSmallY = number(112);
+    fit.altBackground = flag(114);
+    return fit;
+}
+
+QSize decodeTarget(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictureSize) {
+    if (box.isEmpty() || pictureSize.isEmpty() || layout == FitLayout::SpanGrid || fit.mosaic ||
+        fit.resizeNone || (layout == FitLayout::Monitor && fit.tileImage)) {
+        return {};
+    }
+    if (fit.resizeSmall &&
+        (pictureSize.width() < fit.resizeSmallX || pictureSize.height() < fit.resizeSmallY)) {
+        return {};
+    }
+    // The box the resizing fits into. Without a known task-bar height the full height stands
+    // in: every size drawn for the lower box is covered by what is drawn for the full one.
+    QSize target = box;
+    bool exact = true;
+    if (fit.resizeTaskbar) {
+        if (fit.taskBarSize < 0) {
+            exact = false;
+        } else if (box.height() - fit.taskBarSize > 0) {
+            target.setHeight(box.height() - fit.taskBarSize);
+        } else if (layout == FitLayout::Monitor) {
+            return {};
+        }
+    }
+    if (fit.resizeMax) {
+        if (fit.resizeMaxWidth <= 0 || fit.resizeMaxHeight <= 0) {
+            if (layout == FitLayout::Monitor) {
+                return {};
+            }
+        } else {
+            target = QSize(fit.resizeMaxWidth, fit.resizeMaxHeight);
+            exact = true;
+        }
+    }
+    const QSize fitted =
+        exact ? fitSize(target.width(), target.height(), pictureSize.width(), pictureSize.height())
+              : target;
+    const bool isLarger = larger(pictureSize, target);
+    QSize need;
+    if (fit.resizeLarger && isLarger) {
+        need = fitted;
+    }
+    const bool skip = fit.ignoreResize && pictureSize.width() < fit.ignoreResizeWidth;
+    if (!skip && need.isEmpty()) {
+        if (fit.resizeAspect) {
+            need = fitted;
+        } else if (fit.resizeStretch) {
+            need = target;
+        } else if (fit.resizeAspectFill) {
+            if (layout == FitLayout::Monitor) {
+                // Fitted first when larger; a smaller picture is enlarged to cover the box.
+                need = isLarger ? fitted : QSize();
+            } else {
+                const Filters::CoverSize cover = Filters::coveringSize(
+                    target.width(), target.height(), pictureSize.width(), pictureSize.height());
+                need = QSize(int(std::ceil(cover.width)), int(std::ceil(cover.height)));
+            }
+        }
+    }
+    if (need.isEmpty()) {
+        return {};
+    }
+    // A background made from the picture is drawn over the whole box.
+    if (fit.backgroundImage && !fit.altBackground) {
+        need = need.expandedTo(box);
+    }
+    return need;
+}
+
+int decodeScale(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictureSize) {
+    const QSize target = decodeTarget(fit, layout, box, pictureSize);
+    if (target.isEmpty()) {
+        return 8;
+    }
+    const QSize decoded = fw::jpegScaledDecodeSize(pictureSize, target);
+    return pictureSize.width() > 0 ? int(qint64(decoded.width()) * 8 / pictureSize.width()) : 8;
+}
+
+} // namespace slproc
+
+namespace slproc::Module1 {
+
+namespace {
+
+struct OpenedPicture {
+    std::weak_ptr<fw::Picture> picture;
+    QSize headerSize;
+};
+
+std::vector<OpenedPicture>& openedPictures() {
+    static std::vector<OpenedPicture> opened;
+    return opened;
+}
+
+void remember(const fw::PicturePtr& picture, QSize headerSize) {
+    auto& opened = openedPictures();
+    std::erase_if(opened, [](const OpenedPicture& o) { return o.picture.expired(); });
+    opened.push_back({picture, headerSize});
+}
+
+} // namespace
+
+QSize ruleSize(const fw::PicturePtr& picture) {
+    if (!picture) {
+        return {};
+    }
+    for (const OpenedPicture& o : openedPictures()) {
+        if (o.picture.lock() == picture) {
+            return o.headerSize;
+        }
+    }
+    return {picture->Width(), picture->Height()};
+}
+
+int ruleWidth(const fw::PicturePtr& picture) {
+    return ruleSize(picture).width();
+}
+
+int ruleHeight(const fw::PicturePtr& picture) {
+    return ruleSize(picture).height();
+}
+
+namespace {
+
+// The local file of monitor's picture, as the pass opens it; empty for a web picture.
+QString localPaper(int monitor) {
+    const QString& paper = Papers[static_cast<size_t>(monitor)];
+    if (paper.isEmpty() || fw::textEquals(fw::Left(paper, 7), QStringLiteral("http://"))) {
+        return {};
+    }
+    const fw::FolderItemPtr file = fw::FolderItem::fromPath(paper);
+    return file && !file->Directory() ? file->path() : QString();
+}
+
+// Whether an earlier monitor's picture spreads over the desktop: the spread replaces every
+// later monitor's picture, which is then opened only to see that it opens.
+bool earlierPictureSpreads(int monitor, const SpanRule& rule) {
+    if (chkMultiIgnore) {
+        return false;
+    }
+    for (int m = 1; m < monitor; ++m) {
+        const QString path = localPaper(m);
+        const QSize size = path.isEmpty() ? QSize() : fw::pictureSize(path);
+        if (size.isValid() && pictureSpans(rule, size.width(), size.height())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+fw::PictureOpenOptions monitorOpenOptions(int monitor, QSize headerSize) {
+    fw::PictureOpenOptions options;
+    if (headerSize.isValid() && monitor >= 1 && monitor < kSlots) {
+        const size_t n = static_cast<size_t>(monitor);
+        const SpanRule rule = spanRule(cboMultiCheck, desktopFullWidth, desktopFullheight);
+        if (earlierPictureSpreads(monitor, rule)) {
+            options.targetSize = QSize(1, 1); // the codec's least scale reads the whole stream
+            return options;
+        }
+        const bool spans =
+            !chkMultiIgnore && pictureSpans(rule, headerSize.width(), headerSize.height());
+        const FitLayout layout = !spans ? FitLayout::Monitor
+                                 : usesSideBySideCut(layoutMode, rule.kind)
+                                     ? FitLayout::SpanSideBySide
+                                     : FitLayout::SpanGrid;
+        const QSize box = spans ? QSize(desktopFullWidth, desktopFullheight)
+                                : QSize(ADDesktopWidth[n], ADDesktopHeight[n]);
+        // A profile that cannot be read leaves the pass's values as they were: decode in full.
+        std::optional<QStringList> lines;
+        try {
+            lines = profileLines(spans ? QStringLiteral("Monitor Multi")
+                                       : QStringLiteral("Monitor ") + QString::number(monitor));
+        } catch (const std::exception&) {
+        }
+        if (lines) {
+            options.targetSize = decodeTarget(profileFit(*lines), layout, box, headerSize);
+        }
+    }
+    return options;
+}
+
+struct StartedDecode {
+    int monitor = 0;
+    QString path;
+    QSize headerSize;
+    std::future<fw::PicturePtr> picture;
+};
+
+std::vector<StartedDecode>* g_started = nullptr;
+
+} // namespace
+
+fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize headerSize) {
+    fw::PicturePtr picture;
+    bool taken = false;
+    if (g_started) {
+        for (StartedDecode& d : *g_started) {
+            if (d.monitor == monitor && d.path == path && d.headerSize == headerSize &&
+                d.picture.valid()) {
+                picture = d.picture.get();
+                taken = true;
+            }
+        }
+    }
+    if (!taken) {
+        picture = fw::openPicture(path, monitorOpenOptions(monitor, headerSize));
+    }
+    if (picture && headerSize.isValid() &&
+        (picture->Width() != headerSize.width() || picture->Height() != headerSize.height())) {
+        remember(picture, headerSize);
+    }
+    return picture;
+}
+
+PictureDecodes::PictureDecodes(int monitorCount) {
+    if (g_started || monitorCount < 2) {
+        return;
+    }
+    auto started = std::make_unique<std::vector<StartedDecode>>();
+    for (int n = 1; n <= monitorCount && n < kSlots; ++n) {
+        const QString path = localPaper(n);
+        if (path.isEmpty()) {
+            continue;
+        }
+        const QSize header = fw::pictureSize(path);
+        if (header.isEmpty() || !pictureSizeAllowed(header.width(), header.height())) {
+            continue;
+        }
+        const fw::PictureOpenOptions options = monitorOpenOptions(n, header);
+        try {
+            started->push_back({n, path, header, std::async(std::launch::async, [path, options] {
+                                    try {
+                                        return fw::openPicture(path, options);
+                                    } catch (const std::exception&) {
+                                        return fw::PicturePtr();
+                                    }
+                                })});
+        } catch (const std::system_error&) {
+            break; // no thread to spare: the rest open in turn
+        }
+    }
+    g_started = started.release();
+}
+
+PictureDecodes::~PictureDecodes() {
+    // Each future not taken waits for its decode as it goes.
+    delete g_started;
+    g_started = nullptr;
+}
+
+} // namespace slproc::Module1

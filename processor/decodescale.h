@@ -1,0 +1,82 @@
+#pragma once
+// How small a monitor's picture may be decoded: the pass knows the monitor, the profile and
+// the picture's header before it opens the picture, so a JPEG need not be decoded at more
+// than the size the pass draws it at.
+
+#include "platform/picture.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace slproc {
+
+// What of an effects profile decides the size the picture is drawn at.
+struct ProfileFit {
+    bool resizeNone = false;
+    bool resizeStretch = false;
+    bool resizeAspect = false;
+    bool resizeLarger = false;
+    bool resizeAspectFill = false;
+    bool tileImage = false;
+    bool ignoreResize = false;
+    int ignoreResizeWidth = 0;
+    bool resizeMax = false;
+    int resizeMaxWidth = 0;
+    int resizeMaxHeight = 0;
+    bool resizeTaskbar = false;
+    int taskBarSize = -1; // -1: the profile leaves it to the pass
+    bool backgroundImage = false;
+    bool altBackground = false;
+    bool mosaic = false;
+    bool resizeSmall = false;
+    int resizeSmallX = 0;
+    int resizeSmallY = 0;
+};
+
+// The fitting lines of a profile's 126 lines (lines[0] is line 1).
+ProfileFit profileFit(const QStringList& lines);
+
+// How the picture is laid out: in a monitor's own chain, spread side by side over the
+// desktop, or spread over the grid.
+enum class FitLayout { Monitor, SpanSideBySide, SpanGrid };
+
+// The box a decoded picture of pictureSize must still cover so that nothing the pass draws
+// from it is enlarged: the fitted or stretched size for the profile's resizing, grown to the
+// desktop for a background made from the picture. An empty size where the pass draws the
+// picture at its natural size, crops or tiles it, enlarges it, or lays it out in ways this
+// rule does not follow: the picture is then decoded in full. box is the monitor (or, when
+// spread, the whole desktop).
+QSize decodeTarget(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictureSize);
+
+// The codec's scale for that target, in eighths: 8 (full), 4, 2 or 1.
+int decodeScale(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictureSize);
+
+} // namespace slproc
+
+namespace slproc::Module1 {
+
+// The size the pass's rules compare with the desktop: a picture as opened keeps its file's
+// own width and height even when it was decoded smaller; any other picture its own size.
+QSize ruleSize(const fw::PicturePtr& picture);
+int ruleWidth(const fw::PicturePtr& picture);
+int ruleHeight(const fw::PicturePtr& picture);
+
+// Opens monitor's picture file (header size already read) at the least size its profile
+// lets the pass draw it at; records the header size for ruleSize. nullptr when unreadable.
+// Takes the result of a decode that PictureDecodes started for the same monitor and file.
+fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize headerSize);
+
+// While alive, the local picture files of monitors 1 to monitorCount (Papers) decode at
+// once on worker threads, with the options openMonitorPicture would use; openMonitorPicture
+// collects them in turn. Nothing else changes: a pass that ends early only waits for them.
+// With one monitor nothing is started.
+class PictureDecodes {
+public:
+    explicit PictureDecodes(int monitorCount);
+    ~PictureDecodes();
+    PictureDecodes(const PictureDecodes&) = delete;
+    PictureDecodes& operator=(const PictureDecodes&) = delete;
+};
+
+} // namespace slproc::Module1

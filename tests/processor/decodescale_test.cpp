@@ -1,0 +1,250 @@
+#include "processor/decodescale.h"
+
+#include "processor/fitting.h"
+#include "tests/processor/composition_fixture.h"
+
+#include <QImage>
+#include <optional>
+
+namespace {
+
+using slproc::FitLayout;
+using slproc::ProfileFit;
+
+ProfileFit aspect() {
+    ProfileFit fit;
+    fit.resizeAspect = true;
+    return fit;
+}
+
+TEST(DecodeScale, Table) {
+    const auto with = [](auto change) {
+        ProfileFit fit = aspect();
+        change(fit);
+        return fit;
+    };
+    ProfileFit none;
+    ProfileFit stretch;
+    stretch.resizeStretch = true;
+    ProfileFit larger;
+    larger.resizeLarger = true;
+    ProfileFit fill;
+    fill.resizeAspectFill = true;
+    ProfileFit crop;
+    crop.resizeNone = true;
+    struct Case {
+        const char* name;
+        ProfileFit fit;
+        FitLayout layout;
+        QSize box;
+        QSize picture;
+        int scale;
+    };
+    const QSize hd(1920, 1080);
+    const QSize big(6000, 4000);
+    const std::vector<Case> cases{
+        {"fit: 1620x1080 from 3000x2000", aspect(), FitLayout::Monitor, hd, big, 4},
+        {"fit covered by a quarter", aspect(), FitLayout::Monitor, hd, {6480, 4320}, 2},
+        {"fit into a small box", aspect(), FitLayout::Monitor, {800, 600}, big, 2},
+        {"fit into a tiny box", aspect(), FitLayout::Monitor, {320, 200}, big, 1},
+        {"picture smaller than the box", aspect(), FitLayout::Monitor, hd, {1600, 1200}, 8},
+        {"stretch needs the whole box", stretch, FitLayout::Monitor, {1500, 1000}, big, 2},
+        {"stretch beyond a quarter", stretch, FitLayout::Monitor, {1501, 1000}, big, 4},
+        {"larger only, and it is", larger, FitLayout::Monitor, hd, big, 4},
+        {"larger only, and it is not", larger, FitLayout::Monitor, hd, {1900, 1000}, 8},
+        {"natural size", none, FitLayout::Monitor, hd, big, 8},
+        {"crop", crop, FitLayout::Monitor, hd, big, 8},
+        {"tiled", with([](ProfileFit& f) { f.tileImage = true; }), FitLayout::Monitor, hd, big, 8},
+        {"mosaic", with([](ProfileFit& f) { f.mosaic = true; }), FitLayout::Monitor, hd, big, 8},
+        {"fill of a larger picture fits first", fill, FitLayout::Monitor, hd, big, 4},
+        {"fill of a smaller picture enlarges it", fill, FitLayout::Monitor, hd, {1800, 1000}, 8},
+        {"spread fill covers the desktop", fill, FitLayout::SpanSideBySide, {5760, 1080}, big, 8},
+        {"spread fill of one head", fill, FitLayout::SpanSideBySide, hd, big, 4},
+        {"spread over the grid", aspect(), FitLayout::SpanGrid, hd, big, 8},
+        {"maximum box", with([](ProfileFit& f) {
+             f.resizeMax = true;
+             f.resizeMaxWidth = 700;
+             f.resizeMaxHeight = 500;
+         }),
+         FitLayout::Monitor, hd, big, 1},
+        {"resize skipped for a narrow picture", with([](ProfileFit& f) {
+             f.ignoreResize = true;
+             f.ignoreResizeWidth = 7000;
+         }),
+         FitLayout::Monitor, hd, big, 8},
+        {"small pictures enlarged", with([](ProfileFit& f) {
+             f.resizeSmall = true;
+             f.resizeSmallX = 6500;
+         }),
+         FitLayout::Monitor, hd, big, 8},
+        {"background from the picture",
+         with([](ProfileFit& f) { f.backgroundImage = true; }),
+         FitLayout::Monitor,
+         {2400, 1000},
+         big,
+         4},
+        {"task bar known",
+         with([](ProfileFit& f) {
+             f.resizeTaskbar = true;
+             f.taskBarSize = 40;
+         }),
+         FitLayout::Monitor,
+         {1500, 1040},
+         big,
+         2},
+        {"task bar unknown: the whole box",
+         with([](ProfileFit& f) { f.resizeTaskbar = true; }),
+         FitLayout::Monitor,
+         {1501, 1000},
+         big,
+         4},
+        {"no picture size", aspect(), FitLayout::Monitor, hd, {}, 8},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(slproc::decodeScale(c.fit, c.layout, c.box, c.picture), c.scale) << c.name;
+    }
+}
+
+TEST(DecodeScale, DecodedPictureCoversWhatIsDrawn) {
+    // Whatever the rule picks, the fitted size drawn from it is never an enlargement.
+    for (const QSize picture : {QSize(6000, 4000), QSize(4001, 3001), QSize(7777, 3333)}) {
+        for (const QSize box : {QSize(1920, 1080), QSize(1280, 1024), QSize(640, 480)}) {
+            const QSize target = slproc::decodeTarget(aspect(), FitLayout::Monitor, box, picture);
+            const QSize fitted =
+                slproc::fitSize(box.width(), box.height(), picture.width(), picture.height());
+            const QSize decoded = fw::jpegScaledDecodeSize(picture, target);
+            EXPECT_GE(decoded.width(), fitted.width());
+            EXPECT_GE(decoded.height(), fitted.height());
+        }
+    }
+}
+
+TEST(DecodeScale, ProfileLines) {
+    QStringList lines(126);
+    lines[2] = QStringLiteral("True");  // 3: fit with aspect
+    lines[5] = QStringLiteral("1000");  // 6
+    lines[9] = QStringLiteral("True");  // 10: lower by the task bar
+    lines[77] = QStringLiteral("44");   // 78
+    lines[97] = QStringLiteral("True"); // 98: mosaic
+    const ProfileFit fit = slproc::profileFit(lines);
+    EXPECT_TRUE(fit.resizeAspect);
+    EXPECT_FALSE(fit.resizeStretch);
+    EXPECT_EQ(fit.ignoreResizeWidth, 1000);
+    EXPECT_TRUE(fit.resizeTaskbar);
+    EXPECT_EQ(fit.taskBarSize, 44);
+    EXPECT_TRUE(fit.mosaic);
+    lines[77].clear();
+    EXPECT_EQ(slproc::profileFit(lines).taskBarSize, -1);
+}
+
+class OpenMonitorPicture : public slproc::testing::DataFolderTest {};
+
+// The scaled decode and the full one give the same fitted picture, within what scaling leaves.
+TEST_F(OpenMonitorPicture, ScaledDecodeKeepsTheHeaderSizeAndTheResult) {
+    namespace M = slproc::Module1;
+    QStringList profile(126, QStringLiteral("False"));
+    profile[2] = QStringLiteral("True");
+    writeLines(QStringLiteral("effects/Monitor 1.cfg"), profile);
+    M::ADDesktopWidth[1] = 1920;
+    M::ADDesktopHeight[1] = 1080;
+    M::desktopFullWidth = 1920;
+    M::desktopFullheight = 1080;
+    M::chkMultiIgnore = true;
+
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            row[x] = qRgb(x * 255 / 4000, y * 255 / 3000, ((x / 200 + y / 200) & 1) * 200);
+        }
+    }
+    const QString path = dataPath(QStringLiteral("big.jpg"));
+    ASSERT_TRUE(image.save(path, "JPEG", 92));
+
+    for (const bool highQuality : {false, true}) {
+        M::chkHighQuality = highQuality;
+        M::imageStore[1] = M::openMonitorPicture(1, path, QSize(4000, 3000));
+        ASSERT_TRUE(M::imageStore[1]);
+        EXPECT_EQ(M::imageStore[1]->Width(), 2000);
+        EXPECT_EQ(M::ruleSize(M::imageStore[1]), QSize(4000, 3000));
+        M::ImageScale(1920, 1080, 1);
+        const QImage scaled = M::imageStore[1]->image();
+        EXPECT_EQ(M::ruleSize(M::imageStore[1]), QSize(1440, 1080));
+
+        M::imageStore[1] = fw::OpenAsPicture(path);
+        M::ImageScale(1920, 1080, 1);
+        const QImage full = M::imageStore[1]->image();
+        ASSERT_EQ(scaled.size(), full.size());
+        int worst = 0;
+        for (int y = 0; y < full.height(); y += 7) {
+            for (int x = 0; x < full.width(); x += 7) {
+                const QRgb a = scaled.pixel(x, y);
+                const QRgb b = full.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        // Square edges blur a little differently; flat areas agree.
+        EXPECT_LE(worst, 100) << highQuality;
+        long long total = 0;
+        for (int y = 0; y < full.height(); ++y) {
+            for (int x = 0; x < full.width(); ++x) {
+                total += std::abs(qGreen(scaled.pixel(x, y)) - qGreen(full.pixel(x, y)));
+            }
+        }
+        EXPECT_LE(double(total) / (full.width() * full.height()), 2.0) << highQuality;
+    }
+
+    // Without a readable profile the pass's values are unknown: the picture is decoded in full.
+    QFile::remove(dataPath(QStringLiteral("effects/Monitor 1.cfg")));
+    M::imageStore[1] = M::openMonitorPicture(1, path, QSize(4000, 3000));
+    ASSERT_TRUE(M::imageStore[1]);
+    EXPECT_EQ(M::imageStore[1]->Width(), 4000);
+    M::chkHighQuality = false;
+    M::chkMultiIgnore = false;
+}
+
+// A picture that an earlier monitor's spread replaces is opened only to see that it opens:
+// at the codec's least scale, still with its own size for the rules; decoded on a worker
+// while PictureDecodes lives, with the same result.
+TEST_F(OpenMonitorPicture, APictureTheSpreadReplacesIsOpenedAtTheLeastScale) {
+    namespace M = slproc::Module1;
+    M::MonitorCount = 2;
+    for (const int n : {1, 2}) {
+        M::ADDesktopWidth[static_cast<size_t>(n)] = 1920;
+        M::ADDesktopHeight[static_cast<size_t>(n)] = 1080;
+    }
+    M::desktopFullWidth = 3840;
+    M::desktopFullheight = 1080;
+    M::chkMultiIgnore = false;
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    const QString first = dataPath(QStringLiteral("first.jpg"));
+    const QString second = dataPath(QStringLiteral("second.jpg"));
+    ASSERT_TRUE(image.save(first, "JPEG", 90));
+    ASSERT_TRUE(image.save(second, "JPEG", 90));
+    M::Papers[1] = first;
+    M::Papers[2] = second;
+
+    for (const bool onWorkers : {false, true}) {
+        std::optional<M::PictureDecodes> decodes;
+        if (onWorkers) {
+            decodes.emplace(2);
+        }
+        const fw::PicturePtr spread = M::openMonitorPicture(1, first, QSize(4000, 3000));
+        const fw::PicturePtr replaced = M::openMonitorPicture(2, second, QSize(4000, 3000));
+        ASSERT_TRUE(spread && replaced) << onWorkers;
+        EXPECT_EQ(spread->Width(), 4000) << "no profile read: in full";
+        EXPECT_EQ(replaced->Width(), 500) << onWorkers;
+        EXPECT_EQ(M::ruleSize(replaced), QSize(4000, 3000)) << onWorkers;
+        EXPECT_TRUE(slproc::testing::near(replaced->Pixel(250, 200), QColor(40, 120, 200)));
+    }
+    M::chkMultiIgnore = true;
+    EXPECT_EQ(M::openMonitorPicture(2, second, QSize(4000, 3000))->Width(), 4000)
+        << "without spreading each monitor keeps its picture";
+    M::Papers = {};
+    M::MonitorCount = 0;
+    M::chkMultiIgnore = false;
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// A monitor's preview and desktop file, written while the pass waits on a worker.
+#include "platform/messagebox.h"
+#include "processor/output.h"
+#include "tests/processor/composition_fixture.h"
+
+#include <QDir>
+
+namespace {
+
+namespace M = slproc::Module1;
+
+fw::PicturePtr grain(int width, int height) {
+    auto picture = std::make_shared<fw::Picture>(width, height);
+    quint32 state = 99;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture->image().scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = qRgb(x * 255 / width, int(state >> 24), y * 255 / height);
+        }
+    }
+    return picture;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class MonitorFiles : public slproc::testing::DataFolderTest {
+protected:
+    void TearDown() override {
+        M::desktopPicture = {};
+        M::lastMacFile = {};
+        M::desktopFileWritten = {};
+        M::MultiPaper = false;
+        DataFolderTest::TearDown();
+    }
+};
+
+// The files are byte for byte what one thread saving them in turn writes, and the desktop
+// file's picture is held for the desktop.
+TEST_F(MonitorFiles, SameBytesAsSavingInTurnAndThePictureIsHeld) {
+    std::vector<fw::Message> messages;
+    fw::ScopedMessageSink sink([&](const fw::Message& m) {
+        messages.push_back(m);
+        return true;
+    });
+    for (const bool spread : {false, true}) {
+        M::MultiPaper = spread;
+        M::layoutMode = QStringLiteral("Horizontal");
+        M::TaskBarHeight = 0;
+        M::imageStore[1] = grain(300, 200);
+        M::compositeImage = slproc::testing::solid(320, 240, Qt::black);
+        M::writeMonitorFiles(1);
+
+        ASSERT_TRUE(fw::saveJPEG(*M::imageStore[1], dataPath(QStringLiteral("a.jpg")), 60));
+        ASSERT_TRUE(fw::saveJPEG(spread ? *M::imageStore[1] : *M::compositeImage,
+                                 dataPath(QStringLiteral("b.jpg"))));
+        EXPECT_EQ(bytesOf(dataPath(QStringLiteral("monitor 1.jpg"))),
+                  bytesOf(dataPath(QStringLiteral("a.jpg"))))
+            << spread;
+        ASSERT_TRUE(M::desktopFileWritten[1]);
+        EXPECT_EQ(bytesOf(M::lastMacFile[1]), bytesOf(dataPath(QStringLiteral("b.jpg")))) << spread;
+        EXPECT_EQ(M::desktopPicture[1], spread ? M::imageStore[1] : M::compositeImage) << spread;
+        QFile::remove(M::lastMacFile[1]);
+    }
+    EXPECT_TRUE(messages.empty());
+
+    // Both files failing: one message each, and no picture held for a file not written.
+    M::MultiPaper = false;
+    M::imageStore[1] = grain(30, 20);
+    M::compositeImage = slproc::testing::solid(32, 24, Qt::black);
+    // With the data folder gone neither file can be written.
+    ASSERT_TRUE(QDir(dataPath(QString())).removeRecursively());
+    M::writeMonitorFiles(1);
+    EXPECT_EQ(messages.size(), 2u);
+    for (const fw::Message& m : messages) {
+        EXPECT_EQ(m.text, QStringLiteral("An error occured whilst trying to save wallpaper"));
+    }
+    EXPECT_FALSE(M::desktopFileWritten[1]);
+    EXPECT_EQ(M::desktopPicture[1], nullptr);
+}
+
+} // namespace
