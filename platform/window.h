@@ -13,11 +13,17 @@
 //           make_chkHighQuality({18, 40, 200, 20}, {TabPanel1(), 0})->setCaption("High quality");
 //           chkHighQuality()->Action = [this] { chkHighQuality_Action(); }; // bind last
 //       }
-//       bool Event_CancelClose(bool appQuitting) override { if (!appQuitting) Hide(); return
-//       !appQuitting; } void chkHighQuality_Action();
+//       bool Event_CancelClose(bool appQuitting) override {
+//           if (!appQuitting) {
+//               Hide();
+//           }
+//           return !appQuitting;
+//       }
+//       void chkHighQuality_Action();
 //   };
-//   inline PreferencesWindow* frmPreferences() { return
-//   fw::SingleInstance<PreferencesWindow>::get(); }
+//   inline PreferencesWindow* frmPreferences() {
+//       return fw::SingleInstance<PreferencesWindow>::get();
+//   }
 //
 // The constructor builds the controls (in declaration order: later ones are in front); the first
 // call of the accessor builds the window, runs the controls' Open events and then Event_Open,

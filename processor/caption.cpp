@@ -1,6 +1,6 @@
 #include "processor/caption.h"
 
-#include "processor/filters/descriptionfile.h"
+#include "processor/formats/descriptionfile.h"
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
 

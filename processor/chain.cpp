@@ -1,4 +1,5 @@
 #include "processor/chain.h"
+#include "processor/filters/fitgeometry.h"
 
 #include "platform/conversions.h"
 #include "platform/effects.h"
@@ -55,24 +56,9 @@ void position(int monitor, PictureOffsets& offsets) {
     const fw::Picture& picture = fw::deref(imageStore[static_cast<size_t>(monitor)]);
     const int w = picture.Width();
     const int h = picture.Height();
-    if (is(cboPosition, "Top-Left")) {
-        offsets = {0, 0};
-    } else if (is(cboPosition, "Top-Centre")) {
-        offsets = {centred(W, w), 0};
-    } else if (is(cboPosition, "Top-Right")) {
-        offsets = {difference(W, w), 0};
-    } else if (is(cboPosition, "Left-Centre")) {
-        offsets = {0, centred(H, h)};
-    } else if (is(cboPosition, "Centred")) {
-        offsets = {centred(W, w), centred(H, h)};
-    } else if (is(cboPosition, "Right-Centre")) {
-        offsets = {difference(W, w), centred(H, h)};
-    } else if (is(cboPosition, "Bottom-left")) {
-        offsets = {0, difference(H, h)};
-    } else if (is(cboPosition, "Bottom-Centre")) {
-        offsets = {centred(W, w), difference(H, h)};
-    } else if (is(cboPosition, "Bottom-Right")) {
-        offsets = {difference(W, w), difference(H, h)};
+    if (const std::optional<Filters::Anchor> anchor = Filters::parsePosition(cboPosition)) {
+        offsets = {Filters::along(anchor->horizontal, 0, centred(W, w), difference(W, w)),
+                   Filters::along(anchor->vertical, 0, centred(H, h), difference(H, h))};
     } else if (is(cboPosition, "Absolute")) {
         offsets = {txtAbsX, txtAbsY};
     }

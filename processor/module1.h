@@ -4,6 +4,7 @@
 
 #include "platform/folderitem.h"
 #include "platform/picture.h"
+#include "processor/formats/monitors.h"
 
 #include <QColor>
 #include <QString>
@@ -12,14 +13,14 @@
 namespace slproc::Module1 {
 
 // Per-monitor arrays: index n belongs to monitor n (1 to 10); index 0 to none.
-constexpr int kSlots = 11;
+constexpr int kSlots = formats::kMonitorCount + 1;
 template <typename T> using PerMonitor = std::array<T, kSlots>;
 
 // Data folder and the change
 inline fw::FolderItemPtr preferenceLocation; // holds the data folder "Skyloom" (Documents)
 inline PerMonitor<QString> Papers{};
 inline QString forcedMode = QStringLiteral("FORCE");
-inline int monitorCap = 10;
+inline int monitorCap = formats::kMonitorCount;
 
 // Screens
 inline int MonitorCount = 0;
@@ -48,7 +49,7 @@ inline bool chkMultiIgnore = false;
 inline bool chkDisplayComment = false;
 inline bool chkFullBorder = false;
 inline bool chkDisplayError = true;
-inline QString cboMultiCheck = QStringLiteral("Larger than 75% of desktop size");
+inline QString cboMultiCheck = QString::fromLatin1(formats::kDefaultMultiCheck);
 inline bool SLProcWarnings = false;
 inline bool chkForceScreens = false;
 inline PerMonitor<int> monitorWidth{};

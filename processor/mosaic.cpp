@@ -8,7 +8,7 @@
 #include "processor/composition.h"
 #include "processor/datafiles.h"
 #include "processor/download.h"
-#include "processor/filters/mosaicrule.h"
+#include "processor/formats/mosaicrule.h"
 #include "processor/module1.h"
 #include "processor/monitorslot.h"
 #include "processor/mosaicgeometry.h"

@@ -1,7 +1,7 @@
 #include "processor/mosaicgeometry.h"
 
 #include "platform/conversions.h"
-#include "processor/filters/mosaicrule.h"
+#include "processor/formats/mosaicrule.h"
 
 #include <algorithm>
 

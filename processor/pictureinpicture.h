@@ -4,7 +4,7 @@
 // caption go on a monitor's picture.
 
 #include "platform/picture.h"
-#include "processor/filters/pipprofilefile.h"
+#include "processor/formats/pipprofilefile.h"
 
 #include <QColor>
 #include <QPoint>

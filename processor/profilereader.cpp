@@ -7,11 +7,15 @@
 #include "platform/specialfolder.h"
 #include "platform/strings.h"
 #include "platform/textstream.h"
+#include "processor/formats/profilelines.h"
 #include "processor/module1.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 namespace slproc {
 
@@ -40,108 +44,133 @@ QColor profileColour(const QString& red, const QString& green, const QString& bl
     return QColor(channel(red), channel(green), channel(blue));
 }
 
+const std::vector<ProfileBinding>& profileBindings() {
+    using namespace Module1;
+    static const std::vector<ProfileBinding> kBindings{
+        {"rdoResizeNone", &rdoResizeNone},
+        {"rdoResizeStretch", &rdoResizeStretch},
+        {"rdoResizeAspect", &rdoResizeAspect},
+        {"rdoResizeLarger", &rdoResizeLarger},
+        {"chkIgnoreResize", &chkIgnoreResize},
+        {"spnIgnoreResize", &spnIgnoreResize},
+        {"chkResizeMax", &chkResizeMax},
+        {"spnResizeMaxWidth", &spnResizeMaxWidth},
+        {"spnResizeMaxHeight", &spnResizeMaxHeight},
+        {"chkResizeTaskbar", &chkResizeTaskbar},
+        {"cboPosition", &cboPosition},
+        {"rdoBackgroundPlain", &rdoBackgroundPlain},
+        {"colBackground", &colBackground},
+        {"rdoBackgroundAuto", &rdoBackgroundAuto},
+        {"rdoBackgroundGradient", &rdoBackgroundGradient},
+        {"rdoBackgroundImage", &rdoBackgroundImage},
+        {"cboBackgroundImage", &cboBackgroundImage},
+        {"spnBackgroundRed", &spnBackgroundRed},
+        {"spnBackgroundGreen", &spnBackgroundGreen},
+        {"spnBackgroundBlue", &spnBackgroundBlue},
+        {"chkImageProcess", &chkImageProcess},
+        {"cboImageProcess", &cboImageProcess},
+        {"spnImageProcessRed", &spnImageProcessRed},
+        {"spnImageProcessGreen", &spnImageProcessGreen},
+        {"spnImageProcessBlue", &spnImageProcessBlue},
+        {"chkImageBorder", &chkImageBorder},
+        {"cboImageBorder", &cboImageBorder},
+        {"spnImageBorderRed", &spnImageBorderRed},
+        {"spnImageBorderGreen", &spnImageBorderGreen},
+        {"spnImageBorderBlue", &spnImageBorderBlue},
+        {"spnImageBorderSizeTop", &spnImageBorderSizeTop},
+        {"spnImageBorderSizeBottom", &spnImageBorderSizeBottom},
+        {"spnImageBorderSizeLeft", &spnImageBorderSizeLeft},
+        {"spnImageBorderSizeRight", &spnImageBorderSizeRight},
+        {"chkImageBorderRepos", &chkImageBorderRepos},
+        {"chkDrawBorder", &chkDrawBorder},
+        {"spnBorderSize", &spnBorderSize},
+        {"colBorder", &colBorder},
+        {"chkBorderLeftRight", &chkBorderLeftRight},
+        {"chkBorderTopBottom", &chkBorderTopBottom},
+        {"chkDisplayFilename", &chkDisplayFilename},
+        {"chkDisplayDate", &chkDisplayDate},
+        {"cboDisplayPosition", &cboDisplayPosition},
+        {"colDisplayColour", &colDisplayColour},
+        {"chkDisplayShadow", &chkDisplayShadow},
+        {"colDisplayShadow", &colDisplayShadow},
+        {"cboFont", &cboFont},
+        {"spnFontSize", &spnFontSize},
+        {"spnCapOffset", &spnCapOffset}, // no conversion here can fail
+        {"rdoTileImage", &rdoTileImage},
+        {"rdoResizeAspectFill", &rdoResizeAspectFill},
+        {"colBorderTint", &colBorderTint},
+        {"colBackTint", &colBackTint},
+        {"colImageTint", &colimagetint},
+        {"spnTaskBarSize", &spnTaskBarSize},
+        {"chkBorderRight", &chkBorderRight},
+        {"chkBorderBottom", &chkBorderBottom},
+        {"chkCalDisplay", &chkCalDisplay},
+        {"cboCalFont", &cboCalFont},
+        {"spnCalFontSize", &spnCalFontSize},
+        {"colCalText", &colCalText},
+        {"chkCalDropShadow", &chkCalDropShadow},
+        {"colCalShadowCol", &colCalShadowCol},
+        {"colCalCurrentDay", &colCalCurrentDay},
+        {"spnCalX", &spnCalX},
+        {"spnCalY", &spnCalY},
+        {"spnCalSpacing", &spnCalSpacing},
+        {"chkTileImage", &chkTileImage},
+        {"spnTileWide", &spnTileWide},
+        {"spnTileHigh", &spnTileHigh},
+        {"cboTileMethod", &cboTileMethod},
+        {"chkTileBorder", &chkTileBorder},
+        {"colTileBorder", &colTileBorder},
+        {"chkTileLarge", &chkTileLarge},
+        {"chkCalendarMonday", &chkCalendarMonday},
+        {"chkResizeSmall", &chkResizeSmall},
+        {"spnResizeSmallX", &spnResizeSmallX},
+        {"spnResizeSmallY", &spnResizeSmallY},
+        {"spnResizeSmallAmount", &spnResizeSmallAmount},
+        {"chkUseAltBack", &chkAltBackground},
+        {"cboBackgroundCategory", &cboBackgroundCategory},
+        {"chkMultiOverscale", &chkMultiOverscale},
+        {"txtMultiOverscale", &txtMultiOverscale},
+        {"chkCalBackTint", &chkCalBackTint},
+        {"colCalTintCol", &colCalTintCol},
+        {"spnCalTintSpacing", &spnCalTintSpacing},
+        {"spnCalTintOpacity", &spnCalTintOpacity},
+        {"txtAbsX", &txtAbsX},
+        {"txtAbsY", &txtAbsY},
+    };
+    return kBindings;
+}
+
 void applyProfileLines(const QStringList& lines, const QString& name, int taskBarHeight) {
     using namespace Module1;
-    int next = 0;
-    const auto line = [&]() {
-        return next < lines.size() ? lines.at(next++) : (++next, QString());
+    const auto line = [&](int n) {
+        return n >= 1 && n <= lines.size() ? lines.at(n - 1) : QString();
     };
-    const auto boolean = [&](bool& global) {
-        global = profileBool(line());
-    };
-    const auto text = [&](QString& global) {
-        global = line();
-    };
-    const auto integer = [&](int& global) {
-        global = profileInteger(line());
-    };
-    const auto colour = [&](QColor& global) {
-        const QString r = line();
-        const QString g = line();
-        const QString b = line();
-        global = profileColour(r, g, b);
-    };
-    QColor ignoredColour;
-
-    boolean(rdoResizeNone);         // 1
-    boolean(rdoResizeStretch);      // 2
-    boolean(rdoResizeAspect);       // 3
-    boolean(rdoResizeLarger);       // 4
-    boolean(chkIgnoreResize);       // 5
-    text(spnIgnoreResize);          // 6
-    boolean(chkResizeMax);          // 7
-    text(spnResizeMaxWidth);        // 8
-    text(spnResizeMaxHeight);       // 9
-    boolean(chkResizeTaskbar);      // 10
-    text(cboPosition);              // 11
-    boolean(rdoBackgroundPlain);    // 12
-    colour(colBackground);          // 13-15
-    boolean(rdoBackgroundAuto);     // 16
-    boolean(rdoBackgroundGradient); // 17
-    boolean(rdoBackgroundImage);    // 18
-    text(cboBackgroundImage);       // 19
-    text(spnBackgroundRed);         // 20
-    text(spnBackgroundGreen);       // 21
-    text(spnBackgroundBlue);        // 22
-    boolean(chkImageProcess);       // 23
-    text(cboImageProcess);          // 24
-    text(spnImageProcessRed);       // 25
-    text(spnImageProcessGreen);     // 26
-    text(spnImageProcessBlue);      // 27
-    boolean(chkImageBorder);        // 28
-    text(cboImageBorder);           // 29
-    text(spnImageBorderRed);        // 30
-    text(spnImageBorderGreen);      // 31
-    text(spnImageBorderBlue);       // 32
-    text(spnImageBorderSizeTop);    // 33
-    text(spnImageBorderSizeBottom); // 34
-    text(spnImageBorderSizeLeft);   // 35
-    text(spnImageBorderSizeRight);  // 36
-    boolean(chkImageBorderRepos);   // 37
-    boolean(chkDrawBorder);         // 38
-    text(spnBorderSize);            // 39
-    colour(colBorder);              // 40-42
-    boolean(chkBorderLeftRight);    // 43
-    boolean(chkBorderTopBottom);    // 44
-    boolean(chkDisplayFilename);    // 45
-    boolean(chkDisplayDate);        // 46
-    text(cboDisplayPosition);       // 47
-    colour(colDisplayColour);       // 48-50
-    boolean(chkDisplayShadow);      // 51
-    colour(colDisplayShadow);       // 52-54
-    text(cboFont);                  // 55
-    text(spnFontSize);              // 56
-    integer(spnCapOffset);          // 57 (no conversion here can fail)
-    boolean(rdoTileImage);          // 58
-    for (int i = 59; i <= 64; ++i) {
-        line();
+    for (const ProfileBinding& b : profileBindings()) {
+        const formats::ProfileLine* entry = formats::findProfileLine(b.control);
+        if (!entry) {
+            continue; // caught by the tests: every binding names a table line
+        }
+        const int n = entry->line;
+        std::visit(
+            [&](auto* global) {
+                using T = std::remove_pointer_t<decltype(global)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    *global = profileBool(line(n));
+                } else if constexpr (std::is_same_v<T, QString>) {
+                    *global = line(n);
+                } else if constexpr (std::is_same_v<T, int>) {
+                    *global = profileInteger(line(n));
+                } else if constexpr (std::is_same_v<T, float>) {
+                    *global = profileSingle(line(n));
+                } else {
+                    *global = profileColour(line(n), line(n + 1), line(n + 2));
+                }
+            },
+            b.global);
     }
-    colour(ignoredColour);        // 65-67, dropped
-    boolean(rdoResizeAspectFill); // 68
-    colour(colBorderTint);        // 69-71
-    colour(colBackTint);          // 72-74
-    colour(colimagetint);         // 75-77
-    text(spnTaskBarSize);         // 78
     if (spnTaskBarSize.isEmpty()) {
         spnTaskBarSize = QString::number(taskBarHeight);
     }
-    line();                    // 79
-    boolean(chkBorderRight);   // 80
-    boolean(chkBorderBottom);  // 81
-    boolean(chkCalDisplay);    // 82
-    text(cboCalFont);          // 83
-    text(spnCalFontSize);      // 84
-    colour(colCalText);        // 85-87
-    boolean(chkCalDropShadow); // 88
-    colour(colCalShadowCol);   // 89-91
-    colour(colCalCurrentDay);  // 92-94
-    text(spnCalX);             // 95
-    text(spnCalY);             // 96
-    text(spnCalSpacing);       // 97
-    boolean(chkTileImage);     // 98
-    text(spnTileWide);         // 99
-    text(spnTileHigh);         // 100
-    text(cboTileMethod);       // 101
     if (spnTileWide.isEmpty()) {
         spnTileWide = QStringLiteral("5");
     }
@@ -151,27 +180,6 @@ void applyProfileLines(const QStringList& lines, const QString& name, int taskBa
     if (cboTileMethod.isEmpty()) {
         cboTileMethod = QStringLiteral("Fill w/ Aspect");
     }
-    boolean(chkTileBorder);                    // 102
-    colour(colTileBorder);                     // 103-105
-    boolean(chkTileLarge);                     // 106
-    boolean(chkCalendarMonday);                // 107
-    line();                                    // 108
-    line();                                    // 109
-    boolean(chkResizeSmall);                   // 110
-    integer(spnResizeSmallX);                  // 111
-    integer(spnResizeSmallY);                  // 112
-    integer(spnResizeSmallAmount);             // 113
-    boolean(chkAltBackground);                 // 114
-    text(cboBackgroundCategory);               // 115
-    boolean(chkMultiOverscale);                // 116
-    text(txtMultiOverscale);                   // 117
-    boolean(chkCalBackTint);                   // 118
-    colour(colCalTintCol);                     // 119-121
-    integer(spnCalTintSpacing);                // 122
-    spnCalTintOpacity = profileSingle(line()); // 123
-    line();                                    // 124
-    integer(txtAbsX);                          // 125
-    integer(txtAbsY);                          // 126
     if (!fw::textEquals(name, QStringLiteral("monitor Multi"))) {
         chkMultiOverscale = false;
     }
@@ -216,7 +224,7 @@ std::optional<QStringList> profileLines(const QString& name) {
     }
     const fw::TextInputStreamPtr in = fw::TextInputStream::Open(file);
     QStringList lines;
-    for (int i = 0; i < 126; ++i) {
+    for (int i = 0; i < formats::kProfileLines; ++i) {
         lines.append(in->ReadLine());
     }
     in->Close();

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <optional>
 
+#include <variant>
+#include <vector>
+
 namespace slproc {
 
 // --- The conversions of a profile line, on plain texts ---
@@ -25,6 +28,15 @@ QColor profileColour(const QString& red, const QString& green, const QString& bl
 // with the reader's fallbacks: an empty line 78 gives taskBarHeight, empty lines 99 to 101
 // give "5", "4" and "Fill w/ Aspect", and line 116 counts only for the profile named
 // "Monitor Multi".
+// A profile line's name in the shared line table and the global that takes it.
+struct ProfileBinding {
+    const char* control;
+    std::variant<bool*, QString*, int*, float*, QColor*> global;
+};
+// Which global of Module1 takes which profile line. Lines the editor holds and a pass does not
+// use (the alternate tiles, the primary picture) have no binding and are not read.
+const std::vector<ProfileBinding>& profileBindings();
+
 void applyProfileLines(const QStringList& lines, const QString& name, int taskBarHeight);
 
 } // namespace slproc

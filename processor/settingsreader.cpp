@@ -5,6 +5,8 @@
 #include "platform/messagebox.h"
 #include "platform/strings.h"
 #include "platform/textstream.h"
+#include "processor/formats/monitors.h"
+#include "processor/formats/settingslines.h"
 #include "processor/module1.h"
 
 #include <algorithm>
@@ -74,49 +76,53 @@ void applySettingsLines(const QStringList& lines) {
             global = settingColour(value(firstLine), value(firstLine + 1), value(firstLine + 2));
         }
     };
-    flag(14, chkHighQuality);
-    if (has(18) && settingFlagOrEmpty(value(18))) {
+    using formats::settingsLine;
+    flag(settingsLine("HighqualityScale"), chkHighQuality);
+    if (constexpr int n = settingsLine("UserAccount"); has(n) && settingFlagOrEmpty(value(n))) {
         chkUserAccount = true;
     }
-    flag(21, chkZiv1);
-    text(22, cboZivFont);
-    text(23, spnZivFontSize);
-    colour(24, colZivTextCol);
-    flag(27, chkZivShadow);
-    colour(28, colZiVShadowCol);
-    flag(31, chkZivCaptions);
-    flag(32, chkMultiIgnore);
-    flag(33, chkDisplayComment);
-    flag(34, chkFullBorder);
-    flag(40, chkScalemode);
-    if (has(45)) {
-        chkDisplayError = settingFlag(value(45));
+    flag(settingsLine("PiPsOn"), chkZiv1);
+    text(settingsLine("ZiVFont"), cboZivFont);
+    text(settingsLine("ZiVFontSize"), spnZivFontSize);
+    colour(settingsLine("ZiVTextRed"), colZivTextCol);
+    flag(settingsLine("ZiVShadow"), chkZivShadow);
+    colour(settingsLine("ZiVShadowRed"), colZiVShadowCol);
+    flag(settingsLine("ZiVCaptions"), chkZivCaptions);
+    flag(settingsLine("IgnoreMulti"), chkMultiIgnore);
+    flag(settingsLine("DisplayComments"), chkDisplayComment);
+    flag(settingsLine("FullBorder"), chkFullBorder);
+    flag(settingsLine("ScaleMode"), chkScalemode);
+    if (constexpr int n = settingsLine("DisplayError"); has(n)) {
+        chkDisplayError = settingFlag(value(n));
     }
-    if (has(68)) {
-        cboMultiCheck = value(68);
+    if (constexpr int n = settingsLine("MultiCheck"); has(n)) {
+        cboMultiCheck = value(n);
         if (cboMultiCheck.isEmpty()) {
-            cboMultiCheck = QStringLiteral("Larger than 75% of desktop size");
+            cboMultiCheck = QString::fromLatin1(formats::kDefaultMultiCheck);
         }
     }
-    if (has(70)) {
-        SLProcWarnings = settingFlag(value(70));
+    if (constexpr int n = settingsLine("SLProcWarnings"); has(n)) {
+        SLProcWarnings = settingFlag(value(n));
     }
-    for (int n = 1; n <= 10; ++n) {
-        if (has(71 + 2 * n)) {
-            monitorWidth[n] = settingNumber(value(71 + 2 * n));
+    // Each monitor has two lines under its key: width, then height.
+    constexpr int firstMonitor = settingsLine("Monitor1");
+    for (int n = 1; n <= formats::kMonitorCount; ++n) {
+        const int width = firstMonitor + 2 * (n - 1);
+        if (has(width)) {
+            monitorWidth[n] = settingNumber(value(width));
         }
-        if (has(72 + 2 * n)) {
-            monitorHeight[n] = settingNumber(value(72 + 2 * n));
+        if (has(width + 1)) {
+            monitorHeight[n] = settingNumber(value(width + 1));
         }
     }
-    if (has(93)) {
-        chkForceScreens = settingNotOff(value(93));
+    if (constexpr int n = settingsLine("forcescreens"); has(n)) {
+        chkForceScreens = settingNotOff(value(n));
     }
 }
 
 void applyWallpaperLines(const QStringList& lines) {
     Module1::monitorCap = settingNumber(lineAt(lines, 1));
-    for (int n = 1; n <= 10; ++n) {
+    for (int n = 1; n <= formats::kMonitorCount; ++n) {
         Module1::Papers[n] = lineAt(lines, n + 1);
     }
 }
@@ -152,7 +158,7 @@ void loadSettings() {
     const fw::FolderItemPtr pictures =
         dataFile(QStringLiteral("process"), QStringLiteral("wallpaper.cfg"));
     if (pictures && pictures->Exists()) {
-        applyWallpaperLines(readLines(pictures, 11));
+        applyWallpaperLines(readLines(pictures, formats::kMonitorCount + 1));
     }
     const fw::FolderItemPtr method =
         dataFile(QStringLiteral("process"), QStringLiteral("method.cfg"));

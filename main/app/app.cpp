@@ -155,21 +155,16 @@ bool App::_ToolsPreProcessWallpapers_Action() {
     return true;
 }
 
+// Setting a ready picture on the status item raises nothing; without a tray there is no item.
 void App::SetChangeIcon() {
-    try {
-        if (e) {
-            e->setImage(PictureChange);
-        }
-    } catch (...) {
+    if (e) {
+        e->setImage(PictureChange);
     }
 }
 
 void App::SetClassicActive() {
-    try {
-        if (e) {
-            e->setImage(PictureOn);
-        }
-    } catch (...) {
+    if (e) {
+        e->setImage(PictureOn);
     }
 }
 

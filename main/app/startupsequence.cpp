@@ -36,17 +36,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::function<void(int)>& recorder() {
-    static std::function<void(int)> r;
-    return r;
-}
-
-void step(int number) {
-    if (const auto& r = recorder()) {
-        r(number);
-    }
-}
-
 constexpr int kVersionTimeoutSeconds = 80;
 
 class VersionCheck : public fw::Thread {
@@ -76,7 +65,7 @@ void fillFontLists(MainWindow& main) {
     }
 }
 
-// Step 17: the timer unit.
+// The timer unit.
 void applyTimerUnit(MainWindow& main, PreferencesWindow& preferences) {
     fw::Timer* tick = main.minuteTick();
     if (shell::minutesUnit(preferences.btnChangeTimer()->Caption())) {
@@ -101,7 +90,7 @@ void applyTimerUnit(MainWindow& main, PreferencesWindow& preferences) {
                               u" second(s)"_s);
 }
 
-// Step 21: the change at start-up.
+// The change at start-up.
 void armChangeAtStartup(MainWindow& main, PreferencesWindow& preferences) {
     if (preferences.chkChangeStartUp()->Value()) {
         main.Minutes = fw::CLong(preferences.txtChangeAfter()->Text());
@@ -120,83 +109,56 @@ void armChangeAtStartup(MainWindow& main, PreferencesWindow& preferences) {
 
 } // namespace
 
-void setStepRecorder(std::function<void(int step)> r) {
-    recorder() = std::move(r);
-}
-
 void Event_Open(MainWindow& main) {
-    step(1);
     Module1::setupUIMac();
-    step(2);
     main.DateControl2()->setTextSize(8);
     main.DateControl1()->setTextSize(8);
-    step(3);
     Module1::migrateSettings();
     if (app().quitting) {
-        return; // step 4: a window built while the program quits
+        return; // a window built while the program quits
     }
-    step(4);
-    step(5);
     app().setupMacMenu();
-    step(6);
     Module1::GetMonitorInfo(QString());
-    step(7);
     if (const auto& loadLog = outside::neighbours().loadLog) {
         loadLog();
     }
-    step(8);
     Module1::updateBuildNumber();
-    step(9);
     fillFontLists(main);
-    step(10);
     main.minuteTick()->setEnabled(false);
     main.Timer1()->setEnabled(false);
-    step(11);
     Module1::loadSettings();
     loadPreviewWindow();
-    step(12);
     Module1::loadGroupings();
     if (const auto& loadPips = outside::neighbours().loadPips) {
         loadPips();
     }
-    step(13);
-    Module1::noSettingUpdate = true;
-    Module1::LoadCategories();
-    if (const auto& loadExclusions = outside::neighbours().loadAppExclusions) {
-        loadExclusions();
+    {
+        const Module1::SettingUpdatesHeld held;
+        Module1::LoadCategories();
+        if (const auto& loadExclusions = outside::neighbours().loadAppExclusions) {
+            loadExclusions();
+        }
     }
-    Module1::noSettingUpdate = false;
     PreferencesWindow& preferences = *frmPreferences();
-    step(14);
     if (!preferences.chkStartMin()->Value()) {
         main.Show();
     }
-    step(15);
     if (preferences.chkVersionCheck()->Value()) {
         startVersionCheck();
     }
-    step(16);
     Module1::loadTimerSettings();
-    step(17);
     applyTimerUnit(main, preferences);
-    step(18);
     main.minuteTick()->setEnabled(true);
     main.Timer1()->setEnabled(true);
-    step(19);
     if (main.lstCategories()->ListCount() > 0) {
         main.lstCategories()->setListIndex(0);
     }
-    step(20);
     if (const auto& update = outside::neighbours().updatePreviews) {
         update();
     }
-    step(21);
     armChangeAtStartup(main, preferences);
-    step(22);
     main.repaint();
-    step(23);
     cyclelink::createWorkerThreads();
-    step(24);
     if (main.lstCategories()->ListCount() == 0 &&
         fw::askYesNo(u"Welcome to Skyloom, would you like to set up a wallpaper category now?"_s,
                      true, u"Skyloom 6"_s)) {

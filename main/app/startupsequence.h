@@ -1,12 +1,12 @@
 #pragma once
 // The main window's start-up sequence (its Open event) and its other window events. The
 // sequence takes the program from its data on disk to a running state in 24 steps, in a fixed
-// order; an instance built while the program quits runs steps 1 to 3 only.
+// order; an instance built while the program quits runs steps 1 to 3 only (the Mac set-up, the
+// date controls' text size, the settings' migration).
 
 #include "main/state/statefiles.h"
 
 #include <QString>
-#include <functional>
 
 namespace skyloom {
 class MainWindow;
@@ -14,15 +14,12 @@ class MainWindow;
 
 namespace skyloom::startup {
 
-// The sequence. Each step that runs is reported to the step recorder first.
+// The sequence.
 void Event_Open(MainWindow& window);
 // Close: the main window and the preview window become invisible.
 void Event_Close(MainWindow& window);
 // A mouse move over the window restarts the single-shot updater's 30 seconds.
 void Event_MouseMove(MainWindow& window, int x, int y);
-
-// Receives the number of each step as it begins (tests). Empty: nothing is recorded.
-void setStepRecorder(std::function<void(int step)> recorder);
 
 // Module1.loadPreviewWindow: previewWindow.cfg (line 1 width, line 2 height) into
 // Module1.previewWidth and previewHeight; a failure gives 129 and 160; both are then raised to

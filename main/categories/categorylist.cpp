@@ -168,14 +168,8 @@ void reload(const QString& remembered) {
     }
 
     if (!noSettingUpdate && !decisions.isEmpty() && storeDecisions(decisions)) {
-        noSettingUpdate = true;
-        try {
-            reload(remembered);
-        } catch (...) {
-            noSettingUpdate = false;
-            throw;
-        }
-        noSettingUpdate = false;
+        const SettingUpdatesHeld held;
+        reload(remembered);
         return;
     }
 

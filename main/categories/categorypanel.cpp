@@ -166,14 +166,10 @@ void displayCategory(const QString& requested) {
     w->grpCatSettings()->Refresh();
 
     const QString record = findRecord(name);
-    noSettingUpdate = true;
-    try {
+    {
+        const SettingUpdatesHeld held;
         showSettings(w, record);
-    } catch (...) {
-        noSettingUpdate = false;
-        throw;
     }
-    noSettingUpdate = false;
 
     pictures->DeleteAllRows();
     fw::TextInputStreamPtr in;

@@ -40,9 +40,8 @@ void updateCategorySetting(const QString& name, int n, const QString& value) {
     categoryList = records;
     saveCategories();
 
-    noSettingUpdate = true;
+    const SettingUpdatesHeld held;
     LoadCategories(); // reports no failure
-    noSettingUpdate = false;
 }
 
 void enableCategory(const QString& name, const QString& value) {

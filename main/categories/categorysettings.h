@@ -17,7 +17,8 @@ void setCategorySetting(const QString& name, int n, const QString& value);
 // Does nothing while noSettingUpdate is true. Otherwise drops the empty elements of
 // categoryList, stores value as field n of every record called name (a record of fewer than 16
 // pieces is first padded, so fields 0 to 15 are reachable; a record is never grown further),
-// saves the list, and reloads it with noSettingUpdate held true (false afterwards). A name that
+// saves the list, and reloads it with noSettingUpdate held true (false afterwards, also when
+// the reload throws). A name that
 // no record carries still saves and reloads. Throws fw::OutOfBoundsException for n beyond the
 // record, before anything changes; a failed save reaches the caller.
 void updateCategorySetting(const QString& name, int n, const QString& value);

@@ -10,7 +10,7 @@
 #include "platform/strings.h"
 #include "platform/textstream.h"
 #include "platform/thread.h"
-#include "processor/filters/descriptionfile.h"
+#include "processor/formats/descriptionfile.h"
 
 namespace skyloom::Module1 {
 

@@ -85,7 +85,7 @@ Outcome scheduledChecks() {
     }
     debug(QStringLiteral("CPU usage check passed"));
     if (preferences->chkScrRes()->Value()) {
-        const int count = std::clamp(MonitorCount, 0, kMonitorCap);
+        const int count = std::clamp(MonitorCount, 0, formats::kMonitorCount);
         for (int n = 1; n <= count; ++n) {
             if (ADDesktopWidth[n] != DesktopWidthStart[n] ||
                 ADDesktopHeight[n] != DesktopHeightStart[n]) {
@@ -140,7 +140,7 @@ void cleanUp(const QString& selectedCategory) {
     using namespace Module1;
     MainWindow* main = frmSkyloom();
     debug(QStringLiteral("Clean up internal buffers"));
-    for (int n = 1; n <= kMonitorCap; ++n) {
+    for (int n = 1; n <= formats::kMonitorCount; ++n) {
         forcedWallpapers[n].clear();
         forcedfiles[n].clear();
     }
@@ -172,7 +172,7 @@ void cleanUp(const QString& selectedCategory) {
 
     const CurrentWallpapersPanel& panel = currentWallpapersPanel();
     if (panel.visible && panel.showRow && panel.visible()) {
-        const int count = std::clamp(MonitorCount, 0, kMonitorCap);
+        const int count = std::clamp(MonitorCount, 0, formats::kMonitorCount);
         for (int k = 1; k <= count; ++k) {
             const QString name = categories::getShortName(Papers[k]);
             panel.showRow(k, Papers[k], lastCategories[k],

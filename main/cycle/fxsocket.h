@@ -1,7 +1,8 @@
 #pragma once
-// The one HTTP client class of both programs: a new FXSocket per request, its synchronous GET
+// The main program's HTTP client class: a new FXSocket per request, its synchronous GET
 // operations (a page to text, a file to disk) with the time-out the caller gives. Built apart
-// from the change cycle so that SLProc links it too.
+// from the change cycle so that the effects library's windows link it without the cycle.
+// (SLProc's downloads call the framework's HTTP functions directly.)
 
 #include "platform/http.h"
 

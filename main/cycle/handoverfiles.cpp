@@ -10,8 +10,8 @@
 namespace skyloom::cycle {
 
 QStringList wallpaperLines(const MonitorTexts& papers, int monitorCount) {
-    QStringList lines{QString::number(kMonitorCap)};
-    const int count = std::clamp(monitorCount, 0, kMonitorCap);
+    QStringList lines{QString::number(formats::kMonitorCount)};
+    const int count = std::clamp(monitorCount, 0, formats::kMonitorCount);
     for (int n = 1; n <= count; ++n) {
         lines.append(papers[n]);
     }

@@ -8,6 +8,7 @@
 //   usedList<n>.lst            monitor n's history, oldest first, one picture per line
 
 #include "platform/folderitem.h"
+#include "processor/formats/monitors.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,10 +16,8 @@
 
 namespace skyloom::cycle {
 
-using MonitorTexts = std::array<QString, 11>; // index n for monitor n; 0 unused
-
-// The number of per-monitor slots, the first line of wallpaper.cfg.
-inline constexpr int kMonitorCap = 10;
+using MonitorTexts =
+    std::array<QString, formats::kMonitorCount + 1>; // index n for monitor n; 0 unused
 
 // The lines of wallpaper.cfg: the cap, then papers[1] .. papers[monitorCount] (monitorCount is
 // held to 0 .. 10).

@@ -94,7 +94,7 @@ void applyGroupings() {
 
 bool applyMonitorRules() {
     using namespace Module1;
-    const int count = std::clamp(MonitorCount, 0, kMonitorCap);
+    const int count = std::clamp(MonitorCount, 0, formats::kMonitorCount);
     if (const fw::FolderItemPtr data = dataFolder()) {
         fw::childIgnoringCase(data, QStringLiteral("process"))->CreateAsFolder();
     }

@@ -9,7 +9,7 @@ namespace skyloom::cycle {
 namespace {
 
 int heldCount(int monitorCount) {
-    return std::clamp(monitorCount, 0, kMonitorCap);
+    return std::clamp(monitorCount, 0, formats::kMonitorCount);
 }
 
 } // namespace

@@ -1,16 +1,18 @@
 #pragma once
 // The effects profile file: 126 lines, one value per line, whose meaning is their position.
 // These functions only turn lines into file text and back; which control holds which line is
-// profilelines.h.
+// processor/formats/profilelines.h.
 
 #include <QByteArray>
 #include <QColor>
 #include <QString>
 #include <QStringList>
 
+#include "processor/formats/profilelines.h"
+
 namespace skyloom::effects {
 
-constexpr int kProfileLines = 126;
+using formats::kProfileLines;
 
 // The profile label of a monitor slot: "Multi" for 11, otherwise the decimal number (so 12 gives
 // "12"; no other value is tested).

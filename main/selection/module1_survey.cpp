@@ -1,9 +1,9 @@
 // The screen survey bound to the module state and the windows.
 
-#include "main/effects/profileeditor.h"
 #include "main/selection/module1selection.h"
 #include "main/selection/screensurvey.h"
 #include "main/state/module1.h"
+#include "main/ui/effectseditor/profileeditor.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/screens.h"

@@ -11,7 +11,7 @@
 #include "platform/strings.h"
 #include "platform/textstream.h"
 #include "platform/thread.h"
-#include "processor/filters/mosaicrule.h"
+#include "processor/formats/mosaicrule.h"
 
 namespace skyloom::selection {
 

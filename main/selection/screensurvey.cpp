@@ -43,7 +43,7 @@ QString monitorRow(const SurveyTables& t, int n) {
 SurveyResult surveyScreens(const std::vector<fw::ScreenInfo>& screens, const QString& osVersion,
                            const QString& mode, SurveyTables& t) {
     SurveyResult result;
-    t.monitorCount = std::min(static_cast<int>(screens.size()), kMaxMonitors);
+    t.monitorCount = std::min(static_cast<int>(screens.size()), formats::kMonitorCount);
     if (osVersion.contains(QLatin1String(" 10.4"))) {
         t.monitorCount = 1;
         result.rows.append(QStringLiteral("MAC OS X 10.4 detected. Support limited to 1 monitor."));

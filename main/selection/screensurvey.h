@@ -3,6 +3,7 @@
 // per-monitor geometry tables and the rows of the main window's system information list.
 
 #include "platform/screens.h"
+#include "processor/formats/monitors.h"
 
 #include <QRect>
 #include <QString>
@@ -12,8 +13,7 @@
 
 namespace skyloom::selection {
 
-// Monitors surveyed at most; screens from the eleventh on are left out.
-inline constexpr int kMaxMonitors = 10;
+// Monitors surveyed at most (formats::kMonitorCount); screens from the eleventh on are left out.
 
 // The tables the survey writes, indexed by monitor number 1 to 10 (index 0 unused). Entries
 // above monitorCount keep what an earlier survey left; a start size, once recorded (not 0), is

@@ -7,11 +7,13 @@
 #include "platform/effects.h"
 #include "platform/folderitem.h"
 #include "platform/picture.h"
+#include "processor/formats/monitors.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace skyloom {
 
@@ -27,7 +29,7 @@ namespace skyloom::Module1 {
 
 // Per-monitor arrays: index n belongs to monitor n (1 to 10); index 0 to none. There is no
 // element 11: at() outside 0 to 10 raises std::out_of_range.
-constexpr int kSlots = 11;
+constexpr int kSlots = formats::kMonitorCount + 1;
 template <typename T> using PerMonitor = std::array<T, kSlots>;
 
 // The Desktop folder's absolute path at program start (the choosers' first location).
@@ -94,6 +96,18 @@ inline QString categoryUpdate;
 inline int catUpdateTimer = 999999999;
 // While true, storing a category field does nothing (on every thread).
 inline bool noSettingUpdate = false;
+// Holds noSettingUpdate true for its scope and gives back the value it found, also when the
+// scope is left by an exception: one failure must not leave category saving off for the run.
+class SettingUpdatesHeld {
+public:
+    SettingUpdatesHeld() : previous_(std::exchange(noSettingUpdate, true)) {}
+    ~SettingUpdatesHeld() { noSettingUpdate = previous_; }
+    SettingUpdatesHeld(const SettingUpdatesHeld&) = delete;
+    SettingUpdatesHeld& operator=(const SettingUpdatesHeld&) = delete;
+
+private:
+    bool previous_;
+};
 inline int CategoryCount = 0;
 inline std::array<std::array<QString, 9>, 101> CategoryData{};
 inline std::shared_ptr<ImageMetaData> tagwell;

@@ -29,7 +29,8 @@ fw::Control* controlOf(const Row& row) {
         throw fw::NilObjectException(QStringLiteral("no control for settings line ") +
                                      QString::number(row.line));
     }
-    return &fw::deref(row.source.control(), row.key);
+    return &fw::deref(row.source.control(),
+                      formats::kSettingsKeys[static_cast<std::size_t>(row.line - 1)].data());
 }
 
 template <typename C> C* as(fw::Control* control) {
@@ -247,7 +248,7 @@ void applyFixUps() {
 QStringList currentLines() {
     QStringList lines;
     for (const Row& row : table()) {
-        lines << settingsLine(valueOf(row), QString::fromLatin1(row.key));
+        lines << settingsLine(valueOf(row), rowKey(row));
     }
     return lines;
 }
@@ -268,7 +269,7 @@ bool saveSettings() {
         const fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
         // Each source is read as its line is written; the file replaces the old one at Close.
         for (const Row& row : table()) {
-            out->WriteLine(settingsLine(valueOf(row), QString::fromLatin1(row.key)));
+            out->WriteLine(settingsLine(valueOf(row), rowKey(row)));
         }
         out->Close();
         return true;
@@ -308,9 +309,8 @@ void loadSettings() {
     }
     try {
         applyFixUps();
-    } catch (...) {
-        // A missing control was reported by the damaged-file path already or will be by the next
-        // save; the start-up goes on.
+    } catch (const fw::RuntimeException&) {
+        // A change handler failing on a default must not stop the start-up; the save reports it.
     }
 }
 

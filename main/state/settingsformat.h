@@ -6,6 +6,7 @@
 // The file holds exactly kLineCount lines, each "<value>=<key>" followed by LF, in UTF-8 without
 // a byte order mark. Readers find a setting by its line number alone; the key only labels it.
 
+#include "processor/formats/settingslines.h"
 #include <QByteArray>
 #include <QColor>
 #include <QString>
@@ -14,7 +15,7 @@
 
 namespace skyloom::settingsfile {
 
-constexpr int kLineCount = 97;
+constexpr int kLineCount = formats::kSettingsLines;
 
 // How the writer turns a source into a value text.
 enum class Form {

@@ -5,6 +5,8 @@
 
 #include "main/state/settingsformat.h"
 
+#include "processor/formats/settingslines.h"
+
 #include <array>
 
 namespace fw {
@@ -22,13 +24,18 @@ struct Source {
 
 struct Row {
     int line;
-    const char* key;
     Form form;
     Rule rule;
     // TextOrDefault: the text for an empty value; PresetThenText: the preset. Else nullptr.
     const char* fallback;
     Source source;
 };
+
+// A line's key, from the shared list of settings.cfg's keys.
+inline QString rowKey(const Row& row) {
+    const std::string_view key = formats::kSettingsKeys[static_cast<std::size_t>(row.line - 1)];
+    return QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
+}
 
 // Lines 1 to 97 in file order (table()[n - 1] is line n).
 const std::array<Row, kLineCount>& table();

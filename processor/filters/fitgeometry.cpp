@@ -83,42 +83,36 @@ int centredOffset(double length, double size) {
     return fw::truncToInt(length / 2 - size / 2);
 }
 
-std::optional<QPoint> anchoredPosition(const QString& position, int boxWidth, int boxHeight,
-                                       CoverSize cover) {
-    const int left = 0;
-    const int centreX = centredOffset(boxWidth, cover.width);
-    const int right = fw::truncToInt(boxWidth - cover.width);
-    const int top = 0;
-    const int centreY = centredOffset(boxHeight, cover.height);
-    const int bottom = fw::truncToInt(boxHeight - cover.height);
-    if (same(position, "Top-Left")) {
-        return QPoint(left, top);
-    }
-    if (same(position, "Top-Centre")) {
-        return QPoint(centreX, top);
-    }
-    if (same(position, "Top-Right")) {
-        return QPoint(right, top);
-    }
-    if (same(position, "Left-Centre")) {
-        return QPoint(left, centreY);
-    }
-    if (same(position, "Centred")) {
-        return QPoint(centreX, centreY);
-    }
-    if (same(position, "Right-Centre")) {
-        return QPoint(right, centreY);
-    }
-    if (same(position, "Bottom-Left")) {
-        return QPoint(left, bottom);
-    }
-    if (same(position, "Bottom-Centre")) {
-        return QPoint(centreX, bottom);
-    }
-    if (same(position, "Bottom-Right")) {
-        return QPoint(right, bottom);
+std::optional<Anchor> parsePosition(const QString& position) {
+    using A = Along;
+    static constexpr struct {
+        const char* name;
+        Anchor anchor;
+    } kNames[] = {
+        {"Top-Left", {A::Start, A::Start}},  {"Top-Centre", {A::Centre, A::Start}},
+        {"Top-Right", {A::End, A::Start}},   {"Left-Centre", {A::Start, A::Centre}},
+        {"Centred", {A::Centre, A::Centre}}, {"Right-Centre", {A::End, A::Centre}},
+        {"Bottom-Left", {A::Start, A::End}}, {"Bottom-Centre", {A::Centre, A::End}},
+        {"Bottom-Right", {A::End, A::End}},
+    };
+    for (const auto& entry : kNames) {
+        if (same(position, entry.name)) {
+            return entry.anchor;
+        }
     }
     return std::nullopt;
+}
+
+std::optional<QPoint> anchoredPosition(const QString& position, int boxWidth, int boxHeight,
+                                       CoverSize cover) {
+    const std::optional<Anchor> anchor = parsePosition(position);
+    if (!anchor) {
+        return std::nullopt;
+    }
+    return QPoint(along(anchor->horizontal, 0, centredOffset(boxWidth, cover.width),
+                        fw::truncToInt(boxWidth - cover.width)),
+                  along(anchor->vertical, 0, centredOffset(boxHeight, cover.height),
+                        fw::truncToInt(boxHeight - cover.height)));
 }
 
 QPoint proportionalFillPosition(const QString& position, int boxWidth, int boxHeight,
@@ -130,38 +124,14 @@ QPoint proportionalFillPosition(const QString& position, int boxWidth, int boxHe
 
 QPoint placementOnFullSize(const QString& position, int fullWidth, int fullHeight, int pictureWidth,
                            int pictureHeight) {
-    const int centreX = centredOffset(fullWidth, pictureWidth);
-    const int right = fullWidth - pictureWidth;
-    const int centreY = centredOffset(fullHeight, pictureHeight);
-    const int bottom = fullHeight - pictureHeight;
-    if (same(position, "Top-Left")) {
+    const std::optional<Anchor> anchor = parsePosition(position);
+    if (!anchor) {
         return {0, 0};
     }
-    if (same(position, "Top-Centre")) {
-        return {centreX, 0};
-    }
-    if (same(position, "Top-Right")) {
-        return {right, 0};
-    }
-    if (same(position, "Left-Centre")) {
-        return {0, centreY};
-    }
-    if (same(position, "Centred")) {
-        return {centreX, centreY};
-    }
-    if (same(position, "Right-Centre")) {
-        return {right, centreY};
-    }
-    if (same(position, "Bottom-Left")) {
-        return {0, bottom};
-    }
-    if (same(position, "Bottom-Centre")) {
-        return {centreX, bottom};
-    }
-    if (same(position, "Bottom-Right")) {
-        return {right, bottom};
-    }
-    return {0, 0};
+    return {along(anchor->horizontal, 0, centredOffset(fullWidth, pictureWidth),
+                  fullWidth - pictureWidth),
+            along(anchor->vertical, 0, centredOffset(fullHeight, pictureHeight),
+                  fullHeight - pictureHeight)};
 }
 
 QSize tileCounts(int pictureWidth, int pictureHeight, int boxWidth, int boxHeight) {

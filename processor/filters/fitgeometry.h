@@ -41,6 +41,20 @@ int centredOffset(double length, double size);
 // included.
 std::optional<QPoint> anchoredPosition(const QString& position, int boxWidth, int boxHeight,
                                        CoverSize cover);
+
+// Where a position name (compared ignoring case) puts a picture along each axis.
+enum class Along { Start, Centre, End };
+struct Anchor {
+    Along horizontal;
+    Along vertical;
+};
+// The nine names of the editor's position list ("Top-Left" .. "Bottom-Right"); none for any
+// other name, "Absolute" included.
+std::optional<Anchor> parsePosition(const QString& position);
+// The coordinate an anchor picks of start, centre and end.
+inline int along(Along where, int start, int centre, int end) {
+    return where == Along::Start ? start : where == Along::Centre ? centre : end;
+}
 // anchoredPosition, and for any other name the cover centred on the box. "Bottom-left" matches the
 // editor's "Bottom-Left" as any case does.
 QPoint proportionalFillPosition(const QString& position, int boxWidth, int boxHeight,

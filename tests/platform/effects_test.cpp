@@ -1,4 +1,5 @@
 #include "platform/effects.h"
+#include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@ namespace {
 
 using fw::PicturePtr;
 
-PicturePtr filled(int w, int h, const QColor& colour) {
-    auto pic = fw::Picture::create(w, h);
-    pic->image().fill(colour);
-    return pic;
-}
+using testsupport::filledPicture;
 
 // Straight colours of a picture drawn from a function of the position.
 PicturePtr drawn(int w, int h, const std::function<QColor(int, int)>& colourAt) {
@@ -128,7 +125,7 @@ TEST(ColourEffects, KnownPixels) {
     };
     for (const ColourCase& tc : cases) {
         SCOPED_TRACE(tc.name);
-        auto src = filled(2, 2, tc.input);
+        auto src = filledPicture(2, 2, tc.input);
         auto out = tc.op(src);
         ASSERT_NE(out, nullptr);
         ASSERT_EQ(out->Width(), 2);
@@ -140,7 +137,7 @@ TEST(ColourEffects, KnownPixels) {
 }
 
 TEST(ColourEffects, UnknownGrayscaleTypeOrBadColourGivesNil) {
-    auto src = filled(2, 2, Qt::red);
+    auto src = filledPicture(2, 2, Qt::red);
     EXPECT_EQ(fw::GrayscaleEffect::Apply(src, 4), nullptr);
     EXPECT_EQ(fw::GrayscaleEffect::Apply(src, -1), nullptr);
     EXPECT_EQ(fw::TintPicture(src, QColor(), Qt::red), nullptr);
@@ -156,7 +153,7 @@ struct MaskedOp {
 };
 
 std::vector<MaskedOp> maskedOps() {
-    auto fill = filled(6, 4, QColor(10, 220, 90));
+    auto fill = filledPicture(6, 4, QColor(10, 220, 90));
     return {
         {"grayscale",
          [](auto s, auto m) {
@@ -229,7 +226,7 @@ PicturePtr irregular() {
 
 // Columns 0-2 black (effect), 3-5 white (source).
 PicturePtr leftHalfMask() {
-    auto mask = filled(6, 4, Qt::white);
+    auto mask = filledPicture(6, 4, Qt::white);
     paint(mask, 0, 0, 3, 4, Qt::black);
     return mask;
 }
@@ -265,7 +262,7 @@ TEST(MaskedEffects, BlackAreaTakesTheEffectWhiteAreaKeepsTheSource) {
 
 TEST(MaskedEffects, GreyMaskMixesHalfAndHalf) {
     const auto src = irregular();
-    const auto mask = filled(6, 4, QColor(128, 128, 128));
+    const auto mask = filledPicture(6, 4, QColor(128, 128, 128));
     for (const MaskedOp& op : maskedOps()) {
         SCOPED_TRACE(op.name);
         auto whole = op.op(src, nullptr);
@@ -281,7 +278,7 @@ TEST(MaskedEffects, GreyMaskMixesHalfAndHalf) {
 
 TEST(MaskedEffects, WrongMaskSizeAndNilSourceGiveNil) {
     const auto src = irregular();
-    const auto small = filled(5, 4, Qt::black);
+    const auto small = filledPicture(5, 4, Qt::black);
     for (const MaskedOp& op : maskedOps()) {
         SCOPED_TRACE(op.name);
         EXPECT_EQ(op.op(src, small), nullptr);
@@ -346,7 +343,7 @@ TEST(Convolution, KnownValuesAroundOneBrightPixel) {
 }
 
 TEST(Convolution, UniformPictureStaysUniform) {
-    const auto src = filled(4, 3, QColor(90, 140, 200));
+    const auto src = filledPicture(4, 3, QColor(90, 140, 200));
     for (int weight : {1, 4, 0, -7, -9, 1 << 30, std::numeric_limits<int>::min(),
                        std::numeric_limits<int>::max()}) {
         auto out = fw::ConvolutionEffect::Smooth(src, weight);
@@ -355,9 +352,10 @@ TEST(Convolution, UniformPictureStaysUniform) {
     }
     EXPECT_TRUE(sameBytes(fw::ConvolutionEffect::Sharpen(src), src));
     EXPECT_TRUE(sameBytes(fw::ConvolutionEffect::MeanRemoval(src), src));
-    EXPECT_TRUE(sameBytes(fw::ConvolutionEffect::EdgeDetect(src), filled(4, 3, Qt::black)));
-    EXPECT_TRUE(sameBytes(fw::ConvolutionEffect::Emboss(src), filled(4, 3, QColor(128, 128, 128))));
-    EXPECT_TRUE(sameBytes(fw::ConvolutionEffect::Smooth(src, -8), filled(4, 3, Qt::black)));
+    EXPECT_TRUE(sameBytes(fw::ConvolutionEffect::EdgeDetect(src), filledPicture(4, 3, Qt::black)));
+    EXPECT_TRUE(
+        sameBytes(fw::ConvolutionEffect::Emboss(src), filledPicture(4, 3, QColor(128, 128, 128))));
+    EXPECT_TRUE(sameBytes(fw::ConvolutionEffect::Smooth(src, -8), filledPicture(4, 3, Qt::black)));
 }
 
 TEST(Convolution, EdgesRepeatTheBorderPixel) {
@@ -368,7 +366,7 @@ TEST(Convolution, EdgesRepeatTheBorderPixel) {
     EXPECT_EQ(redAt(out, 0, 0), 0);
     EXPECT_EQ(redAt(out, 1, 0), 0);
     EXPECT_EQ(redAt(out, 2, 0), 180);
-    const auto dot = filled(1, 1, QColor(77, 77, 77));
+    const auto dot = filledPicture(1, 1, QColor(77, 77, 77));
     EXPECT_EQ(redAt(fw::ConvolutionEffect::EdgeDetect(dot), 0, 0), 0);
     EXPECT_EQ(redAt(fw::ConvolutionEffect::Smooth(dot, 3), 0, 0), 77);
 }
@@ -388,7 +386,7 @@ TEST(Gaussian, RadiusZeroOrLessGivesACopy) {
 }
 
 TEST(Gaussian, UniformStaysUniformAtAnyRadius) {
-    const auto src = filled(9, 7, QColor(30, 160, 250));
+    const auto src = filledPicture(9, 7, QColor(30, 160, 250));
     for (double r : {1.0, 3.0, 50.0, 1e9}) {
         fw::GaussianBlur blur(r);
         blur.Radius = r;
@@ -430,7 +428,7 @@ TEST(Gaussian, SpreadsAPointSymmetricallyAndKeepsItsEnergy) {
 // Motion, radial and zoom blur
 
 TEST(MotionBlurTest, UniformStaysUniform) {
-    const auto src = filled(9, 7, QColor(30, 160, 250));
+    const auto src = filledPicture(9, 7, QColor(30, 160, 250));
     for (int type : {fw::kLinearBlur, fw::kRadialBlur, fw::kZoomBlur}) {
         auto out = fw::MotionBlur(src, 4, 0.0, 1, type);
         ASSERT_NE(out, nullptr) << type;
@@ -491,7 +489,7 @@ TEST(MotionBlurTest, ArgumentsOutsideTheRange) {
 
 TEST(MotionBlurTest, ReportsProgressToTheEnd) {
     std::vector<double> seen;
-    auto out = fw::MotionBlur(filled(10, 130, Qt::red), 4, 0.0, 1, fw::kZoomBlur, nullptr,
+    auto out = fw::MotionBlur(filledPicture(10, 130, Qt::red), 4, 0.0, 1, fw::kZoomBlur, nullptr,
                               [&](double f) { seen.push_back(f); });
     ASSERT_NE(out, nullptr);
     ASSERT_FALSE(seen.empty());
@@ -503,9 +501,9 @@ TEST(MotionBlurTest, ReportsProgressToTheEnd) {
 // Blending
 
 TEST(Blend, OpacityWhereTheFillMaskIsBlack) {
-    const auto src = filled(4, 2, QColor(200, 0, 0));
-    const auto fill = filled(4, 2, QColor(0, 0, 200));
-    auto mask = filled(4, 2, Qt::white);
+    const auto src = filledPicture(4, 2, QColor(200, 0, 0));
+    const auto fill = filledPicture(4, 2, QColor(0, 0, 200));
+    auto mask = filledPicture(4, 2, Qt::white);
     paint(mask, 0, 0, 2, 2, Qt::black);
 
     struct Case {
@@ -528,7 +526,7 @@ TEST(Blend, OpacityWhereTheFillMaskIsBlack) {
 }
 
 TEST(Blend, LocationAndSizePlaceTheFill) {
-    const auto src = filled(4, 2, Qt::white);
+    const auto src = filledPicture(4, 2, Qt::white);
     const auto fill =
         drawn(2, 1, [](int x, int) { return x ? QColor(Qt::blue) : QColor(Qt::red); });
     auto placed = fw::BlendEffect::Apply(src, fill, 1.0, nullptr, QPoint(2, 1));
@@ -543,17 +541,17 @@ TEST(Blend, LocationAndSizePlaceTheFill) {
     EXPECT_EQ(cut->Pixel(0, 0), QColor(Qt::blue));
     EXPECT_EQ(cut->Pixel(1, 0), QColor(Qt::white));
 
-    auto stretched = fw::BlendEffect::Apply(src, filled(1, 1, Qt::green), 1.0, nullptr,
+    auto stretched = fw::BlendEffect::Apply(src, filledPicture(1, 1, Qt::green), 1.0, nullptr,
                                             std::nullopt, QSize(4, 2));
-    EXPECT_TRUE(sameBytes(stretched, filled(4, 2, Qt::green)));
+    EXPECT_TRUE(sameBytes(stretched, filledPicture(4, 2, Qt::green)));
 }
 
 TEST(Blend, BadArgumentsGiveNil) {
-    const auto src = filled(4, 2, Qt::white);
-    const auto fill = filled(4, 2, Qt::blue);
+    const auto src = filledPicture(4, 2, Qt::white);
+    const auto fill = filledPicture(4, 2, Qt::blue);
     EXPECT_EQ(fw::BlendEffect::Apply(nullptr, fill, 1.0), nullptr);
     EXPECT_EQ(fw::BlendEffect::Apply(src, nullptr, 1.0), nullptr);
-    EXPECT_EQ(fw::BlendEffect::Apply(src, fill, 1.0, filled(3, 2, Qt::black)), nullptr);
+    EXPECT_EQ(fw::BlendEffect::Apply(src, fill, 1.0, filledPicture(3, 2, Qt::black)), nullptr);
     EXPECT_EQ(fw::BlendEffect::Apply(src, fill, 1.0, nullptr, std::nullopt, QSize(0, 2)), nullptr);
 }
 
@@ -569,12 +567,12 @@ TEST(Scale, ExactSizeAndUniformStaysUniform) {
                           Case{2, 200, 300, 1}, Case{1, 1, 64, 48}}) {
         SCOPED_TRACE(testing::Message()
                      << s.fromW << "x" << s.fromH << " to " << s.toW << "x" << s.toH);
-        const auto src = filled(s.fromW, s.fromH, c);
+        const auto src = filledPicture(s.fromW, s.fromH, c);
         auto out = fw::ScaleEffect::BilinearScale(src, s.toW, s.toH);
         ASSERT_NE(out, nullptr);
         EXPECT_EQ(out->Width(), s.toW);
         EXPECT_EQ(out->Height(), s.toH);
-        EXPECT_TRUE(sameBytes(out, filled(s.toW, s.toH, c)));
+        EXPECT_TRUE(sameBytes(out, filledPicture(s.toW, s.toH, c)));
     }
 }
 
@@ -594,7 +592,7 @@ TEST(Scale, ShrinkingAveragesAndEnlargingInterpolates) {
 }
 
 TEST(Scale, BadSizesGiveNil) {
-    const auto src = filled(4, 4, Qt::red);
+    const auto src = filledPicture(4, 4, Qt::red);
     EXPECT_EQ(fw::ScaleEffect::BilinearScale(src, 0, 4), nullptr);
     EXPECT_EQ(fw::ScaleEffect::BilinearScale(src, 4, -1), nullptr);
     EXPECT_EQ(fw::ScaleEffect::BilinearScale(src, 40000, 4), nullptr);

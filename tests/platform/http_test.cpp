@@ -4,8 +4,8 @@
 #include "platform/webservice.h"
 #include "tests/support/httpserver.h"
 
-#include "event_wait.h"
 #include "fnthread.h"
+#include "tests/support/waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +20,7 @@
 namespace {
 
 using testsupport::HttpServer;
-using testutil::runUntil;
+using testsupport::runUntil;
 
 QStringList entries(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);

@@ -1,8 +1,8 @@
 #include "platform/thread.h"
 #include "platform/timer.h"
 
-#include "event_wait.h"
 #include "fnthread.h"
+#include "tests/support/waits.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -22,8 +22,8 @@
 
 namespace {
 
+using testsupport::runUntil;
 using testutil::FnThread;
-using testutil::runUntil;
 
 // Records Qt warnings while it lives.
 class WarningRecorder {

@@ -1,6 +1,6 @@
 #include "platform/timer.h"
 
-#include "event_wait.h"
+#include "tests/support/waits.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 using fw::Timer;
 using fw::TimerMode;
-using testutil::runUntil;
+using testsupport::runUntil;
 
 // Lets a 2 ms reference timer fire `ticks` times: long enough for a timer of a few
 // milliseconds to have fired several times had it been running.

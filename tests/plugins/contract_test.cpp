@@ -4,6 +4,7 @@
 #include "tests/plugins/fakehost.h"
 #include "tests/plugins/pluginlibrary.h"
 
+#include <QProcess>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -60,13 +61,22 @@ TEST_P(ContractTest, RegistersItsMethodsExactlyAndInOrder) {
 }
 
 TEST_P(ContractTest, ExportsOnlyItsEntryPoint) {
-    const testhost::PluginLibrary& lib = testhost::builtPlugin(GetParam().name);
-    ASSERT_NE(lib.handle, nullptr);
-    // The methods and the pixel access are reached through registration only.
-    for (const char* hidden : {"RankOrderFilter", "RedEyeReduction", "OilPaintFilter", "Wave",
-                               "Pixelate", "WaveCode", "PluginEntry"}) {
-        EXPECT_EQ(dlsym(lib.handle, hidden), nullptr) << hidden;
+    // The whole dynamic symbol table: the methods and the pixel access are reached through
+    // registration only, and nothing else leaks out.
+    QProcess nm;
+    nm.start(QStringLiteral("nm"),
+             {QStringLiteral("-D"), QStringLiteral("--defined-only"),
+              QString::fromStdString(testhost::builtPluginPath(GetParam().name))});
+    ASSERT_TRUE(nm.waitForFinished(30000));
+    ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
+    std::vector<std::string> defined;
+    for (const QByteArray& line : nm.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 2) {
+            defined.push_back(fields.last().toStdString());
+        }
     }
+    EXPECT_EQ(defined, std::vector<std::string>{SKYLOOM_PLUGIN_ENTRY});
 }
 
 TEST_P(ContractTest, AnOlderOrSilentHostGetsNoMethods) {

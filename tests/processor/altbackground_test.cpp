@@ -9,8 +9,8 @@
 namespace slproc::Module1 {
 namespace {
 
+using testing::filledPicture;
 using testing::near;
-using testing::solid;
 
 class AltBackground : public testing::DataFolderTest {
 protected:
@@ -22,7 +22,7 @@ protected:
         cboBackgroundImage.clear();
         spnBackgroundRed = spnBackgroundGreen = spnBackgroundBlue = QStringLiteral("0");
         colBackTint = QColor(255, 255, 255);
-        black_ = solid(1600, 1200, QColor(0, 0, 0));
+        black_ = filledPicture(1600, 1200, QColor(0, 0, 0));
         background[2] = black_;
     }
     void TearDown() override {
@@ -59,7 +59,7 @@ TEST_F(AltBackground, ScaledToTheMonitorInBothQualities) {
     nameBackground(savePicture(QStringLiteral("small.jpg"), 1000, 500, QColor(200, 40, 40)));
     for (const bool high : {false, true}) {
         chkHighQuality = high;
-        background[2] = solid(1600, 1200, QColor(0, 0, 0));
+        background[2] = filledPicture(1600, 1200, QColor(0, 0, 0));
         loadBackgroundInfo(2);
         const auto& result = background[2];
         ASSERT_EQ(result->Width(), 1600) << high;

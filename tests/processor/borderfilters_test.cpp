@@ -64,7 +64,7 @@ TEST(BorderBand, MaskIsBlackOverTheBandOnly) {
 
 TEST(BorderBand, FiltersTheSideColumnsOnly) {
     // 1000 x 600, left and right 120: columns 0-119 and 880-999 change, 120-879 do not.
-    const auto src = filled(1000, 600, QColor(30, 90, 150));
+    const auto src = filledPicture(1000, 600, QColor(30, 90, 150));
     PicturePtr picture = src->copy();
     Filters::inverseBorder(120, 120, 0, 0, picture);
     for (int x : {0, 119, 880, 999}) {
@@ -179,7 +179,7 @@ TEST(BorderBand, NoSizesChangeNothingAndMeetingSidesFilterAll) {
 }
 
 TEST(BorderTint, GreysAndTintsTheBandInPlace) {
-    PicturePtr picture = filled(1000, 600, QColor(100, 100, 100));
+    PicturePtr picture = filledPicture(1000, 600, QColor(100, 100, 100));
     const PicturePtr before = picture;
     Filters::imageColorAdjustBorder(QColor(255, 0, 0), 120, 120, 0, 0, picture);
     EXPECT_EQ(picture, before);
@@ -195,7 +195,7 @@ TEST(BorderTint, GreysAndTintsTheBandInPlace) {
 }
 
 TEST(BorderTint, ChannelsAreLimitedAndNoBandChangesNothing) {
-    PicturePtr white = filled(6, 6, Qt::white);
+    PicturePtr white = filledPicture(6, 6, Qt::white);
     Filters::imageColorAdjustBorder(QColor(255, 200, 0), 1, 1, 1, 1, white);
     EXPECT_EQ(white->Pixel(0, 3), QColor(255, 255, 0));
     EXPECT_EQ(white->Pixel(3, 3), QColor(Qt::white));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::filledPicture;
+
 namespace {
 
 using namespace slproc;
@@ -138,7 +140,7 @@ protected:
         colCalTintCol = QColor(200, 0, 0);
         spnCalTintSpacing = 10;
         spnCalTintOpacity = 50;
-        imageStore[4] = inktest::canvas(400, 300, Qt::black);
+        imageStore[4] = filledPicture(400, 300, Qt::black);
         // The measures the calendar takes, from the same font.
         fw::Picture probe(10, 10);
         fw::Graphics& g = probe.graphics();
@@ -209,11 +211,11 @@ TEST_F(MonthCalendar, TintedPanelBlendsBehindTheCalendar) {
 
     // Opacity above 100 % covers fully; below 0 % leaves the picture's colours.
     spnCalTintOpacity = 150;
-    imageStore[4] = inktest::canvas(400, 300, Qt::black);
+    imageStore[4] = filledPicture(400, 300, Qt::black);
     drawMonthCalendar(4, fw::Date(2024, 6, 15), kSundayFirst);
     EXPECT_EQ(imageStore[4]->Pixel(panel.left(), panel.top()), QColor(200, 0, 0));
     spnCalTintOpacity = -50;
-    imageStore[4] = inktest::canvas(400, 300, Qt::black);
+    imageStore[4] = filledPicture(400, 300, Qt::black);
     drawMonthCalendar(4, fw::Date(2024, 6, 15), kSundayFirst);
     EXPECT_EQ(imageStore[4]->Pixel(panel.left(), panel.top()), QColor(Qt::black));
 }

@@ -1,5 +1,5 @@
 #include "processor/caption.h"
-#include "processor/filters/descriptionfile.h"
+#include "processor/formats/descriptionfile.h"
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
 
@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+using testsupport::filledPicture;
 
 namespace {
 
@@ -104,7 +106,7 @@ protected:
 
 TEST_F(DisplayInformation, DrawsTheNameCentredAboveTheBottom) {
     using namespace Module1;
-    imageStore[3] = inktest::canvas(1920, 1080, Qt::black);
+    imageStore[3] = filledPicture(1920, 1080, Qt::black);
     const fw::PicturePtr before = imageStore[3];
     displayInformation(3);
     EXPECT_EQ(imageStore[3], before);
@@ -124,7 +126,7 @@ TEST_F(DisplayInformation, DrawsTheNameCentredAboveTheBottom) {
 
 TEST_F(DisplayInformation, ShadowGoesFirstOnePixelOff) {
     using namespace Module1;
-    imageStore[3] = inktest::canvas(400, 100, Qt::black);
+    imageStore[3] = filledPicture(400, 100, Qt::black);
     cboDisplayPosition = QStringLiteral("Top of display");
     spnFontSize = QStringLiteral("20");
     chkDisplayShadow = true;
@@ -145,7 +147,7 @@ TEST_F(DisplayInformation, TheDescriptionReplacesTheName) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW\n");
     file.close();
-    imageStore[3] = inktest::canvas(300, 60, Qt::black);
+    imageStore[3] = filledPicture(300, 60, Qt::black);
     chkDisplayFilename = false;
     spnFontSize = QStringLiteral("12");
     displayInformation(3);

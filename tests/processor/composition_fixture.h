@@ -5,6 +5,7 @@
 #include "platform/folderitem.h"
 #include "platform/graphics.h"
 #include "processor/module1.h"
+#include "tests/support/pictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,12 +15,7 @@
 
 namespace slproc::testing {
 
-inline fw::PicturePtr solid(int width, int height, const QColor& colour) {
-    auto picture = std::make_shared<fw::Picture>(width, height);
-    picture->graphics().ForeColor = colour;
-    picture->graphics().FillRect(0, 0, width, height);
-    return picture;
-}
+using testsupport::filledPicture;
 
 // Colours equal but for what JPEG and scaling leave at flat areas.
 inline bool near(const QColor& a, const QColor& b, int tolerance = 10) {
@@ -61,7 +57,7 @@ protected:
     // A JPEG (or, for a name ending in .png, a PNG) of one colour in the data folder.
     QString savePicture(const QString& name, int width, int height, const QColor& colour) const {
         const QString path = dataPath(name);
-        const auto picture = solid(width, height, colour);
+        const auto picture = filledPicture(width, height, colour);
         const bool saved = name.endsWith(QLatin1String(".png")) ? fw::savePNG(*picture, path)
                                                                 : fw::saveJPEG(*picture, path, 95);
         EXPECT_TRUE(saved) << path.toStdString();

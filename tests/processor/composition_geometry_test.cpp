@@ -102,6 +102,36 @@ TEST(Placement, OnFullSizeAbsoluteIsTheOrigin) {
               QPoint(-800, 40));
 }
 
+TEST(Placement, ThePositionNamesAndNothingElseAreAnchors) {
+    using A = Along;
+    const struct {
+        const char* name;
+        std::optional<std::pair<Along, Along>> anchor;
+    } cases[] = {
+        {"Top-Left", {{A::Start, A::Start}}},
+        {"top-centre", {{A::Centre, A::Start}}},
+        {"TOP-RIGHT", {{A::End, A::Start}}},
+        {"Left-Centre", {{A::Start, A::Centre}}},
+        {"Centred", {{A::Centre, A::Centre}}},
+        {"Right-Centre", {{A::End, A::Centre}}},
+        {"Bottom-left", {{A::Start, A::End}}},
+        {"Bottom-Centre", {{A::Centre, A::End}}},
+        {"Bottom-Right", {{A::End, A::End}}},
+        {"Absolute", std::nullopt},
+        {"", std::nullopt},
+        {"Centre", std::nullopt},
+        {" Top-Left", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Anchor> anchor = parsePosition(QString::fromLatin1(c.name));
+        ASSERT_EQ(anchor.has_value(), c.anchor.has_value()) << c.name;
+        if (anchor) {
+            EXPECT_EQ(anchor->horizontal, c.anchor->first) << c.name;
+            EXPECT_EQ(anchor->vertical, c.anchor->second) << c.name;
+        }
+    }
+}
+
 TEST(TileCounts, ExtraClippedColumn) {
     EXPECT_EQ(tileCounts(800, 600, 1600, 1200), QSize(3, 3));
     EXPECT_EQ(tileCounts(700, 500, 1600, 1200), QSize(3, 3));

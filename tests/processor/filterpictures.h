@@ -2,6 +2,7 @@
 // Small pictures for the filter tests.
 
 #include "platform/picture.h"
+#include "tests/support/pictures.h"
 
 #include <QColor>
 
@@ -20,11 +21,7 @@ inline fw::PicturePtr gradient(int width, int height) {
     return pic;
 }
 
-inline fw::PicturePtr filled(int width, int height, const QColor& colour) {
-    auto pic = fw::Picture::create(width, height);
-    pic->image().fill(colour);
-    return pic;
-}
+using testsupport::filledPicture;
 
 inline bool samePixels(const fw::PicturePtr& a, const fw::PicturePtr& b) {
     return a && b && a->image() == b->image();

@@ -102,10 +102,10 @@ TEST(WholePictureFilters, ShiftLevelsAreLimited) {
 
 TEST(WholePictureFilters, ColourAdjustmentLimitsEveryChannel) {
     // White greys to 360 with the weights of RGB(120, 120, 120); 360 x 200 / 255 is over 255.
-    PicturePtr white = filled(4, 4, Qt::white);
+    PicturePtr white = filledPicture(4, 4, Qt::white);
     Filters::imageColorAdjust(QColor(200, 255, 0), white);
     EXPECT_EQ(white->Pixel(2, 2), QColor(255, 255, 0));
-    PicturePtr grey = filled(4, 4, QColor(100, 100, 100));
+    PicturePtr grey = filledPicture(4, 4, QColor(100, 100, 100));
     Filters::imageColorAdjust(QColor(255, 0, 0), grey);
     EXPECT_EQ(grey->Pixel(0, 3), QColor(141, 0, 0));
 }
@@ -140,7 +140,7 @@ TEST(WholePictureFilters, ANilPictureStaysNil) {
 
 TEST(CropImage, CentresThePictureOnTheNewCanvas) {
     // 2000 x 1000 onto 1600 x 1200: drawn at (-200, 100).
-    auto src = filled(2000, 1000, QColor(0, 0, 200));
+    auto src = filledPicture(2000, 1000, QColor(0, 0, 200));
     src->setPixel(200, 0, QColor(255, 0, 0));
     src->setPixel(1799, 999, QColor(0, 255, 0));
     PicturePtr picture = src;
@@ -156,7 +156,7 @@ TEST(CropImage, CentresThePictureOnTheNewCanvas) {
 
 TEST(CropImage, ASmallerPictureKeepsTheCanvasAroundIt) {
     // 5 x 3 onto 10 x 8: x = trunc(5 - 2.5) = 2, y = trunc(4 - 1.5) = 2.
-    PicturePtr picture = filled(5, 3, QColor(10, 20, 30));
+    PicturePtr picture = filledPicture(5, 3, QColor(10, 20, 30));
     Filters::cropImage(picture, 10, 8);
     EXPECT_EQ(picture->Pixel(1, 2), QColor(Qt::white));
     EXPECT_EQ(picture->Pixel(2, 2), QColor(10, 20, 30));
@@ -168,7 +168,7 @@ TEST(CropImage, ASmallerPictureKeepsTheCanvasAroundIt) {
 TEST(CropImage, BadInputFailsClearly) {
     PicturePtr none;
     EXPECT_THROW(Filters::cropImage(none, 10, 10), fw::NilObjectException);
-    PicturePtr picture = filled(4, 4, Qt::black);
+    PicturePtr picture = filledPicture(4, 4, Qt::black);
     EXPECT_THROW(Filters::cropImage(picture, -1, 10), fw::OutOfBoundsException);
     EXPECT_TRUE(picture);
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::filledPicture;
+
 namespace {
 
 using namespace slproc;
@@ -98,7 +100,7 @@ using DrawBorder = ProfileState;
 
 TEST_F(DrawBorder, ColoursTheOutlinesOnTheMonitorPicture) {
     using namespace Module1;
-    imageStore[2] = inktest::canvas(800, 600, Qt::white);
+    imageStore[2] = filledPicture(800, 600, Qt::white);
     const fw::PicturePtr before = imageStore[2];
     chkBorderLeftRight = chkBorderTopBottom = chkBorderRight = chkBorderBottom = true;
     spnBorderSize = QStringLiteral("3");
@@ -121,7 +123,7 @@ TEST_F(DrawBorder, ColoursTheOutlinesOnTheMonitorPicture) {
 
 TEST_F(DrawBorder, InsetBarsAndAnEmptyThickness) {
     using namespace Module1;
-    imageStore[2] = inktest::canvas(200, 100, Qt::white);
+    imageStore[2] = filledPicture(200, 100, Qt::white);
     chkBorderLeftRight = chkBorderBottom = true;
     chkImageBorderRepos = chkImageBorder = true;
     spnImageBorderSizeLeft = QStringLiteral("20");

@@ -2,17 +2,14 @@
 // Helpers for the overlay tests: module state reset and looking for ink in a picture.
 
 #include "platform/picture.h"
+#include "tests/support/pictures.h"
 
 #include <QColor>
 #include <QRect>
 
 namespace inktest {
 
-inline fw::PicturePtr canvas(int width, int height, const QColor& colour) {
-    auto pic = fw::Picture::create(width, height);
-    pic->image().fill(colour);
-    return pic;
-}
+using testsupport::filledPicture;
 
 // The smallest rectangle holding every pixel of area that differs from the background.
 inline QRect inkBounds(const fw::Picture& picture, const QRect& area, const QColor& background) {

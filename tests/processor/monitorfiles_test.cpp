@@ -51,7 +51,7 @@ TEST_F(MonitorFiles, SameBytesAsSavingInTurnAndThePictureIsHeld) {
         M::layoutMode = QStringLiteral("Horizontal");
         M::TaskBarHeight = 0;
         M::imageStore[1] = grain(300, 200);
-        M::compositeImage = slproc::testing::solid(320, 240, Qt::black);
+        M::compositeImage = testsupport::filledPicture(320, 240, Qt::black);
         M::writeMonitorFiles(1);
 
         ASSERT_TRUE(fw::saveJPEG(*M::imageStore[1], dataPath(QStringLiteral("a.jpg")), 60));
@@ -70,7 +70,7 @@ TEST_F(MonitorFiles, SameBytesAsSavingInTurnAndThePictureIsHeld) {
     // Both files failing: one message each, and no picture held for a file not written.
     M::MultiPaper = false;
     M::imageStore[1] = grain(30, 20);
-    M::compositeImage = slproc::testing::solid(32, 24, Qt::black);
+    M::compositeImage = testsupport::filledPicture(32, 24, Qt::black);
     // With the data folder gone neither file can be written.
     ASSERT_TRUE(QDir(dataPath(QString())).removeRecursively());
     M::writeMonitorFiles(1);

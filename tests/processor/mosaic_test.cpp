@@ -13,8 +13,8 @@
 namespace slproc::Module1 {
 namespace {
 
+using testing::filledPicture;
 using testing::near;
-using testing::solid;
 
 // A distinct colour for tile k.
 QColor tileColour(int k) {
@@ -34,7 +34,7 @@ protected:
         chkTileLarge = false;
         colTileBorder = QColor(255, 0, 255);
         Papers[1] = QStringLiteral("/pictures/own.jpg");
-        own_ = solid(640, 480, QColor(0, 0, 0));
+        own_ = filledPicture(640, 480, QColor(0, 0, 0));
         imageStore[1] = own_;
     }
 
@@ -93,7 +93,7 @@ TEST_F(Mosaic, CentralPictureOpensOnlyTheOuterRing) {
     // The inner entries name no file: they must never be opened.
     writeTiles(20, {6, 7, 8, 11, 12, 13});
     chkTileLarge = true;
-    own_ = solid(640, 480, QColor(0, 200, 0));
+    own_ = filledPicture(640, 480, QColor(0, 200, 0));
     imageStore[1] = own_;
     fw::MessageRecorder messages;
     createTileImage(1);

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+using testsupport::filledPicture;
+
 namespace {
 
 using namespace slproc;
@@ -131,8 +133,8 @@ protected:
         profile.borderColour = red;
         profile.backColour = green;
     }
-    fw::PicturePtr target = inktest::canvas(500, 400, Qt::white);
-    fw::PicturePtr picture = inktest::canvas(600, 200, QColor(0, 0, 255));
+    fw::PicturePtr target = filledPicture(500, 400, Qt::white);
+    fw::PicturePtr picture = filledPicture(600, 200, QColor(0, 0, 255));
     PipProfile profile;
     const QColor red{255, 0, 0}, green{0, 128, 0}, blue{0, 0, 255}, white{255, 255, 255};
 };
@@ -191,9 +193,9 @@ TEST_F(DrawInset, CaptionIsShortenedToTheInset) {
     EXPECT_GT(inktest::countColour(*target, QRect(10, 23, 100, 33), QColor(255, 255, 0)), 0);
 
     // Narrower than 12 pixels: no caption at all.
-    fw::PicturePtr narrow = inktest::canvas(100, 100, Qt::white);
+    fw::PicturePtr narrow = filledPicture(100, 100, Qt::white);
     profile.box = QRect(0, 0, 11, 80);
-    drawInset(*narrow, inktest::canvas(10, 80, QColor(0, 0, 255)), path, profile, false, fitInside,
+    drawInset(*narrow, filledPicture(10, 80, QColor(0, 0, 255)), path, profile, false, fitInside,
               &style);
     EXPECT_EQ(inktest::countColour(*narrow, QRect(0, 0, 100, 100), QColor(255, 255, 0)), 0);
 }
@@ -210,7 +212,7 @@ protected:
         Module1::chkScalemode = false;
         Module1::chkZivCaptions = false;
         Module1::SLProcWarnings = false;
-        Module1::imageStore[1] = inktest::canvas(400, 300, Qt::white);
+        Module1::imageStore[1] = filledPicture(400, 300, Qt::white);
     }
     void TearDown() override {
         Module1::imageStore[1].reset();
@@ -237,7 +239,7 @@ protected:
     }
     QString picture(const QString& name, const QColor& colour) const {
         const QString path = data(name);
-        EXPECT_TRUE(fw::savePNG(*inktest::canvas(40, 40, colour), path));
+        EXPECT_TRUE(fw::savePNG(*filledPicture(40, 40, colour), path));
         return path;
     }
     void pictureList(const QStringList& paths) const {

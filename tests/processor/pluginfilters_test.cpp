@@ -53,7 +53,7 @@ TEST_F(PluginFilters, PixelSizeIsAtLeastTwo) {
 
 TEST_F(PluginFilters, APictureThePluginRefusesStaysAsItWas) {
     // The oil paint needs at least 2 x 2 pixels.
-    const auto tiny = filled(1, 1, QColor(1, 2, 3));
+    const auto tiny = filledPicture(1, 1, QColor(1, 2, 3));
     PicturePtr picture = tiny;
     Filters::oilPaintPicture(3, picture);
     EXPECT_EQ(picture, tiny);

@@ -1,8 +1,8 @@
 // The header-only rules that both programs share through the filter module.
 
-#include "processor/filters/changelogentries.h"
-#include "processor/filters/descriptionfile.h"
-#include "processor/filters/mosaicrule.h"
+#include "processor/formats/changelogentries.h"
+#include "processor/formats/descriptionfile.h"
+#include "processor/formats/mosaicrule.h"
 
 #include "tests/support/printers.h"
 

@@ -2,8 +2,10 @@
 // error and the X server's root window.
 #include "processor/passlock.h"
 #include "tests/processor/slproc_home.h"
+#include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -160,7 +162,10 @@ TEST(SLProc, SecondPassRemovesOnlyTheFirstPassFiles) {
     const QStringList first = home.desktopFiles();
     ASSERT_EQ(first.size(), 1);
     home.write("unrelated.jpg", "keep me");
-    QThread::msleep(1100); // the next pass's files get a later name
+    // Names carry the pass's time to the second: the next pass starts in a later second.
+    const qint64 firstSecond = QDateTime::currentSecsSinceEpoch();
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return QDateTime::currentSecsSinceEpoch() > firstSecond; }, 5000, 10));
     home.handOver(home.makePicture("two.jpg"));
     ASSERT_EQ(home.run(x->display()).exitCode, 0);
     const QStringList second = home.desktopFiles();

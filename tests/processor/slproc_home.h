@@ -137,19 +137,7 @@ inline std::unique_ptr<testsupport::XServer> startDisplay() {
     return server;
 }
 
-inline QImage rootWindow(const QString& display) {
-    QProcess dump;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    dump.setProcessEnvironment(env);
-    dump.start("sh", {"-c", "xwd -root -silent | convert xwd:- png:-"});
-    if (!dump.waitForFinished(60000)) {
-        dump.kill();
-        dump.waitForFinished();
-        return {};
-    }
-    return QImage::fromData(dump.readAllStandardOutput(), "PNG");
-}
+using testsupport::rootWindow;
 
 inline bool near(QColor a, QColor b) {
     return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&

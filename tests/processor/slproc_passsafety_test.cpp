@@ -1,7 +1,7 @@
 // The built SLProc where a user's machine differs from the happy path: every accepted picture
 // format, a FIFO where a file should be, a display that is gone, a held lock, damaged change
 // logs, leftovers of killed passes.
-#include "processor/filters/changelogentries.h"
+#include "processor/formats/changelogentries.h"
 #include "processor/passlock.h"
 #include "tests/processor/slproc_home.h"
 

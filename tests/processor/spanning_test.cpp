@@ -13,8 +13,8 @@
 namespace slproc::Module1 {
 namespace {
 
+using testing::filledPicture;
 using testing::near;
-using testing::solid;
 
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
@@ -71,7 +71,7 @@ TEST_F(Spanning, SideBySidePiecesFollowTheMonitorsPositions) {
         const QRect wide(0, 0, 1920, 1080);
         const QRect narrow(1920, 0, 1280, 1024);
         swapped ? monitors({narrow, wide}) : monitors({wide, narrow});
-        auto picture = solid(3200, 1080, kBlue);
+        auto picture = filledPicture(3200, 1080, kBlue);
         picture->graphics().ForeColor = kRed;
         picture->graphics().FillRect(0, 0, 1920, 1080);
         imageStore[1] = picture;
@@ -98,7 +98,7 @@ TEST_F(Spanning, SideBySideTaskBarAndOverscale) {
     chkMultiOverscale = true;
     txtMultiOverscale = QStringLiteral("10");
     // A 10-pixel frame that the margin zooms away.
-    auto picture = solid(1920, 1058, kBlue);
+    auto picture = filledPicture(1920, 1058, kBlue);
     picture->graphics().ForeColor = kRed;
     picture->graphics().FillRect(10, 10, 1900, 1038);
     imageStore[1] = picture;
@@ -113,7 +113,7 @@ TEST_F(Spanning, SideBySideTaskBarAndOverscale) {
 
 TEST_F(Spanning, GridGivesEachMonitorItsOwnRectangle) {
     monitors({QRect(0, 0, 1920, 1080), QRect(0, 1080, 1280, 1024)});
-    auto picture = solid(1920, 2104, kBlue);
+    auto picture = filledPicture(1920, 2104, kBlue);
     picture->graphics().ForeColor = kRed;
     picture->graphics().FillRect(0, 0, 1920, 1080);
     imageStore[1] = picture;
@@ -144,7 +144,7 @@ TEST_F(Spanning, GridPlacesThePictureByPosition) {
     cboPosition = QStringLiteral("Centred");
     rdoBackgroundPlain = true;
     colBackground = QColor(0, 128, 0);
-    imageStore[1] = solid(1600, 500, kRed);
+    imageStore[1] = filledPicture(1600, 500, kRed);
     ASSERT_TRUE(multiPaperCutGrid(desktopFullWidth, desktopFullheight));
     EXPECT_TRUE(debugLog.contains("Piece position - Centred"));
     // Centred at (800, 250) on 3200 x 1000: half on each monitor, background around it.
@@ -159,7 +159,7 @@ TEST_F(Spanning, FailedPreviewSaveLeavesADebugLine) {
     monitors({QRect(0, 0, 640, 480)});
     // A folder in the file's place: the save cannot succeed.
     ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("monitor Multi.jpg"))));
-    imageStore[1] = solid(640, 480, kRed);
+    imageStore[1] = filledPicture(640, 480, kRed);
     ASSERT_TRUE(multiPaperCutGrid(640, 480));
     EXPECT_TRUE(debugLog.contains("Could not save monitor Multi.jpg"));
     EXPECT_TRUE(allOf(*imageStore[1], kRed)); // the cut goes on
@@ -167,7 +167,7 @@ TEST_F(Spanning, FailedPreviewSaveLeavesADebugLine) {
 
 TEST_F(Spanning, NoSpreadPictureEndsThePass) {
     monitors({QRect(0, 0, 1920, 1080)});
-    const auto picture = solid(100, 100, kRed);
+    const auto picture = filledPicture(100, 100, kRed);
     for (const bool grid : {false, true}) {
         imageStore[1] = picture;
         desktopFullWidth = 0;

@@ -1,5 +1,7 @@
 #include "tests/support/xserver.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <cerrno>
 #include <chrono>
@@ -199,6 +201,26 @@ ScopedEnv::~ScopedEnv() {
     } else {
         qunsetenv(name_.constData());
     }
+}
+
+QImage rootWindow(const QString& display) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    QProcess xwd;
+    QProcess convert;
+    xwd.setProcessEnvironment(env);
+    xwd.setStandardOutputProcess(&convert);
+    convert.start(QStringLiteral("convert"), {QStringLiteral("xwd:-"), QStringLiteral("png:-")});
+    xwd.start(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")});
+    const bool done = xwd.waitForFinished(60000) && convert.waitForFinished(60000);
+    if (!done) {
+        xwd.kill();
+        convert.kill();
+        xwd.waitForFinished();
+        convert.waitForFinished();
+        return {};
+    }
+    return QImage::fromData(convert.readAllStandardOutput(), "PNG");
 }
 
 } // namespace testsupport

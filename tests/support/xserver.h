@@ -3,6 +3,7 @@
 // side by side from an Xephyr with Xinerama nested in one. Each server is stopped (and
 // waited for) when its object goes; no server outlives the test process.
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -13,6 +14,10 @@ namespace testsupport {
 
 // Whether the Xvfb program is installed (tests skip without it).
 bool xvfbInstalled();
+
+// The root window of a display as its server shows it (xwd, converted by ImageMagick); a null
+// picture when either tool fails.
+QImage rootWindow(const QString& display);
 
 class XServer {
 public:

@@ -25,7 +25,7 @@ ScreensWindow::ScreensWindow()
 }
 
 fw::TextField* ScreensWindow::widthField(int monitor) const {
-    if (monitor < 1 || monitor > kMonitors) {
+    if (monitor < 1 || monitor > formats::kMonitorCount) {
         return nullptr;
     }
     const bool lowerCase = monitor == 1 || monitor == 6;
@@ -35,7 +35,7 @@ fw::TextField* ScreensWindow::widthField(int monitor) const {
 }
 
 fw::TextField* ScreensWindow::heightField(int monitor) const {
-    if (monitor < 1 || monitor > kMonitors) {
+    if (monitor < 1 || monitor > formats::kMonitorCount) {
         return nullptr;
     }
     return control<fw::TextField>(QStringLiteral("monitor%1Height").arg(monitor));

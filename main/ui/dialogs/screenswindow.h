@@ -8,6 +8,7 @@
 #include "platform/controls_containers.h"
 #include "platform/controls_text.h"
 #include "platform/window.h"
+#include "processor/formats/monitors.h"
 
 namespace skyloom {
 
@@ -52,7 +53,6 @@ class ScreensWindow : public fw::Window {
 public:
     static constexpr int kWidth = 580;
     static constexpr int kHeight = 316;
-    static constexpr int kMonitors = 10;
 
     ScreensWindow();
 

@@ -22,7 +22,7 @@ void ScreensWindow::buildControls() {
         fw::TextField* (ScreensWindow::*width)(const fw::Box&, const fw::Place&);
         fw::TextField* (ScreensWindow::*height)(const fw::Box&, const fw::Place&);
     };
-    const Row rows[kMonitors] = {
+    const Row rows[formats::kMonitorCount] = {
         {&ScreensWindow::make_Label2, &ScreensWindow::make_monitor1width,
          &ScreensWindow::make_monitor1Height},
         {&ScreensWindow::make_Label3, &ScreensWindow::make_monitor2Width,
@@ -45,7 +45,7 @@ void ScreensWindow::buildControls() {
          &ScreensWindow::make_monitor10Height},
     };
     constexpr int kRowTops[5] = {87, 120, 153, 186, 219};
-    for (int i = 0; i < kMonitors; ++i) {
+    for (int i = 0; i < formats::kMonitorCount; ++i) {
         const bool right = i >= 5;
         const int top = kRowTops[i % 5];
         const int labelLeft = right ? 319 : 20;

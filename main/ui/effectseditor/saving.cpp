@@ -1,9 +1,9 @@
 // The three buttons below the tab panel: save the profile, export it to the effects library,
 // close the editor.
-#include "main/effects/profileeditor.h"
 #include "main/effects/profilefiles.h"
 #include "main/effects/profileformat.h"
 #include "main/ui/effectseditor/effectsconfig.h"
+#include "main/ui/effectseditor/profileeditor.h"
 #include "platform/exceptions.h"
 #include "platform/filenames.h"
 #include "platform/messagebox.h"

@@ -3,10 +3,10 @@
 #include "main/ui/effectslibrary/effectslibrarywindow.h"
 
 #include "main/effects/libraryrules.h"
-#include "main/effects/profileeditor.h"
 #include "main/effects/profilefiles.h"
 #include "main/preprocess/picturefitting.h"
 #include "main/state/module1.h"
+#include "main/ui/effectseditor/profileeditor.h"
 #include "main/ui/effectslibrary/libraryfiles.h"
 #include "platform/exceptions.h"
 #include "platform/messagebox.h"

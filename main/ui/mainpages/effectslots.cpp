@@ -1,10 +1,10 @@
 #include "main/ui/mainpages/effectslots.h"
 
-#include "main/effects/profileeditor.h"
 #include "main/effects/profilefiles.h"
 #include "main/effects/profileformat.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/effectseditor/neighbours.h"
+#include "main/ui/effectseditor/profileeditor.h"
 #include "platform/filenames.h"
 
 #include <exception>

@@ -11,7 +11,7 @@
 #include "platform/strings.h"
 #include "platform/textstream.h"
 #include "platform/thread.h"
-#include "processor/filters/pipprofilefile.h"
+#include "processor/formats/pipprofilefile.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,7 +5,7 @@
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/textstream.h"
 #include "platform/thread.h"
-#include "processor/filters/changelogentries.h"
+#include "processor/formats/changelogentries.h"
 
 #include <QFileInfo>
 #include <exception>

@@ -1,6 +1,7 @@
 // Black box: the built Skyloom6 under a private Xvfb, with one category and settings that make
 // no change at start-up, changes the desktop when Control+Option+W is held across a tick of its
 // hot-key timer and released, and does nothing for Control+W.
+#include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 
 #include <QDeadlineTimer>
@@ -41,18 +42,7 @@ bool xdotool(const QString& display, const QStringList& arguments) {
            tool.exitCode() == 0;
 }
 
-// The root window as the server shows it (xwd, converted by ImageMagick); null on failure.
-QImage rootWindow(const QString& display) {
-    QProcess xwd;
-    QProcess convert;
-    xwd.setProcessEnvironment(withDisplay(display));
-    xwd.setStandardOutputProcess(&convert);
-    convert.start(QStringLiteral("convert"), {QStringLiteral("xwd:-"), QStringLiteral("png:-")});
-    xwd.start(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")});
-    xwd.waitForFinished(20000);
-    convert.waitForFinished(20000);
-    return QImage::fromData(convert.readAllStandardOutput(), "PNG");
-}
+using testsupport::rootWindow;
 
 QRgb probe(const QString& display) {
     const QImage root = rootWindow(display);
@@ -72,16 +62,7 @@ void writeLines(const QString& path, const QStringList& lines) {
     }
 }
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(100);
-    }
-    return true;
-}
+using testsupport::waitFor;
 
 class HotKeyBlackBox : public ::testing::Test {
 protected:
@@ -209,10 +190,11 @@ TEST_F(HotKeyBlackBox, ControlOptionWChangesTheDesktopAndControlWAloneDoesNothin
 
     // Held across two ticks of the 0.5 s timer, then three more ticks with the keys up.
     hold({QStringLiteral("ctrl"), QStringLiteral("w")}, 1100);
-    QThread::msleep(1500);
-    EXPECT_EQ(logLines(log), 0) << "Control+W alone changed the desktop";
+    EXPECT_FALSE(waitFor([&] { return logLines(log) > 0; }, 1500))
+        << "Control+W alone changed the desktop";
     EXPECT_EQ(probe(x->display()), before);
 
+    // Held across one tick of the timer (the handler fires on every tick the keys are down).
     hold({QStringLiteral("ctrl"), QStringLiteral("alt"), QStringLiteral("w")}, 700);
     EXPECT_TRUE(waitFor([&] { return logLines(log) >= 4; }, 30000))
         << "no change-log entry after Control+Option+W";

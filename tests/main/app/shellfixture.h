@@ -17,6 +17,7 @@
 #include "platform/messagebox.h"
 #include "platform/thread.h"
 #include "tests/support/printers.h"
+#include "tests/support/waits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,15 +46,7 @@ private:
     int runMs_;
 };
 
-// Lets the event loop and the threads run until `done` or the time is up.
-template <typename F> bool runUntil(F done, int timeoutMs = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs) {
-        fw::Thread::Sleep(10);
-    }
-    return done();
-}
+using testsupport::runUntil;
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -87,7 +80,6 @@ protected:
         skyloom::cyclelink::entries() = {};
         skyloom::outside::neighbours() = {};
         skyloom::MainWindow::eventHandlers() = {};
-        skyloom::startup::setStepRecorder({});
         skyloom::ui::setQuittingSource({});
         skyloom::ui::setSettingsSaver({});
         categoryThread.reset();

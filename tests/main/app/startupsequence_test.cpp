@@ -7,6 +7,8 @@
 #include "shellfixture.h"
 #include "tests/support/httpserver.h"
 
+#include <stdexcept>
+
 using namespace shelltest;
 using skyloom::frmPreferences;
 using skyloom::frmSkyloom;
@@ -19,15 +21,22 @@ protected:
         skyloom::wiring::installApplication(); // first: the fixture's recorded trigger holds
         ShellTest::SetUp();
         skyloom::app().quitting = false;
-        skyloom::startup::setStepRecorder([this](int step) { steps << step; });
         messages.setAnswer(false); // "No" to the welcome question
     }
-    QList<int> steps;
+    bool welcomeAsked(size_t from = 0) const {
+        const auto& all = messages.messages();
+        for (size_t i = from; i < all.size(); ++i) {
+            if (all[i].text.startsWith(QStringLiteral("Welcome to Skyloom"))) {
+                return true;
+            }
+        }
+        return false;
+    }
 };
 
 } // namespace
 
-TEST_F(StartUpSequence, RunsItsTwentyFourStepsInOrder) {
+TEST_F(StartUpSequence, RunsToARunningState) {
     skyloom::App shell;
     shell.Event_Open();
     EXPECT_EQ(M::supportedFormats,
@@ -36,12 +45,9 @@ TEST_F(StartUpSequence, RunsItsTwentyFourStepsInOrder) {
     M::preferenceLocation = fw::FolderItem::fromPath(dir.path());
 
     skyloom::MainWindow* main = frmSkyloom();
-    QList<int> all;
-    for (int i = 1; i <= 24; ++i) {
-        all << i;
-    }
-    EXPECT_EQ(steps, all);
-    EXPECT_TRUE(main->Visible()); // "Start Skyloom minimized/hidden" unticked
+    EXPECT_EQ(main->DateControl1()->TextSize(), 8);
+    EXPECT_GT(main->cboZivFont()->ListCount(), 1); // the font lists were filled
+    EXPECT_TRUE(main->Visible());                  // "Start Skyloom minimized/hidden" unticked
     EXPECT_TRUE(main->minuteTick()->Enabled());
     EXPECT_TRUE(main->Timer1()->Enabled());
     EXPECT_EQ(main->minuteTick()->Period(), 60000);
@@ -81,8 +87,10 @@ TEST_F(StartUpSequence, FillsTheProfileListWithNoProfileChosen) {
 
 TEST_F(StartUpSequence, AWindowBuiltWhileQuittingRunsTheFirstThreeStepsOnly) {
     skyloom::app().quitting = true;
-    frmSkyloom();
-    EXPECT_EQ(steps, (QList<int>{1, 2, 3}));
+    skyloom::MainWindow* main = frmSkyloom();
+    EXPECT_EQ(main->DateControl2()->TextSize(), 8); // the first steps ran
+    EXPECT_FALSE(main->Visible());                  // never shown
+    EXPECT_LE(main->cboZivFont()->ListCount(), 1);  // the font lists were never filled
     EXPECT_EQ(threadCreations, 0);
     EXPECT_TRUE(messages.messages().empty());
     skyloom::app().quitting = false;
@@ -110,7 +118,6 @@ TEST_F(StartUpSequence, MinutesModeCountsTheIntervalAndAStartUpDelayOfZeroWaitsF
     EXPECT_TRUE(modes.isEmpty());
     ShellTest::destroyWindows();
     QFile::remove(data("settings.cfg")); // the controls below stand as the settings
-    steps.clear();
 
     frmPreferences()->chkChangeStartUp()->setValue(true);
     frmPreferences()->txtChangeAfter()->setText("0");
@@ -156,14 +163,15 @@ TEST_F(StartUpSequence, TheVersionCheckAsksOnlyForANewerVersionAndNeverBlocksThe
         server.answerOthers(testsupport::HttpServer::response(c.status, c.body));
         fw::setProductSiteBase(server.base());
         ShellTest::destroyWindows();
-        steps.clear();
         const size_t before = messages.messages().size();
         frmPreferences()->chkVersionCheck()->setValue(true);
         skyloom::MainWindow* main = frmSkyloom();
         main->majorNumber = 2; // as if version.cfg said 2.0.101
         main->minorNumber = 0;
         main->BuildNumber = 101;
-        EXPECT_EQ(steps.size(), 24); // the sequence ran to its end while the check waits
+        // The sequence ran to its end (the welcome question) while the check waits.
+        EXPECT_TRUE(welcomeAsked(before));
+        EXPECT_TRUE(skyloom::startup::versionCheckRunning());
         ASSERT_TRUE(runUntil([] { return !skyloom::startup::versionCheckRunning(); }));
         EXPECT_EQ(server.requestCount(), 1);
         bool asked = false;
@@ -174,4 +182,12 @@ TEST_F(StartUpSequence, TheVersionCheckAsksOnlyForANewerVersionAndNeverBlocksThe
     }
     fw::setProductSiteBase({});
     EXPECT_FALSE(skyloom::app().quitting); // Cancel (the recorder's answer) starts normally
+}
+
+TEST_F(StartUpSequence, ExclusionsThatFailToLoadLeaveCategorySavingOn) {
+    skyloom::outside::neighbours().loadAppExclusions = [] {
+        throw std::runtime_error("exclusions unreadable");
+    };
+    EXPECT_THROW(frmSkyloom(), std::runtime_error);
+    EXPECT_FALSE(M::noSettingUpdate);
 }

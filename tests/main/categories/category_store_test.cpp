@@ -29,10 +29,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 using namespace skyloom;
 namespace M = skyloom::Module1;
@@ -177,6 +179,34 @@ TEST_F(CategoryStore, ThreeCategoriesFillEveryPickerWithOneRowEach) {
     M::LoadCategories();
     EXPECT_EQ(reloads_, 1);
     EXPECT_EQ(listRows(w->lstCategories()).size(), 3);
+}
+
+TEST_F(CategoryStore, AReloadThatThrowsLeavesSavingOn) {
+    // Beach's dates are long past, so loading stores a decision and reloads under the guard;
+    // the reload fails.
+    int clears = 0;
+    categories::setFloatingPanelPicker({[&clears] {
+                                            if (++clears == 2) {
+                                                throw std::runtime_error("picker gone");
+                                            }
+                                        },
+                                        [](const QString&) {}});
+    load("Sky{}1{}0{}{}{}0{}{}{}{}{}\n"
+         "Beach{}1{}0{}{}{}0{}{}2000-01-01{}2000-01-02{}True{}\n");
+    EXPECT_EQ(clears, 2);
+    EXPECT_FALSE(M::noSettingUpdate);
+    // Saving still works after the failure.
+    M::updateCategorySetting(QStringLiteral("Sky"), 2, QStringLiteral("1"));
+    EXPECT_EQ(M::getCategorySetting(QStringLiteral("Sky"), 2), QStringLiteral("1"));
+    EXPECT_TRUE(read(QStringLiteral("categories/categories.lst")).startsWith("Sky{}1{}1{}"));
+
+    // The guard gives back what it found, so a nested hold leaves the outer one in place.
+    {
+        const M::SettingUpdatesHeld outer;
+        { const M::SettingUpdatesHeld inner; }
+        EXPECT_TRUE(M::noSettingUpdate);
+    }
+    EXPECT_FALSE(M::noSettingUpdate);
 }
 
 TEST_F(CategoryStore, UnderTheGuardOnlyTheBoldMarksShowTheSchedule) {

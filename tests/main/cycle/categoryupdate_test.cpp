@@ -8,9 +8,9 @@
 #include "main/cycle/picturelistrebuild.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/module1.h"
+#include "main/trigger/changetrigger.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "main/ui/status/changetrigger.h"
 #include "platform/webservice.h"
 #include "tests/support/printers.h"
 

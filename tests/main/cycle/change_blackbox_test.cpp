@@ -2,6 +2,7 @@
 // "Change at startup" ticked without delay, changes the root window's picture through SLProc,
 // and the change log grows by one entry.
 #include "cyclefixture.h"
+#include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 
 #include <QProcess>
@@ -86,13 +87,12 @@ TEST(ChangeBlackBox, StartUpChangeSetsTheRootWindowAndLogsOnce) {
     ASSERT_TRUE(program.waitForStarted(10000));
 
     // The start-up change comes with the first tick of the countdown, a minute in.
-    QDeadlineTimer deadline(100000);
-    while (logLines(data(QStringLiteral("wallpaper.log"))) < 4 && !deadline.hasExpired()) {
-        QThread::msleep(100);
-    }
-    // Give a second pass, were one wrongly started, the time to log too.
-    QThread::msleep(1500);
-    const int lines = logLines(data(QStringLiteral("wallpaper.log")));
+    const auto lines = [&] {
+        return logLines(data(QStringLiteral("wallpaper.log")));
+    };
+    EXPECT_TRUE(testsupport::waitFor([&] { return lines() >= 4; }, 100000));
+    // A second pass, were one wrongly started, would log too.
+    EXPECT_FALSE(testsupport::waitFor([&] { return lines() > 4; }, 1500));
     const QByteArray after = runTool(QStringLiteral("xwd"), {"-root", "-silent"}, x->display());
     const QByteArray rootPixmap =
         runTool(QStringLiteral("xprop"), {"-root", "_XROOTPMAP_ID"}, x->display());
@@ -106,7 +106,7 @@ TEST(ChangeBlackBox, StartUpChangeSetsTheRootWindowAndLogsOnce) {
         program.waitForFinished(5000);
     }
 
-    EXPECT_EQ(lines, 4) << "wallpaper.log should hold one entry of four lines";
+    EXPECT_EQ(lines(), 4) << "wallpaper.log should hold one entry of four lines";
     EXPECT_TRUE(rootPixmap.contains("pixmap id")) << rootPixmap.constData();
     EXPECT_FALSE(after.isEmpty());
     EXPECT_NE(before, after) << "the root window's picture did not change";

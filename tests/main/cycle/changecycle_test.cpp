@@ -6,10 +6,10 @@
 #include "main/cycle/cycleneighbours.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/module1.h"
+#include "main/trigger/changetrigger.h"
 #include "main/ui/mainpages/groupingspage.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "main/ui/status/changetrigger.h"
 #include "platform/messagebox.h"
 #include "tests/support/printers.h"
 #include "tests/support/xserver.h"
@@ -334,8 +334,9 @@ TEST_F(ChangeCycle, RealProcessorUnderXvfbSetsTheRootWindow) {
     ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
     ASSERT_TRUE(cycletest::pumpUntil(
         [&] { return data.bytes(QStringLiteral("wallpaper.log")).count('\n') >= 4; }, 60000));
-    QThread::msleep(500);
-    EXPECT_EQ(data.bytes(QStringLiteral("wallpaper.log")).count('\n'), 4);
+    // A second pass, were one wrongly started, would log too.
+    EXPECT_FALSE(cycletest::pumpUntil(
+        [&] { return data.bytes(QStringLiteral("wallpaper.log")).count('\n') > 4; }, 500));
     QProcess xprop;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), x->display());

@@ -1,10 +1,10 @@
 // The profile file format, its files and the line access, without any window.
 #include "main/effects/profilefiles.h"
 #include "main/effects/profileformat.h"
-#include "main/effects/profilelines.h"
 #include "main/state/module1.h"
 #include "platform/exceptions.h"
 #include "platform/filewriter.h"
+#include "processor/formats/profilelines.h"
 #include "tests/support/printers.h"
 
 #include <QDir>
@@ -93,8 +93,8 @@ TEST(ProfileFormat, ColoursReadAsWholeComponentsWithinByteRange) {
 
 TEST(ProfileLines, TableCoversEveryLineButTheEmptyOnes) {
     std::vector<int> owner(effects::kProfileLines + 1, 0);
-    for (const auto& entry : effects::profileLineTable()) {
-        const int span = entry.kind == effects::LineKind::Colour ? 3 : 1;
+    for (const auto& entry : formats::profileLineTable()) {
+        const int span = entry.kind == formats::LineKind::Colour ? 3 : 1;
         for (int l = entry.line; l < entry.line + span; ++l) {
             ASSERT_LE(l, effects::kProfileLines);
             EXPECT_EQ(owner[l], 0) << "line " << l << " twice";

@@ -83,7 +83,7 @@ protected:
     // What freshly built windows write, with line n's value replaced.
     static QStringList freshWith(int line, const QString& value) {
         QStringList content = sf::currentLines();
-        content[line - 1] = sf::settingsLine(value, QString::fromLatin1(sf::table()[line - 1].key));
+        content[line - 1] = sf::settingsLine(value, sf::rowKey(sf::table()[line - 1]));
         destroyWindows();
         return content;
     }

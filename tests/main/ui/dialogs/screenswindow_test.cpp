@@ -93,7 +93,7 @@ TEST_F(ScreensWindowTest, MonitorRowsInTwoColumnsOfTheGroup) {
     EXPECT_EQ(w->heightField(10), w->monitor10Height());
     EXPECT_EQ(w->widthField(0), nullptr);
     EXPECT_EQ(w->heightField(11), nullptr);
-    for (int n = 1; n <= ScreensWindow::kMonitors; ++n) {
+    for (int n = 1; n <= formats::kMonitorCount; ++n) {
         EXPECT_EQ(w->widthField(n)->Top(), w->heightField(n)->Top());
         EXPECT_EQ(w->widthField(n)->LimitText(), 0);
     }

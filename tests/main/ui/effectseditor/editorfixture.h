@@ -1,13 +1,13 @@
 #pragma once
 // A fresh effects editor over a data folder of its own, with messages and dialogs recorded.
 
-#include "main/effects/profileeditor.h"
 #include "main/effects/profileformat.h"
 #include "main/state/module1.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/effectseditor/effectsselector.h"
 #include "main/ui/effectseditor/neighbours.h"
+#include "main/ui/effectseditor/profileeditor.h"
 #include "platform/dialogs.h"
 #include "platform/filewriter.h"
 #include "platform/messagebox.h"

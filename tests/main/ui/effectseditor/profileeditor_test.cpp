@@ -1,7 +1,7 @@
 // The profile between the editor's controls and its file: writer, reader and their fallbacks.
 #include "editorfixture.h"
 
-#include "main/effects/profilelines.h"
+#include "processor/formats/profilelines.h"
 
 using namespace skyloom;
 using skyloom::testing::EditorTest;
@@ -243,7 +243,7 @@ TEST_F(EditorTest, MissingEffectsFolderIsCreatedAndLeavesTheControls) {
 }
 
 TEST_F(EditorTest, EveryProfileControlExistsWithItsKind) {
-    for (const auto& entry : effects::profileLineTable()) {
+    for (const auto& entry : formats::profileLineTable()) {
         fw::Control* c = editor()->findControl(QString::fromLatin1(entry.control));
         ASSERT_NE(c, nullptr) << entry.control;
     }

@@ -1,9 +1,9 @@
 // The handlers of the main window's ZiV, Groupings and Effects pages, attached as the program
 // attaches them, over a data folder of the test's own.
-#include "main/effects/profileeditor.h"
 #include "main/state/module1.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/effectsconfig.h"
+#include "main/ui/effectseditor/profileeditor.h"
 #include "main/ui/mainpages/groupingspage.h"
 #include "main/ui/mainpages/pagewiring.h"
 #include "main/ui/mainpages/pipprofiles.h"

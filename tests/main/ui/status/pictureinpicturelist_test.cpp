@@ -1,5 +1,5 @@
 // The picture-in-picture list that each change hands to SLProc.
-#include "main/ui/status/pictureinpicturelist.h"
+#include "main/trigger/pictureinpicturelist.h"
 
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"

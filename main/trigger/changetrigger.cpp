@@ -1,4 +1,4 @@
-#include "main/ui/status/changetrigger.h"
+#include "main/trigger/changetrigger.h"
 
 #include "main/categories/neighbours.h"
 #include "main/cycle/categoryupdatethread.h"
@@ -7,8 +7,8 @@
 #include "main/cycle/picturelistrebuild.h"
 #include "main/state/module1.h"
 #include "main/state/settings.h"
+#include "main/trigger/pictureinpicturelist.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "main/ui/status/pictureinpicturelist.h"
 
 #include <QDeadlineTimer>
 

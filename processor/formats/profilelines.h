@@ -1,10 +1,14 @@
 #pragma once
-// Which control of the effects editor holds which line of a profile. Reader and writer both go
-// through this one table, so they agree line for line.
+// The lines of an effects profile (effects/<name>.cfg, 126 lines by position): for each, the
+// name of the effects editor's control that holds it and what kind of value it is. The main
+// program binds the names to its controls, SLProc to its globals, so both read every line alike.
 
 #include <span>
+#include <string_view>
 
-namespace skyloom::effects {
+namespace formats {
+
+constexpr int kProfileLines = 126;
 
 enum class LineKind {
     Radio,  // radio button: "True" / "False"
@@ -23,5 +27,7 @@ struct ProfileLine {
 
 // Every control-bearing line in line order. Lines 59 to 67 and 79 hold nothing.
 std::span<const ProfileLine> profileLineTable();
+// The line of a control, or nullptr for a name the table does not hold.
+const ProfileLine* findProfileLine(std::string_view control);
 
-} // namespace skyloom::effects
+} // namespace formats

@@ -1,4 +1,4 @@
-#include "main/ui/status/pictureinpicturelist.h"
+#include "main/trigger/pictureinpicturelist.h"
 
 #include "main/categories/categoryrecord.h"
 #include "main/categories/pictureentry.h"

@@ -1,4 +1,4 @@
-#include "processor/filters/changelogentries.h"
+#include "processor/formats/changelogentries.h"
 
 #include <QRegularExpression>
 

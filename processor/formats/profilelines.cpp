@@ -1,8 +1,8 @@
-#include "main/effects/profilelines.h"
+#include "processor/formats/profilelines.h"
 
 #include <array>
 
-namespace skyloom::effects {
+namespace formats {
 
 namespace {
 using K = LineKind;
@@ -106,4 +106,13 @@ std::span<const ProfileLine> profileLineTable() {
     return kTable;
 }
 
-} // namespace skyloom::effects
+const ProfileLine* findProfileLine(std::string_view control) {
+    for (const ProfileLine& entry : kTable) {
+        if (control == entry.control) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace formats

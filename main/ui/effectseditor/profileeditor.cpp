@@ -1,8 +1,7 @@
-#include "main/effects/profileeditor.h"
+#include "main/ui/effectseditor/profileeditor.h"
 
 #include "main/effects/profilefiles.h"
 #include "main/effects/profileformat.h"
-#include "main/effects/profilelines.h"
 #include "main/state/module1.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/effectsconfig.h"
@@ -12,10 +11,15 @@
 #include "platform/controls_text.h"
 #include "platform/controls_values.h"
 #include "platform/window.h"
+#include "processor/formats/profilelines.h"
 
 #include <exception>
 
 namespace skyloom::effects {
+
+using formats::LineKind;
+using formats::ProfileLine;
+using formats::profileLineTable;
 
 QStringList editorProfile(const fw::Window& editor) {
     QStringList lines;
