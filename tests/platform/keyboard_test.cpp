@@ -119,12 +119,13 @@ TEST(Keyboard, OneConnectionServesEveryPoll) {
     EXPECT_FALSE(kb::AsyncShiftKey());
     EXPECT_EQ(fw::lastingX11Display(), connection);
 
+    // The next server is started first, so it has a display name of its own.
+    auto second = testsupport::XServer::startXvfb(&error);
+    ASSERT_NE(second, nullptr) << error.toStdString();
     first.reset();
     EXPECT_FALSE(kb::AsyncControlKey());
     EXPECT_FALSE(kb::AsyncControlKey());
 
-    auto second = testsupport::XServer::startXvfb(&error);
-    ASSERT_NE(second, nullptr) << error.toStdString();
     testsupport::ScopedEnv other("DISPLAY", second->display().toLocal8Bit());
     ASSERT_TRUE(xdotool(second->display(), {QStringLiteral("keydown"), QStringLiteral("ctrl")}));
     EXPECT_TRUE(kb::AsyncControlKey());
