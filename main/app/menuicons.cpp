@@ -1,6 +1,7 @@
 #include "main/app/menuicons.h"
 
 #include "main/app/statuspictures.h"
+#include "main/ui/status/statusicons.h"
 #include "platform/statusitem.h"
 
 #include <QHash>
@@ -48,53 +49,6 @@ QImage gear() {
     });
 }
 
-QImage about() {
-    return drawn([](QPainter& p) {
-        p.setPen(QPen(QColor(20, 70, 160), 1));
-        p.setBrush(QColor(60, 130, 220));
-        p.drawEllipse(QRectF(1, 1, 14, 14));
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QRectF(7, 3.5, 2, 2));
-        p.drawRoundedRect(QRectF(7, 6.5, 2, 6), 0.8, 0.8);
-    });
-}
-
-QImage exitDoor() {
-    return drawn([](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(150, 95, 50));
-        p.drawRect(QRectF(2, 1, 8, 14));
-        p.setBrush(QColor(240, 200, 60));
-        p.drawEllipse(QRectF(7, 7.5, 1.6, 1.6));
-        p.setPen(QPen(QColor(200, 40, 40), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawLine(QPointF(9, 8), QPointF(15, 8));
-        p.drawLine(QPointF(12.5, 5.5), QPointF(15, 8));
-        p.drawLine(QPointF(12.5, 10.5), QPointF(15, 8));
-    });
-}
-
-// Picture cards, one lying over another: a category of pictures.
-QImage views() {
-    return drawn([](QPainter& p) {
-        p.setPen(QPen(QColor(70, 70, 80), 1));
-        p.setBrush(QColor(230, 230, 235));
-        p.drawRect(QRectF(4.5, 1.5, 10, 8));
-        p.setBrush(QColor(90, 160, 230));
-        p.drawRect(QRectF(1.5, 5.5, 10, 8));
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(70, 150, 70));
-        QPainterPath hill;
-        hill.moveTo(2, 13);
-        hill.lineTo(5.5, 9);
-        hill.lineTo(8, 11);
-        hill.lineTo(11, 8.5);
-        hill.lineTo(11, 13);
-        hill.closeSubpath();
-        p.drawPath(hill);
-    });
-}
-
 QImage magicWand() {
     return drawn([](QPainter& p) {
         p.setPen(QPen(QColor(60, 50, 40), 2.2, Qt::SolidLine, Qt::RoundCap));
@@ -121,9 +75,10 @@ QImage menuIcon(const QString& name) {
         {u"Skyloom2"_s, statusPicture(Skyloom2())},
         {u"Skyloom2active"_s, statusPicture(Skyloom2active())},
         {u"Gear"_s, gear()},
-        {u"About"_s, about()},
-        {u"Exit1"_s, exitDoor()},
-        {u"views16_h"_s, views()},
+        // The pictures the status menu also shows are drawn once, there.
+        {u"About"_s, statusicons::About()->image()},
+        {u"Exit1"_s, statusicons::Exit1()->image()},
+        {u"views16_h"_s, statusicons::views16_h()->image()},
         {u"MagicWand"_s, magicWand()},
     };
     return icons.value(name);
