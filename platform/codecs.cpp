@@ -27,10 +27,11 @@ namespace {
 constexpr int kAllocationLimitMiB = 2048;
 constexpr qint64 kLargestFileBytes = qint64(1) << 30;
 
-// The reductions n/8 used for scaled decoding. libjpeg-turbo has SIMD code for 1/8, 1/4 and
-// 1/2 only; its other scales run plain C and decode slower than the next larger of these
-// (3/8 took longer than 1/2 on a 24-megapixel photo), so they are not worth taking.
-constexpr int kJpegScales[] = {1, 2, 4};
+// The reductions n/8 used for scaled decoding: every one libjpeg-turbo offers below the full
+// size. Its scales other than 1/8, 1/4 and 1/2 run a plain C inverse transform, but the
+// entropy decoding, which no scale shortens, dominates a photograph's decode, and the
+// nearest scale keeps the decoded picture (and what is made from it) smallest.
+constexpr int kJpegScales[] = {1, 2, 3, 4, 5, 6, 7};
 
 const QByteArray kPngSignature = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
 
@@ -285,8 +286,8 @@ QSize jpegScaledDecodeSize(QSize pictureSize, QSize target) {
     if (pictureSize.isEmpty() || target.isEmpty()) {
         return pictureSize;
     }
-    // libjpeg makes ceil(size * n / 8); asking Qt for the floor keeps its choice of n equal
-    // to ours (it takes the smallest n whose result is at least the size asked for).
+    // libjpeg makes ceil(size * n / 8); the floor is promised, so the codec's extra row or
+    // column is dropped. Qt's reader (CMYK files) decodes at its own scale and resizes to it.
     for (const int n : kJpegScales) {
         const QSize scaled(int(qint64(pictureSize.width()) * n / 8),
                            int(qint64(pictureSize.height()) * n / 8));

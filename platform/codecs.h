@@ -32,8 +32,8 @@ PicturePtr OpenAsJPEG(const QString& path, bool allowDamaged, QSize targetSize =
 PicturePtr OpenAsPNG(const QString& path);
 
 // The size a JPEG of pictureSize is decoded at to serve a box of target: the smallest of the
-// codec's fast scales 1/8, 1/4 and 1/2 whose result (rounded down) still covers the box in
-// both directions, so the decoded picture is never smaller than what is drawn from it. The
+// codec's scales n/8 (n = 1 to 7) whose result (rounded down) still covers the box in both
+// directions, so the decoded picture is never smaller than what is drawn from it. The
 // full size when none qualifies or the target is empty.
 QSize jpegScaledDecodeSize(QSize pictureSize, QSize target);
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -28,6 +30,12 @@ struct ErrorManager {
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
+// What a decode builds, on the heap so that a jump out of the codec skips no destructor.
+struct Work {
+    Decoded decoded;
+    std::vector<unsigned char> scratch; // rows of the codec's width, for the rows it adds
+};
+
 // Warnings are counted (num_warnings), not printed.
 void quiet(j_common_ptr) {}
 
@@ -40,10 +48,10 @@ std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBy
     errors.base.error_exit = failed;
     errors.base.output_message = quiet;
     // Only what setjmp may not clobber lives across it: the image is reached through this.
-    Decoded* volatile result = new Decoded;
+    Work* volatile result = new Work;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
-        Decoded out = std::move(*result);
+        Decoded out = std::move(result->decoded);
         delete result;
         out.image = QImage();
         return out;
@@ -60,10 +68,11 @@ std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBy
     }
     const QSize full(int(info.image_width), int(info.image_height));
     const QSize wanted = target.isValid() ? jpegScaledDecodeSize(full, target) : full;
-    int eighths = 8;
-    while (eighths > 1 && qint64(full.width()) * (eighths / 2) / 8 >= wanted.width() &&
-           qint64(full.height()) * (eighths / 2) / 8 >= wanted.height()) {
-        eighths /= 2;
+    // wanted is floor(full * n / 8) for the n chosen; the least n that gives it.
+    int eighths = 1;
+    while (eighths < 8 && (qint64(full.width()) * eighths / 8 < wanted.width() ||
+                           qint64(full.height()) * eighths / 8 < wanted.height())) {
+        ++eighths;
     }
     info.scale_num = static_cast<unsigned int>(eighths);
     info.scale_denom = 8;
@@ -77,34 +86,46 @@ std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBy
         delete result;
         return Decoded{};
     }
-    result->image = newPictureImage(int(info.output_width), int(info.output_height));
-    if (result->image.isNull()) {
+    // The codec rounds a scaled size up; the promised size is rounded down. The extra column
+    // and row go through a scratch row rather than a copy of the whole picture.
+    const int width = std::min(int(info.output_width), wanted.width());
+    const int height = std::min(int(info.output_height), wanted.height());
+    result->decoded.image = newPictureImage(width, height);
+    if (result->decoded.image.isNull()) {
         jpeg_destroy_decompress(&info);
         delete result;
         return Decoded{};
     }
+    const bool narrower = width < int(info.output_width);
+    constexpr int kRows = 4;
+    if (narrower || height < int(info.output_height)) {
+        result->scratch.resize(size_t(info.output_width) * 4 * kRows);
+    }
     jpeg_start_decompress(&info);
-    QImage& image = result->image;
+    QImage& image = result->decoded.image;
+    unsigned char* const scratch = result->scratch.data();
+    const size_t scratchRow = size_t(info.output_width) * 4;
     while (info.output_scanline < info.output_height) {
-        JSAMPROW rows[4];
-        const int count = int(std::min<JDIMENSION>(4, info.output_height - info.output_scanline));
+        const int first = int(info.output_scanline);
+        const int count = int(std::min<JDIMENSION>(kRows, info.output_height - first));
+        JSAMPROW rows[kRows];
         for (int i = 0; i < count; ++i) {
-            rows[i] = image.scanLine(int(info.output_scanline) + i);
+            const bool direct = first + i < height && !narrower;
+            rows[i] = direct ? image.scanLine(first + i) : scratch + scratchRow * size_t(i);
         }
-        if (jpeg_read_scanlines(&info, rows, JDIMENSION(count)) == 0) {
+        const int read = int(jpeg_read_scanlines(&info, rows, JDIMENSION(count)));
+        if (read == 0) {
             break;
+        }
+        for (int i = 0; narrower && i < read && first + i < height; ++i) {
+            std::memcpy(image.scanLine(first + i), rows[i], size_t(width) * 4);
         }
     }
     jpeg_finish_decompress(&info);
-    result->warned = info.err->num_warnings > 0;
+    result->decoded.warned = info.err->num_warnings > 0;
     jpeg_destroy_decompress(&info);
-    Decoded out = std::move(*result);
+    Decoded out = std::move(result->decoded);
     delete result;
-    // The codec rounds a scaled size up; the promised size is rounded down.
-    if (out.image.size() != wanted && wanted.width() <= out.image.width() &&
-        wanted.height() <= out.image.height()) {
-        out.image = out.image.copy(0, 0, wanted.width(), wanted.height());
-    }
     return out;
 }
 

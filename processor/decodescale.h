@@ -49,7 +49,7 @@ enum class FitLayout { Monitor, SpanSideBySide, SpanGrid };
 // spread, the whole desktop).
 QSize decodeTarget(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictureSize);
 
-// The codec's scale for that target, in eighths: 8 (full), 4, 2 or 1.
+// The codec's scale for that target, in eighths: 8 (full) down to 1.
 int decodeScale(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictureSize);
 
 } // namespace slproc

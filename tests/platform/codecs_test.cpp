@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -318,7 +319,8 @@ TEST_F(Codecs, WhatIsNotAPictureGivesNothing) {
 
 TEST_F(Codecs, ScaledDecodingCoversTheTarget) {
     ASSERT_TRUE(fw::saveJPEG(*noisyPicture(1000, 800), file("big.jpg"), 85));
-    for (const QSize target : {QSize(300, 200), QSize(120, 700), QSize(999, 10)}) {
+    for (const QSize target :
+         {QSize(300, 200), QSize(120, 700), QSize(999, 10), QSize(600, 10), QSize(10, 590)}) {
         auto pic = fw::OpenAsJPEG(file("big.jpg"), false, target);
         ASSERT_NE(pic, nullptr);
         const QSize got = pic->image().size();
@@ -327,7 +329,7 @@ TEST_F(Codecs, ScaledDecodingCoversTheTarget) {
         EXPECT_EQ(got, fw::jpegScaledDecodeSize(QSize(1000, 800), target));
     }
     EXPECT_EQ(fw::OpenAsJPEG(file("big.jpg"), false, QSize(300, 200))->image().size(),
-              QSize(500, 400));
+              QSize(375, 300));
     EXPECT_EQ(fw::OpenAsJPEG(file("big.jpg"), false, QSize(200, 200))->image().size(),
               QSize(250, 200));
     EXPECT_EQ(fw::OpenAsJPEG(file("big.jpg"), false, QSize(2000, 2000))->image().size(),
@@ -361,17 +363,43 @@ TEST_F(Codecs, DirectJpegDecodeMatchesTheGenericReader) {
     }
 }
 
+// At every scale the picture holds the codec's own pixels; where the codec rounds the size up
+// (1003 x 803 at 3/8 makes 377 x 302), its last column and row are dropped.
+TEST_F(Codecs, ScaledDecodeKeepsTheCodecsPixels) {
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(1003, 803), file("odd.jpg"), 90));
+    if (QStandardPaths::findExecutable(QStringLiteral("djpeg")).isEmpty()) {
+        GTEST_SKIP() << "djpeg (libjpeg-turbo-progs) is not installed";
+    }
+    for (const int eighths : {1, 3, 4, 5, 7}) {
+        const QSize target((1003 * eighths) / 8, (803 * eighths) / 8);
+        const auto picture = fw::OpenAsJPEG(file("odd.jpg"), false, target);
+        ASSERT_NE(picture, nullptr) << eighths;
+        ASSERT_EQ(picture->image().size(), target) << eighths;
+        const QString ppm = file(QStringLiteral("odd%1.ppm").arg(eighths));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("djpeg"),
+                                    {QStringLiteral("-scale"), QStringLiteral("%1/8").arg(eighths),
+                                     QStringLiteral("-outfile"), ppm, file("odd.jpg")}),
+                  0);
+        const QImage codec = QImage(ppm).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_GE(codec.width(), target.width()) << eighths;
+        EXPECT_EQ(picture->image(), codec.copy(QRect(QPoint(0, 0), target))) << eighths;
+    }
+}
+
 TEST(JpegScale, SmallestCodecScaleThatCovers) {
     struct Case {
         QSize picture, target, expected;
     };
     for (const Case& c : {
-             Case{{6000, 4000}, {1920, 1080}, {3000, 2000}}, // 1/2
+             Case{{6000, 4000}, {1920, 1080}, {2250, 1500}}, // 3/8
+             Case{{6000, 4000}, {2251, 1080}, {3000, 2000}}, // 1/2
              Case{{6000, 4000}, {1500, 1000}, {1500, 1000}}, // 1/4
              Case{{6002, 4002}, {1500, 1000}, {1500, 1000}}, // sizes rounded down
-             Case{{5998, 3998}, {1500, 1000}, {2999, 1999}},
+             Case{{5998, 3998}, {1500, 1000}, {2249, 1499}},
              Case{{4000, 6000}, {1920, 1080}, {2000, 3000}}, // portrait: width decides
-             Case{{4000, 6000}, {2001, 1080}, {4000, 6000}}, // only the full size covers
+             Case{{4000, 6000}, {2001, 1080}, {2500, 3750}}, // 5/8
+             Case{{4000, 6000}, {3001, 1080}, {3500, 5250}}, // 7/8
+             Case{{4000, 6000}, {3501, 1080}, {4000, 6000}}, // only the full size covers
              Case{{8000, 800}, {1000, 100}, {1000, 100}},    // exactly 1/8
              Case{{8000, 800}, {1001, 100}, {2000, 200}},
              Case{{1920, 1080}, {1920, 1080}, {1920, 1080}}, // not smaller: full size

@@ -43,23 +43,24 @@ TEST(DecodeScale, Table) {
     const QSize hd(1920, 1080);
     const QSize big(6000, 4000);
     const std::vector<Case> cases{
-        {"fit: 1620x1080 from 3000x2000", aspect(), FitLayout::Monitor, hd, big, 4},
+        {"fit: 1620x1080 from 2250x1500", aspect(), FitLayout::Monitor, hd, big, 3},
+        {"fit beyond 3/8", aspect(), FitLayout::Monitor, {2251, 1500}, big, 4},
         {"fit covered by a quarter", aspect(), FitLayout::Monitor, hd, {6480, 4320}, 2},
         {"fit into a small box", aspect(), FitLayout::Monitor, {800, 600}, big, 2},
         {"fit into a tiny box", aspect(), FitLayout::Monitor, {320, 200}, big, 1},
         {"picture smaller than the box", aspect(), FitLayout::Monitor, hd, {1600, 1200}, 8},
         {"stretch needs the whole box", stretch, FitLayout::Monitor, {1500, 1000}, big, 2},
-        {"stretch beyond a quarter", stretch, FitLayout::Monitor, {1501, 1000}, big, 4},
-        {"larger only, and it is", larger, FitLayout::Monitor, hd, big, 4},
+        {"stretch beyond a quarter", stretch, FitLayout::Monitor, {1501, 1000}, big, 3},
+        {"larger only, and it is", larger, FitLayout::Monitor, hd, big, 3},
         {"larger only, and it is not", larger, FitLayout::Monitor, hd, {1900, 1000}, 8},
         {"natural size", none, FitLayout::Monitor, hd, big, 8},
         {"crop", crop, FitLayout::Monitor, hd, big, 8},
         {"tiled", with([](ProfileFit& f) { f.tileImage = true; }), FitLayout::Monitor, hd, big, 8},
         {"mosaic", with([](ProfileFit& f) { f.mosaic = true; }), FitLayout::Monitor, hd, big, 8},
-        {"fill of a larger picture fits first", fill, FitLayout::Monitor, hd, big, 4},
+        {"fill of a larger picture fits first", fill, FitLayout::Monitor, hd, big, 3},
         {"fill of a smaller picture enlarges it", fill, FitLayout::Monitor, hd, {1800, 1000}, 8},
         {"spread fill covers the desktop", fill, FitLayout::SpanSideBySide, {5760, 1080}, big, 8},
-        {"spread fill of one head", fill, FitLayout::SpanSideBySide, hd, big, 4},
+        {"spread fill of one head", fill, FitLayout::SpanSideBySide, hd, big, 3},
         {"spread over the grid", aspect(), FitLayout::SpanGrid, hd, big, 8},
         {"maximum box", with([](ProfileFit& f) {
              f.resizeMax = true;
@@ -97,7 +98,7 @@ TEST(DecodeScale, Table) {
          FitLayout::Monitor,
          {1501, 1000},
          big,
-         4},
+         3},
         {"no picture size", aspect(), FitLayout::Monitor, hd, {}, 8},
     };
     for (const Case& c : cases) {
@@ -165,7 +166,7 @@ TEST_F(OpenMonitorPicture, ScaledDecodeKeepsTheHeaderSizeAndTheResult) {
         M::chkHighQuality = highQuality;
         M::imageStore[1] = M::openMonitorPicture(1, path, QSize(4000, 3000));
         ASSERT_TRUE(M::imageStore[1]);
-        EXPECT_EQ(M::imageStore[1]->Width(), 2000);
+        EXPECT_EQ(M::imageStore[1]->Width(), 1500);
         EXPECT_EQ(M::ruleSize(M::imageStore[1]), QSize(4000, 3000));
         M::ImageScale(1920, 1080, 1);
         const QImage scaled = M::imageStore[1]->image();
