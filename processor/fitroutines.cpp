@@ -32,28 +32,59 @@ fw::PicturePtr newPicture(int width, int height) {
     return std::make_shared<fw::Picture>(width, height);
 }
 
+// Shrinks a picture that nothing else holds to width x height at once, as drawing it shrunk
+// would, and lets the large one go before the caller makes its canvas: the two are then not
+// held together. False (the picture as it was) for a picture held elsewhere, with a mask,
+// or not shrunk in both directions; drawing it scaled then does the same.
+bool shrunkFirst(fw::PicturePtr& picture, int width, int height) {
+    const fw::Picture& source = *picture;
+    if (picture.use_count() != 1 || source.Mask() || width <= 0 || height <= 0 ||
+        width > source.Width() || height > source.Height() ||
+        (width == source.Width() && height == source.Height())) {
+        return false;
+    }
+    fw::PicturePtr shrunk = fw::Picture::fromImage(
+        source.image().scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (!shrunk) {
+        return false;
+    }
+    picture = std::move(shrunk);
+    return true;
+}
+
+// The picture drawn at (x, y) at width x height, from the whole of it, onto canvas.
+void drawWhole(fw::Picture& canvas, const fw::Picture& picture, int x, int y, int width,
+               int height) {
+    canvas.graphics().DrawPicture(picture, x, y, width, height, 0, 0, picture.Width(),
+                                  picture.Height());
+}
+
 // The picture scaled to exactly width x height: the better scaling with high quality on,
 // plain scaled drawing otherwise or when that gives nothing.
-fw::PicturePtr scaledTo(const fw::PicturePtr& picture, int width, int height) {
+void scaleTo(fw::PicturePtr& picture, int width, int height) {
     if (chkHighQuality) {
         if (auto scaled = fw::ScaleEffect::BilinearScale(picture, width, height)) {
-            return scaled;
+            picture = std::move(scaled);
+            return;
         }
     }
+    requirePictureSize(width, height);
+    shrunkFirst(picture, width, height);
     auto result = newPicture(width, height);
-    result->graphics().DrawPicture(*picture, 0, 0, width, height, 0, 0, picture->Width(),
-                                   picture->Height());
-    return result;
+    drawWhole(*result, *picture, 0, 0, width, height);
+    picture = std::move(result);
 }
 
 // The picture drawn at (x, y) with the covering size, rounded, onto a new canvas.
-fw::PicturePtr drawnCovering(const fw::Picture& picture, int canvasWidth, int canvasHeight,
-                             QPoint at, CoverSize cover) {
+void drawCovering(fw::PicturePtr& picture, int canvasWidth, int canvasHeight, QPoint at,
+                  CoverSize cover) {
+    const int width = fw::roundToInt(cover.width);
+    const int height = fw::roundToInt(cover.height);
+    requirePictureSize(canvasWidth, canvasHeight);
+    shrunkFirst(picture, width, height);
     auto result = newPicture(canvasWidth, canvasHeight);
-    result->graphics().DrawPicture(picture, at.x(), at.y(), fw::roundToInt(cover.width),
-                                   fw::roundToInt(cover.height), 0, 0, picture.Width(),
-                                   picture.Height());
-    return result;
+    drawWhole(*result, *picture, at.x(), at.y(), width, height);
+    picture = std::move(result);
 }
 
 } // namespace
@@ -68,7 +99,7 @@ void ImageScalePassed(int width, int height, fw::PicturePtr& picture) {
     if (size.isEmpty()) {
         return;
     }
-    picture = scaledTo(picture, size.width(), size.height());
+    scaleTo(picture, size.width(), size.height());
 }
 
 void ImageStretch1Passed(int width, int height, fw::PicturePtr& picture) {
@@ -76,18 +107,18 @@ void ImageStretch1Passed(int width, int height, fw::PicturePtr& picture) {
     if (!hasArea(width, height) || !hasArea(source.Width(), source.Height())) {
         return;
     }
-    picture = scaledTo(picture, width, height);
+    scaleTo(picture, width, height);
 }
 
 void ImageOverscalePassed(int width, int height, fw::PicturePtr& picture) {
-    const fw::Picture& source = fw::deref(picture);
+    fw::deref(picture);
     const QSize own = ruleSize(picture);
     const CoverSize cover = coveringSize(width, height, own.width(), own.height());
     if (cover.width <= 0) {
         return;
     }
     const QPoint at(centredOffset(width, cover.width), centredOffset(height, cover.height));
-    picture = drawnCovering(source, width, height, at, cover);
+    drawCovering(picture, width, height, at, cover);
 }
 
 void ImageOverscaleMulti(int width, int height, fw::PicturePtr& picture) {
@@ -99,18 +130,18 @@ void ImageOverscaleMulti(int width, int height, fw::PicturePtr& picture) {
         return;
     }
     const QPoint at(centredOffset(pw, cover.width), centredOffset(ph, cover.height));
-    picture = drawnCovering(source, pw, ph, at, cover);
+    drawCovering(picture, pw, ph, at, cover);
 }
 
 void imageProportionalFill(int width, int height, fw::PicturePtr& picture) {
-    const fw::Picture& source = fw::deref(picture);
+    fw::deref(picture);
     const QSize own = ruleSize(picture);
     const CoverSize cover = coveringSize(width, height, own.width(), own.height());
     if (cover.width <= 0) {
         return;
     }
     const QPoint at = proportionalFillPosition(cboPosition, width, height, cover);
-    picture = drawnCovering(source, width, height, at, cover);
+    drawCovering(picture, width, height, at, cover);
 }
 
 void tileImage(int monitor, int width, int height) {

@@ -23,14 +23,14 @@ bool multiPaperCut(int /*width*/) {
     const int fullWidth = desktopFullWidth;
     const int fullHeight = desktopFullheight;
 
-    compositeImage = fw::Picture::create(fullWidth, fullHeight);
-    if (!compositeImage || fullWidth <= 0 || fullHeight <= 0) {
+    const auto cannotCreate = [] {
         compositeImage = nullptr;
         fw::MsgBox(QStringLiteral("Could not create wallpaper image, insufficient memory?"));
         return false;
+    };
+    if (fullWidth <= 0 || fullHeight <= 0) {
+        return cannotCreate();
     }
-    compositeImage->graphics().ForeColor = QColor(0, 0, 0);
-    compositeImage->graphics().FillRect(0, 0, fullWidth, fullHeight);
 
     const QRect full(0, 0, fullWidth, fullHeight);
     paintSpanBackground(fullWidth, fullHeight, full, full);
@@ -43,6 +43,13 @@ bool multiPaperCut(int /*width*/) {
         placementOnFullSize(cboPosition, fullWidth, fullHeight, picture.Width(), picture.Height()));
 
     // The composed picture already spans the desktop's bounding box, so it lies at its origin.
+    // The composite is made only now, so that it is not held beside the picture's scaling.
+    compositeImage = fw::Picture::create(fullWidth, fullHeight);
+    if (!compositeImage) {
+        return cannotCreate();
+    }
+    compositeImage->graphics().ForeColor = QColor(0, 0, 0);
+    compositeImage->graphics().FillRect(0, 0, fullWidth, fullHeight);
     compositeImage->graphics().DrawPicture(fw::deref(imageStore[1]), 0, 0);
 
     // Each monitor gets the columns under it, at the composite's full height.

@@ -149,6 +149,77 @@ TEST_F(Fitting, TileRepeatsFromTheTopLeft) {
     EXPECT_EQ(imageStore[2]->Pixel(1000, 0), kBlue);
 }
 
+// A picture nothing else holds is shrunk before the routine's canvas is made, so the two are
+// not held at once; the bytes are those of a picture that stays held elsewhere throughout.
+TEST_F(Fitting, ShrinkingALonePictureGivesTheSameBytes) {
+    const auto noisy = [] {
+        auto picture = std::make_shared<fw::Picture>(640, 400);
+        quint32 state = 7;
+        for (int y = 0; y < 400; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture->image().scanLine(y));
+            for (int x = 0; x < 640; ++x) {
+                state = state * 1664525u + 1013904223u;
+                // Some translucent pixels, which the white canvas shows through.
+                const int alpha = (x / 64 + y / 40) % 3 == 0 ? 128 : 255;
+                row[x] = qPremultiply(qRgba(int(state >> 24), x * 255 / 640, y * 255 / 400, alpha));
+            }
+        }
+        return picture;
+    };
+    const struct {
+        const char* name;
+        bool highQuality;
+        void (*routine)(fw::PicturePtr&);
+    } cases[] = {
+        {"scale", false,
+         [](fw::PicturePtr& p) {
+             ImageScalePassed(320, 240, p);
+         }},
+        {"scale, high quality", true,
+         [](fw::PicturePtr& p) {
+             ImageScalePassed(320, 240, p);
+         }},
+        {"stretch", false,
+         [](fw::PicturePtr& p) {
+             ImageStretch1Passed(300, 150, p);
+         }},
+        {"stretch wider", false,
+         [](fw::PicturePtr& p) {
+             ImageStretch1Passed(700, 150, p);
+         }},
+        {"overscale", false,
+         [](fw::PicturePtr& p) {
+             ImageOverscalePassed(300, 150, p);
+         }},
+        {"overscale up", false,
+         [](fw::PicturePtr& p) {
+             ImageOverscalePassed(900, 700, p);
+         }},
+        {"multi", false,
+         [](fw::PicturePtr& p) {
+             ImageOverscaleMulti(660, 420, p);
+         }},
+        {"fill", false,
+         [](fw::PicturePtr& p) {
+             imageProportionalFill(301, 151, p);
+         }},
+    };
+    for (const auto& c : cases) {
+        chkHighQuality = c.highQuality;
+        cboPosition = QStringLiteral("Top-Right");
+        fw::PicturePtr alone = noisy();
+        const std::weak_ptr<fw::Picture> opened = alone;
+        fw::PicturePtr shared = noisy();
+        const fw::PicturePtr elsewhere = shared;
+        c.routine(alone);
+        c.routine(shared);
+        ASSERT_TRUE(alone && shared) << c.name;
+        EXPECT_TRUE(opened.expired()) << c.name;
+        EXPECT_EQ(alone->image(), shared->image()) << c.name;
+        EXPECT_EQ(elsewhere->Width(), 640) << c.name;
+    }
+}
+
 TEST_F(Fitting, MissingPictureRaisesAndEmptyBoxKeepsThePicture) {
     fw::PicturePtr none;
     EXPECT_THROW(ImageScalePassed(100, 100, none), fw::NilObjectException);
