@@ -7,6 +7,9 @@
 #include <QRegion>
 #include <QtEndian>
 #include <bit>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "platform/x11display.h"
 #include <X11/Xatom.h>
@@ -78,10 +81,10 @@ std::optional<PixelFormat> rootFormat(Display* dpy, int screen) {
     return f;
 }
 
-// Rows of pixels in the server's format for depth 15/16 (16 bits) and 24/32 (24 or 32 bits),
-// in this machine's byte order, which the XImage declares.
-std::vector<char> encodeImage(const QImage& image, const PixelFormat& f, int bytesPerLine) {
-    std::vector<char> data(static_cast<size_t>(bytesPerLine) * image.height());
+// Writes image's rows in the server's format for depth 15/16 (16 bits) and 24/32 (24 or 32
+// bits), in this machine's byte order, at `at` of a buffer of bytesPerLine a row.
+void encodeInto(char* data, int bytesPerLine, QPoint at, const QImage& image,
+                const PixelFormat& f) {
     const int bytes = f.bitsPerPixel / 8;
     const int width = image.width();
     // The common 24-bit visual in 32-bit pixels is the picture's own word layout.
@@ -91,17 +94,17 @@ std::vector<char> encodeImage(const QImage& image, const PixelFormat& f, int byt
                            (image.format() == QImage::Format_RGB32 ||
                             image.format() == QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height(); ++y) {
+        char* row = data + static_cast<size_t>(at.y() + y) * bytesPerLine +
+                    static_cast<size_t>(at.x()) * bytes;
         if (sameWords) {
             const auto* src = reinterpret_cast<const quint32*>(image.constScanLine(y));
-            auto* row =
-                reinterpret_cast<quint32*>(data.data() + static_cast<size_t>(y) * bytesPerLine);
+            auto* words = reinterpret_cast<quint32*>(row);
             for (int x = 0; x < width; ++x) {
-                row[x] = src[x] & 0x00FFFFFFu;
+                words[x] = src[x] & 0x00FFFFFFu;
             }
             continue;
         }
         const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        char* row = data.data() + static_cast<size_t>(y) * bytesPerLine;
         for (int x = 0; x < width; ++x) {
             const unsigned long p = encode(qRed(src[x]), f.red) | encode(qGreen(src[x]), f.green) |
                                     encode(qBlue(src[x]), f.blue);
@@ -117,7 +120,25 @@ std::vector<char> encodeImage(const QImage& image, const PixelFormat& f, int byt
             }
         }
     }
-    return data;
+}
+
+// Whether the tiles cover the root exactly, each at its own size and without overlap, in a
+// layout whose words drawing over black keeps: writing them in place then gives the words
+// composing them would.
+bool exactTiling(const std::vector<DesktopTile>& tiles, QSize rootSize) {
+    const QRect root(QPoint(0, 0), rootSize);
+    QRegion uncovered(root);
+    qint64 area = 0;
+    for (const DesktopTile& tile : tiles) {
+        const QImage::Format format = tile.image.format();
+        if (tile.image.size() != tile.geometry.size() || !root.contains(tile.geometry) ||
+            (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)) {
+            return false;
+        }
+        uncovered -= tile.geometry;
+        area += qint64(tile.geometry.width()) * tile.geometry.height();
+    }
+    return uncovered.isEmpty() && area == qint64(rootSize.width()) * rootSize.height();
 }
 
 Pixmap pixmapProperty(Display* dpy, Window root, const char* name) {
@@ -247,37 +268,50 @@ std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictur
     for (const DesktopTile& tile : tiles) {
         uncovered -= tile.geometry;
     }
-    // One picture of the root's size over the whole root is already the composed picture:
-    // drawn one to one over black, a premultiplied pixel keeps its colour words.
-    const DesktopTile& only = tiles.front();
-    const bool asItIs = tiles.size() == 1 &&
-                        only.geometry == QRect(QPoint(0, 0), layout.rootSize) &&
-                        only.image.size() == layout.rootSize &&
-                        (only.image.format() == QImage::Format_RGB32 ||
-                         only.image.format() == QImage::Format_ARGB32_Premultiplied);
+    // Pictures that tile the root exactly (one over the whole root among them) are written
+    // straight into the server's buffer: drawn one to one over black, a premultiplied pixel
+    // keeps its colour words, so composing them first would give the same words.
+    const bool tiled = exactTiling(tiles, layout.rootSize);
     const QImage composed =
-        asItIs ? only.image
-               : composeDesktop(layout.rootSize, tiles,
-                                uncovered.isEmpty()
-                                    ? QImage()
-                                    : currentBackground(dpy, oldRoot, layout.rootSize, *format));
-    if (composed.isNull()) {
+        tiled ? QImage()
+              : composeDesktop(layout.rootSize, tiles,
+                               uncovered.isEmpty()
+                                   ? QImage()
+                                   : currentBackground(dpy, oldRoot, layout.rootSize, *format));
+    if (!tiled && composed.isNull()) {
         return failAll(QStringLiteral("not enough memory for the desktop picture"));
     }
-
-    X11ErrorTrap trap(dpy);
     const int width = layout.rootSize.width();
     const int height = layout.rootSize.height();
     const int bytesPerLine = ((width * format->bitsPerPixel + 31) / 32) * 4;
-    std::vector<char> data = encodeImage(composed, *format, bytesPerLine);
+    // Every pixel is written below; only the padding at the ends of rows is cleared.
+    const size_t bufferBytes = static_cast<size_t>(bytesPerLine) * height;
+    const std::unique_ptr<char[]> data(new (std::nothrow) char[bufferBytes]);
+    if (!data) {
+        return failAll(QStringLiteral("not enough memory for the desktop picture"));
+    }
+    const int used = width * (format->bitsPerPixel / 8);
+    for (int y = 0; used < bytesPerLine && y < height; ++y) {
+        std::memset(data.get() + static_cast<size_t>(y) * bytesPerLine + used, 0,
+                    static_cast<size_t>(bytesPerLine - used));
+    }
+    if (tiled) {
+        for (const DesktopTile& tile : tiles) {
+            encodeInto(data.get(), bytesPerLine, tile.geometry.topLeft(), tile.image, *format);
+        }
+    } else {
+        encodeInto(data.get(), bytesPerLine, QPoint(0, 0), composed, *format);
+    }
     XImage* xi = XCreateImage(dpy, DefaultVisual(dpy, screen), static_cast<unsigned>(format->depth),
-                              ZPixmap, 0, data.data(), static_cast<unsigned>(width),
+                              ZPixmap, 0, data.get(), static_cast<unsigned>(width),
                               static_cast<unsigned>(height), 32, bytesPerLine);
     if (!xi) {
         return failAll(QStringLiteral("the desktop picture cannot be handed to the X server"));
     }
     // The buffer is written in this machine's order; Xlib swaps when the server differs.
     xi->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
+
+    X11ErrorTrap trap(dpy);
     const Pixmap pixmap =
         XCreatePixmap(dpy, root, static_cast<unsigned>(width), static_cast<unsigned>(height),
                       static_cast<unsigned>(format->depth));

@@ -247,6 +247,54 @@ TEST(DesktopX11, AHeldPictureIsShownInsteadOfReadingTheFile) {
     }
 }
 
+// Pictures that tile the root exactly, each at its monitor's size, are written in place
+// rather than composed first: every pixel lands at its monitor as it is.
+TEST(DesktopX11, PicturesThatTileTheRootArePlacedPixelForPixel) {
+    if (!testsupport::xvfbInstalled()) {
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    }
+    QString error;
+    const auto host = testsupport::XServer::startXvfb(&error);
+    ASSERT_NE(host, nullptr) << error.toStdString();
+    const auto x = testsupport::XServer::startXephyr(
+        host->display(),
+        {QStringLiteral("+xinerama"), QStringLiteral("-screen"), QStringLiteral("320x200+0+0"),
+         QStringLiteral("-screen"), QStringLiteral("320x200+320+0")},
+        &error);
+    ASSERT_NE(x, nullptr) << error.toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto pattern = [](int seed) {
+        QImage image(320, 200, QImage::Format_RGB32);
+        quint32 state = quint32(seed);
+        for (int y = 0; y < 200; ++y) {
+            for (int px = 0; px < 320; ++px) {
+                state = state * 1664525u + 1013904223u;
+                image.setPixel(px, y, 0xFF000000u | (state >> 8));
+            }
+        }
+        return image;
+    };
+    const QImage left = pattern(1);
+    const QImage right = pattern(2);
+    const QString file = writePicture(dir, QStringLiteral("file.jpg"), filled({320, 200}, Qt::red));
+    const QString leftFile = writePicture(dir, QStringLiteral("left.png"), left);
+    const QString rightFile = writePicture(dir, QStringLiteral("right.png"), right);
+    const ToolRun set = run(
+        QStringLiteral(DESKTOP_SET_HELPER),
+        {QStringLiteral("2"), file + "|" + rightFile, QStringLiteral("1"), file + "|" + leftFile},
+        x->display());
+    ASSERT_EQ(set.exitCode, 0) << set.output.toStdString();
+    const QImage screen = parseXwd(run(QStringLiteral("xwd"),
+                                       {QStringLiteral("-root"), QStringLiteral("-silent"),
+                                        QStringLiteral("-display"), x->display()},
+                                       x->display())
+                                       .output);
+    ASSERT_EQ(screen.size(), QSize(640, 200));
+    EXPECT_EQ(screen.copy(0, 0, 320, 200), left);
+    EXPECT_EQ(screen.copy(320, 0, 320, 200), right);
+}
+
 TEST(DesktopX11, BadRequestsAreReportedOneByOne) {
     if (!testsupport::xvfbInstalled()) {
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
