@@ -188,29 +188,6 @@ PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind 
     return Picture::fromImage(std::move(image));
 }
 
-// Whether every pixel of a 32-bit picture has full alpha.
-bool isOpaque(const QImage& image) {
-    if (image.format() == QImage::Format_RGB32) {
-        return true;
-    }
-    if (image.format() != QImage::Format_ARGB32_Premultiplied &&
-        image.format() != QImage::Format_ARGB32) {
-        return false;
-    }
-    const int width = image.width();
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        quint32 all = 0xFF000000u;
-        for (int x = 0; x < width; ++x) {
-            all &= row[x];
-        }
-        if ((all & 0xFF000000u) != 0xFF000000u) {
-            return false;
-        }
-    }
-    return true;
-}
-
 PicturePtr decode(const QString& path, const PictureOpenOptions& options, Kind kind) {
     return decodeBytes(readWholeFile(path), options, kind);
 }

@@ -37,6 +37,28 @@ QImage newPictureImage(int width, int height) {
     return image;
 }
 
+bool isOpaque(const QImage& image) {
+    if (image.format() == QImage::Format_RGB32) {
+        return true;
+    }
+    if (image.format() != QImage::Format_ARGB32_Premultiplied &&
+        image.format() != QImage::Format_ARGB32) {
+        return false;
+    }
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        quint32 all = 0xFF000000u;
+        for (int x = 0; x < width; ++x) {
+            all &= row[x];
+        }
+        if ((all & 0xFF000000u) != 0xFF000000u) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Picture::Picture(int width, int height, int depth) : depth_(depth) {
     if (width < 0 || height < 0) {
         throw OutOfBoundsException(QStringLiteral("picture size out of range"));

@@ -16,6 +16,10 @@ using PicturePtr = std::shared_ptr<Picture>;
 // faults a few times instead of once for every 4 KiB.
 QImage newPictureImage(int width, int height);
 
+// Whether every pixel of a 32-bit image has full alpha: drawn over anything, such an image
+// leaves its own pixels, so a copy of it can stand for the drawing.
+bool isOpaque(const QImage& image);
+
 class Picture {
 public:
     // Every picture is held in this one format, so pixel loops need no conversion.

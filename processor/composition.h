@@ -3,6 +3,8 @@
 
 #include "platform/picture.h"
 
+#include <QRect>
+
 namespace slproc::Module1 {
 
 // Fitting a picture handed over by reference; the picture is replaced only once the new
@@ -12,6 +14,12 @@ void ImageStretch1Passed(int width, int height, fw::PicturePtr& picture);
 void ImageOverscalePassed(int width, int height, fw::PicturePtr& picture);
 void ImageOverscaleMulti(int width, int height, fw::PicturePtr& picture);
 void imageProportionalFill(int width, int height, fw::PicturePtr& picture);
+// Drawn over a canvas, a picture without a mask that is opaque where it covers the canvas
+// leaves only its own pixels, so a copy or the picture itself stands for the drawing.
+// opaquePart: the part of the picture at area (inside it) as its own picture, when opaque
+// there; nullptr otherwise. opaqueWhole: whether the whole picture is opaque, without a mask.
+fw::PicturePtr opaquePart(const fw::Picture& picture, QRect area);
+bool opaqueWhole(const fw::Picture& picture);
 // imageStore(monitor) becomes a width x height picture tiled with its former content.
 void tileImage(int monitor, int width, int height);
 

@@ -69,7 +69,10 @@ void scaleTo(fw::PicturePtr& picture, int width, int height) {
         }
     }
     requirePictureSize(width, height);
-    shrunkFirst(picture, width, height);
+    // Drawn one to one onto a new picture, an opaque shrunk picture is itself.
+    if (shrunkFirst(picture, width, height) && fw::isOpaque(picture->image())) {
+        return;
+    }
     auto result = newPicture(width, height);
     drawWhole(*result, *picture, 0, 0, width, height);
     picture = std::move(result);
@@ -82,12 +85,31 @@ void drawCovering(fw::PicturePtr& picture, int canvasWidth, int canvasHeight, QP
     const int height = fw::roundToInt(cover.height);
     requirePictureSize(canvasWidth, canvasHeight);
     shrunkFirst(picture, width, height);
+    // A picture at its drawn size that covers the canvas leaves only its own pixels there.
+    if (picture->Width() == width && picture->Height() == height) {
+        if (auto part = opaquePart(*picture, QRect(-at.x(), -at.y(), canvasWidth, canvasHeight))) {
+            picture = std::move(part);
+            return;
+        }
+    }
     auto result = newPicture(canvasWidth, canvasHeight);
     drawWhole(*result, *picture, at.x(), at.y(), width, height);
     picture = std::move(result);
 }
 
 } // namespace
+
+fw::PicturePtr opaquePart(const fw::Picture& picture, QRect area) {
+    if (area.isEmpty() || picture.Mask() || !picture.image().rect().contains(area)) {
+        return nullptr;
+    }
+    QImage part = picture.image().copy(area);
+    return fw::isOpaque(part) ? fw::Picture::fromImage(std::move(part)) : nullptr;
+}
+
+bool opaqueWhole(const fw::Picture& picture) {
+    return !picture.Mask() && fw::isOpaque(picture.image());
+}
 
 // Every routine leaves the picture as it was for a box without area: there is nothing
 // sensible to fit it to, and the ratios would divide by zero.

@@ -43,14 +43,20 @@ bool multiPaperCut(int /*width*/) {
         placementOnFullSize(cboPosition, fullWidth, fullHeight, picture.Width(), picture.Height()));
 
     // The composed picture already spans the desktop's bounding box, so it lies at its origin.
-    // The composite is made only now, so that it is not held beside the picture's scaling.
-    compositeImage = fw::Picture::create(fullWidth, fullHeight);
-    if (!compositeImage) {
-        return cannotCreate();
+    // The composite is made only now, so that it is not held beside the picture's scaling;
+    // over black, an opaque composed picture of its size is the composite itself.
+    const fw::Picture& composed = fw::deref(imageStore[1]);
+    if (composed.Width() == fullWidth && composed.Height() == fullHeight && opaqueWhole(composed)) {
+        compositeImage = imageStore[1];
+    } else {
+        compositeImage = fw::Picture::create(fullWidth, fullHeight);
+        if (!compositeImage) {
+            return cannotCreate();
+        }
+        compositeImage->graphics().ForeColor = QColor(0, 0, 0);
+        compositeImage->graphics().FillRect(0, 0, fullWidth, fullHeight);
+        compositeImage->graphics().DrawPicture(composed, 0, 0);
     }
-    compositeImage->graphics().ForeColor = QColor(0, 0, 0);
-    compositeImage->graphics().FillRect(0, 0, fullWidth, fullHeight);
-    compositeImage->graphics().DrawPicture(fw::deref(imageStore[1]), 0, 0);
 
     // Each monitor gets the columns under it, at the composite's full height.
     const std::vector<QRect> monitors = monitorRects();

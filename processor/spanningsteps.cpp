@@ -100,7 +100,14 @@ void resizeSpanPicture(int width, int height, bool withSkipTest, bool withDebugL
 
 void mergeOnBackground(QPoint at) {
     fw::Picture& target = fw::deref(background[1]);
-    target.graphics().DrawPicture(fw::deref(imageStore[1]), at.x(), at.y());
+    const fw::Picture& picture = fw::deref(imageStore[1]);
+    // An opaque picture over the whole background is all that shows of it.
+    if (at.isNull() && picture.Width() == target.Width() && picture.Height() == target.Height() &&
+        opaqueWhole(picture)) {
+        background[1] = nullptr;
+        return;
+    }
+    target.graphics().DrawPicture(picture, at.x(), at.y());
     imageStore[1] = background[1];
     background[1] = nullptr;
 }
@@ -116,6 +123,9 @@ std::vector<QRect> monitorRects() {
 }
 
 fw::PicturePtr cutPiece(const fw::Picture& composite, QRect area) {
+    if (auto part = opaquePart(composite, area)) {
+        return part;
+    }
     auto piece = blackPicture(std::max(area.width(), 0), std::max(area.height(), 0));
     piece->graphics().DrawPicture(composite, 0, 0, area.width(), area.height(), area.x(), area.y(),
                                   area.width(), area.height());

@@ -150,9 +150,10 @@ TEST_F(Fitting, TileRepeatsFromTheTopLeft) {
 }
 
 // A picture nothing else holds is shrunk before the routine's canvas is made, so the two are
-// not held at once; the bytes are those of a picture that stays held elsewhere throughout.
+// not held at once, and an opaque one that covers the canvas is cut from instead of drawn:
+// the bytes are those of a picture that stays held elsewhere throughout.
 TEST_F(Fitting, ShrinkingALonePictureGivesTheSameBytes) {
-    const auto noisy = [] {
+    const auto noisy = [](bool translucent) {
         auto picture = std::make_shared<fw::Picture>(640, 400);
         quint32 state = 7;
         for (int y = 0; y < 400; ++y) {
@@ -160,7 +161,7 @@ TEST_F(Fitting, ShrinkingALonePictureGivesTheSameBytes) {
             for (int x = 0; x < 640; ++x) {
                 state = state * 1664525u + 1013904223u;
                 // Some translucent pixels, which the white canvas shows through.
-                const int alpha = (x / 64 + y / 40) % 3 == 0 ? 128 : 255;
+                const int alpha = translucent && (x / 64 + y / 40) % 3 == 0 ? 128 : 255;
                 row[x] = qPremultiply(qRgba(int(state >> 24), x * 255 / 640, y * 255 / 400, alpha));
             }
         }
@@ -204,20 +205,27 @@ TEST_F(Fitting, ShrinkingALonePictureGivesTheSameBytes) {
              imageProportionalFill(301, 151, p);
          }},
     };
-    for (const auto& c : cases) {
-        chkHighQuality = c.highQuality;
-        cboPosition = QStringLiteral("Top-Right");
-        fw::PicturePtr alone = noisy();
-        const std::weak_ptr<fw::Picture> opened = alone;
-        fw::PicturePtr shared = noisy();
-        const fw::PicturePtr elsewhere = shared;
-        c.routine(alone);
-        c.routine(shared);
-        ASSERT_TRUE(alone && shared) << c.name;
-        EXPECT_TRUE(opened.expired()) << c.name;
-        EXPECT_EQ(alone->image(), shared->image()) << c.name;
-        EXPECT_EQ(elsewhere->Width(), 640) << c.name;
+    for (const bool translucent : {true, false}) {
+        for (const auto& c : cases) {
+            chkHighQuality = c.highQuality;
+            cboPosition = QStringLiteral("Top-Right");
+            fw::PicturePtr alone = noisy(translucent);
+            const std::weak_ptr<fw::Picture> opened = alone;
+            fw::PicturePtr shared = noisy(translucent);
+            const fw::PicturePtr elsewhere = shared;
+            c.routine(alone);
+            c.routine(shared);
+            ASSERT_TRUE(alone && shared) << c.name;
+            EXPECT_TRUE(opened.expired()) << c.name;
+            EXPECT_EQ(alone->image(), shared->image()) << c.name << " " << translucent;
+            EXPECT_EQ(elsewhere->Width(), 640) << c.name;
+        }
     }
+    // At its own size, an opaque picture over a lower box is its middle rows.
+    fw::PicturePtr picture = noisy(false);
+    const QImage middle = picture->image().copy(0, 100, 640, 200);
+    ImageOverscalePassed(640, 200, picture);
+    EXPECT_EQ(picture->image(), middle);
 }
 
 TEST_F(Fitting, MissingPictureRaisesAndEmptyBoxKeepsThePicture) {
