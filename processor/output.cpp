@@ -14,6 +14,7 @@
 
 #include <future>
 #include <system_error>
+#include <vector>
 
 namespace slproc::Module1 {
 
@@ -42,7 +43,36 @@ QString previewName(int monitor) {
 
 } // namespace
 
-void writeMonitorFiles(int monitor) {
+namespace {
+
+// A monitor's files on their way to the disk: both encoded on workers.
+struct PendingFiles {
+    int monitor = 0;
+    fw::PicturePtr shown;
+    std::future<bool> preview;
+    std::future<bool> desktop;
+};
+
+std::vector<PendingFiles>& pendingFiles() {
+    static std::vector<PendingFiles> pending;
+    return pending;
+}
+
+// Pure pixel work on pictures nothing changes meanwhile, on a worker when one can be had.
+std::future<bool> saveOnWorker(const fw::PicturePtr& picture, const QString& path, int quality) {
+    const auto save = [picture, path, quality] {
+        return saveQuietly(*picture, path, quality);
+    };
+    try {
+        return std::async(std::launch::async, save);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, save);
+    }
+}
+
+} // namespace
+
+void beginMonitorFiles(int monitor) {
     const size_t n = static_cast<size_t>(monitor);
     const fw::Picture& finished = fw::deref(imageStore[n], "no finished picture");
     // Canvas construction. A spread picture's pieces are each their own desktop file, so
@@ -66,30 +96,37 @@ void writeMonitorFiles(int monitor) {
     const fw::FolderItemPtr preview = dataFile(previewName(monitor));
     const QString previewPath = fw::deref(preview).path();
     const fw::PicturePtr finishedPicture = imageStore[n];
-    // The preview is encoded on a worker while this thread writes the desktop file: pure
-    // pixel work on pictures nothing changes meanwhile. Failures are reported in order.
-    const auto writePreview = [finishedPicture, previewPath] {
-        return saveQuietly(*finishedPicture, previewPath, kPreviewQuality);
-    };
-    std::future<bool> previewWritten;
-    try {
-        previewWritten = std::async(std::launch::async, writePreview);
-    } catch (const std::system_error&) {
-        previewWritten = std::async(std::launch::deferred, writePreview);
-    }
-
+    PendingFiles files;
+    files.monitor = monitor;
+    files.preview = saveOnWorker(finishedPicture, previewPath, kPreviewQuality);
     const fw::FolderItemPtr desktopFile = dataFile(desktopFileName(monitor, fw::Date()));
     lastMacFile[n] = fw::deref(desktopFile).path();
-    const fw::PicturePtr shown = MultiPaper ? finishedPicture : compositeImage;
-    desktopFileWritten[n] =
-        saveQuietly(fw::deref(shown), desktopFile->path(), fw::kDefaultJpegQuality);
-    if (!previewWritten.get()) {
-        saveFailed();
+    files.shown = MultiPaper ? finishedPicture : compositeImage;
+    fw::deref(files.shown);
+    files.desktop = saveOnWorker(files.shown, desktopFile->path(), fw::kDefaultJpegQuality);
+    pendingFiles().push_back(std::move(files));
+}
+
+void finishMonitorFiles() {
+    std::vector<PendingFiles> pending = std::move(pendingFiles());
+    pendingFiles().clear();
+    for (PendingFiles& files : pending) {
+        const size_t n = static_cast<size_t>(files.monitor);
+        const bool previewWritten = files.preview.get();
+        desktopFileWritten[n] = files.desktop.get();
+        if (!previewWritten) {
+            saveFailed();
+        }
+        if (!desktopFileWritten[n]) {
+            saveFailed();
+        }
+        desktopPicture[n] = desktopFileWritten[n] ? files.shown : nullptr;
     }
-    if (!desktopFileWritten[n]) {
-        saveFailed();
-    }
-    desktopPicture[n] = desktopFileWritten[n] ? shown : nullptr;
+}
+
+void writeMonitorFiles(int monitor) {
+    beginMonitorFiles(monitor);
+    finishMonitorFiles();
 }
 
 namespace {

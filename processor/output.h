@@ -8,6 +8,12 @@ namespace slproc::Module1 {
 // write shows "An error occured whilst trying to save wallpaper" (unless warnings are off)
 // and the turn goes on; a monitor without its desktop file is not set and not logged.
 void writeMonitorFiles(int monitor);
+// writeMonitorFiles in two halves: begin places the picture, names the files and starts
+// encoding them on workers; finish waits for every monitor begun, in the order begun, and
+// reports and records each as writeMonitorFiles does. Between the two, nothing may change
+// the monitors' finished pictures.
+void beginMonitorFiles(int monitor);
+void finishMonitorFiles();
 
 // Sets the desktops (or, in the update mode, writes updateComplete.cfg), keeps the list of
 // shown desktop files and removes the previous pass's files no desktop shows any more,

@@ -116,10 +116,22 @@ void runPass() {
         debugLine(QStringLiteral("Full size composite base created"));
 
         PictureOffsets offsets;
-        for (int n = 1; n <= MonitorCount; ++n) {
-            composeMonitor(n, offsets);
-            writeMonitorFiles(n);
+        // In a spread, a monitor's turn draws on its own piece only and shows no message, so
+        // its files are written while the next turns run; their failures still come in order.
+        const bool overlapped = MultiPaper && !chkZiv1;
+        try {
+            for (int n = 1; n <= MonitorCount; ++n) {
+                composeMonitor(n, offsets);
+                beginMonitorFiles(n);
+                if (!overlapped) {
+                    finishMonitorFiles();
+                }
+            }
+        } catch (...) {
+            finishMonitorFiles();
+            throw;
         }
+        finishMonitorFiles();
         endPass();
     } catch (const std::exception&) {
         if (!SLProcWarnings) {

@@ -82,4 +82,42 @@ TEST_F(MonitorFiles, SameBytesAsSavingInTurnAndThePictureIsHeld) {
     EXPECT_EQ(M::desktopPicture[1], nullptr);
 }
 
+// The files of several monitors are written together and recorded in turn when finished:
+// each is what saving it alone writes, and a failure is told at the finish, once.
+TEST_F(MonitorFiles, MonitorsBegunTogetherAreFinishedInTurn) {
+    std::vector<fw::Message> messages;
+    fw::ScopedMessageSink sink([&](const fw::Message& m) {
+        messages.push_back(m);
+        return true;
+    });
+    M::MultiPaper = true;
+    M::layoutMode = QStringLiteral("Horizontal");
+    // A folder where monitor 2's preview belongs: that file cannot take its place.
+    ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("monitor 2.jpg"))));
+    for (int n = 1; n <= 3; ++n) {
+        M::imageStore[static_cast<size_t>(n)] = grain(120 + n, 80);
+        M::beginMonitorFiles(n);
+    }
+    EXPECT_TRUE(messages.empty()) << "nothing is told before the finish";
+    M::finishMonitorFiles();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("An error occured whilst trying to save wallpaper"));
+    for (int n = 1; n <= 3; ++n) {
+        const size_t i = static_cast<size_t>(n);
+        ASSERT_TRUE(M::desktopFileWritten[i]) << n;
+        EXPECT_EQ(M::desktopPicture[i], M::imageStore[i]) << n;
+        ASSERT_TRUE(fw::saveJPEG(*M::imageStore[i], dataPath(QStringLiteral("alone.jpg"))));
+        EXPECT_EQ(bytesOf(M::lastMacFile[i]), bytesOf(dataPath(QStringLiteral("alone.jpg")))) << n;
+        if (n != 2) {
+            ASSERT_TRUE(fw::saveJPEG(*M::imageStore[i], dataPath(QStringLiteral("alone.jpg")), 60));
+            EXPECT_EQ(bytesOf(dataPath(QStringLiteral("monitor %1.jpg").arg(n))),
+                      bytesOf(dataPath(QStringLiteral("alone.jpg"))))
+                << n;
+        }
+    }
+    // A finish with nothing begun does nothing.
+    M::finishMonitorFiles();
+    EXPECT_EQ(messages.size(), 1u);
+}
+
 } // namespace
