@@ -121,7 +121,11 @@ setGsettingsDesktops(const GsettingsDesktop& kind,
             const auto it = winners.find(desktop);
             const QString source =
                 it != winners.end() ? requests[it->second].file : lastFiles()[desktop];
-            QImage image = source.isEmpty() ? QImage() : readImage(source);
+            // A picture the caller holds is drawn as it is; only the others are read back.
+            QImage image = it != winners.end() ? requests[it->second].picture : QImage();
+            if (image.isNull() && !source.isEmpty()) {
+                image = readImage(source);
+            }
             if (image.isNull() && it != winners.end()) {
                 perDesktop[desktop] = {
                     false, QStringLiteral("picture cannot be read: \"%1\"").arg(source)};

@@ -241,6 +241,26 @@ TEST(DesktopPicture, GnomeSpansOneComposedPictureOverSeveralMonitors) {
     }
 }
 
+// A picture the caller holds goes into the composed picture without its file being read.
+TEST(DesktopPicture, GnomeComposesAHeldPictureInsteadOfReadingItsFile) {
+    QTemporaryDir dir;
+    const QString red = writePicture(dir, "skyloom1.jpg", Qt::red, {1920, 1080});
+    const QString blue = writePicture(dir, "skyloom2.jpg", Qt::blue, {1280, 1024});
+    QImage green(1280, 1024, QImage::Format_ARGB32_Premultiplied);
+    green.fill(Qt::green);
+    FakeTools tools;
+    const auto results = fw::setGnomeDesktops({{1, red}, DesktopPictureRequest(2, blue, green)},
+                                              kTwoMonitors, tools.runner());
+    ASSERT_TRUE(results[0].done && results[1].done) << results[1].error.toStdString();
+    const QStringList composed =
+        QDir(dir.path()).entryList({QStringLiteral("desktop-spanned-*.jpg")}, QDir::Files);
+    ASSERT_EQ(composed.size(), 1u);
+    const QImage picture(dir.filePath(composed[0]));
+    ASSERT_EQ(picture.size(), QSize(3200, 1080));
+    EXPECT_TRUE(near(picture.pixelColor(960, 540), Qt::red));
+    EXPECT_TRUE(near(picture.pixelColor(2500, 500), Qt::green));
+}
+
 TEST(DesktopPicture, GnomeOneMonitorSetsTheFileItselfAndReportsFailure) {
     QTemporaryDir dir;
     const QString red = writePicture(dir, "skyloom1.jpg", Qt::red, {64, 48});
