@@ -101,18 +101,24 @@ void runPass() {
         }
 
         compositeImage = nullptr;
+        bool made = false;
         try {
             requirePictureSize(fullWidth, fullHeight);
-            compositeImage = fw::Picture::create(fullWidth, fullHeight);
+            // A spread's pieces are their own desktop files: nothing is drawn on this base,
+            // so it is not made.
+            compositeImage = MultiPaper ? nullptr : fw::Picture::create(fullWidth, fullHeight);
+            made = MultiPaper || compositeImage;
         } catch (const fw::RuntimeException&) {
             // A size beyond what a picture may hold is the same failure as no memory, told below.
         }
-        if (!compositeImage) {
+        if (!made) {
             fw::MsgBox(QStringLiteral("Could not create wallpaper image, insufficient memory?"));
             releasePictures();
             return;
         }
-        compositeImage->image().fill(Qt::black);
+        if (compositeImage) {
+            compositeImage->image().fill(Qt::black);
+        }
         debugLine(QStringLiteral("Full size composite base created"));
 
         PictureOffsets offsets;
