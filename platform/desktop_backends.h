@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace fw {
 
@@ -111,10 +112,22 @@ setXfceDesktops(const std::vector<DesktopPictureRequest>& requests,
 
 // --- Plain X11 ---
 
+// A root picture sent to the X server ahead of showing it.
+struct PreparedX11Root;
+
+// Makes the new root pixmap of requests that all hold their pictures, without showing it;
+// nullptr where that cannot be done (the requests are then carried out in full when set).
+// The files need not exist yet.
+std::shared_ptr<PreparedX11Root>
+prepareX11Desktops(const std::vector<DesktopPictureRequest>& requests,
+                   const QString& displayName = {});
+
 // Draws the requested pictures into a new root background pixmap of the display
 // (empty name: $DISPLAY now), each at its Xinerama head, over what the previous one showed,
-// and keeps it after the program ends.
-std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictureRequest>& requests,
-                                                 const QString& displayName = {});
+// and keeps it after the program ends. With `prepared` made from the same requests, whose
+// files now all check out, that pixmap is shown instead of being made again.
+std::vector<DesktopPictureResult>
+setX11Desktops(const std::vector<DesktopPictureRequest>& requests, const QString& displayName = {},
+               const std::shared_ptr<PreparedX11Root>& prepared = nullptr);
 
 } // namespace fw

@@ -207,40 +207,33 @@ void setPixmapProperty(Display* dpy, Window root, const char* name, Pixmap pixma
 
 } // namespace
 
-std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictureRequest>& requests,
-                                                 const QString& displayName) {
-    X11Display display(displayName);
-    if (!display) {
-        return std::vector<DesktopPictureResult>(
-            requests.size(), {false, QStringLiteral("no X display to set a picture on")});
-    }
-    Display* dpy = display.get();
-    const XScreenLayout layout = queryXScreens(dpy);
-
-    std::vector<DesktopPictureResult> results;
-    const std::map<int, size_t> winners =
-        validateRequests(requests, static_cast<int>(layout.heads.size()), results);
-    if (winners.empty()) {
-        return results;
-    }
+// A new root picture on the server, not shown yet: the connection that holds it (a pixmap
+// lives while its connection does, until it is shown), the desktops asked for and how each
+// fared. failure, when set, is every desktop's outcome.
+struct PreparedX11Root {
+    std::unique_ptr<X11Display> display;
+    XScreenLayout layout;
+    std::map<int, size_t> winners;
     std::map<int, DesktopPictureResult> perDesktop;
-    const auto failAll = [&](const QString& error) {
-        for (const auto& [desktop, index] : winners) {
-            perDesktop[desktop] = {false, error};
-        }
-        finishRequests(requests, perDesktop, results);
-        return results;
-    };
+    Pixmap pixmap = None;
+    QString failure;
+};
 
+namespace {
+
+// Makes the root pixmap of the winners' pictures (read from their files where not held).
+void uploadRoot(PreparedX11Root& p, const std::vector<DesktopPictureRequest>& requests) {
+    Display* dpy = p.display->get();
     const int screen = DefaultScreen(dpy);
     const Window root = RootWindow(dpy, screen);
     const auto format = rootFormat(dpy, screen);
     if (!format) {
-        return failAll(QStringLiteral("the X server's visual is not a true-colour one"));
+        p.failure = QStringLiteral("the X server's visual is not a true-colour one");
+        return;
     }
 
     std::vector<DesktopTile> tiles;
-    for (const auto& [desktop, index] : winners) {
+    for (const auto& [desktop, index] : p.winners) {
         QImage image = requests[index].picture;
         if (image.isNull()) {
             QImageReader reader(requests[index].file);
@@ -248,47 +241,49 @@ std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictur
             image = reader.read();
         }
         if (image.isNull()) {
-            perDesktop[desktop] = {
+            p.perDesktop[desktop] = {
                 false, QStringLiteral("picture cannot be read: \"%1\"").arg(requests[index].file)};
             continue;
         }
-        perDesktop[desktop] = {true, {}};
+        p.perDesktop[desktop] = {true, {}};
         tiles.push_back(
-            {layout.heads[static_cast<size_t>(desktop - 1)].geometry, std::move(image)});
+            {p.layout.heads[static_cast<size_t>(desktop - 1)].geometry, std::move(image)});
     }
     if (tiles.empty()) {
-        finishRequests(requests, perDesktop, results);
-        return results;
+        return;
     }
 
-    const Pixmap oldRoot = pixmapProperty(dpy, root, "_XROOTPMAP_ID");
-    const Pixmap oldRetained = pixmapProperty(dpy, root, "ESETROOT_PMAP_ID");
+    const QSize rootSize = p.layout.rootSize;
     // Only where the new pictures leave part of the root uncovered is the old one read back.
-    QRegion uncovered(QRect(QPoint(0, 0), layout.rootSize));
+    QRegion uncovered(QRect(QPoint(0, 0), rootSize));
     for (const DesktopTile& tile : tiles) {
         uncovered -= tile.geometry;
     }
     // Pictures that tile the root exactly (one over the whole root among them) are written
     // straight into the server's buffer: drawn one to one over black, a premultiplied pixel
     // keeps its colour words, so composing them first would give the same words.
-    const bool tiled = exactTiling(tiles, layout.rootSize);
+    const bool tiled = exactTiling(tiles, rootSize);
     const QImage composed =
         tiled ? QImage()
-              : composeDesktop(layout.rootSize, tiles,
+              : composeDesktop(rootSize, tiles,
                                uncovered.isEmpty()
                                    ? QImage()
-                                   : currentBackground(dpy, oldRoot, layout.rootSize, *format));
+                                   : currentBackground(dpy,
+                                                       pixmapProperty(dpy, root, "_XROOTPMAP_ID"),
+                                                       rootSize, *format));
     if (!tiled && composed.isNull()) {
-        return failAll(QStringLiteral("not enough memory for the desktop picture"));
+        p.failure = QStringLiteral("not enough memory for the desktop picture");
+        return;
     }
-    const int width = layout.rootSize.width();
-    const int height = layout.rootSize.height();
+    const int width = rootSize.width();
+    const int height = rootSize.height();
     const int bytesPerLine = ((width * format->bitsPerPixel + 31) / 32) * 4;
     // Every pixel is written below; only the padding at the ends of rows is cleared.
     const size_t bufferBytes = static_cast<size_t>(bytesPerLine) * height;
     const std::unique_ptr<char[]> data(new (std::nothrow) char[bufferBytes]);
     if (!data) {
-        return failAll(QStringLiteral("not enough memory for the desktop picture"));
+        p.failure = QStringLiteral("not enough memory for the desktop picture");
+        return;
     }
     const int used = width * (format->bitsPerPixel / 8);
     for (int y = 0; used < bytesPerLine && y < height; ++y) {
@@ -306,7 +301,8 @@ std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictur
                               ZPixmap, 0, data.get(), static_cast<unsigned>(width),
                               static_cast<unsigned>(height), 32, bytesPerLine);
     if (!xi) {
-        return failAll(QStringLiteral("the desktop picture cannot be handed to the X server"));
+        p.failure = QStringLiteral("the desktop picture cannot be handed to the X server");
+        return;
     }
     // The buffer is written in this machine's order; Xlib swaps when the server differs.
     xi->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
@@ -323,25 +319,106 @@ std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictur
     XDestroyImage(xi);
     if (trap.failed()) {
         XFreePixmap(dpy, pixmap);
-        return failAll(QStringLiteral("the X server refused the desktop picture"));
+        p.failure = QStringLiteral("the X server refused the desktop picture");
+        return;
     }
+    p.pixmap = pixmap;
+}
 
-    setPixmapProperty(dpy, root, "_XROOTPMAP_ID", pixmap);
-    setPixmapProperty(dpy, root, "ESETROOT_PMAP_ID", pixmap);
-    XSetWindowBackgroundPixmap(dpy, root, pixmap);
+// Shows the prepared pixmap as the root's background and keeps it after the program ends.
+std::vector<DesktopPictureResult> showRoot(PreparedX11Root& p,
+                                           const std::vector<DesktopPictureRequest>& requests,
+                                           std::vector<DesktopPictureResult> results) {
+    if (!p.failure.isEmpty()) {
+        for (const auto& [desktop, index] : p.winners) {
+            p.perDesktop[desktop] = {false, p.failure};
+        }
+    }
+    if (p.pixmap == None || !p.failure.isEmpty()) {
+        finishRequests(requests, p.perDesktop, results);
+        return results;
+    }
+    Display* dpy = p.display->get();
+    const Window root = RootWindow(dpy, DefaultScreen(dpy));
+    const Pixmap oldRoot = pixmapProperty(dpy, root, "_XROOTPMAP_ID");
+    const Pixmap oldRetained = pixmapProperty(dpy, root, "ESETROOT_PMAP_ID");
+    X11ErrorTrap trap(dpy);
+    setPixmapProperty(dpy, root, "_XROOTPMAP_ID", p.pixmap);
+    setPixmapProperty(dpy, root, "ESETROOT_PMAP_ID", p.pixmap);
+    XSetWindowBackgroundPixmap(dpy, root, p.pixmap);
     XClearWindow(dpy, root);
     // The previous picture was kept alive by its setter's retained resources; as the
     // setroot tools agree, whoever replaces it frees them, but only when both atoms
     // still name it (otherwise another program owns the background now).
-    if (oldRetained != None && oldRetained == oldRoot && oldRetained != pixmap) {
+    if (oldRetained != None && oldRetained == oldRoot && oldRetained != p.pixmap) {
         XKillClient(dpy, oldRetained);
     }
     trap.failed(); // a previous picture that is gone already is no failure of this one
     // The pixmap must outlive this connection and this program.
     XSetCloseDownMode(dpy, RetainPermanent);
     XSync(dpy, False);
-    finishRequests(requests, perDesktop, results);
+    p.pixmap = None;
+    finishRequests(requests, p.perDesktop, results);
     return results;
+}
+
+std::unique_ptr<X11Display> openDisplay(const QString& displayName) {
+    auto display = std::make_unique<X11Display>(displayName);
+    return *display ? std::move(display) : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<PreparedX11Root>
+prepareX11Desktops(const std::vector<DesktopPictureRequest>& requests, const QString& displayName) {
+    auto p = std::make_shared<PreparedX11Root>();
+    p->display = openDisplay(displayName);
+    if (!p->display) {
+        return nullptr;
+    }
+    p->layout = queryXScreens(p->display->get());
+    // The files are being written meanwhile: only the desktops are checked now, and each must
+    // come with its picture.
+    const int heads = static_cast<int>(p->layout.heads.size());
+    for (size_t i = 0; i < requests.size(); ++i) {
+        if (requests[i].picture.isNull()) {
+            return nullptr;
+        }
+        if (requests[i].desktop >= 1 && requests[i].desktop <= heads) {
+            p->winners[requests[i].desktop] = i;
+        }
+    }
+    if (p->winners.empty()) {
+        return nullptr;
+    }
+    uploadRoot(*p, requests);
+    return p->pixmap != None ? p : nullptr;
+}
+
+std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictureRequest>& requests,
+                                                 const QString& displayName,
+                                                 const std::shared_ptr<PreparedX11Root>& prepared) {
+    std::vector<DesktopPictureResult> results;
+    if (prepared && prepared->pixmap != None) {
+        const std::map<int, size_t> winners =
+            validateRequests(requests, static_cast<int>(prepared->layout.heads.size()), results);
+        if (winners == prepared->winners) {
+            return showRoot(*prepared, requests, std::move(results));
+        }
+    }
+    PreparedX11Root p;
+    p.display = openDisplay(displayName);
+    if (!p.display) {
+        return std::vector<DesktopPictureResult>(
+            requests.size(), {false, QStringLiteral("no X display to set a picture on")});
+    }
+    p.layout = queryXScreens(p.display->get());
+    p.winners = validateRequests(requests, static_cast<int>(p.layout.heads.size()), results);
+    if (p.winners.empty()) {
+        return results;
+    }
+    uploadRoot(p, requests);
+    return showRoot(p, requests, std::move(results));
 }
 
 } // namespace fw

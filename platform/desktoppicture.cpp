@@ -6,9 +6,24 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
 
 namespace fw {
+
+namespace {
+
+// The same desktops, files and held pictures (the pixels, not copies of them), in order.
+bool sameRequests(const std::vector<DesktopPictureRequest>& a,
+                  const std::vector<DesktopPictureRequest>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const DesktopPictureRequest& x, const DesktopPictureRequest& y) {
+                          return x.desktop == y.desktop && x.file == y.file &&
+                                 x.picture.cacheKey() == y.picture.cacheKey();
+                      });
+}
+
+} // namespace
 
 namespace {
 
@@ -122,14 +137,30 @@ DesktopPictureService::setPictures(const std::vector<DesktopPictureRequest>& req
         });
     case DesktopBackend::Sway:
         return setSwayDesktops(requests, screens(env_.display), runTool);
-    case DesktopBackend::X11:
-        return setX11Desktops(requests, env_.display);
+    case DesktopBackend::X11: {
+        const std::shared_ptr<PreparedX11Root> prepared = std::move(preparedRoot_);
+        preparedRoot_ = nullptr;
+        const bool same = prepared && sameRequests(requests, preparedRequests_);
+        preparedRequests_.clear();
+        return setX11Desktops(requests, env_.display, same ? prepared : nullptr);
+    }
     case DesktopBackend::None:
         break;
     }
     return std::vector<DesktopPictureResult>(
         requests.size(),
         {false, QStringLiteral("no way to set the desktop picture of this session")});
+}
+
+void DesktopPictureService::prepare(const std::vector<DesktopPictureRequest>& requests) {
+    preparedRoot_ = nullptr;
+    preparedRequests_.clear();
+    if (backend_ == DesktopBackend::X11) {
+        preparedRoot_ = prepareX11Desktops(requests, env_.display);
+        if (preparedRoot_) {
+            preparedRequests_ = requests;
+        }
+    }
 }
 
 DesktopPictureResult DesktopPictureService::setPicture(int desktop, const QString& file) {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,8 @@ struct SessionEnvironment {
 // Wayland session's -> X11 (on Wayland the root window is not what the user sees); else None.
 DesktopBackend chooseDesktopBackend(const SessionEnvironment& env);
 
+struct PreparedX11Root;
+
 class DesktopPictureService {
 public:
     explicit DesktopPictureService(SessionEnvironment env = SessionEnvironment::current());
@@ -66,9 +69,17 @@ public:
     setPictures(const std::vector<DesktopPictureRequest>& requests);
     DesktopPictureResult setPicture(int desktop, const QString& file);
 
+    // Hands requests that all hold their pictures to the session ahead of setPictures, where
+    // that shows nothing yet (plain X11: the new root pixmap is made), so the caller can do
+    // other work before showing them; their files need not exist yet. setPictures with the
+    // same requests then only shows the result; other requests, or none, drop it.
+    void prepare(const std::vector<DesktopPictureRequest>& requests);
+
 private:
     SessionEnvironment env_;
     DesktopBackend backend_;
+    std::vector<DesktopPictureRequest> preparedRequests_;
+    std::shared_ptr<PreparedX11Root> preparedRoot_;
 };
 
 // --- Composition, shared by the backends that draw one picture over all monitors ---

@@ -1,6 +1,7 @@
 #include "processor/desktopsetting.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace slproc {
 
@@ -22,6 +23,26 @@ desktopRequests(int monitorCount, const Module1::PerMonitor<QString>& files,
 
 namespace slproc::Module1 {
 
+namespace {
+
+// The service handed this pass's pictures ahead of setting them, if any.
+std::unique_ptr<fw::DesktopPictureService>& preparedService() {
+    static std::unique_ptr<fw::DesktopPictureService> service;
+    return service;
+}
+
+} // namespace
+
+void prepareWallpaper(const PerMonitor<fw::PicturePtr>& pictures) {
+    PerMonitor<bool> written{};
+    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+        written[static_cast<size_t>(n)] = true;
+    }
+    auto service = std::make_unique<fw::DesktopPictureService>();
+    service->prepare(desktopRequests(MonitorCount, lastMacFile, written, pictures));
+    preparedService() = std::move(service);
+}
+
 bool setWallpaperMac() {
     // macVersion is always "high" here (see the screen survey): every desktop is set by the
     // service, as the script to System Events did.
@@ -29,11 +50,14 @@ bool setWallpaperMac() {
         desktopRequests(MonitorCount, lastMacFile, desktopFileWritten, desktopPicture);
     desktopPicture = {};
     desktopFileShown.fill(false);
+    std::unique_ptr<fw::DesktopPictureService> service = std::move(preparedService());
     if (requests.empty()) {
         return true; // nothing to set: a failed file write was reported already
     }
-    fw::DesktopPictureService service;
-    const std::vector<fw::DesktopPictureResult> results = service.setPictures(requests);
+    if (!service) {
+        service = std::make_unique<fw::DesktopPictureService>();
+    }
+    const std::vector<fw::DesktopPictureResult> results = service->setPictures(requests);
     bool allDone = true;
     for (size_t i = 0; i < requests.size(); ++i) {
         const bool done = i < results.size() && results[i].done;

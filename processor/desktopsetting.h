@@ -20,6 +20,12 @@ desktopRequests(int monitorCount, const Module1::PerMonitor<QString>& files,
 
 namespace slproc::Module1 {
 
+// Hands the desktop the pictures of monitors 1 .. MonitorCount ahead of setWallpaperMac, as
+// if every desktop file gets written, where the session can take them without showing them
+// (while the files are still being written); setWallpaperMac then only shows them when its
+// requests are the same.
+void prepareWallpaper(const PerMonitor<fw::PicturePtr>& pictures);
+
 // Hands the requests to the desktop picture service and records in desktopFileShown which
 // desktops now show their file. False when any request failed.
 bool setWallpaperMac();

@@ -8,6 +8,7 @@
 #include "processor/chain.h"
 #include "processor/decodescale.h"
 #include "processor/desktopfiles.h"
+#include "processor/desktopsetting.h"
 #include "processor/download.h"
 #include "processor/module1.h"
 #include "processor/output.h"
@@ -132,6 +133,10 @@ void runPass() {
                 if (!overlapped) {
                     finishMonitorFiles();
                 }
+            }
+            // Meanwhile the desktop takes the pieces, to show them once they are recorded.
+            if (overlapped && !fw::textEquals(forcedMode, QStringLiteral("UPDATE"))) {
+                prepareWallpaper(imageStore);
             }
         } catch (...) {
             finishMonitorFiles();

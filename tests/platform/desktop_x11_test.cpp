@@ -1,4 +1,5 @@
 // The root-window backend end to end, on two Xinerama monitors side by side.
+#include "platform/desktoppicture.h"
 #include "tests/support/xserver.h"
 
 #include <QImage>
@@ -293,6 +294,64 @@ TEST(DesktopX11, PicturesThatTileTheRootArePlacedPixelForPixel) {
     ASSERT_EQ(screen.size(), QSize(640, 200));
     EXPECT_EQ(screen.copy(0, 0, 320, 200), left);
     EXPECT_EQ(screen.copy(320, 0, 320, 200), right);
+}
+
+// Prepared while their files are still being written, the pictures show nothing until they
+// are set; set with the same requests they show, and other requests drop what was prepared.
+TEST(DesktopX11, PreparedPicturesShowOnlyWhenSet) {
+    if (!testsupport::xvfbInstalled()) {
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    }
+    QString error;
+    const auto host = testsupport::XServer::startXvfb(&error);
+    ASSERT_NE(host, nullptr) << error.toStdString();
+    const auto x = testsupport::XServer::startXephyr(
+        host->display(),
+        {QStringLiteral("+xinerama"), QStringLiteral("-screen"), QStringLiteral("320x200+0+0"),
+         QStringLiteral("-screen"), QStringLiteral("320x200+320+0")},
+        &error);
+    ASSERT_NE(x, nullptr) << error.toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QImage left = filled({320, 200}, Qt::red);
+    const QImage right = filled({320, 200}, Qt::blue);
+    const std::vector<fw::DesktopPictureRequest> requests{
+        {2, dir.filePath(QStringLiteral("right.jpg")), right},
+        {1, dir.filePath(QStringLiteral("left.jpg")), left}};
+    fw::SessionEnvironment session;
+    session.display = x->display();
+    fw::DesktopPictureService service(session);
+    ASSERT_EQ(service.backend(), fw::DesktopBackend::X11);
+    service.prepare(requests);
+    EXPECT_EQ(rootPixmap(x->display(), "_XROOTPMAP_ID").id, 0u) << "nothing shows yet";
+
+    writePicture(dir, QStringLiteral("right.jpg"), right);
+    writePicture(dir, QStringLiteral("left.jpg"), left);
+    for (const auto& r : service.setPictures(requests)) {
+        EXPECT_TRUE(r.done) << r.error.toStdString();
+    }
+    const auto root = [&] {
+        return parseXwd(run(QStringLiteral("xwd"),
+                            {QStringLiteral("-root"), QStringLiteral("-silent"),
+                             QStringLiteral("-display"), x->display()},
+                            x->display())
+                            .output);
+    };
+    const QImage shown = root();
+    ASSERT_EQ(shown.size(), QSize(640, 200));
+    EXPECT_EQ(shown.copy(0, 0, 320, 200), left);
+    EXPECT_EQ(shown.copy(320, 0, 320, 200), right);
+    EXPECT_TRUE(rootPixmap(x->display(), "_XROOTPMAP_ID").alive);
+
+    // Prepared for both, then set for monitor 1 alone with another picture: that is what shows.
+    service.prepare(requests);
+    const QImage green = filled({320, 200}, Qt::green);
+    const QString greenFile = writePicture(dir, QStringLiteral("green.png"), green);
+    ASSERT_TRUE(service.setPictures({{1, greenFile, green}}).front().done);
+    const QImage after = root();
+    ASSERT_EQ(after.size(), QSize(640, 200));
+    EXPECT_EQ(after.copy(0, 0, 320, 200), green);
+    EXPECT_EQ(after.copy(320, 0, 320, 200), right) << "monitor 2 keeps its picture";
 }
 
 TEST(DesktopX11, BadRequestsAreReportedOneByOne) {
