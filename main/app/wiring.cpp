@@ -8,7 +8,6 @@
 #include "main/app/changecountdown.h"
 #include "main/app/cyclelink.h"
 #include "main/app/menubar.h"
-#include "main/app/neighbours.h"
 #include "main/app/periodictimers.h"
 #include "main/app/preferenceshandlers.h"
 #include "main/app/startupsequence.h"
@@ -99,48 +98,12 @@ void installChangeCycle() {
 // The status menu and pause switch, the floating panels, the previews, the change history,
 // the preview window and the program exclusions of main/ui/status and main/ui/dialogs.
 void installStatusParts() {
-    outside::Neighbours& outside = outside::neighbours();
-    outside.toggleSkyloom = [] {
-        Module1::ToggleSkyloom();
-    };
-    outside.showTrayMenu = [] {
-        Module1::showTrayMenu();
-    };
-    outside.showCurrentWallpapers = [] {
-        AdvMenu_CurrentWallpaper()->Show();
-    };
-    outside.updatePreviews = [] {
-        Module1::updatePreviews();
-    };
-    outside.loadLog = [] {
-        Module1::loadLog();
-    };
-    outside.saveLogFile = [] {
-        Module1::saveLogFile();
-    };
-    outside.hidePreview = [] {
-        hidePreviewWindow();
-    };
-    outside.previewSelected = [] {
-        Module1::previewSelected();
-    };
-    outside.previewVisible = [] {
-        return fw::SingleInstance<PreviewWindow>::exists() && frmPreview()->Visible();
-    };
-    outside.loadAppExclusions = [] {
-        Module1::loadAppExclusions();
-    };
-    outside.saveAppExclusions = [] {
-        Module1::saveAppExclusions();
-    };
-
     statusicons::setApplicationPictures(pictures::Skyloom2(), pictures::Skyloom2active());
-    statusmenu::setApplicationHooks(
-        {[] { outside::callOrReport(outside::neighbours().showAbout, "the about box"); },
-         [] {
-             app().quitting = true;
-             app().quit(0);
-         }});
+    statusmenu::setApplicationHooks({[] { about::showAbout(); },
+                                     [] {
+                                         app().quitting = true;
+                                         app().quit(0);
+                                     }});
     cycle::setCurrentWallpapersPanel(
         {[] { return currentWallpapersExists() && AdvMenu_CurrentWallpaper()->Visible(); },
          [](int k, const QString& picture, const QString& category, const QString& shownName) {
@@ -182,9 +145,6 @@ void installPreferencesAboutAndDebug() {
     AboutWindow::openHandler() = [](AboutWindow& window) {
         about::attachAboutWindow(window);
     };
-    outside::neighbours().showAbout = [] {
-        about::showAbout();
-    };
     // Rows written while the program quits do not build the window again.
     Module1::setDebugList([]() -> fw::ListBox* {
         return frmDebugExists() || !app().quitting ? frmDebug()->debugList() : nullptr;
@@ -193,11 +153,8 @@ void installPreferencesAboutAndDebug() {
     selection::setDebugSink([](const QString& text) { Module1::addDebug(text); });
 }
 
-// The pre-processing dialog: the Tools menu shows it, the category store fills its picker.
+// The pre-processing dialog: the category store fills its picker.
 void installPreProcess() {
-    outside::neighbours().showPreProcess = [] {
-        frmPreProcess()->Show();
-    };
     categories::setPreProcessPicker(
         {[] { frmPreProcess()->cboPreProcessCategory()->DeleteAllRows(); },
          [](const QString& name) {
@@ -228,17 +185,7 @@ void installApplication() {
     metadata::setYield([] { fw::yieldThread(); });
 
     categories::setCategoryUpdateThread([] { return cyclelink::categoryThread(); });
-    categories::setPreviewHider([] {
-        if (const auto& hide = outside::neighbours().hidePreview) {
-            hide();
-        }
-    });
-    outside::neighbours().showImportCategories = [] {
-        frmImportCategories()->Show();
-    };
-    outside::neighbours().showImportXMP = [] {
-        frmImportXMP()->Show();
-    };
+    categories::setPreviewHider([] { hidePreviewWindow(); });
 
     selection::setMessageSink([](const QString& line) { frmMessage()->appendIssue(line); });
     // The settings reader surveys the screens when the stored desktop width is empty or 0.
@@ -249,14 +196,6 @@ void installApplication() {
     // The store's dialogs: the new-category window and the preferences' exclusions "Setup".
     dialogs::installNewCategoryWindow();
     dialogs::attachPreferencesButtons(*frmPreferences());
-    // The picture-in-picture profile list and its guide box.
-    outside::Neighbours& outside = outside::neighbours();
-    outside.loadPips = [] {
-        Module1::loadPips();
-    };
-    outside.closeZivGuideBox = [] {
-        closeZivGuideBox();
-    };
 
     MainWindow::EventHandlers& events = MainWindow::eventHandlers();
     events.open = [](MainWindow& window) {

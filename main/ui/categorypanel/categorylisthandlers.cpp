@@ -1,6 +1,5 @@
 #include "main/ui/categorypanel/categorylisthandlers.h"
 
-#include "main/app/neighbours.h"
 #include "main/categories/categoryfiles.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/categorypanel.h"
@@ -9,6 +8,7 @@
 #include "main/categories/neighbours.h"
 #include "main/state/module1.h"
 #include "main/ui/categorypanel/panelrules.h"
+#include "main/ui/dialogs/dialogopeners.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/messagebox.h"
 #include "platform/thread.h"
@@ -58,7 +58,7 @@ void btnProfilesOff_Action() {
 }
 
 void btnNewCategory_Action() {
-    outside::callOrReport(outside::neighbours().showNewCategory, "the new-category window");
+    dialogs::showNewCategory();
 }
 
 void btnDeleteCategory_Action() {

@@ -1,6 +1,5 @@
 #include "main/ui/dialogs/dialogopeners.h"
 
-#include "main/app/neighbours.h"
 #include "main/categories/neighbours.h"
 #include "main/ui/dialogs/exclusionswindow.h"
 #include "main/ui/dialogs/newcategorywindow.h"
@@ -11,10 +10,11 @@
 
 namespace skyloom::dialogs {
 
+void showNewCategory() {
+    frmNewCategory()->Show();
+}
+
 void installNewCategoryWindow() {
-    outside::neighbours().showNewCategory = [] {
-        frmNewCategory()->Show();
-    };
     categories::setNewCategoryProgress(
         {[] { return frmNewCategoryExists() && frmNewCategory()->Visible(); },
          [](const QString& text) {

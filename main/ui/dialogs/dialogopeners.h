@@ -10,9 +10,11 @@ class PreferencesWindow;
 
 namespace skyloom::dialogs {
 
-// outside::neighbours().showNewCategory shows frmNewCategory; the category store's progress
-// label is frmNewCategory.txtNotice, visible while that window is shown (testing it builds no
-// window).
+// Shows frmNewCategory (not waited for).
+void showNewCategory();
+
+// The category store's progress label is frmNewCategory.txtNotice, visible while that window is
+// shown (testing it builds no window).
 void installNewCategoryWindow();
 
 // The ZiV page's "+" (frmNewZiv) and "C" (frmCopyZiV) and the Groupings page's "New Grouping"

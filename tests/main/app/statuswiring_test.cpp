@@ -11,6 +11,8 @@
 #include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/status/categoriespanel.h"
 #include "main/ui/status/currentwallpapers.h"
+#include "main/ui/status/previewselected.h"
+#include "main/ui/status/statusmenu.h"
 #include "platform/dialogs.h"
 #include "platform/filewriter.h"
 #include "platform/statusitem.h"
@@ -59,21 +61,13 @@ protected:
 } // namespace
 
 TEST_F(StatusWiring, EveryStatusEntryIsInstalled) {
-    const skyloom::outside::Neighbours& outside = skyloom::outside::neighbours();
-    EXPECT_TRUE(outside.toggleSkyloom && outside.showTrayMenu && outside.showCurrentWallpapers &&
-                outside.updatePreviews && outside.loadLog && outside.saveLogFile &&
-                outside.hidePreview && outside.loadAppExclusions && outside.saveAppExclusions);
     EXPECT_TRUE(skyloom::cycle::currentWallpapersPanel().visible);
     EXPECT_TRUE(skyloom::categories::floatingPanelPicker().add);
 
-    ASSERT_TRUE(outside.previewSelected && outside.previewVisible);
-    outside.hidePreview(); // neither builds the window
-    EXPECT_FALSE(outside.previewVisible());
+    skyloom::hidePreviewWindow(); // builds no window
     EXPECT_FALSE(fw::SingleInstance<skyloom::PreviewWindow>::exists());
-    outside.previewSelected(); // nothing selected: the window is hidden
-    EXPECT_FALSE(outside.previewVisible());
-    outside.showCurrentWallpapers();
-    EXPECT_TRUE(skyloom::AdvMenu_CurrentWallpaper()->Visible());
+    M::previewSelected(); // nothing selected: the window is hidden
+    EXPECT_FALSE(skyloom::frmPreview()->Visible());
 }
 
 TEST_F(StatusWiring, WithoutATrayTheStatusMenuStillWorks) {
@@ -82,7 +76,7 @@ TEST_F(StatusWiring, WithoutATrayTheStatusMenuStillWorks) {
     EXPECT_FALSE(skyloom::app().statusItem()->exists()); // no tray on this platform
     ASSERT_TRUE(main->minuteTick()->Enabled());
     sink->menuChoices = QStringList{"Disable Wallpaper Cycling"};
-    skyloom::outside::neighbours().showTrayMenu();
+    M::showTrayMenu();
     EXPECT_FALSE(main->minuteTick()->Enabled());
 
     frmPreferences()->trayLeftClick()->setText(QStringLiteral("Display tray menu"));

@@ -1,6 +1,7 @@
 // What the start-up connects between the shell and the other parts: the change trigger and the
 // worker threads of the change cycle, the cycle's message window, the settings reader's screen
 // survey, the Effects page's FX Library buttons, and the metadata reader's picture summary.
+#include "main/app/app.h"
 #include "main/app/cyclelink.h"
 #include "main/app/wiring.h"
 #include "main/categories/neighbours.h"
@@ -82,8 +83,8 @@ TEST_F(Wiring, AnEmptyDesktopWidthInTheSettingsRunsTheScreenSurvey) {
 }
 
 TEST_F(Wiring, TheButtonsAndEntriesOfTheStoresDialogsOpenThem) {
-    ASSERT_TRUE(skyloom::outside::neighbours().showNewCategory);
-    skyloom::outside::neighbours().showNewCategory();
+    skyloom::App shell;
+    shell._mnuCreateNewCategory_Action();
     EXPECT_TRUE(skyloom::frmNewCategory()->Visible());
     skyloom::frmNewCategory()->Close();
 
@@ -143,8 +144,8 @@ TEST_F(Wiring, PicturesGetTheMetadataReadersSummary) {
 }
 
 TEST_F(Wiring, TheCategoryPanelAndTheImportWindowAreBuiltIn) {
-    ASSERT_TRUE(skyloom::outside::neighbours().showImportCategories);
-    skyloom::outside::neighbours().showImportCategories();
+    skyloom::App shell;
+    shell._mnuImportFoldersasCategories_Action();
     EXPECT_TRUE(skyloom::frmImportCategories()->Visible());
     skyloom::frmImportCategories()->Close();
 
@@ -168,15 +169,15 @@ TEST_F(Wiring, DebugLinesOfTheCycleAndTheCategoryUpdateFillTheDebugLogWindow) {
 }
 
 TEST_F(Wiring, TheAboutBoxIsPartOfThisBuild) {
-    ASSERT_TRUE(skyloom::outside::neighbours().showAbout);
-    skyloom::outside::neighbours().showAbout();
+    skyloom::App shell;
+    shell._OptionsAboutSkyloom_Action();
     ASSERT_TRUE(skyloom::frmAboutExists());
     EXPECT_TRUE(skyloom::frmAbout()->Visible());
 }
 
 TEST_F(Wiring, TheKeywordImportWindowIsPartOfThisBuild) {
-    ASSERT_TRUE(skyloom::outside::neighbours().showImportXMP);
-    skyloom::outside::neighbours().showImportXMP();
+    skyloom::App shell;
+    shell._mnuImportXMPTags_Action();
     ASSERT_TRUE(skyloom::frmImportXMPExists());
     EXPECT_TRUE(skyloom::frmImportXMP()->Visible());
     skyloom::frmImportXMP()->Close();

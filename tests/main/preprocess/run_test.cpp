@@ -1,6 +1,6 @@
 // The pre-processing run end to end, on a data folder and desktop of the test's own, and the
 // options dialog that starts it.
-#include "main/app/neighbours.h"
+#include "main/app/app.h"
 #include "main/app/wiring.h"
 #include "main/categories/neighbours.h"
 #include "main/preprocess/preprocesswindow.h"
@@ -314,7 +314,8 @@ TEST_F(Run, OptionsDialogBrowsesClearsAndConfirms) {
 
 TEST_F(Run, MenuShowsTheDialogAndTheStoreFillsItsPicker) {
     skyloom::wiring::installApplication();
-    skyloom::outside::neighbours().showPreProcess();
+    skyloom::App shell;
+    shell._ToolsPreProcessWallpapers_Action();
     EXPECT_TRUE(frmPreProcess()->Visible());
     const auto& picker = skyloom::categories::preProcessPicker();
     picker.clear();

@@ -4,7 +4,6 @@
 // and dialogs, a category-update thread that sleeps while a test says, and a count of the
 // saves of categories.lst.
 
-#include "main/app/neighbours.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/categorysettings.h"
 #include "main/categories/neighbours.h"
@@ -12,9 +11,11 @@
 #include "main/ui/categorypanel/attach.h"
 #include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/dialogs/filetypes1.h"
+#include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/desktopopen.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/thread.h"
@@ -77,13 +78,6 @@ protected:
         skyloom::categories::setFloatingPanelPicker({[this] { ++reloads; },
                                                      [](const QString&) {
                                                      }});
-        auto& n = skyloom::outside::neighbours();
-        n.previewSelected = [this] {
-            ++previews;
-        };
-        n.openFile = [this](const QString& path) {
-            opened << path;
-        };
         skyloom::frmPreferences()->chkDisableDates()->setValue(false);
         skyloom::frmPreferences()->chkUseXMP()->setValue(false);
         skyloom::categorypanel::attachHandlers(*frmSkyloom());
@@ -91,7 +85,6 @@ protected:
     void TearDown() override {
         thread.busy = false;
         thread.Kill();
-        skyloom::outside::neighbours() = {};
         skyloom::categories::setCategoryUpdateThread({});
         skyloom::categories::setPreviewHider({});
         skyloom::categories::setFloatingPanelPicker({});
@@ -105,6 +98,7 @@ protected:
         fw::SingleInstance<skyloom::PreferencesWindow>::destroy();
         fw::SingleInstance<skyloom::EffectsConfigWindow>::destroy();
         fw::SingleInstance<skyloom::ImportCategoriesWindow>::destroy();
+        fw::SingleInstance<skyloom::PreviewWindow>::destroy();
     }
 
     QString data(const QString& relative) const {
@@ -184,9 +178,8 @@ protected:
     std::shared_ptr<fw::RecordingDialogSink> dialogs = std::make_shared<fw::RecordingDialogSink>();
     UpdateThread thread;
     int previewHides = 0;
-    int previews = 0;
     int reloads = 0;
-    QStringList opened;
+    fw::OpenRecorder opener; // files handed to their default application
 };
 
 } // namespace paneltest
