@@ -17,7 +17,7 @@
 #include "main/categories/picturesummary.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
-#include "main/cycle/cycleneighbours.h"
+#include "main/cycle/cycleshell.h"
 #include "main/metadata/hooks.h"
 #include "main/preprocess/preprocesswindow.h"
 #include "main/selection/module1selection.h"
@@ -27,6 +27,7 @@
 #include "main/state/seams.h"
 #include "main/state/settings.h"
 #include "main/trigger/changetrigger.h"
+#include "main/trigger/pictureinpicturelist.h"
 #include "main/ui/categorypanel/attach.h"
 #include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/dialogs/appexclusionswindow.h"
@@ -58,6 +59,33 @@ namespace skyloom::wiring {
 
 namespace {
 
+// What the change cycle calls of the application object and the windows.
+class CycleShell : public cycle::Shell {
+public:
+    fw::Date startDate() const override { return app().appStartDate; }
+    void setChangeIcon() override { app().SetChangeIcon(); }
+    void setClassicActive() override { app().SetClassicActive(); }
+    void quit() override {
+        app().quitting = true;
+        app().quit(0);
+    }
+    bool hasMessages() const override { return !frmMessage()->txtMessages()->Text().isEmpty(); }
+    void showMessages() override { frmMessage()->Show(); }
+    bool currentWallpapersVisible() const override {
+        return currentWallpapersExists() && AdvMenu_CurrentWallpaper()->Visible();
+    }
+    void showCurrentWallpaper(int k, const QString& picture, const QString& category,
+                              const QString& shownName) override {
+        Module1::showThumbnail(picture, category, k);
+        CurrentWallpapersPanel* panel = AdvMenu_CurrentWallpaper();
+        panel->btnMon(k)->setText(shownName);
+        panel->txtFull(k)->setText(picture);
+        panel->btnDeleteFile(k)->setEnabled(true);
+        panel->btnRepeat(k)->setEnabled(true);
+    }
+    void writePictureInPictureList() override { Module1::displayZIV(); }
+};
+
 // The change cycle and the category-update thread of main/cycle.
 void installChangeCycle() {
     cyclelink::Entries& link = cyclelink::entries();
@@ -74,25 +102,7 @@ void installChangeCycle() {
         return Module1::changeThread.get();
     };
 
-    cycle::ApplicationHooks hooks;
-    hooks.startDate = [] {
-        return app().appStartDate;
-    };
-    hooks.setChangeIcon = [] {
-        app().SetChangeIcon();
-    };
-    hooks.setClassicActive = [] {
-        app().SetClassicActive();
-    };
-    hooks.quit = [] {
-        app().quitting = true;
-        app().quit(0);
-    };
-    cycle::setApplicationHooks(std::move(hooks));
-    cycle::setMessageWindow({[] { return !frmMessage()->txtMessages()->Text().isEmpty(); },
-                             [] {
-                                 frmMessage()->Show();
-                             }});
+    cycle::setShell(std::make_shared<CycleShell>());
 }
 
 // The status menu and pause switch, the floating panels, the previews, the change history,
@@ -104,16 +114,6 @@ void installStatusParts() {
                                          app().quitting = true;
                                          app().quit(0);
                                      }});
-    cycle::setCurrentWallpapersPanel(
-        {[] { return currentWallpapersExists() && AdvMenu_CurrentWallpaper()->Visible(); },
-         [](int k, const QString& picture, const QString& category, const QString& shownName) {
-             Module1::showThumbnail(picture, category, k);
-             CurrentWallpapersPanel* panel = AdvMenu_CurrentWallpaper();
-             panel->btnMon(k)->setText(shownName);
-             panel->txtFull(k)->setText(picture);
-             panel->btnDeleteFile(k)->setEnabled(true);
-             panel->btnRepeat(k)->setEnabled(true);
-         }});
     categories::setFloatingPanelPicker({[] { AdvMenu_Cats1()->lstCategories()->DeleteAllRows(); },
                                         [](const QString& name) {
                                             AdvMenu_Cats1()->lstCategories()->AddRow(name);

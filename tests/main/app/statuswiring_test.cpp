@@ -6,7 +6,7 @@
 #include "main/app/wiring.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/neighbours.h"
-#include "main/cycle/cycleneighbours.h"
+#include "main/cycle/cycleshell.h"
 #include "main/ui/dialogs/appexclusionswindow.h"
 #include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/status/categoriespanel.h"
@@ -45,7 +45,6 @@ protected:
     }
     void TearDown() override {
         fw::setDialogSink(nullptr);
-        skyloom::cycle::setCurrentWallpapersPanel({});
         skyloom::categories::setFloatingPanelPicker({});
         fw::SingleInstance<skyloom::CurrentWallpapersPanel>::destroy();
         fw::SingleInstance<skyloom::CategoriesPanel>::destroy();
@@ -56,12 +55,13 @@ protected:
         ShellTest::TearDown();
     }
     std::shared_ptr<fw::RecordingDialogSink> sink = std::make_shared<fw::RecordingDialogSink>();
+    // The start-up's shell gives way to the one before after each test.
+    skyloom::cycle::ScopedShell cycleShell_{nullptr};
 };
 
 } // namespace
 
 TEST_F(StatusWiring, EveryStatusEntryIsInstalled) {
-    EXPECT_TRUE(skyloom::cycle::currentWallpapersPanel().visible);
     EXPECT_TRUE(skyloom::categories::floatingPanelPicker().add);
 
     skyloom::hidePreviewWindow(); // builds no window
@@ -89,16 +89,17 @@ TEST_F(StatusWiring, WithoutATrayTheStatusMenuStillWorks) {
 }
 
 TEST_F(StatusWiring, TheChangeCycleRefreshesOnlyAVisiblePanel) {
-    const skyloom::cycle::CurrentWallpapersPanel& link = skyloom::cycle::currentWallpapersPanel();
-    EXPECT_FALSE(link.visible());
+    skyloom::cycle::Shell& link = skyloom::cycle::shell();
+    EXPECT_FALSE(link.currentWallpapersVisible());
     EXPECT_FALSE(skyloom::currentWallpapersExists());
     skyloom::CurrentWallpapersPanel* panel = skyloom::AdvMenu_CurrentWallpaper();
     panel->Show();
     panel->btnRepeat(2)->setEnabled(false);
     panel->btnDeleteFile(2)->setEnabled(false);
     M::lastCategories[2] = QStringLiteral("Sea");
-    ASSERT_TRUE(link.visible());
-    link.showRow(2, QStringLiteral("/pics/a.jpg"), QStringLiteral("Sea"), QStringLiteral("a.jpg"));
+    ASSERT_TRUE(link.currentWallpapersVisible());
+    link.showCurrentWallpaper(2, QStringLiteral("/pics/a.jpg"), QStringLiteral("Sea"),
+                              QStringLiteral("a.jpg"));
     EXPECT_EQ(panel->btnMon(2)->Text(), QStringLiteral("a.jpg"));
     EXPECT_EQ(panel->txtFull(2)->Text(), QStringLiteral("/pics/a.jpg"));
     EXPECT_EQ(panel->category(2), QStringLiteral("Sea"));

@@ -7,7 +7,7 @@
 #include "main/categories/neighbours.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
-#include "main/cycle/cycleneighbours.h"
+#include "main/cycle/cycleshell.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/debuglist.h"
 #include "main/state/seams.h"
@@ -42,8 +42,6 @@ protected:
         M::changeThread.reset();
         M::catThread.reset();
         M::catListing.reset();
-        skyloom::cycle::setApplicationHooks({});
-        skyloom::cycle::setMessageWindow({});
         M::seams::GetMonitorInfo = nullptr;
         skyloom::PreferencesWindow::eventHandlers() = {};
         skyloom::AboutWindow::openHandler() = {};
@@ -54,6 +52,8 @@ protected:
         fw::SingleInstance<skyloom::DebugWindow>::destroy();
         ShellTest::TearDown();
     }
+    // The start-up's shell gives way to the one before after each test.
+    skyloom::cycle::ScopedShell cycleShell_{nullptr};
 };
 
 } // namespace
