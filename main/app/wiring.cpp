@@ -13,8 +13,8 @@
 #include "main/app/startupsequence.h"
 #include "main/app/statuspictures.h"
 #include "main/app/workerqueue.h"
-#include "main/categories/neighbours.h"
 #include "main/categories/picturesummary.h"
+#include "main/categories/storewindows.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleshell.h"
@@ -86,6 +86,30 @@ public:
     void writePictureInPictureList() override { Module1::displayZIV(); }
 };
 
+// What the category store calls of the windows, the metadata reader and the update thread.
+class StoreWindows : public categories::StoreWindows {
+public:
+    void clearFloatingPanel() override { AdvMenu_Cats1()->lstCategories()->DeleteAllRows(); }
+    void addToFloatingPanel(const QString& name) override {
+        AdvMenu_Cats1()->lstCategories()->AddRow(name);
+    }
+    void clearPreProcessPicker() override {
+        frmPreProcess()->cboPreProcessCategory()->DeleteAllRows();
+    }
+    void addToPreProcessPicker(const QString& name) override {
+        frmPreProcess()->cboPreProcessCategory()->AddRow(name);
+    }
+    bool newCategoryProgressVisible() const override {
+        return dialogs::newCategoryProgressVisible();
+    }
+    void showNewCategoryProgress(const QString& text) override {
+        dialogs::showNewCategoryProgress(text);
+    }
+    QString pictureSummary(const QString& path) const override { return Module1::getXMPData(path); }
+    void debugLine(const QString& text) override { Module1::addDebug(text); }
+    fw::Thread* categoryUpdateThread() const override { return cyclelink::categoryThread(); }
+};
+
 // The change cycle and the category-update thread of main/cycle.
 void installChangeCycle() {
     cyclelink::Entries& link = cyclelink::entries();
@@ -114,10 +138,6 @@ void installStatusParts() {
                                          app().quitting = true;
                                          app().quit(0);
                                      }});
-    categories::setFloatingPanelPicker({[] { AdvMenu_Cats1()->lstCategories()->DeleteAllRows(); },
-                                        [](const QString& name) {
-                                            AdvMenu_Cats1()->lstCategories()->AddRow(name);
-                                        }});
     PreviewWindow::sizeKeeper() = {[](int width, int height) {
                                        Module1::previewWidth = width;
                                        Module1::previewHeight = height;
@@ -149,17 +169,7 @@ void installPreferencesAboutAndDebug() {
     Module1::setDebugList([]() -> fw::ListBox* {
         return frmDebugExists() || !app().quitting ? frmDebug()->debugList() : nullptr;
     });
-    categories::setDebugLine([](const QString& text) { Module1::addDebug(text); });
     selection::setDebugSink([](const QString& text) { Module1::addDebug(text); });
-}
-
-// The pre-processing dialog: the category store fills its picker.
-void installPreProcess() {
-    categories::setPreProcessPicker(
-        {[] { frmPreProcess()->cboPreProcessCategory()->DeleteAllRows(); },
-         [](const QString& name) {
-             frmPreProcess()->cboPreProcessCategory()->AddRow(name);
-         }});
 }
 
 } // namespace
@@ -168,7 +178,7 @@ void installApplication() {
     installChangeCycle();
     installStatusParts();
     installPreferencesAboutAndDebug();
-    installPreProcess();
+    categories::setStoreWindows(std::make_shared<StoreWindows>());
     ui::setQuittingSource([] { return app().quitting; });
     settingsfile::installSettingsSaver();
 
@@ -180,12 +190,8 @@ void installApplication() {
         frmSkyloom()->skipStart = value;
     };
 
-    // The metadata reader: the pictures' summaries, and its long loops give way to other threads.
-    categories::setPictureSummary([](const QString& path) { return Module1::getXMPData(path); });
+    // The metadata reader's long loops give way to other threads.
     metadata::setYield([] { fw::yieldThread(); });
-
-    categories::setCategoryUpdateThread([] { return cyclelink::categoryThread(); });
-    categories::setPreviewHider([] { hidePreviewWindow(); });
 
     selection::setMessageSink([](const QString& line) { frmMessage()->appendIssue(line); });
     // The settings reader surveys the screens when the stored desktop width is empty or 0.
@@ -193,8 +199,7 @@ void installApplication() {
         Module1::GetMonitorInfo(mode);
     };
 
-    // The store's dialogs: the new-category window and the preferences' exclusions "Setup".
-    dialogs::installNewCategoryWindow();
+    // The preferences' exclusions "Setup".
     dialogs::attachPreferencesButtons(*frmPreferences());
 
     MainWindow::EventHandlers& events = MainWindow::eventHandlers();

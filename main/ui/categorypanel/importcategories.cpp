@@ -2,7 +2,7 @@
 
 #include "main/categories/categorylist.h"
 #include "main/categories/createcategories.h"
-#include "main/categories/neighbours.h"
+#include "main/categories/storewindows.h"
 #include "main/state/module1.h"
 #include "main/ui/categorypanel/panelrules.h"
 #include "main/ui/dialogs/helppage.h"

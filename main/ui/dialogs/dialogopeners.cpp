@@ -1,6 +1,5 @@
 #include "main/ui/dialogs/dialogopeners.h"
 
-#include "main/categories/neighbours.h"
 #include "main/ui/dialogs/exclusionswindow.h"
 #include "main/ui/dialogs/newcategorywindow.h"
 #include "main/ui/dialogs/newgroupingwindow.h"
@@ -14,14 +13,14 @@ void showNewCategory() {
     frmNewCategory()->Show();
 }
 
-void installNewCategoryWindow() {
-    categories::setNewCategoryProgress(
-        {[] { return frmNewCategoryExists() && frmNewCategory()->Visible(); },
-         [](const QString& text) {
-             fw::Label* notice = frmNewCategory()->txtNotice();
-             notice->setText(text);
-             notice->widget()->repaint();
-         }});
+bool newCategoryProgressVisible() {
+    return frmNewCategoryExists() && frmNewCategory()->Visible();
+}
+
+void showNewCategoryProgress(const QString& text) {
+    fw::Label* notice = frmNewCategory()->txtNotice();
+    notice->setText(text);
+    notice->widget()->repaint();
 }
 
 void attachMainWindowButtons(MainWindow& main) {

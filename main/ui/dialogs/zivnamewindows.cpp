@@ -2,7 +2,7 @@
 #include "main/ui/dialogs/zivnamewindows.h"
 
 #include "main/categories/categorylist.h"
-#include "main/categories/neighbours.h"
+#include "main/categories/storewindows.h"
 #include "main/ui/dialogs/controlstyle.h"
 #include "main/ui/dialogs/dialogformats.h"
 #include "main/ui/dialogs/namedialog.h"

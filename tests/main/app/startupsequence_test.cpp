@@ -3,7 +3,7 @@
 #include "main/app/app.h"
 #include "main/app/bottombuttons.h"
 #include "main/app/wiring.h"
-#include "main/categories/neighbours.h"
+#include "main/categories/storewindows.h"
 #include "platform/webservice.h"
 #include "shellfixture.h"
 #include "tests/support/httpserver.h"
@@ -185,11 +185,15 @@ TEST_F(StartUpSequence, TheVersionCheckAsksOnlyForANewerVersionAndNeverBlocksThe
 TEST_F(StartUpSequence, ExclusionsThatFailToLoadLeaveCategorySavingOn) {
     // The exclusions file cannot be read, and reporting that fails as well.
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Skyloom/appExclusions.cfg")));
-    skyloom::categories::setDebugLine([](const QString& line) {
-        if (line.contains(QStringLiteral("appExclusions.cfg"))) {
-            throw std::runtime_error("exclusions unreadable");
+    class FailingReport : public skyloom::categories::StoreWindows {
+    public:
+        void debugLine(const QString& line) override {
+            if (line.contains(QStringLiteral("appExclusions.cfg"))) {
+                throw std::runtime_error("exclusions unreadable");
+            }
         }
-    });
+    };
+    const skyloom::categories::ScopedStoreWindows failing(std::make_shared<FailingReport>());
     EXPECT_THROW(frmSkyloom(), std::runtime_error);
     EXPECT_FALSE(M::noSettingUpdate);
 }

@@ -5,7 +5,7 @@
 #include "main/app/bottombuttons.h"
 #include "main/app/wiring.h"
 #include "main/categories/categorylist.h"
-#include "main/categories/neighbours.h"
+#include "main/categories/storewindows.h"
 #include "main/cycle/cycleshell.h"
 #include "main/ui/dialogs/appexclusionswindow.h"
 #include "main/ui/dialogs/previewwindow.h"
@@ -45,7 +45,6 @@ protected:
     }
     void TearDown() override {
         fw::setDialogSink(nullptr);
-        skyloom::categories::setFloatingPanelPicker({});
         fw::SingleInstance<skyloom::CurrentWallpapersPanel>::destroy();
         fw::SingleInstance<skyloom::CategoriesPanel>::destroy();
         fw::SingleInstance<skyloom::PreviewWindow>::destroy();
@@ -57,12 +56,12 @@ protected:
     std::shared_ptr<fw::RecordingDialogSink> sink = std::make_shared<fw::RecordingDialogSink>();
     // The start-up's shell gives way to the one before after each test.
     skyloom::cycle::ScopedShell cycleShell_{nullptr};
+    skyloom::categories::ScopedStoreWindows storeWindows_{nullptr};
 };
 
 } // namespace
 
 TEST_F(StatusWiring, EveryStatusEntryIsInstalled) {
-    EXPECT_TRUE(skyloom::categories::floatingPanelPicker().add);
 
     skyloom::hidePreviewWindow(); // builds no window
     EXPECT_FALSE(fw::SingleInstance<skyloom::PreviewWindow>::exists());

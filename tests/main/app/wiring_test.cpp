@@ -4,7 +4,7 @@
 #include "main/app/app.h"
 #include "main/app/cyclelink.h"
 #include "main/app/wiring.h"
-#include "main/categories/neighbours.h"
+#include "main/categories/storewindows.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleshell.h"
@@ -46,7 +46,6 @@ protected:
         skyloom::PreferencesWindow::eventHandlers() = {};
         skyloom::AboutWindow::openHandler() = {};
         M::setDebugList({});
-        skyloom::categories::setDebugLine({});
         skyloom::selection::setDebugSink({});
         fw::SingleInstance<skyloom::AboutWindow>::destroy();
         fw::SingleInstance<skyloom::DebugWindow>::destroy();
@@ -54,6 +53,7 @@ protected:
     }
     // The start-up's shell gives way to the one before after each test.
     skyloom::cycle::ScopedShell cycleShell_{nullptr};
+    skyloom::categories::ScopedStoreWindows storeWindows_{nullptr};
 };
 
 } // namespace
@@ -137,10 +137,9 @@ TEST_F(Wiring, PicturesGetTheMetadataReadersSummary) {
     const QString file = folder.filePath(QStringLiteral("p.jpg"));
     ASSERT_TRUE(fw::saveJPEG(fw::Picture(30, 20), file));
     skyloom::frmPreferences()->chkUseXMP()->setValue(true);
-    EXPECT_EQ(skyloom::categories::pictureSummary(file),
+    EXPECT_EQ(skyloom::categories::storeWindows().pictureSummary(file),
               QStringLiteral("Subject=|Keywords=|Comments=|Title=|Width=30|Height=20|"));
     skyloom::frmPreferences()->chkUseXMP()->setValue(false);
-    skyloom::categories::setPictureSummary({});
 }
 
 TEST_F(Wiring, TheCategoryPanelAndTheImportWindowAreBuiltIn) {

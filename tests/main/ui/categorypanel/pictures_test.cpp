@@ -235,12 +235,20 @@ TEST_F(Pictures, PreviewFollowsTheSelectionWhenAskedFor) {
         label->setText(QString());
         return shown;
     };
+    // A hidden preview follows the selection only when asked to.
+    skyloom::frmPreview()->Hide();
+    previewed(); // the fixture's window starts with a text of its own
     list->setListIndex(1);
     EXPECT_FALSE(previewed());
     skyloom::frmPreferences()->chkAutoPreview()->setValue(true);
     list->setListIndex(2);
     EXPECT_TRUE(previewed());
     frmSkyloom()->btnPreviewWall()->Push();
+    EXPECT_TRUE(previewed());
+    // An open preview follows the selection unasked.
+    skyloom::frmPreferences()->chkAutoPreview()->setValue(false);
+    skyloom::frmPreview()->Show();
+    list->setListIndex(0);
     EXPECT_TRUE(previewed());
 }
 

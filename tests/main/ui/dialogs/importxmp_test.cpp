@@ -2,8 +2,8 @@
 // data folder of its own, on pictures that ImageMagick and exiftool make: filing by keywords,
 // General, a second import, entries that fail, names from keywords, refused paths, Browse, Help.
 #include "main/categories/categorylist.h"
-#include "main/categories/neighbours.h"
 #include "main/categories/picturesummary.h"
+#include "main/categories/storewindows.h"
 #include "main/state/debuglist.h"
 #include "main/state/module1.h"
 #include "main/ui/dialogs/importxmpwindow.h"
@@ -54,7 +54,6 @@ protected:
         prefs->chkXMPRefile()->setValue(false);
         prefs->chkIgnoreSmall()->setValue(false);
         prefs->chkTagCatPlusNorm()->setValue(false);
-        categories::setPictureSummary([](const QString& path) { return M::getXMPData(path); });
         M::setDebugList([] { return frmDebug()->debugList(); });
         fw::setDialogSink(dialogs);
         writeData("categories/categories.lst", "");
@@ -62,7 +61,6 @@ protected:
     }
     void TearDown() override {
         fw::setDialogSink(nullptr);
-        categories::setPictureSummary({});
         M::setDebugList({});
         frmPreferences()->chkUseXMP()->setValue(false);
         frmPreferences()->chkXMPRefile()->setValue(false);
@@ -141,6 +139,13 @@ protected:
     QString a;
     QString b;
     fw::OpenRecorder opener; // the help page is never handed to a browser
+
+    // The store reads the pictures' metadata with the real reader.
+    class Windows : public categories::StoreWindows {
+    public:
+        QString pictureSummary(const QString& path) const override { return M::getXMPData(path); }
+    };
+    categories::ScopedStoreWindows windows_{std::make_shared<Windows>()};
 };
 
 TEST_F(ImportXMP, FilesTaggedPicturesByKeywordsTheRestInGeneralAndNothingTwice) {

@@ -2,8 +2,8 @@
 // category window and its Create, the new grouping dialog, the two picture-in-picture name
 // dialogs and the exclusions editor.
 #include "main/categories/categorylist.h"
-#include "main/categories/neighbours.h"
 #include "main/categories/picturelist.h"
+#include "main/categories/storewindows.h"
 #include "main/state/module1.h"
 #include "main/ui/dialogs/dialogopeners.h"
 #include "main/ui/dialogs/exclusionswindow.h"
@@ -73,13 +73,10 @@ protected:
         frmPreferences()->txtMetaDelimiter()->setText(u";"_s);
         frmPreferences()->chkUseXMP()->setValue(false);
         frmSkyloom()->lstCategories()->DeleteAllRows();
-        categories::setCategoryUpdateThread([this] { return &thread; });
         fw::setDialogSink(sink);
     }
     void TearDown() override {
         fw::setDialogSink(nullptr);
-        categories::setCategoryUpdateThread({});
-        categories::setNewCategoryProgress({});
         destroyDialogs();
         M::preferenceLocation = nullptr;
     }
@@ -130,6 +127,23 @@ protected:
     fw::MessageRecorder messages;
     GatedThread thread;
     std::shared_ptr<ActingSink> sink = std::make_shared<ActingSink>();
+
+    // The store reaches the test's update thread and the new-category window's progress label.
+    class Windows : public categories::StoreWindows {
+    public:
+        explicit Windows(StoreDialogs& test) : test_(test) {}
+        fw::Thread* categoryUpdateThread() const override { return &test_.thread; }
+        bool newCategoryProgressVisible() const override {
+            return dialogs::newCategoryProgressVisible();
+        }
+        void showNewCategoryProgress(const QString& text) override {
+            dialogs::showNewCategoryProgress(text);
+        }
+
+    private:
+        StoreDialogs& test_;
+    };
+    categories::ScopedStoreWindows windows_{std::make_shared<Windows>(*this)};
 };
 
 // --- New category ---------------------------------------------------------------------------
@@ -334,7 +348,6 @@ TEST_F(StoreDialogs, BrowseFillsTheWatchFolderAndRemembersIt) {
 }
 
 TEST_F(StoreDialogs, AddingPicturesShowsTheirShortenedPathsWhileTheWindowIsShown) {
-    dialogs::installNewCategoryWindow();
     // Remote addresses reach the progress line without a file behind them.
     const QString forty = u"http://example.com/"_s + QString(17, u'a') + u".xyz"_s;
     const QString fortyOne = u"http://example.com/"_s + QString(18, u'b') + u".xyz"_s;
@@ -355,7 +368,6 @@ TEST_F(StoreDialogs, AddingPicturesShowsTheirShortenedPathsWhileTheWindowIsShown
 }
 
 TEST_F(StoreDialogs, TheOpenerShowsTheNewCategoryWindow) {
-    dialogs::installNewCategoryWindow();
     dialogs::showNewCategory();
     ASSERT_TRUE(frmNewCategoryExists());
     EXPECT_TRUE(frmNewCategory()->Visible());
