@@ -37,7 +37,6 @@
 #include "main/ui/dialogs/messagewindow.h"
 #include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
-#include "main/ui/effectseditor/neighbours.h"
 #include "main/ui/effectslibrary/effectspagebuttons.h"
 #include "main/ui/mainpages/pagewiring.h"
 #include "main/ui/mainpages/pipprofiles.h"
@@ -181,14 +180,6 @@ void installApplication() {
     categories::setStoreWindows(std::make_shared<StoreWindows>());
     ui::setQuittingSource([] { return app().quitting; });
     settingsfile::installSettingsSaver();
-
-    EditorNeighbours& editor = neighbours();
-    editor.skipStart = [] {
-        return frmSkyloom()->skipStart;
-    };
-    editor.setSkipStart = [](int value) {
-        frmSkyloom()->skipStart = value;
-    };
 
     // The metadata reader's long loops give way to other threads.
     metadata::setYield([] { fw::yieldThread(); });
