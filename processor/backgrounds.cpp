@@ -59,9 +59,20 @@ void drawGradient(int monitor) {
     try {
         top = getTopAverageColor(monitor);
     } catch (const std::exception&) {
+        // An unreadable top band leaves the gradient black at the top, without a message.
     }
     const QColor bottom = getBottomAverageColor(monitor);
     Filters::drawVerticalGradient(fw::deref(backgroundSlot(monitor), "no background"), top, bottom);
+}
+
+Filters::EffectChain backgroundEffects() {
+    Filters::EffectChain chain;
+    chain.list = cboBackgroundImage;
+    chain.red = spnBackgroundRed;
+    chain.green = spnBackgroundGreen;
+    chain.blue = spnBackgroundBlue;
+    chain.tint = colBackTint;
+    return chain;
 }
 
 void drawBackgroundImage(int monitor, bool spanning) {
@@ -80,13 +91,7 @@ void drawBackgroundImage(int monitor, bool spanning) {
             .DrawPicture(source, 0, 0, width, height, 0, 0, source.Width(), source.Height());
     }
     fw::PicturePtr working = target;
-    Filters::EffectChain chain;
-    chain.list = cboBackgroundImage;
-    chain.red = spnBackgroundRed;
-    chain.green = spnBackgroundGreen;
-    chain.blue = spnBackgroundBlue;
-    chain.tint = colBackTint;
-    Filters::processBackgroundChain(working, chain, spnImageProcessBlue);
+    Filters::processBackgroundChain(working, backgroundEffects(), spnImageProcessBlue);
     fw::deref(working, "a background effect gave no picture");
     target = working;
 }

@@ -2,6 +2,8 @@
 // The backgrounds made from a monitor's own picture: average colour, gradient and the
 // stretched, filtered copy.
 
+#include "processor/filters/effectlist.h"
+
 #include <QColor>
 #include <QString>
 
@@ -17,5 +19,7 @@ void drawGradient(int monitor);
 // background(monitor) becomes imageStore(monitor) stretched over it (the monitor's size, or
 // the full desktop when spanning), run through the background effect list, levels and tint.
 void drawBackgroundImage(int monitor, bool spanning);
+// The loaded profile's background effect list, levels and tint.
+Filters::EffectChain backgroundEffects();
 
 } // namespace slproc::Module1

@@ -16,6 +16,7 @@
 #include "processor/picturelimits.h"
 #include "processor/profilereader.h"
 
+#include <QSize>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -72,12 +73,8 @@ void makeBackground(int monitor) {
         target.image().fill(colBackground);
     }
     if (rdoBackgroundAuto) {
-        QColor colour(0, 0, 0);
-        try {
-            colour = getAverageColor(monitor);
-        } catch (const std::exception&) {
-        }
-        fw::deref(Module1::background[n]).image().fill(colour);
+        // The sampler reports its own failure and gives black.
+        fw::deref(Module1::background[n]).image().fill(getAverageColor(monitor));
     }
     if (rdoBackgroundGradient) {
         drawGradient(monitor);
@@ -91,40 +88,30 @@ void makeBackground(int monitor) {
     }
 }
 
-void perMonitorChain(int monitor, PictureOffsets& offsets) {
+// The monitor's profile loaded; gives the box the picture is fitted to. A task bar the profile
+// makes room for lowers the monitor's height.
+QSize loadMonitorProfile(int monitor) {
     const size_t n = static_cast<size_t>(monitor);
-    const auto debugLine = [](const QString& text) {
-        if (debug == 1) {
-            addDebug(text);
-        }
-    };
-    debugLine(QStringLiteral("Effects processing starts for monitor/piece ") +
-              QString::number(monitor));
-    compositeImage = blackPicture(ADDesktopWidth[n], ADDesktopHeight[n]);
     loadEffects(QStringLiteral("Monitor ") + QString::number(monitor));
-    TaskBarHeight = numberOf(spnTaskBarSize);
-    if (!chkResizeTaskbar) {
-        TaskBarHeight = 0;
-    }
-    int targetWidth = ADDesktopWidth[n];
-    int targetHeight = ADDesktopHeight[n];
+    TaskBarHeight = chkResizeTaskbar ? numberOf(spnTaskBarSize) : 0;
+    QSize target(ADDesktopWidth[n], ADDesktopHeight[n]);
     if (!chkMultiOverscale && chkResizeTaskbar) {
         const long long lowered = static_cast<long long>(ADDesktopHeight[n]) - TaskBarHeight;
         requirePictureSize(ADDesktopWidth[n], lowered);
-        targetHeight = static_cast<int>(lowered);
-        ADDesktopHeight[n] = targetHeight;
+        target.setHeight(static_cast<int>(lowered));
+        ADDesktopHeight[n] = target.height();
     }
     if (chkResizeMax) {
-        targetWidth = numberOf(spnResizeMaxWidth);
-        targetHeight = numberOf(spnResizeMaxHeight);
+        target = QSize(numberOf(spnResizeMaxWidth), numberOf(spnResizeMaxHeight));
     }
-    if (chkTileImage) {
-        debugLine(QStringLiteral("Creating a tile image"));
-        createTileImage(monitor);
-    }
-    debugLine(QStringLiteral("Background processing begins"));
-    makeBackground(monitor);
+    return target;
+}
 
+// The profile's resize rules, in their order, against the box.
+void resizePicture(int monitor, QSize target) {
+    const size_t n = static_cast<size_t>(monitor);
+    int targetWidth = target.width();
+    int targetHeight = target.height();
     // The rules see the file's own size while the picture is still the one opened.
     const auto size = [&]() -> QSize {
         fw::deref(imageStore[n]);
@@ -133,10 +120,7 @@ void perMonitorChain(int monitor, PictureOffsets& offsets) {
     if (rdoResizeLarger && (size().width() > targetWidth || size().height() > targetHeight)) {
         ImageScale(targetWidth, targetHeight, monitor);
     }
-    bool skipResizing = false;
-    if (chkIgnoreResize && size().width() < numberOf(spnIgnoreResize)) {
-        skipResizing = true;
-    }
+    const bool skipResizing = chkIgnoreResize && size().width() < numberOf(spnIgnoreResize);
     if (chkResizeSmall) {
         const double factor = spnResizeSmallAmount / 100.0;
         if (size().width() < spnResizeSmallX) {
@@ -169,18 +153,21 @@ void perMonitorChain(int monitor, PictureOffsets& offsets) {
         requirePictureSize(targetWidth, targetHeight);
         tileImage(monitor, targetWidth, targetHeight);
     }
-    if (chkImageProcess) {
-        debugLine(QStringLiteral("Apply filter effects to main image"));
-        processImage(monitor);
+}
+
+// The border and the drawn frame, round the picture or, with chkFullBorder, the whole monitor.
+void borderPicture(int monitor) {
+    if (chkImageBorder) {
+        processImageBorder(monitor);
     }
-    if (!chkFullBorder) {
-        if (chkImageBorder) {
-            processImageBorder(monitor);
-        }
-        if (chkDrawBorder) {
-            drawBorder(monitor, colBorder);
-        }
+    if (chkDrawBorder) {
+        drawBorder(monitor, colBorder);
     }
+}
+
+// The picture placed on the background, which becomes the monitor's picture.
+void placeOnBackground(int monitor, PictureOffsets& offsets) {
+    const size_t n = static_cast<size_t>(monitor);
     debugLine(QStringLiteral("Apply image positioning on master background - ") + cboPosition);
     position(monitor, offsets);
     debugLine(QStringLiteral("Merge background and foreground images"));
@@ -189,14 +176,34 @@ void perMonitorChain(int monitor, PictureOffsets& offsets) {
         .DrawPicture(fw::deref(imageStore[n]), offsets.x, offsets.y);
     imageStore[n] = Module1::background[n];
     Module1::background[n] = nullptr;
+}
+
+void perMonitorChain(int monitor, PictureOffsets& offsets) {
+    const size_t n = static_cast<size_t>(monitor);
+    debugLine(QStringLiteral("Effects processing starts for monitor/piece ") +
+              QString::number(monitor));
+    compositeImage = blackPicture(ADDesktopWidth[n], ADDesktopHeight[n]);
+    const QSize target = loadMonitorProfile(monitor);
+    if (chkTileImage) {
+        debugLine(QStringLiteral("Creating a tile image"));
+        createTileImage(monitor);
+    }
+    debugLine(QStringLiteral("Background processing begins"));
+    makeBackground(monitor);
+    resizePicture(monitor, target);
+    if (chkImageProcess) {
+        debugLine(QStringLiteral("Apply filter effects to main image"));
+        processImage(monitor);
+    }
+    if (!chkFullBorder) {
+        borderPicture(monitor);
+    }
+    placeOnBackground(monitor, offsets);
     if (chkFullBorder) {
         if (chkImageBorder) {
             debugLine(QStringLiteral("Apply full image bordering"));
-            processImageBorder(monitor);
         }
-        if (chkDrawBorder) {
-            drawBorder(monitor, colBorder);
-        }
+        borderPicture(monitor);
     }
 }
 
@@ -207,8 +214,8 @@ void composeMonitor(int monitor, PictureOffsets& offsets) {
         throw fw::OutOfBoundsException(QStringLiteral("monitor out of range"));
     }
     if (MultiPaper) {
-        if (chkMultiOverscale && debug == 1) {
-            addDebug(QStringLiteral(
+        if (chkMultiOverscale) {
+            debugLine(QStringLiteral(
                 "Apply multi-monitor overscaling, monitor sub positioning changed to Centred"));
         }
     } else {

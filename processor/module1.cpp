@@ -11,6 +11,12 @@ void addDebug(const QString& message) {
     debugLog += QLatin1Char('\r');
 }
 
+void debugLine(const QString& text) {
+    if (debug == 1) {
+        addDebug(text);
+    }
+}
+
 fw::FolderItemPtr dataFolderItem() {
     fw::FolderItemPtr folder =
         fw::deref(preferenceLocation, "no Documents folder").Child(QStringLiteral("Skyloom"));

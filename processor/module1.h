@@ -183,6 +183,8 @@ namespace slproc::Module1 {
 
 // Appends one message to debugLog, ending it with LF then CR (the bytes debug.log keeps).
 void addDebug(const QString& message);
+// addDebug when debugging is on (debug == 1); every pass step's line goes through here.
+void debugLine(const QString& text);
 
 // The data folder <preferenceLocation>/Skyloom; throws the nil-object error when
 // preferenceLocation is not set.

@@ -22,12 +22,6 @@ namespace {
 // JPEG quality of the preview pictures.
 constexpr int kPreviewQuality = 60;
 
-void debugLine(const QString& text) {
-    if (debug == 1) {
-        addDebug(text);
-    }
-}
-
 void saveFailed() {
     if (!SLProcWarnings) {
         fw::MsgBox(QStringLiteral("An error occured whilst trying to save wallpaper"));

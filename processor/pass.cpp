@@ -24,12 +24,6 @@ namespace slproc::Module1 {
 
 namespace {
 
-void debugLine(const QString& text) {
-    if (debug == 1) {
-        addDebug(text);
-    }
-}
-
 void releasePictures() {
     for (size_t i = 1; i < kSlots; ++i) {
         background[i] = nullptr;
@@ -111,6 +105,7 @@ void runPass() {
             requirePictureSize(fullWidth, fullHeight);
             compositeImage = fw::Picture::create(fullWidth, fullHeight);
         } catch (const fw::RuntimeException&) {
+            // A size beyond what a picture may hold is the same failure as no memory, told below.
         }
         if (!compositeImage) {
             fw::MsgBox(QStringLiteral("Could not create wallpaper image, insufficient memory?"));
@@ -188,11 +183,7 @@ private:
 } // namespace
 
 void performWallpaper() {
-    fw::FolderItemPtr folder;
-    try {
-        folder = dataFolderItem();
-    } catch (const fw::RuntimeException&) {
-    }
+    const fw::FolderItemPtr folder = preferenceLocation ? dataFolderItem() : nullptr;
     // Without a data folder there is nothing another pass could be writing.
     if (!folder || !folder->Directory()) {
         runPass();

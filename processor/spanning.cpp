@@ -9,15 +9,11 @@
 namespace slproc::Module1 {
 
 bool spanningDecision() {
-    if (debug == 1) {
-        addDebug(QStringLiteral("Begin check for multi-monitor paper layout - ") + layoutMode);
-    }
+    debugLine(QStringLiteral("Begin check for multi-monitor paper layout - ") + layoutMode);
     const SpanRule rule = spanRule(cboMultiCheck, desktopFullWidth, desktopFullheight);
     const bool horizontal = fw::textEquals(layoutMode, QStringLiteral("Horizontal"));
-    if (debug == 1) {
-        addDebug(horizontal ? QStringLiteral("Horizontal layout begins")
-                            : QStringLiteral("Grid layout begins"));
-    }
+    debugLine(horizontal ? QStringLiteral("Horizontal layout begins")
+                         : QStringLiteral("Grid layout begins"));
     for (int n = 1; n <= MonitorCount; ++n) {
         const fw::PicturePtr& picture = imageStore[static_cast<size_t>(n)];
         fw::deref(picture);
@@ -38,9 +34,7 @@ bool spanningDecision() {
         }
         break;
     }
-    if (debug == 1) {
-        addDebug(QStringLiteral("Multi-monitor pieces created"));
-    }
+    debugLine(QStringLiteral("Multi-monitor pieces created"));
     return true;
 }
 

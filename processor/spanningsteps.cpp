@@ -27,12 +27,6 @@ fw::PicturePtr blackPicture(int width, int height) {
 
 } // namespace
 
-void debugLine(const QString& text) {
-    if (debug == 1) {
-        addDebug(text);
-    }
-}
-
 void loadMultiProfile() {
     loadEffects(QStringLiteral("Monitor Multi"));
     TaskBarHeight = fw::truncToInt(fw::Val(spnTaskBarSize));

@@ -11,9 +11,6 @@
 
 namespace slproc::Module1 {
 
-// A debug line, when debugging is on.
-void debugLine(const QString& text);
-
 // Loads the "Monitor Multi" profile and takes its task-bar height.
 void loadMultiProfile();
 

@@ -7,17 +7,14 @@
 //   process/background<n>.cfg  the alternative background picture of monitor n
 //   usedList<n>.lst            monitor n's history, oldest first, one picture per line
 
+#include "main/cycle/monitorrules.h"
 #include "platform/folderitem.h"
-#include "processor/formats/monitors.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
 
 namespace skyloom::cycle {
-
-using MonitorTexts =
-    std::array<QString, formats::kMonitorCount + 1>; // index n for monitor n; 0 unused
 
 // The lines of wallpaper.cfg: the cap, then papers[1] .. papers[monitorCount] (monitorCount is
 // held to 0 .. 10).

@@ -3,12 +3,16 @@
 // plain values: the history rule, one monitor at a time, groupings and the final verification.
 // The change cycle applies them in this order after its per-monitor pass.
 
-#include "main/cycle/handoverfiles.h"
+#include "processor/formats/monitors.h"
 
 #include <QString>
 #include <QStringList>
+#include <array>
 
 namespace skyloom::cycle {
+
+using MonitorTexts =
+    std::array<QString, formats::kMonitorCount + 1>; // index n for monitor n; 0 unused
 
 // Whether a monitor's new picture joins its history: only with "Prevent reoccurring
 // wallpapers" on, and never a local copy of a web picture (a path holding "flrPaper", letter

@@ -4,6 +4,7 @@
 // when the program starts, before any window or the application's open handler runs; nothing
 // resets them.
 
+#include "main/state/statefiles.h"
 #include "platform/effects.h"
 #include "platform/folderitem.h"
 #include "platform/picture.h"
@@ -124,7 +125,7 @@ inline QStringList supportedFormats = QStringList(8, QString());
 // Multi-monitor exclusions joined by kExclusionSeparator.
 inline QString exclusions;
 
-inline const QString kExclusionSeparator = QStringLiteral("|");
+using statefiles::kExclusionSeparator;
 
 // --- Window sizes, counters and flags -------------------------------------------------------
 inline int previewWidth = 0;

@@ -1,11 +1,7 @@
 #include "main/state/statefiles.h"
 
-#include "main/state/datafolder.h"
-#include "main/state/module1.h"
 #include "platform/conversions.h"
-#include "platform/messagebox.h"
 #include "platform/strings.h"
-#include "platform/textstream.h"
 
 namespace skyloom::statefiles {
 
@@ -16,11 +12,11 @@ QString exclusionsFromLines(const QStringList& lines) {
             kept << line;
         }
     }
-    return kept.join(Module1::kExclusionSeparator);
+    return kept.join(kExclusionSeparator);
 }
 
 QStringList exclusionLines(const QString& exclusions) {
-    return fw::Split(exclusions, Module1::kExclusionSeparator);
+    return fw::Split(exclusions, kExclusionSeparator);
 }
 
 QString timerLine(int minutes) {
@@ -48,58 +44,3 @@ QString versionTitle(const Version& version) {
 }
 
 } // namespace skyloom::statefiles
-
-namespace skyloom::Module1 {
-
-namespace {
-
-fw::FolderItemPtr exclusionsFile() {
-    return dataFile(QStringLiteral("mm-exclusions.cfg"));
-}
-
-} // namespace
-
-void LoadExclusions() {
-    exclusions.clear();
-    const fw::FolderItemPtr file = exclusionsFile();
-    if (!file || !file->Exists()) {
-        saveExclusions();
-        return;
-    }
-    QStringList lines;
-    bool complete = false;
-    fw::TextInputStreamPtr in;
-    try {
-        in = fw::TextInputStream::Open(file);
-        while (!in->EndOfFile()) {
-            lines << in->ReadLine();
-        }
-        complete = true;
-    } catch (...) {
-    }
-    if (in) {
-        in->Close();
-    }
-    exclusions = statefiles::exclusionsFromLines(lines);
-    // A read that failed keeps what came before it, each exclusion still followed by "|".
-    if (!complete && !exclusions.isEmpty()) {
-        exclusions += kExclusionSeparator;
-    }
-}
-
-bool saveExclusions() {
-    try {
-        const fw::FolderItemPtr file = exclusionsFile();
-        const fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
-        for (const QString& line : statefiles::exclusionLines(exclusions)) {
-            out->WriteLine(line);
-        }
-        out->Close();
-        return true;
-    } catch (...) {
-        fw::MsgBox(QStringLiteral("An error occurred whilst attempting to save your exclusions"));
-        return false;
-    }
-}
-
-} // namespace skyloom::Module1

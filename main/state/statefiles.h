@@ -1,8 +1,8 @@
 #pragma once
 // The small state files: the multi-monitor exclusions (mm-exclusions.cfg in the data folder),
 // the remaining change countdown (timer.cfg in the data folder) and the program's version
-// (version.cfg beside the program, read only). The formats are pure functions here; the
-// operations that touch windows are in stateoperations.h.
+// (version.cfg beside the program, read only). The formats are pure functions here; reading and
+// writing the exclusions file is in exclusionsfile.h.
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +10,9 @@
 namespace skyloom::statefiles {
 
 // --- mm-exclusions.cfg: one exclusion per line, UTF-8 ------------------------------------------
+
+// Between the exclusions of the joined list Module1.exclusions.
+inline const QString kExclusionSeparator = QStringLiteral("|");
 
 // The exclusions of the file's lines joined by "|": lines that hold only white space are
 // skipped, the others are taken whole, blanks included.
@@ -38,14 +41,3 @@ Version parseVersion(const QString& firstLine);
 QString versionTitle(const Version& version);
 
 } // namespace skyloom::statefiles
-
-namespace skyloom::Module1 {
-
-// Sets Module1.exclusions from mm-exclusions.cfg; a missing file is created from the empty list.
-// A read failure keeps what was read up to it.
-void LoadExclusions();
-// Writes mm-exclusions.cfg from Module1.exclusions (whole-file write). A failure shows a message
-// and leaves the previous file; returns whether the file was written.
-bool saveExclusions();
-
-} // namespace skyloom::Module1

@@ -1,8 +1,8 @@
 // The exclusions editor's controls and behaviour.
 #include "main/ui/dialogs/exclusionswindow.h"
 
+#include "main/state/exclusionsfile.h"
 #include "main/state/module1.h"
-#include "main/state/statefiles.h"
 #include "main/ui/dialogs/controlstyle.h"
 #include "main/ui/dialogs/dialogformats.h"
 

@@ -1,5 +1,6 @@
 // The exclusions, timer and version formats, and the exclusions file.
 #include "main/state/datafolder.h"
+#include "main/state/exclusionsfile.h"
 #include "main/state/module1.h"
 #include "main/state/statefiles.h"
 #include "platform/filewriter.h"
