@@ -350,4 +350,26 @@ TEST_F(ChangeCycle, RealProcessorUnderXvfbSetsTheRootWindow) {
     EXPECT_TRUE(xprop.readAllStandardOutput().contains("pixmap id"));
 }
 
+TEST(CycleShell, AScopedShellPutsTheOneBeforeBackAndTheNullShellShowsNothing) {
+    struct Holding : Shell {
+        int shown = 0;
+        bool hasMessages() const override { return true; }
+        void showMessages() override { ++shown; }
+    };
+    Shell* const before = &shell();
+    const auto outer = std::make_shared<Holding>();
+    {
+        const ScopedShell first(outer);
+        {
+            const ScopedShell none(nullptr); // the null shell: no window, no messages
+            showPendingMessages();
+            EXPECT_FALSE(shell().currentWallpapersVisible());
+        }
+        EXPECT_EQ(&shell(), outer.get());
+        showPendingMessages();
+        EXPECT_EQ(outer->shown, 1);
+    }
+    EXPECT_EQ(&shell(), before);
+}
+
 } // namespace
