@@ -64,6 +64,9 @@ TEST_F(Wiring, TheShellsThreadEntriesAreTheChangeCyclesThreads) {
     ASSERT_TRUE(M::catThread && M::changeThread);
     EXPECT_EQ(skyloom::cyclelink::categoryThread(), static_cast<fw::Thread*>(M::catThread.get()));
     EXPECT_EQ(skyloom::cyclelink::changeThread(), static_cast<fw::Thread*>(M::changeThread.get()));
+    // The category store reaches the same update thread.
+    EXPECT_EQ(skyloom::categories::categoryUpdateThread(),
+              static_cast<fw::Thread*>(M::catThread.get()));
     EXPECT_TRUE(skyloom::cyclelink::threadIdle(skyloom::cyclelink::changeThread()));
 }
 
