@@ -1,6 +1,7 @@
 #include "main/app/preferenceshandlers.h"
 
 #include "main/app/app.h"
+#include "main/cycle/changeperiod.h"
 #include "main/cycle/nextchange.h"
 #include "main/selection/module1selection.h"
 #include "main/state/datafolder.h"
