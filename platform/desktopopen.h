@@ -2,6 +2,8 @@
 // Handing a web address to the default browser, or a local file or folder to its default
 // application. An open sink, when installed, takes every request instead, so tests start neither.
 
+#include "platform/scopedinstall.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,16 +29,7 @@ using OpenSink = std::function<void(const OpenRequest&)>;
 OpenSink setOpenSink(OpenSink sink);
 
 // Installs a sink for its lifetime and puts the previous one back after.
-class ScopedOpenSink {
-public:
-    explicit ScopedOpenSink(OpenSink sink) : previous_(setOpenSink(std::move(sink))) {}
-    ~ScopedOpenSink() { setOpenSink(std::move(previous_)); }
-    ScopedOpenSink(const ScopedOpenSink&) = delete;
-    ScopedOpenSink& operator=(const ScopedOpenSink&) = delete;
-
-private:
-    OpenSink previous_;
-};
+using ScopedOpenSink = fw::ScopedInstall<OpenSink, &setOpenSink>;
 
 // A sink that records each request in order.
 class OpenRecorder {

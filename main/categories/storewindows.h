@@ -8,6 +8,8 @@
 #include <QString>
 #include <memory>
 
+#include "platform/scopedinstall.h"
+
 namespace fw {
 class Thread;
 }
@@ -42,17 +44,7 @@ StoreWindows& storeWindows();
 std::shared_ptr<StoreWindows> setStoreWindows(std::shared_ptr<StoreWindows> windows);
 
 // Installs store windows for their lifetime (tests).
-class ScopedStoreWindows {
-public:
-    explicit ScopedStoreWindows(std::shared_ptr<StoreWindows> windows)
-        : previous_(setStoreWindows(std::move(windows))) {}
-    ~ScopedStoreWindows() { setStoreWindows(std::move(previous_)); }
-    ScopedStoreWindows(const ScopedStoreWindows&) = delete;
-    ScopedStoreWindows& operator=(const ScopedStoreWindows&) = delete;
-
-private:
-    std::shared_ptr<StoreWindows> previous_;
-};
+using ScopedStoreWindows = fw::ScopedInstall<std::shared_ptr<StoreWindows>, &setStoreWindows>;
 
 // Shorthands for the installed windows' entries that the store and the dialogs call most.
 inline void debugLine(const QString& text) {

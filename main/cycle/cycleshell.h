@@ -5,6 +5,7 @@
 // shell, in place before that and in tests, has no windows and quits through Qt.
 
 #include "platform/date.h"
+#include "platform/scopedinstall.h"
 
 #include <QString>
 #include <memory>
@@ -44,16 +45,7 @@ Shell& shell();
 std::shared_ptr<Shell> setShell(std::shared_ptr<Shell> shell);
 
 // Installs a shell for its lifetime (tests).
-class ScopedShell {
-public:
-    explicit ScopedShell(std::shared_ptr<Shell> shell) : previous_(setShell(std::move(shell))) {}
-    ~ScopedShell() { setShell(std::move(previous_)); }
-    ScopedShell(const ScopedShell&) = delete;
-    ScopedShell& operator=(const ScopedShell&) = delete;
-
-private:
-    std::shared_ptr<Shell> previous_;
-};
+using ScopedShell = fw::ScopedInstall<std::shared_ptr<Shell>, &setShell>;
 
 // Shows the message window when it holds messages.
 void showPendingMessages();
