@@ -1,14 +1,12 @@
 #include "platform/folderitem.h"
 
+#include "platform/desktopopen.h"
 #include "platform/exceptions.h"
 #include "platform/filewriter.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QUrl>
 
 #include <algorithm>
@@ -347,10 +345,7 @@ bool FolderItem::MoveToTrash() {
 }
 
 bool FolderItem::Launch() const {
-    if (!Exists() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        return false;
-    }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path_));
+    return Exists() && openLocalFile(path_);
 }
 
 } // namespace fw

@@ -77,8 +77,8 @@ public:
     // Moves the item into the user's Trash (freedesktop Trash: $XDG_DATA_HOME/Trash, or
     // ~/.local/share/Trash, with files/ and info/<name>.trashinfo), under a unique name.
     bool MoveToTrash();
-    // Opens the item with its default application (Qt's desktop services, never a
-    // shell). True when it was handed over; false for a missing item or without a GUI
+    // Opens the item with its default application (openLocalFile: Qt's desktop services, never
+    // a shell). True when it was handed over; false for a missing item or without a GUI
     // application object.
     bool Launch() const;
 

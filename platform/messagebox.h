@@ -5,6 +5,8 @@
 // error and the call returns at once with the default answer. A message sink, when installed, takes
 // every message instead and supplies the answer; tests use it so that none ever waits on a dialog.
 
+#include "platform/scopedinstall.h"
+
 #include <QString>
 
 #include <functional>
@@ -44,16 +46,7 @@ MessageSink setMessageSink(MessageSink sink);
 void setModalWaitHooks(std::function<void()> before, std::function<void()> after);
 
 // Installs a sink for its lifetime and puts the previous one back after.
-class ScopedMessageSink {
-public:
-    explicit ScopedMessageSink(MessageSink sink) : previous_(setMessageSink(std::move(sink))) {}
-    ~ScopedMessageSink() { setMessageSink(std::move(previous_)); }
-    ScopedMessageSink(const ScopedMessageSink&) = delete;
-    ScopedMessageSink& operator=(const ScopedMessageSink&) = delete;
-
-private:
-    MessageSink previous_;
-};
+using ScopedMessageSink = fw::ScopedInstall<MessageSink, &setMessageSink>;
 
 // A sink that records each message and answers with the default answer, or with the
 // answer set by setAnswer.

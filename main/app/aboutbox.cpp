@@ -1,27 +1,12 @@
 #include "main/app/aboutbox.h"
 
-#include "main/app/neighbours.h"
 #include "main/state/datafolder.h"
 #include "main/ui/preferences/aboutwindow.h"
 #include "main/ui/preferences/debugwindow.h"
+#include "platform/desktopopen.h"
 #include "platform/webservice.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 namespace skyloom::about {
-
-namespace {
-
-void openWebAddress(const QString& url) {
-    if (const auto& open = outside::neighbours().openWebAddress) {
-        open(url);
-        return;
-    }
-    QDesktopServices::openUrl(QUrl(url));
-}
-
-} // namespace
 
 void showAbout() {
     frmAbout()->Show();
@@ -47,16 +32,16 @@ void attachAboutWindow(AboutWindow& w) {
 }
 
 void StaticText12_MouseDown() {
-    openWebAddress(fw::productSiteBase());
+    fw::openWebAddress(fw::productSiteBase());
 }
 
 void StaticText5_MouseDown() {
-    openWebAddress(fw::makerSiteBase());
+    fw::openWebAddress(fw::makerSiteBase());
 }
 
 void PushButton2_Action() {
     if (const fw::FolderItemPtr data = Module1::dataFolder()) {
-        outside::openWithDefault(data->path() + u'/');
+        fw::openLocalFile(data->path() + u'/');
     }
     frmDebug()->Show();
 }

@@ -1,13 +1,19 @@
 #include "main/app/app.h"
 
+#include "main/app/aboutbox.h"
 #include "main/app/cyclelink.h"
-#include "main/app/neighbours.h"
 #include "main/app/statuspictures.h"
 #include "main/categories/categorylist.h"
+#include "main/preprocess/preprocesswindow.h"
 #include "main/state/module1.h"
 #include "main/state/settings.h"
+#include "main/ui/categorypanel/importcategories.h"
+#include "main/ui/dialogs/dialogopeners.h"
+#include "main/ui/dialogs/importxmpwindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "main/ui/status/changelogview.h"
+#include "main/ui/status/statusmenu.h"
 #include "platform/messagebox.h"
 #include "platform/specialfolder.h"
 #include "platform/statusitem.h"
@@ -96,7 +102,7 @@ bool App::_OptionsChangeNow_Action() {
 }
 
 bool App::_OptionsAboutSkyloom_Action() {
-    outside::callOrReport(outside::neighbours().showAbout, "the about box");
+    about::showAbout();
     return false;
 }
 
@@ -109,18 +115,14 @@ bool App::_OptionsQuit_Action() {
                             << "\n";
     }
     Module1::saveSettings();
-    if (const auto& save = outside::neighbours().saveLogFile) {
-        save();
-    }
+    Module1::saveLogFile();
     quitting = true;
     quit(0);
     return false;
 }
 
 bool App::_mnuCreateNewCategory_Action() {
-    if (const auto& show = outside::neighbours().showNewCategory) {
-        show();
-    }
+    dialogs::showNewCategory();
     return true;
 }
 
@@ -141,17 +143,17 @@ bool App::_mnuUpdateAll_Action() {
 }
 
 bool App::_mnuImportFoldersasCategories_Action() {
-    outside::callOrReport(outside::neighbours().showImportCategories, "the folder-import window");
+    frmImportCategories()->Show();
     return true;
 }
 
 bool App::_mnuImportXMPTags_Action() {
-    outside::callOrReport(outside::neighbours().showImportXMP, "the keyword-import window");
+    frmImportXMP()->Show();
     return true;
 }
 
 bool App::_ToolsPreProcessWallpapers_Action() {
-    outside::callOrReport(outside::neighbours().showPreProcess, "the pre-processing window");
+    frmPreProcess()->Show();
     return true;
 }
 
@@ -188,9 +190,9 @@ void statusItemAction(const QString& action) {
     } else if (fw::textEquals(action, u"Force wallpaper change"_s)) {
         cyclelink::performWallpaper(u"FORCE"_s);
     } else if (fw::textEquals(action, u"Enable/Disable Skyloom"_s)) {
-        outside::callOrReport(outside::neighbours().toggleSkyloom, "switching cycling on and off");
+        Module1::ToggleSkyloom();
     } else if (fw::textEquals(action, u"Display tray menu"_s)) {
-        outside::callOrReport(outside::neighbours().showTrayMenu, "the status menu");
+        Module1::showTrayMenu();
     }
 }
 

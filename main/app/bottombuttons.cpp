@@ -1,21 +1,23 @@
 #include "main/app/bottombuttons.h"
 
+#include "main/app/aboutbox.h"
 #include "main/app/app.h"
 #include "main/app/cyclelink.h"
-#include "main/app/neighbours.h"
 #include "main/state/settings.h"
 #include "main/state/threadprocess.h"
+#include "main/ui/dialogs/helppage.h"
 #include "main/ui/dialogs/messagewindow.h"
+#include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "main/ui/status/smallstatefiles.h"
+#include "main/ui/status/thumbnails.h"
+#include "platform/desktopopen.h"
 #include "platform/folderitem.h"
 #include "platform/messagebox.h"
 #include "platform/thread.h"
 #include "platform/webservice.h"
-
-#include <QDesktopServices>
-#include <QUrl>
 
 namespace skyloom::buttons {
 
@@ -23,24 +25,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void closeZiv() {
-    if (const auto& close = outside::neighbours().closeZivGuideBox) {
-        close();
-    }
-}
-
 // frmCal, then frmZiv.
 void closeGuideBoxes() {
     closeCalendarGuideBox();
-    closeZiv();
-}
-
-void openWebAddress(const QString& url) {
-    if (const auto& open = outside::neighbours().openWebAddress) {
-        open(url);
-        return;
-    }
-    QDesktopServices::openUrl(QUrl(url));
+    closeZivGuideBox();
 }
 
 } // namespace
@@ -57,7 +45,7 @@ void TabPanel1_Change() {
     MainWindow* main = frmSkyloom();
     const int page = main->TabPanel1()->Value();
     if (page != MainWindow::kZiV) {
-        closeZiv();
+        closeZivGuideBox();
     }
     closeCalendarGuideBox();
     if (page == MainWindow::kCategories) {
@@ -68,9 +56,7 @@ void TabPanel1_Change() {
         main->tabCatConfig()->setVisible(false);
     }
     if (page == MainWindow::kEffects) {
-        if (const auto& update = outside::neighbours().updatePreviews) {
-            update();
-        }
+        Module1::updatePreviews();
     }
 }
 
@@ -93,12 +79,12 @@ void btnUpdates_Action() {
         fw::MsgBox(u"No download site is configured"_s);
         return;
     }
-    openWebAddress(downloadPageUrl());
+    fw::openWebAddress(downloadPageUrl());
 }
 
 void btnAbout_Action() {
     closeGuideBoxes();
-    outside::callOrReport(outside::neighbours().showAbout, "the about box");
+    about::showAbout();
 }
 
 void btnPrefs_Action() {
@@ -107,22 +93,18 @@ void btnPrefs_Action() {
 
 void btnHelp_Action() {
     closeGuideBoxes();
-    outside::openHelpPage();
+    openHelpPage();
 }
 
 void btnCloseWindow_Action() {
     frmSkyloom()->Hide();
-    if (const auto& hide = outside::neighbours().hidePreview) {
-        hide();
-    }
+    hidePreviewWindow();
     closeGuideBoxes();
 }
 
 void btnQuit_Action() {
     Module1::saveSettings();
-    if (const auto& save = outside::neighbours().saveAppExclusions) {
-        save();
-    }
+    Module1::saveAppExclusions();
     app().quitting = true;
     app().quit(0);
 }

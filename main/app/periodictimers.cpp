@@ -1,12 +1,12 @@
 #include "main/app/periodictimers.h"
 
 #include "main/app/cyclelink.h"
-#include "main/app/neighbours.h"
 #include "main/app/shellrules.h"
 #include "main/state/module1.h"
 #include "main/ui/dialogs/messagewindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "main/ui/status/currentwallpapers.h"
 #include "platform/conversions.h"
 #include "platform/keyboard.h"
 
@@ -49,8 +49,7 @@ void hotkeyHandler_Action() {
             cyclelink::performWallpaper(QStringLiteral("FORCE"));
         }
         if (fw::Keyboard::AsyncKeyDown(kKeyC)) {
-            outside::callOrReport(outside::neighbours().showCurrentWallpapers,
-                                  "the current-wallpapers panel");
+            AdvMenu_CurrentWallpaper()->Show();
         }
     }
     self->setEnabled(true);

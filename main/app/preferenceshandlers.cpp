@@ -1,7 +1,7 @@
 #include "main/app/preferenceshandlers.h"
 
 #include "main/app/app.h"
-#include "main/app/neighbours.h"
+#include "main/cycle/changeperiod.h"
 #include "main/cycle/nextchange.h"
 #include "main/selection/module1selection.h"
 #include "main/state/datafolder.h"
@@ -11,6 +11,7 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferencesrules.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "main/ui/status/smallstatefiles.h"
 #include "platform/conversions.h"
 #include "platform/messagebox.h"
 #include "platform/strings.h"
@@ -151,9 +152,7 @@ void attachPreferencesWindow(PreferencesWindow& w) {
 
 void btnSaveSettings_Action() {
     const bool saved = ui::saveSettings();
-    if (const auto& save = outside::neighbours().saveAppExclusions) {
-        save();
-    }
+    Module1::saveAppExclusions();
     if (saved) {
         fw::MsgBox(u"Settings saved"_s);
     }

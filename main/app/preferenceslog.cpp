@@ -1,10 +1,10 @@
 // The "Log" page of the preferences window: its reload, the preview of the selected entry and
 // the log menu.
-#include "main/app/neighbours.h"
 #include "main/app/preferenceshandlers.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "main/ui/status/changelogview.h"
 #include "platform/codecs.h"
 #include "platform/effects.h"
 #include "platform/folderitem.h"
@@ -34,11 +34,8 @@ fw::PicturePtr openLogPicture(const QString& path) {
     return fw::OpenAsPicture(path);
 }
 
-// Module1.loadLog, through the neighbours' entry.
 void reloadLog() {
-    if (const auto& load = outside::neighbours().loadLog) {
-        load();
-    }
+    Module1::loadLog();
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "main/app/app.h"
 #include "main/app/bottombuttons.h"
 #include "main/app/cyclelink.h"
-#include "main/app/neighbours.h"
 #include "main/app/shellrules.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/groupings.h"
@@ -13,19 +12,24 @@
 #include "main/state/module1.h"
 #include "main/state/settings.h"
 #include "main/state/startup.h"
+#include "main/ui/dialogs/dialogopeners.h"
+#include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/effectseditor/effectsconfig.h"
+#include "main/ui/mainpages/pipprofiles.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "main/ui/status/changelogview.h"
+#include "main/ui/status/smallstatefiles.h"
+#include "main/ui/status/thumbnails.h"
 #include "platform/conversions.h"
+#include "platform/desktopopen.h"
 #include "platform/http.h"
 #include "platform/messagebox.h"
 #include "platform/textstream.h"
 #include "platform/thread.h"
 
-#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QTimer>
-#include <QUrl>
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -119,9 +123,7 @@ void Event_Open(MainWindow& main) {
     }
     app().setupMacMenu();
     Module1::GetMonitorInfo(QString());
-    if (const auto& loadLog = outside::neighbours().loadLog) {
-        loadLog();
-    }
+    Module1::loadLog();
     Module1::updateBuildNumber();
     fillFontLists(main);
     main.minuteTick()->setEnabled(false);
@@ -129,15 +131,11 @@ void Event_Open(MainWindow& main) {
     Module1::loadSettings();
     loadPreviewWindow();
     Module1::loadGroupings();
-    if (const auto& loadPips = outside::neighbours().loadPips) {
-        loadPips();
-    }
+    Module1::loadPips();
     {
         const Module1::SettingUpdatesHeld held;
         Module1::LoadCategories();
-        if (const auto& loadExclusions = outside::neighbours().loadAppExclusions) {
-            loadExclusions();
-        }
+        Module1::loadAppExclusions();
     }
     PreferencesWindow& preferences = *frmPreferences();
     if (!preferences.chkStartMin()->Value()) {
@@ -153,26 +151,20 @@ void Event_Open(MainWindow& main) {
     if (main.lstCategories()->ListCount() > 0) {
         main.lstCategories()->setListIndex(0);
     }
-    if (const auto& update = outside::neighbours().updatePreviews) {
-        update();
-    }
+    Module1::updatePreviews();
     armChangeAtStartup(main, preferences);
     main.repaint();
     cyclelink::createWorkerThreads();
     if (main.lstCategories()->ListCount() == 0 &&
         fw::askYesNo(u"Welcome to Skyloom, would you like to set up a wallpaper category now?"_s,
                      true, u"Skyloom 6"_s)) {
-        if (const auto& show = outside::neighbours().showNewCategory) {
-            show();
-        }
+        dialogs::showNewCategory();
     }
 }
 
 void Event_Close(MainWindow& main) {
     main.Hide();
-    if (const auto& hide = outside::neighbours().hidePreview) {
-        hide();
-    }
+    hidePreviewWindow();
 }
 
 void Event_MouseMove(MainWindow& main, int x, int y) {
@@ -227,11 +219,7 @@ void runVersionCheck() {
             false)) {
         return;
     }
-    if (const auto& open = outside::neighbours().openWebAddress) {
-        open(buttons::downloadPageUrl());
-    } else {
-        QDesktopServices::openUrl(QUrl(buttons::downloadPageUrl()));
-    }
+    fw::openWebAddress(buttons::downloadPageUrl());
     app().quitting = true;
     // Quit from the main thread, after this thread has ended.
     QTimer::singleShot(0, [] { app().quit(0); });

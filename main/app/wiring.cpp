@@ -8,17 +8,16 @@
 #include "main/app/changecountdown.h"
 #include "main/app/cyclelink.h"
 #include "main/app/menubar.h"
-#include "main/app/neighbours.h"
 #include "main/app/periodictimers.h"
 #include "main/app/preferenceshandlers.h"
 #include "main/app/startupsequence.h"
 #include "main/app/statuspictures.h"
 #include "main/app/workerqueue.h"
-#include "main/categories/neighbours.h"
 #include "main/categories/picturesummary.h"
+#include "main/categories/storewindows.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
-#include "main/cycle/cycleneighbours.h"
+#include "main/cycle/cycleshell.h"
 #include "main/metadata/hooks.h"
 #include "main/preprocess/preprocesswindow.h"
 #include "main/selection/module1selection.h"
@@ -28,6 +27,7 @@
 #include "main/state/seams.h"
 #include "main/state/settings.h"
 #include "main/trigger/changetrigger.h"
+#include "main/trigger/pictureinpicturelist.h"
 #include "main/ui/categorypanel/attach.h"
 #include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/dialogs/appexclusionswindow.h"
@@ -37,7 +37,6 @@
 #include "main/ui/dialogs/messagewindow.h"
 #include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
-#include "main/ui/effectseditor/neighbours.h"
 #include "main/ui/effectslibrary/effectspagebuttons.h"
 #include "main/ui/mainpages/pagewiring.h"
 #include "main/ui/mainpages/pipprofiles.h"
@@ -59,6 +58,57 @@ namespace skyloom::wiring {
 
 namespace {
 
+// What the change cycle calls of the application object and the windows.
+class CycleShell : public cycle::Shell {
+public:
+    fw::Date startDate() const override { return app().appStartDate; }
+    void setChangeIcon() override { app().SetChangeIcon(); }
+    void setClassicActive() override { app().SetClassicActive(); }
+    void quit() override {
+        app().quitting = true;
+        app().quit(0);
+    }
+    bool hasMessages() const override { return !frmMessage()->txtMessages()->Text().isEmpty(); }
+    void showMessages() override { frmMessage()->Show(); }
+    bool currentWallpapersVisible() const override {
+        return currentWallpapersExists() && AdvMenu_CurrentWallpaper()->Visible();
+    }
+    void showCurrentWallpaper(int k, const QString& picture, const QString& category,
+                              const QString& shownName) override {
+        Module1::showThumbnail(picture, category, k);
+        CurrentWallpapersPanel* panel = AdvMenu_CurrentWallpaper();
+        panel->btnMon(k)->setText(shownName);
+        panel->txtFull(k)->setText(picture);
+        panel->btnDeleteFile(k)->setEnabled(true);
+        panel->btnRepeat(k)->setEnabled(true);
+    }
+    void writePictureInPictureList() override { Module1::displayZIV(); }
+};
+
+// What the category store calls of the windows, the metadata reader and the update thread.
+class StoreWindows : public categories::StoreWindows {
+public:
+    void clearFloatingPanel() override { AdvMenu_Cats1()->lstCategories()->DeleteAllRows(); }
+    void addToFloatingPanel(const QString& name) override {
+        AdvMenu_Cats1()->lstCategories()->AddRow(name);
+    }
+    void clearPreProcessPicker() override {
+        frmPreProcess()->cboPreProcessCategory()->DeleteAllRows();
+    }
+    void addToPreProcessPicker(const QString& name) override {
+        frmPreProcess()->cboPreProcessCategory()->AddRow(name);
+    }
+    bool newCategoryProgressVisible() const override {
+        return dialogs::newCategoryProgressVisible();
+    }
+    void showNewCategoryProgress(const QString& text) override {
+        dialogs::showNewCategoryProgress(text);
+    }
+    QString pictureSummary(const QString& path) const override { return Module1::getXMPData(path); }
+    void debugLine(const QString& text) override { Module1::addDebug(text); }
+    fw::Thread* categoryUpdateThread() const override { return cyclelink::categoryThread(); }
+};
+
 // The change cycle and the category-update thread of main/cycle.
 void installChangeCycle() {
     cyclelink::Entries& link = cyclelink::entries();
@@ -75,86 +125,18 @@ void installChangeCycle() {
         return Module1::changeThread.get();
     };
 
-    cycle::ApplicationHooks hooks;
-    hooks.startDate = [] {
-        return app().appStartDate;
-    };
-    hooks.setChangeIcon = [] {
-        app().SetChangeIcon();
-    };
-    hooks.setClassicActive = [] {
-        app().SetClassicActive();
-    };
-    hooks.quit = [] {
-        app().quitting = true;
-        app().quit(0);
-    };
-    cycle::setApplicationHooks(std::move(hooks));
-    cycle::setMessageWindow({[] { return !frmMessage()->txtMessages()->Text().isEmpty(); },
-                             [] {
-                                 frmMessage()->Show();
-                             }});
+    cycle::setShell(std::make_shared<CycleShell>());
 }
 
 // The status menu and pause switch, the floating panels, the previews, the change history,
 // the preview window and the program exclusions of main/ui/status and main/ui/dialogs.
 void installStatusParts() {
-    outside::Neighbours& outside = outside::neighbours();
-    outside.toggleSkyloom = [] {
-        Module1::ToggleSkyloom();
-    };
-    outside.showTrayMenu = [] {
-        Module1::showTrayMenu();
-    };
-    outside.showCurrentWallpapers = [] {
-        AdvMenu_CurrentWallpaper()->Show();
-    };
-    outside.updatePreviews = [] {
-        Module1::updatePreviews();
-    };
-    outside.loadLog = [] {
-        Module1::loadLog();
-    };
-    outside.saveLogFile = [] {
-        Module1::saveLogFile();
-    };
-    outside.hidePreview = [] {
-        hidePreviewWindow();
-    };
-    outside.previewSelected = [] {
-        Module1::previewSelected();
-    };
-    outside.previewVisible = [] {
-        return fw::SingleInstance<PreviewWindow>::exists() && frmPreview()->Visible();
-    };
-    outside.loadAppExclusions = [] {
-        Module1::loadAppExclusions();
-    };
-    outside.saveAppExclusions = [] {
-        Module1::saveAppExclusions();
-    };
-
     statusicons::setApplicationPictures(pictures::Skyloom2(), pictures::Skyloom2active());
-    statusmenu::setApplicationHooks(
-        {[] { outside::callOrReport(outside::neighbours().showAbout, "the about box"); },
-         [] {
-             app().quitting = true;
-             app().quit(0);
-         }});
-    cycle::setCurrentWallpapersPanel(
-        {[] { return currentWallpapersExists() && AdvMenu_CurrentWallpaper()->Visible(); },
-         [](int k, const QString& picture, const QString& category, const QString& shownName) {
-             Module1::showThumbnail(picture, category, k);
-             CurrentWallpapersPanel* panel = AdvMenu_CurrentWallpaper();
-             panel->btnMon(k)->setText(shownName);
-             panel->txtFull(k)->setText(picture);
-             panel->btnDeleteFile(k)->setEnabled(true);
-             panel->btnRepeat(k)->setEnabled(true);
-         }});
-    categories::setFloatingPanelPicker({[] { AdvMenu_Cats1()->lstCategories()->DeleteAllRows(); },
-                                        [](const QString& name) {
-                                            AdvMenu_Cats1()->lstCategories()->AddRow(name);
-                                        }});
+    statusmenu::setApplicationHooks({[] { about::showAbout(); },
+                                     [] {
+                                         app().quitting = true;
+                                         app().quit(0);
+                                     }});
     PreviewWindow::sizeKeeper() = {[](int width, int height) {
                                        Module1::previewWidth = width;
                                        Module1::previewHeight = height;
@@ -182,27 +164,11 @@ void installPreferencesAboutAndDebug() {
     AboutWindow::openHandler() = [](AboutWindow& window) {
         about::attachAboutWindow(window);
     };
-    outside::neighbours().showAbout = [] {
-        about::showAbout();
-    };
     // Rows written while the program quits do not build the window again.
     Module1::setDebugList([]() -> fw::ListBox* {
         return frmDebugExists() || !app().quitting ? frmDebug()->debugList() : nullptr;
     });
-    categories::setDebugLine([](const QString& text) { Module1::addDebug(text); });
     selection::setDebugSink([](const QString& text) { Module1::addDebug(text); });
-}
-
-// The pre-processing dialog: the Tools menu shows it, the category store fills its picker.
-void installPreProcess() {
-    outside::neighbours().showPreProcess = [] {
-        frmPreProcess()->Show();
-    };
-    categories::setPreProcessPicker(
-        {[] { frmPreProcess()->cboPreProcessCategory()->DeleteAllRows(); },
-         [](const QString& name) {
-             frmPreProcess()->cboPreProcessCategory()->AddRow(name);
-         }});
 }
 
 } // namespace
@@ -211,34 +177,12 @@ void installApplication() {
     installChangeCycle();
     installStatusParts();
     installPreferencesAboutAndDebug();
-    installPreProcess();
+    categories::setStoreWindows(std::make_shared<StoreWindows>());
     ui::setQuittingSource([] { return app().quitting; });
     settingsfile::installSettingsSaver();
 
-    EditorNeighbours& editor = neighbours();
-    editor.skipStart = [] {
-        return frmSkyloom()->skipStart;
-    };
-    editor.setSkipStart = [](int value) {
-        frmSkyloom()->skipStart = value;
-    };
-
-    // The metadata reader: the pictures' summaries, and its long loops give way to other threads.
-    categories::setPictureSummary([](const QString& path) { return Module1::getXMPData(path); });
+    // The metadata reader's long loops give way to other threads.
     metadata::setYield([] { fw::yieldThread(); });
-
-    categories::setCategoryUpdateThread([] { return cyclelink::categoryThread(); });
-    categories::setPreviewHider([] {
-        if (const auto& hide = outside::neighbours().hidePreview) {
-            hide();
-        }
-    });
-    outside::neighbours().showImportCategories = [] {
-        frmImportCategories()->Show();
-    };
-    outside::neighbours().showImportXMP = [] {
-        frmImportXMP()->Show();
-    };
 
     selection::setMessageSink([](const QString& line) { frmMessage()->appendIssue(line); });
     // The settings reader surveys the screens when the stored desktop width is empty or 0.
@@ -246,17 +190,8 @@ void installApplication() {
         Module1::GetMonitorInfo(mode);
     };
 
-    // The store's dialogs: the new-category window and the preferences' exclusions "Setup".
-    dialogs::installNewCategoryWindow();
+    // The preferences' exclusions "Setup".
     dialogs::attachPreferencesButtons(*frmPreferences());
-    // The picture-in-picture profile list and its guide box.
-    outside::Neighbours& outside = outside::neighbours();
-    outside.loadPips = [] {
-        Module1::loadPips();
-    };
-    outside.closeZivGuideBox = [] {
-        closeZivGuideBox();
-    };
 
     MainWindow::EventHandlers& events = MainWindow::eventHandlers();
     events.open = [](MainWindow& window) {

@@ -1,9 +1,9 @@
 #pragma once
 // Puts the application together: the shell's link to the change cycle (its trigger and worker
-// threads) and the cycle's hooks (the application object, the message window), the application
-// object's quitting flag and the settings writer for the windows, the other parts' hooks that
-// this program fills (the effects editor's neighbours, the category store's thread and preview,
-// the picture choice's message list, the settings reader's screen survey), and the main window's
+// threads), the two parts that call upward (the change cycle's shell and the category store's
+// windows), the application object's quitting flag and the settings writer for the windows, the
+// other hooks that lower parts leave to this program (the picture choice's message list, the
+// settings reader's screen survey, the status menu's about box and quit), and the main window's
 // events, menu bar, button, tab, and timer handlers.
 
 namespace skyloom {

@@ -4,8 +4,8 @@
 #include "main/categories/categoryrecord.h"
 #include "main/categories/categorysettings.h"
 #include "main/categories/groupings.h"
-#include "main/categories/neighbours.h"
 #include "main/categories/schedule.h"
+#include "main/categories/storewindows.h"
 #include "main/state/module1.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/effectseditor/effectsconfig.h"
@@ -50,18 +50,13 @@ QStringList readLines(const fw::FolderItemPtr& file) {
 void fillPickers(const std::vector<PickerRow>& rows) {
     MainWindow* main = frmSkyloom();
     EffectsConfigWindow* effects = frmEffectsConfig();
-    const categories::CategoryPicker& floating = categories::floatingPanelPicker();
-    const categories::CategoryPicker& preProcess = categories::preProcessPicker();
+    categories::StoreWindows& windows = categories::storeWindows();
 
     main->lstCategories()->DeleteAllRows();
     main->cboZiVCategory1()->DeleteAllRows();
-    if (preProcess.clear) {
-        preProcess.clear();
-    }
+    windows.clearPreProcessPicker();
     main->cboGroupCats()->DeleteAllRows();
-    if (floating.clear) {
-        floating.clear();
-    }
+    windows.clearFloatingPanel();
     effects->cboTileAlternateCat()->DeleteAllRows();
     effects->cboBackgroundCategory()->DeleteAllRows();
 
@@ -71,13 +66,9 @@ void fillPickers(const std::vector<PickerRow>& rows) {
         list->setCellBold(list->LastIndex(), 0, row.inUse);
         effects->cboTileAlternateCat()->AddRow(row.name);
         effects->cboBackgroundCategory()->AddRow(row.name);
-        if (floating.add) {
-            floating.add(row.name);
-        }
+        windows.addToFloatingPanel(row.name);
         main->cboZiVCategory1()->AddRow(row.name);
-        if (preProcess.add) {
-            preProcess.add(row.name);
-        }
+        windows.addToPreProcessPicker(row.name);
         main->cboGroupCats()->AddRow(row.name);
     }
     list->setSortedColumn(0);

@@ -1,7 +1,8 @@
 #include "main/categories/categoryupdate.h"
 
-#include "main/categories/neighbours.h"
+#include "main/categories/storewindows.h"
 #include "main/state/module1.h"
+#include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/exceptions.h"
 #include "platform/messagebox.h"
@@ -11,7 +12,7 @@ namespace skyloom::Module1 {
 
 void updateCategoryNow(const QString& name) {
     catUpdate = name;
-    categories::hidePreview();
+    hidePreviewWindow();
     fw::Thread* thread = categories::categoryUpdateThread();
     if (!thread) {
         throw fw::NilObjectException(QStringLiteral("no category-update thread"));

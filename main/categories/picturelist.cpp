@@ -3,8 +3,8 @@
 #include "main/categories/categoryfiles.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/createcategories.h"
-#include "main/categories/neighbours.h"
 #include "main/categories/pictureentry.h"
+#include "main/categories/storewindows.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
@@ -144,9 +144,9 @@ void addRecord(const QString& path, const QString& category, const QString& /*th
         }
     }
 
-    const categories::ProgressLabel& progress = categories::newCategoryProgress();
-    if (progress.visible && progress.show && progress.visible()) {
-        progress.show(progressText(path));
+    if (categories::StoreWindows& windows = categories::storeWindows();
+        windows.newCategoryProgressVisible()) {
+        windows.showNewCategoryProgress(progressText(path));
     }
 
     PreferencesWindow* prefs = frmPreferences();
@@ -162,7 +162,7 @@ void addRecord(const QString& path, const QString& category, const QString& /*th
     const QString delimiter = prefs->txtMetaDelimiter()->Text();
 
     const QString summary =
-        prefs->chkUseXMP()->Value() ? categories::pictureSummary(path) : QString();
+        prefs->chkUseXMP()->Value() ? categories::storeWindows().pictureSummary(path) : QString();
     QStringList parts;
     if (!summary.trimmed().isEmpty()) {
         parts = summary.split(u'|');

@@ -3,10 +3,11 @@
 #include "main/categories/categorylist.h"
 #include "main/categories/categorypanel.h"
 #include "main/categories/pictureentry.h"
-#include "main/cycle/cycleneighbours.h"
+#include "main/cycle/cycleshell.h"
 #include "main/cycle/handoverfiles.h"
 #include "main/cycle/monitorpass.h"
 #include "main/cycle/nextchange.h"
+#include "main/cycle/processorfolder.h"
 #include "main/selection/module1selection.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/datafolder.h"
@@ -119,7 +120,7 @@ void handOver() {
     }
     debug(QStringLiteral("Check for an build ZiV images"));
     if (frmSkyloom()->chkZiV1()->Value()) {
-        writePictureInPictureList();
+        shell().writePictureInPictureList();
     }
     debug(QStringLiteral("Launch cycle processing thread"));
     // SLProc would otherwise compose an earlier change, or none.
@@ -132,7 +133,7 @@ void handOver() {
     }
     ++starts;
     debug(QStringLiteral("cycle processed successfully"));
-    setClassicActive();
+    shell().setClassicActive();
 }
 
 // Steps 12 to 16.
@@ -170,13 +171,12 @@ void cleanUp(const QString& selectedCategory) {
         fw::yieldThread();
     }
 
-    const CurrentWallpapersPanel& panel = currentWallpapersPanel();
-    if (panel.visible && panel.showRow && panel.visible()) {
+    if (shell().currentWallpapersVisible()) {
         const int count = std::clamp(MonitorCount, 0, formats::kMonitorCount);
         for (int k = 1; k <= count; ++k) {
             const QString name = categories::getShortName(Papers[k]);
-            panel.showRow(k, Papers[k], lastCategories[k],
-                          name.isEmpty() ? QStringLiteral("No wallpaper") : name);
+            shell().showCurrentWallpaper(k, Papers[k], lastCategories[k],
+                                         name.isEmpty() ? QStringLiteral("No wallpaper") : name);
             fw::yieldThread();
         }
     }
@@ -248,14 +248,14 @@ Outcome pass(fw::Thread* self) {
     const QString selectedCategory = getCategory();
     debug(QStringLiteral("locked state passed"));
 
-    if (fw::Date().Day() != appStartDate().Day()) {
+    if (fw::Date().Day() != shell().startDate().Day()) {
         LoadCategories();
     }
     if (self) {
         self->setPriority(1);
     }
     main->lblAction()->setText(kPerformingText);
-    setChangeIcon();
+    shell().setChangeIcon();
     debug(QStringLiteral("Updating settings file"));
     saveSettings();
 
@@ -284,7 +284,7 @@ Outcome pass(fw::Thread* self) {
     if (!applyMonitorRules()) {
         main->lblAction()->setText(kNoPictureText);
         selection::messageLine(kNoPictureText);
-        setClassicActive();
+        shell().setClassicActive();
         // Scheduled changes go on at the normal interval once a category is enabled again.
         armNextChange(false);
         tick.setEnabled(true);
@@ -298,7 +298,7 @@ Outcome pass(fw::Thread* self) {
     cleanUp(selectedCategory);
 
     if (preferences->chkAutoQuit()->Value() && !frmPreferences()->Visible() && !main->Visible()) {
-        quitProgram();
+        shell().quit();
     }
     tick.setEnabled(true);
     return Outcome::Completed;

@@ -1,6 +1,6 @@
 #include "main/cycle/handoverfiles.h"
 
-#include "main/state/module1.h"
+#include "main/selection/selectionrules.h"
 #include "platform/exceptions.h"
 #include "platform/textstream.h"
 #include "platform/thread.h"
@@ -24,20 +24,12 @@ QStringList methodLines(const QString& mode) {
 
 QStringList historyLines(const QString& history) {
     QStringList lines;
-    for (const QString& piece : history.split(Module1::kHistorySeparator)) {
+    for (const QString& piece : history.split(selection::kHistorySeparator)) {
         if (!piece.isEmpty()) {
             lines.append(piece);
         }
     }
     return lines;
-}
-
-QString historyText(const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines) {
-        text += line + Module1::kHistorySeparator;
-    }
-    return text;
 }
 
 QString backgroundFileName(int monitor) {

@@ -22,11 +22,10 @@ QStringList wallpaperLines(const MonitorTexts& papers, int monitorCount);
 // The one line of method.cfg: the mode as the trigger gave it.
 QStringList methodLines(const QString& mode);
 
-// A history text (each entry followed by "|||||") as file lines: the entries in order, empty
-// ones dropped. historyText is the reverse: every line read, empty ones included, followed by
-// "|||||", as the picture choice reads the file.
+// A history text (each entry followed by selection::kHistorySeparator) as file lines: the
+// entries in order, empty ones dropped. The picture choice reads the file back with
+// selection::historyFromLines.
 QStringList historyLines(const QString& history);
-QString historyText(const QStringList& lines);
 
 // "background<n>.cfg" and "usedList<n>.lst", n in decimal without leading zeros.
 QString backgroundFileName(int monitor);

@@ -6,6 +6,7 @@
 #include "main/effects/profilefiles.h"
 #include "main/selection/module1selection.h"
 #include "main/selection/selectionreports.h"
+#include "main/selection/selectionrules.h"
 #include "main/state/datafolder.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
@@ -68,7 +69,8 @@ void monitorPass(int monitor) {
     debug(QStringLiteral("Selected Wallpaper (") + profile + QStringLiteral(") :") +
           Papers[monitor]);
     if (recordsHistory(Papers[monitor], frmPreferences()->chkNoRepeatsAll()->Value())) {
-        preUsedPapers[monitor] += Papers[monitor] + kHistorySeparator;
+        preUsedPapers[monitor] =
+            selection::appendToHistory(preUsedPapers[monitor], Papers[monitor]);
     }
     writeLinesOrThrow(dataFile(usedListFileName(monitor)), historyLines(preUsedPapers[monitor]));
 }

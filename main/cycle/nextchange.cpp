@@ -1,5 +1,6 @@
 #include "main/cycle/nextchange.h"
 
+#include "main/cycle/changeperiod.h"
 #include "main/cycle/cyclestatus.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
@@ -7,9 +8,6 @@
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
 #include "platform/strings.h"
-
-#include <cmath>
-#include <limits>
 
 namespace skyloom::cycle {
 
@@ -38,14 +36,6 @@ void restart(fw::Timer& tick, int period) {
 }
 
 } // namespace
-
-int secondsPeriod(double interval) {
-    const double period = interval * 1000.0;
-    if (!std::isfinite(period) || period < 1 || period > std::numeric_limits<int>::max()) {
-        return 0;
-    }
-    return fw::truncToInt(period);
-}
 
 bool armNextChange(bool showStatus) {
     PreferencesWindow* preferences = frmPreferences();

@@ -23,7 +23,4 @@ namespace skyloom::cycle {
 // Returns whether the option was ticked.
 bool armNextChange(bool showStatus);
 
-// The period for a seconds interval: interval times 1000 ms, or 0 when no timer can take it.
-int secondsPeriod(double interval);
-
 } // namespace skyloom::cycle

@@ -2,6 +2,8 @@
 // The random source of the picture choices. Every draw goes through one replaceable source, so
 // a test can install a seeded one and get the same choices every run.
 
+#include "platform/scopedinstall.h"
+
 #include <QStringList>
 #include <cstdint>
 #include <memory>
@@ -32,17 +34,7 @@ RandomSource& randomSource();
 std::shared_ptr<RandomSource> setRandomSource(std::shared_ptr<RandomSource> source);
 
 // Installs a source for its lifetime (tests).
-class ScopedRandomSource {
-public:
-    explicit ScopedRandomSource(std::shared_ptr<RandomSource> source)
-        : previous_(setRandomSource(std::move(source))) {}
-    ~ScopedRandomSource() { setRandomSource(std::move(previous_)); }
-    ScopedRandomSource(const ScopedRandomSource&) = delete;
-    ScopedRandomSource& operator=(const ScopedRandomSource&) = delete;
-
-private:
-    std::shared_ptr<RandomSource> previous_;
-};
+using ScopedRandomSource = fw::ScopedInstall<std::shared_ptr<RandomSource>, &setRandomSource>;
 
 // A random index into a list of count items (0 when count < 2), from randomSource().
 int randomIndex(int count);

@@ -56,7 +56,7 @@ inline QString macVersion = QStringLiteral("high");
 // --- Chosen pictures and history (paths or "http://" addresses) -----------------------------
 inline PerMonitor<QString> Papers{};
 inline PerMonitor<QString> lastCategories{};
-// Each monitor's shown pictures, each entry followed by kHistorySeparator.
+// Each monitor's shown pictures, each entry followed by selection::kHistorySeparator.
 inline PerMonitor<QString> preUsedPapers{};
 inline PerMonitor<QString> lastPaperFile{};
 // "" means no forced picture for the next change.
@@ -65,8 +65,6 @@ inline PerMonitor<QString> forcedfiles{};
 inline int remoteWallpaper = 0;
 inline int cyclesepnum = 1;
 inline int MultiPaper = 0;
-
-inline const QString kHistorySeparator = QStringLiteral("|||||");
 
 // --- Working pictures of the main program's own rendering -----------------------------------
 inline PerMonitor<fw::PicturePtr> imageStore{};

@@ -1,13 +1,10 @@
 #include "main/trigger/changetrigger.h"
 
-#include "main/categories/neighbours.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
-#include "main/cycle/cycleneighbours.h"
 #include "main/cycle/picturelistrebuild.h"
 #include "main/state/module1.h"
 #include "main/state/settings.h"
-#include "main/trigger/pictureinpicturelist.h"
 #include "main/ui/mainwindow/mainwindow.h"
 
 #include <QDeadlineTimer>
@@ -28,8 +25,6 @@ void createWorkerThreads() {
     changeThread = std::make_shared<WallpaperChanger>();
     catThread = std::make_shared<categoryBackgroundUpdate>();
     catListing = std::make_shared<categoryListing>();
-    categories::setCategoryUpdateThread([]() -> fw::Thread* { return catThread.get(); });
-    cycle::setPictureInPictureWriter(&displayZIV);
     cycle::restoreInterruptedRebuilds();
 }
 

@@ -6,8 +6,7 @@
 namespace skyloom::Module1 {
 
 // Creates the three worker thread objects (changeThread, catThread, catListing) without
-// starting them, connects the category store to the update thread and the change cycle to the
-// picture-in-picture list, and puts back picture lists that an interrupted update left aside.
+// starting them, and puts back picture lists that an interrupted update left aside.
 // The main window's start-up calls it once, at its end.
 void createWorkerThreads();
 

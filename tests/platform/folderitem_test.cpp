@@ -1,3 +1,4 @@
+#include "platform/desktopopen.h"
 #include "platform/filenames.h"
 #include "platform/filewriter.h"
 #include "platform/folderitem.h"
@@ -208,6 +209,24 @@ TEST_F(Folder, LaunchRefusesWhatItCannotOpen) {
     // The core test main has no GUI application, and a missing file is never handed over.
     EXPECT_FALSE(root_->Child("missing.html")->Launch());
     EXPECT_FALSE(file("help.html")->Launch());
+}
+
+TEST_F(Folder, AnOpenSinkTakesWhatWouldBeOpenedAndGivesWayAfter) {
+    const auto page = file("help.html");
+    {
+        fw::OpenRecorder recorder;
+        EXPECT_TRUE(page->Launch());
+        EXPECT_FALSE(root_->Child("missing.html")->Launch()); // never handed over
+        EXPECT_TRUE(fw::openWebAddress(QStringLiteral("https://example.org/a b")));
+        EXPECT_TRUE(fw::openLocalFile(root_->path() + u'/'));
+        ASSERT_EQ(recorder.requests().size(), 3U);
+        EXPECT_EQ(recorder.requests().at(0).kind, fw::OpenRequest::Kind::LocalFile);
+        EXPECT_EQ(recorder.requests().at(1).kind, fw::OpenRequest::Kind::WebAddress);
+        EXPECT_EQ(recorder.targets(),
+                  (QStringList{page->path(), "https://example.org/a b", root_->path() + u'/'}));
+    }
+    // The recorder put the desktop back: without a GUI application nothing opens.
+    EXPECT_FALSE(page->Launch());
 }
 
 TEST_F(Folder, DataFileFoundIgnoringCase) {

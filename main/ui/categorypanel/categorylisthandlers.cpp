@@ -1,14 +1,15 @@
 #include "main/ui/categorypanel/categorylisthandlers.h"
 
-#include "main/app/neighbours.h"
 #include "main/categories/categoryfiles.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/categorypanel.h"
 #include "main/categories/categoryrecord.h"
 #include "main/categories/categorysettings.h"
-#include "main/categories/neighbours.h"
+#include "main/categories/storewindows.h"
 #include "main/state/module1.h"
 #include "main/ui/categorypanel/panelrules.h"
+#include "main/ui/dialogs/dialogopeners.h"
+#include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/messagebox.h"
 #include "platform/thread.h"
@@ -58,14 +59,14 @@ void btnProfilesOff_Action() {
 }
 
 void btnNewCategory_Action() {
-    outside::callOrReport(outside::neighbours().showNewCategory, "the new-category window");
+    dialogs::showNewCategory();
 }
 
 void btnDeleteCategory_Action() {
     const QString name = Module1::getCategory();
     if (name.isEmpty()) {
         fw::MsgBox(u"Please select a category first"_s);
-        categories::hidePreview();
+        hidePreviewWindow();
         return;
     }
     if (fw::askOkCancel(u"Are you sure you want to delete the '"_s + name + u"' category?"_s,
@@ -80,7 +81,7 @@ void btnDeleteCategory_Action() {
         Module1::LoadCategories();
         frmSkyloom()->lstWallFiles()->DeleteAllRows();
     }
-    categories::hidePreview();
+    hidePreviewWindow();
 }
 
 void startCategoryUpdate() {
@@ -100,7 +101,7 @@ void startCategoryUpdate() {
 
 void btnDeleteCategory1_Action() {
     const bool yes = fw::askYesNo(u"Are you sure you want to perform a category update?"_s);
-    categories::hidePreview();
+    hidePreviewWindow();
     if (yes) {
         startCategoryUpdate();
     }

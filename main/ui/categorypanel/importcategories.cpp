@@ -1,11 +1,11 @@
 #include "main/ui/categorypanel/importcategories.h"
 
-#include "main/app/neighbours.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/createcategories.h"
-#include "main/categories/neighbours.h"
+#include "main/categories/storewindows.h"
 #include "main/state/module1.h"
 #include "main/ui/categorypanel/panelrules.h"
+#include "main/ui/dialogs/helppage.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/dialogs.h"
@@ -151,10 +151,8 @@ void ImportCategoriesWindow::btnCancel_Action() {
 
 void ImportCategoriesWindow::btnHelp_Action() {
     closeCalendarGuideBox();
-    if (const auto& close = outside::neighbours().closeZivGuideBox) {
-        close();
-    }
-    outside::openHelpPage();
+    closeZivGuideBox();
+    openHelpPage();
 }
 
 } // namespace skyloom

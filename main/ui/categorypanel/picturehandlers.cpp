@@ -1,6 +1,5 @@
 #include "main/ui/categorypanel/picturehandlers.h"
 
-#include "main/app/neighbours.h"
 #include "main/categories/categoryfiles.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/categorypanel.h"
@@ -10,8 +9,10 @@
 #include "main/ui/categorypanel/panelrules.h"
 #include "main/ui/categorypanel/picturemenu.h"
 #include "main/ui/dialogs/filetypes1.h"
+#include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "main/ui/status/previewselected.h"
 #include "platform/dialogs.h"
 #include "platform/filetypes.h"
 #include "platform/filewriter.h"
@@ -27,12 +28,11 @@ namespace {
 const QString kSelectFirst = u"Please select a category first"_s;
 
 void previewSelected() {
-    outside::callOrReport(outside::neighbours().previewSelected, "the picture preview");
+    Module1::previewSelected();
 }
 
 bool previewVisible() {
-    const auto& visible = outside::neighbours().previewVisible;
-    return visible && visible();
+    return fw::SingleInstance<PreviewWindow>::exists() && frmPreview()->Visible();
 }
 
 void focusChangeNow() {

@@ -1,12 +1,12 @@
 #include "main/ui/categorypanel/picturemenu.h"
 
-#include "main/app/neighbours.h"
 #include "main/categories/picturefiles.h"
 #include "main/state/module1.h"
 #include "main/trigger/changetrigger.h"
 #include "main/ui/categorypanel/panelrules.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/desktopopen.h"
 #include "platform/dialogs.h"
 #include "platform/folderitem.h"
 #include "platform/launch.h"
@@ -48,7 +48,7 @@ void openPictures(const fw::ListBox* list) {
     for (const int row : selectedRows(list)) {
         const QString path = list->Cell(row, 0);
         if (pictureFile(path)) {
-            outside::openWithDefault(path);
+            fw::openLocalFile(path);
         }
     }
 }
@@ -57,7 +57,7 @@ void openFolders(const fw::ListBox* list) {
     for (const int row : selectedRows(list)) {
         const QFileInfo info(list->Cell(row, 0));
         if (info.isAbsolute() && info.exists()) {
-            outside::openWithDefault(info.absolutePath());
+            fw::openLocalFile(info.absolutePath());
         }
     }
 }

@@ -5,11 +5,12 @@
 #include "main/categories/categorypanel.h"
 #include "main/categories/categoryrecord.h"
 #include "main/categories/categorysettings.h"
-#include "main/categories/neighbours.h"
 #include "main/categories/schedule.h"
+#include "main/categories/storewindows.h"
 #include "main/state/module1.h"
 #include "main/ui/categorypanel/categorylisthandlers.h"
 #include "main/ui/categorypanel/panelrules.h"
+#include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/date.h"
 #include "platform/dialogs.h"
@@ -179,7 +180,7 @@ void btnWatchUpdate_Action() {
         return;
     }
     const bool yes = fw::askYesNo(u"Are you sure you want to perform a category update?"_s);
-    categories::hidePreview();
+    hidePreviewWindow();
     if (!yes) {
         return;
     }

@@ -1,7 +1,5 @@
 #include "main/ui/dialogs/dialogopeners.h"
 
-#include "main/app/neighbours.h"
-#include "main/categories/neighbours.h"
 #include "main/ui/dialogs/exclusionswindow.h"
 #include "main/ui/dialogs/newcategorywindow.h"
 #include "main/ui/dialogs/newgroupingwindow.h"
@@ -11,17 +9,18 @@
 
 namespace skyloom::dialogs {
 
-void installNewCategoryWindow() {
-    outside::neighbours().showNewCategory = [] {
-        frmNewCategory()->Show();
-    };
-    categories::setNewCategoryProgress(
-        {[] { return frmNewCategoryExists() && frmNewCategory()->Visible(); },
-         [](const QString& text) {
-             fw::Label* notice = frmNewCategory()->txtNotice();
-             notice->setText(text);
-             notice->widget()->repaint();
-         }});
+void showNewCategory() {
+    frmNewCategory()->Show();
+}
+
+bool newCategoryProgressVisible() {
+    return frmNewCategoryExists() && frmNewCategory()->Visible();
+}
+
+void showNewCategoryProgress(const QString& text) {
+    fw::Label* notice = frmNewCategory()->txtNotice();
+    notice->setText(text);
+    notice->widget()->repaint();
 }
 
 void attachMainWindowButtons(MainWindow& main) {

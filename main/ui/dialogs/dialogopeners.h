@@ -1,7 +1,9 @@
 #pragma once
 // How the rest of the program reaches the store's dialogs: the new-category window for the
-// application shell and the category store, and the buttons of the main window and of the
-// preferences window that open the others.
+// application shell, the category panel and the category store, and the buttons of the main
+// window and of the preferences window that open the others.
+
+#include <QString>
 
 namespace skyloom {
 class MainWindow;
@@ -10,10 +12,13 @@ class PreferencesWindow;
 
 namespace skyloom::dialogs {
 
-// outside::neighbours().showNewCategory shows frmNewCategory; the category store's progress
-// label is frmNewCategory.txtNotice, visible while that window is shown (testing it builds no
-// window).
-void installNewCategoryWindow();
+// Shows frmNewCategory (not waited for).
+void showNewCategory();
+
+// The category store's progress label, frmNewCategory.txtNotice: visible while that window is
+// shown (asking builds no window); showing sets the text and draws it at once.
+bool newCategoryProgressVisible();
+void showNewCategoryProgress(const QString& text);
 
 // The ZiV page's "+" (frmNewZiv) and "C" (frmCopyZiV) and the Groupings page's "New Grouping"
 // (frmNewGrouping): each shows its dialog and returns at once.

@@ -1,12 +1,12 @@
 // The keyword-import window's frame and behaviour.
 #include "main/ui/dialogs/importxmpwindow.h"
 
-#include "main/app/neighbours.h"
 #include "main/categories/categoryfiles.h"
 #include "main/categories/createcategories.h"
 #include "main/categories/picturelist.h"
 #include "main/state/debuglist.h"
 #include "main/state/module1.h"
+#include "main/ui/dialogs/helppage.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/dialogs.h"
@@ -137,10 +137,8 @@ void ImportXMPWindow::btnCancel_Action() {
 
 void ImportXMPWindow::btnHelp_Action() {
     closeCalendarGuideBox();
-    if (const auto& close = outside::neighbours().closeZivGuideBox) {
-        close();
-    }
-    outside::openHelpPage();
+    closeZivGuideBox();
+    openHelpPage();
 }
 
 } // namespace skyloom

@@ -4,7 +4,7 @@
 #include "main/categories/categorylist.h"
 #include "main/categories/categoryupdate.h"
 #include "main/categories/createcategories.h"
-#include "main/categories/neighbours.h"
+#include "main/categories/storewindows.h"
 #include "main/state/module1.h"
 #include "main/ui/dialogs/dialogformats.h"
 #include "main/ui/mainwindow/mainwindow.h"

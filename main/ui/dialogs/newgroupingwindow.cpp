@@ -3,7 +3,7 @@
 
 #include "main/categories/categorylist.h"
 #include "main/categories/groupings.h"
-#include "main/categories/neighbours.h"
+#include "main/categories/storewindows.h"
 #include "main/ui/dialogs/controlstyle.h"
 #include "main/ui/dialogs/namedialog.h"
 

@@ -1,12 +1,12 @@
 // The picture-in-picture name dialogs' controls and behaviour.
 #include "main/ui/dialogs/zivnamewindows.h"
 
-#include "main/app/neighbours.h"
 #include "main/categories/categorylist.h"
-#include "main/categories/neighbours.h"
+#include "main/categories/storewindows.h"
 #include "main/ui/dialogs/controlstyle.h"
 #include "main/ui/dialogs/dialogformats.h"
 #include "main/ui/dialogs/namedialog.h"
+#include "main/ui/mainpages/pipprofiles.h"
 #include "main/ui/mainwindow/mainwindow.h"
 
 #include <stdexcept>
@@ -51,9 +51,7 @@ void ZivNameWindow::PushButton1_Action() {
         return;
     }
     try {
-        if (const auto& loadPips = outside::neighbours().loadPips) {
-            loadPips();
-        }
+        Module1::loadPips();
     } catch (const std::exception& failure) {
         // The profile is written; the list shows it at its next rebuild.
         categories::debugLine(u"The ZiV profiles could not be listed: "_s +

@@ -6,8 +6,8 @@
 #include "main/ui/effectseditor/calendarsize.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/effectseditor/effectsselector.h"
-#include "main/ui/effectseditor/neighbours.h"
 #include "main/ui/effectseditor/resizingrules.h"
+#include "main/ui/mainwindow/mainwindow.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
 
@@ -220,7 +220,7 @@ void EffectsConfigWindow::cboCalFont_TextChanged() {
 }
 
 void EffectsConfigWindow::calendarPlace_TextChange() {
-    if (neighbours().skipStart() != 0) {
+    if (frmSkyloom()->skipStart != 0) {
         return;
     }
     const int monitor = monitorOfTitle(Title());

@@ -1,11 +1,11 @@
 #include "main/ui/effectseditor/profileeditor.h"
+#include "main/ui/mainwindow/mainwindow.h"
 
 #include "main/effects/profilefiles.h"
 #include "main/effects/profileformat.h"
 #include "main/state/module1.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/effectsconfig.h"
-#include "main/ui/effectseditor/neighbours.h"
 #include "platform/controls_buttons.h"
 #include "platform/controls_containers.h"
 #include "platform/controls_text.h"
@@ -121,8 +121,8 @@ void saveEffects(int monitor) {
 
 void loadEffects(const QString& name) {
     struct Loading {
-        Loading() { neighbours().setSkipStart(1); }
-        ~Loading() { neighbours().setSkipStart(0); }
+        Loading() { frmSkyloom()->skipStart = 1; }
+        ~Loading() { frmSkyloom()->skipStart = 0; }
     } loading;
     if (name.isEmpty()) {
         return;

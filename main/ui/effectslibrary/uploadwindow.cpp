@@ -2,11 +2,11 @@
 // picture, and Submit, which checks the fields and writes the three files twice.
 #include "main/ui/effectslibrary/uploadwindow.h"
 
-#include "main/app/neighbours.h"
 #include "main/effects/libraryrules.h"
 #include "main/effects/profilefiles.h"
 #include "main/ui/effectslibrary/libraryfiles.h"
 #include "platform/codecs.h"
+#include "platform/desktopopen.h"
 #include "platform/effects.h"
 #include "platform/exceptions.h"
 #include "platform/messagebox.h"
@@ -15,9 +15,6 @@
 #include "platform/textstream.h"
 #include "platform/webservice.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 using namespace Qt::StringLiterals;
 
 namespace skyloom {
@@ -25,14 +22,6 @@ namespace skyloom {
 namespace {
 
 const QString kNoProfile = u"Select Profile..."_s;
-
-void openWebAddress(const QString& url) {
-    if (const auto& open = outside::neighbours().openWebAddress) {
-        open(url);
-    } else {
-        QDesktopServices::openUrl(QUrl(url));
-    }
-}
 
 // The Desktop, made when the account has none yet.
 fw::FolderItemPtr desktopFolder() {
@@ -152,7 +141,7 @@ void UploadWindow::PushButton1_Action() {
     fw::titledMsgBox(u"FX Files have been created on your desktop, a web browser will now open "
                      u"allowing you to upload them to the community"_s,
                      u"Skyloom 6"_s);
-    openWebAddress(fw::webServiceUrl(u"fxlibraryupload.php"_s));
+    fw::openWebAddress(fw::webServiceUrl(u"fxlibraryupload.php"_s));
 }
 
 void UploadWindow::PushButton2_Action() {

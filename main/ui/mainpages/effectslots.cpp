@@ -1,9 +1,9 @@
 #include "main/ui/mainpages/effectslots.h"
+#include "main/ui/mainwindow/mainwindow.h"
 
 #include "main/effects/profilefiles.h"
 #include "main/effects/profileformat.h"
 #include "main/ui/effectseditor/effectsconfig.h"
-#include "main/ui/effectseditor/neighbours.h"
 #include "main/ui/effectseditor/profileeditor.h"
 #include "platform/filenames.h"
 
@@ -31,8 +31,8 @@ void loadDefaultProfile(const QString& name) {
         return;
     }
     struct Loading {
-        Loading() { neighbours().setSkipStart(1); }
-        ~Loading() { neighbours().setSkipStart(0); }
+        Loading() { frmSkyloom()->skipStart = 1; }
+        ~Loading() { frmSkyloom()->skipStart = 0; }
     } loading;
     try {
         effects::applyProfile(*frmEffectsConfig(), effects::readProfile(file));

@@ -1,6 +1,6 @@
 #include "main/ui/status/changelogview.h"
 
-#include "main/categories/neighbours.h"
+#include "main/categories/storewindows.h"
 #include "main/state/datafolder.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/textstream.h"

@@ -1,6 +1,6 @@
 #include "main/ui/status/smallstatefiles.h"
 
-#include "main/categories/neighbours.h"
+#include "main/categories/storewindows.h"
 #include "main/state/datafolder.h"
 #include "main/state/module1.h"
 #include "main/ui/dialogs/appexclusionswindow.h"

@@ -1,6 +1,5 @@
 #include "main/ui/status/statusmenu.h"
 
-#include "main/cycle/cycleneighbours.h"
 #include "main/state/module1.h"
 #include "main/state/settings.h"
 #include "main/trigger/changetrigger.h"

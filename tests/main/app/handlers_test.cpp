@@ -9,6 +9,7 @@
 #include "main/app/workerqueue.h"
 #include "main/state/settings.h"
 #include "main/state/threadprocess.h"
+#include "main/ui/status/changelogview.h"
 #include "platform/filewriter.h"
 #include "platform/webservice.h"
 #include "shellfixture.h"
@@ -210,23 +211,6 @@ TEST_F(ShellTest, EveryMenuCommandReachesItsHandler) {
     skyloom::App shell;
     skyloom::ui::setQuittingSource([&] { return shell.quitting; });
     skyloom::settingsfile::installSettingsSaver();
-    QStringList shown;
-    auto& n = skyloom::outside::neighbours();
-    n.showAbout = [&] {
-        shown << "about";
-    };
-    n.showNewCategory = [&] {
-        shown << "new category";
-    };
-    n.showImportCategories = [&] {
-        shown << "import folders";
-    };
-    n.showImportXMP = [&] {
-        shown << "import tags";
-    };
-    n.showPreProcess = [&] {
-        shown << "pre-process";
-    };
     messages.setAnswer(false);
 
     const auto bar = skyloom::buildMenuBar(shell);
@@ -268,12 +252,15 @@ TEST_F(ShellTest, EveryMenuCommandReachesItsHandler) {
     EXPECT_FALSE(choose("OptionsChangeNow"));
     EXPECT_EQ(modes, QStringList{"FORCE"});
     EXPECT_FALSE(choose("OptionsAboutSkyloom"));
+    EXPECT_TRUE(skyloom::frmAbout()->Visible());
     EXPECT_TRUE(choose("mnuCreateNewCategory"));
+    EXPECT_TRUE(skyloom::frmNewCategory()->Visible());
     EXPECT_TRUE(choose("mnuImportFoldersasCategories"));
+    EXPECT_TRUE(skyloom::frmImportCategories()->Visible());
     EXPECT_TRUE(choose("mnuImportXMPTags"));
+    EXPECT_TRUE(skyloom::frmImportXMP()->Visible());
     EXPECT_TRUE(choose("ToolsPreProcessWallpapers"));
-    EXPECT_EQ(shown, (QStringList{"about", "new category", "import folders", "import tags",
-                                  "pre-process"}));
+    EXPECT_TRUE(skyloom::frmPreProcess()->Visible());
     EXPECT_FALSE(choose("mnuUpdateAll"));
     EXPECT_EQ(messages.messages().back().text,
               QStringLiteral("Are you sure you want to perform a full category update?"));
@@ -310,10 +297,17 @@ TEST_F(ShellTest, UpdateAllAnsweredNoLeavesWhatTheNextUpdateCoversAsItWas) {
 
 TEST_F(ShellTest, MenuQuitSavesTheCategoriesTheSettingsAndTheLog) {
     skyloom::settingsfile::installSettingsSaver();
-    int rewrites = 0;
-    skyloom::outside::neighbours().saveLogFile = [&] {
-        ++rewrites;
-    };
+    // Two changes in the log, one of them deleted from the list: the quit rewrites the file.
+    {
+        QFile log(data("wallpaper.log"));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write("/p/a.jpg\na.jpg\n1\n2026-01-01 10:00:00\n"
+                  "/p/b.jpg\nb.jpg\n1\n2026-01-02 10:00:00\n");
+    }
+    M::loadLog();
+    fw::ListBox* logList = frmPreferences()->lstLog();
+    ASSERT_EQ(logList->ListCount(), 2);
+    logList->RemoveRow(0); // the newest, b.jpg
     M::categoryList = QStringList{"Flowers{}1{}"};
     frmSkyloom();
     {
@@ -321,10 +315,10 @@ TEST_F(ShellTest, MenuQuitSavesTheCategoriesTheSettingsAndTheLog) {
         shell._OptionsQuit_Action();
         EXPECT_TRUE(shell.quitting);
     }
-    EXPECT_EQ(rewrites, 1);
+    EXPECT_EQ(fw::readWholeFile(data("wallpaper.log")),
+              QByteArray("/p/a.jpg\na.jpg\n1\n2026-01-01 10:00:00\n"));
     EXPECT_TRUE(QFile::exists(data("settings.cfg")));
     EXPECT_EQ(fw::readWholeFile(data("categories/categories.lst")), QByteArray("Flowers{}1{}\n"));
-    skyloom::outside::neighbours().saveLogFile = nullptr;
     M::categoryList.clear();
 }
 
@@ -365,32 +359,29 @@ TEST_F(ShellTest, AChangeOnQuitRunsUntilItIsHandedOverBounded) {
 }
 
 TEST_F(ShellTest, TabSwitchShowsTheSubTabsOnlyOnCategoriesAndRefreshesPreviewsOnEffects) {
-    int zivCloses = 0;
-    int previews = 0;
-    skyloom::outside::neighbours().closeZivGuideBox = [&] {
-        ++zivCloses;
-    };
-    skyloom::outside::neighbours().updatePreviews = [&] {
-        ++previews;
-    };
+    // A rendered picture for monitor 1: refreshing the previews puts it in the first slot.
+    M::MonitorCount = 1;
+    ASSERT_TRUE(QImage(8, 6, QImage::Format_RGB32).save(data("Monitor 1.jpg"), "JPG"));
     skyloom::MainWindow* main = frmSkyloom();
+    main->MonitorEffects(1)->setBackdrop(nullptr);
     main->TabPanel1()->Change = [] {
         skyloom::buttons::TabPanel1_Change();
     };
     skyloom::frmCal()->Show();
+    skyloom::frmZiv()->Show();
 
     main->TabPanel1()->setValue(skyloom::MainWindow::kZiV);
-    EXPECT_EQ(zivCloses, 0);
+    EXPECT_TRUE(skyloom::ZivGuideBoxInstance::exists());
     EXPECT_FALSE(skyloom::CalendarGuideBoxInstance::exists());
     EXPECT_FALSE(main->tabCatConfig()->Visible());
     main->TabPanel1()->setValue(skyloom::MainWindow::kCategories);
-    EXPECT_EQ(zivCloses, 1);
+    EXPECT_FALSE(skyloom::ZivGuideBoxInstance::exists());
     main->Show();
     EXPECT_TRUE(main->tabCatConfig()->Visible());
-    EXPECT_EQ(previews, 0);
+    EXPECT_FALSE(main->MonitorEffects(1)->Backdrop());
     main->TabPanel1()->setValue(skyloom::MainWindow::kEffects);
     EXPECT_FALSE(main->tabCatConfig()->Visible());
-    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(main->MonitorEffects(1)->Backdrop());
 }
 
 TEST_F(ShellTest, ChangeNowClearsOldIssuesAndShowsNewOnes) {
@@ -406,10 +397,7 @@ TEST_F(ShellTest, ChangeNowClearsOldIssuesAndShowsNewOnes) {
 }
 
 TEST_F(ShellTest, CloseHidesAndUpdatesOpensTheDownloadPage) {
-    QStringList opened;
-    skyloom::outside::neighbours().openWebAddress = [&](const QString& url) {
-        opened << url;
-    };
+    fw::OpenRecorder opener;
     skyloom::MainWindow* main = frmSkyloom();
     main->Show();
     skyloom::buttons::btnCloseWindow_Action();
@@ -418,7 +406,7 @@ TEST_F(ShellTest, CloseHidesAndUpdatesOpensTheDownloadPage) {
     // Without a site of its own the placeholder host is never opened.
     qunsetenv("SKYLOOM_SITE_BASE");
     skyloom::buttons::btnUpdates_Action();
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(opener.requests().empty());
     ASSERT_FALSE(messages.messages().empty());
     EXPECT_EQ(messages.messages().back().text, QStringLiteral("No download site is configured"));
     for (const bool byEnvironment : {false, true}) {
@@ -431,7 +419,7 @@ TEST_F(ShellTest, CloseHidesAndUpdatesOpensTheDownloadPage) {
         fw::setProductSiteBase({});
         qunsetenv("SKYLOOM_SITE_BASE");
     }
-    EXPECT_EQ(opened,
+    EXPECT_EQ(opener.targets(),
               QStringList(2, QStringLiteral("http://downloads.test/products/skyloom/download")));
 }
 

@@ -33,9 +33,6 @@ protected:
         x = testsupport::XServer::startXvfb(&error);
         ASSERT_NE(x, nullptr) << error.toStdString();
         display = std::make_unique<testsupport::ScopedEnv>("DISPLAY", x->display().toLocal8Bit());
-        skyloom::outside::neighbours().showCurrentWallpapers = [this] {
-            ++panelShown;
-        };
         fw::Timer* timer = skyloom::frmSkyloom()->hotkeyHandler();
         timer->setAction([] { skyloom::timers::hotkeyHandler_Action(); });
         timer->setEnabled(true);
@@ -50,7 +47,9 @@ protected:
     }
     std::unique_ptr<testsupport::XServer> x;
     std::unique_ptr<testsupport::ScopedEnv> display;
-    int panelShown = 0;
+    static bool panelShown() {
+        return skyloom::currentWallpapersExists() && skyloom::AdvMenu_CurrentWallpaper()->Visible();
+    }
 };
 
 } // namespace
@@ -65,7 +64,7 @@ TEST_F(HotKeys, ControlOptionWHeldChangesOnEveryTickAndNothingAfterRelease) {
     EXPECT_TRUE(skyloom::frmSkyloom()->hotkeyHandler()->Enabled());
     fw::Thread::Sleep(1100);
     EXPECT_EQ(modes.size(), whileHeld);
-    EXPECT_EQ(panelShown, 0);
+    EXPECT_FALSE(panelShown());
 }
 
 TEST_F(HotKeys, ControlWOrOptionWAloneDoNothingAndControlOptionCShowsThePanel) {
@@ -78,7 +77,7 @@ TEST_F(HotKeys, ControlWOrOptionWAloneDoNothingAndControlOptionCShowsThePanel) {
     press("keydown", {"ctrl", "alt", "c"});
     fw::Thread::Sleep(700);
     press("keyup", {"ctrl", "alt", "c"});
-    EXPECT_GE(panelShown, 1);
+    EXPECT_TRUE(panelShown());
     EXPECT_TRUE(modes.isEmpty());
 }
 

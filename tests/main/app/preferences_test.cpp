@@ -212,8 +212,10 @@ TEST_F(Preferences, CategoryHoursResetCyclingAndTheOrderButtons) {
 TEST_F(Preferences, SettingsSavedIsSaidOnlyAfterAGoodSave) {
     PreferencesWindow* w = frmPreferences();
     int appExclusionsSaved = 0;
-    skyloom::outside::neighbours().saveAppExclusions = [&] {
-        ++appExclusionsSaved;
+    const auto pushSave = [&](fw::PushButton* save) {
+        QFile::remove(data("appExclusions.cfg"));
+        save->Push();
+        appExclusionsSaved += QFile::exists(data("appExclusions.cfg")) ? 1 : 0;
     };
     for (fw::PushButton* save :
          {w->btnSaveSettings(), w->btnSaveSettings2(), w->btnSaveSettings15()}) {
@@ -222,13 +224,13 @@ TEST_F(Preferences, SettingsSavedIsSaidOnlyAfterAGoodSave) {
         touch(u"settings.cfg"_s);
         {
             fw::ScopedWriteFault diskFull(64);
-            save->Push();
+            pushSave(save);
         }
         ASSERT_EQ(messages.messages().size(), before + 1) << name.toStdString();
         EXPECT_EQ(messages.messages()[before].text,
                   u"An error occurred whilst attempting to save your settings"_s);
         EXPECT_EQ(settingsLine(1), u"x"_s); // the earlier file stays
-        save->Push();
+        pushSave(save);
         ASSERT_EQ(messages.messages().size(), before + 2) << name.toStdString();
         const fw::Message& saved = messages.messages()[before + 1];
         EXPECT_EQ(saved.text, u"Settings saved"_s);
@@ -280,20 +282,26 @@ TEST_F(Preferences, TheCloseButtonsHideAndQuittingWithTheLogOffDeletesIt) {
 }
 
 TEST_F(Preferences, OnlyTheLogPageAndRefreshReloadTheLog) {
-    int loads = 0;
-    skyloom::outside::neighbours().loadLog = [&] {
-        ++loads;
-    };
+    // A load empties the list and fills it from the (missing) log: a marker row says whether
+    // one ran since the last look.
     PreferencesWindow* w = frmPreferences();
+    const auto reloaded = [w] {
+        fw::ListBox* list = w->lstLog();
+        const bool marked = list->ListCount() == 1 && list->Cell(0, 0) == u"marker"_s;
+        list->DeleteAllRows();
+        list->AddRow(u"marker"_s);
+        return !marked;
+    };
+    reloaded();
     for (int page : {PreferencesWindow::kAdvanced, PreferencesWindow::kSystemSettings,
                      PreferencesWindow::kOptions}) {
         w->TabPanel1()->setValue(page);
+        EXPECT_FALSE(reloaded()) << page;
     }
-    EXPECT_EQ(loads, 0);
     w->TabPanel1()->setValue(PreferencesWindow::kLog);
-    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(reloaded());
     w->btnRefreshLog()->Push();
-    EXPECT_EQ(loads, 2);
+    EXPECT_TRUE(reloaded());
 }
 
 TEST_F(Preferences, ThePreviewIsTheSelectedPictureStretchedAndAMissingOneChangesNothing) {
@@ -373,13 +381,7 @@ TEST_F(Preferences, TenMonitorsNumberBothGroupsOfMonitorRows) {
 }
 
 TEST_F(Preferences, TheAboutBoxComposesTheVersionAtEachBuildingAndItsLinksAndPrefs) {
-    QStringList opened;
-    skyloom::outside::neighbours().openWebAddress = [&](const QString& url) {
-        opened << url;
-    };
-    skyloom::outside::neighbours().openFile = [&](const QString& path) {
-        opened << path;
-    };
+    fw::OpenRecorder opener;
     skyloom::MainWindow* main = frmSkyloom();
     main->majorNumber = 6;
     main->minorNumber = 5;
@@ -396,8 +398,8 @@ TEST_F(Preferences, TheAboutBoxComposesTheVersionAtEachBuildingAndItsLinksAndPre
     about->StaticText5()->MouseDown(3, 3);
     about->StaticText51()->MouseDown(3, 3);
     about->PushButton2()->Push();
-    EXPECT_EQ(opened, (QStringList{fw::productSiteBase(), fw::makerSiteBase(), fw::makerSiteBase(),
-                                   dir.path() + u"/Skyloom/"_s}));
+    EXPECT_EQ(opener.targets(), (QStringList{fw::productSiteBase(), fw::makerSiteBase(),
+                                             fw::makerSiteBase(), dir.path() + u"/Skyloom/"_s}));
     EXPECT_TRUE(skyloom::frmDebug()->Visible());
     EXPECT_TRUE(about->Visible());
 

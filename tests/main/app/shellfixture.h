@@ -4,16 +4,23 @@
 // sleep as long as a test says.
 
 #include "main/app/cyclelink.h"
-#include "main/app/neighbours.h"
 #include "main/app/startupsequence.h"
+#include "main/preprocess/preprocesswindow.h"
 #include "main/state/module1.h"
+#include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/dialogs/apphooks.h"
+#include "main/ui/dialogs/importxmpwindow.h"
 #include "main/ui/dialogs/messagewindow.h"
+#include "main/ui/dialogs/newcategorywindow.h"
+#include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/dialogs/screenswindow.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/aboutwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "main/ui/status/currentwallpapers.h"
+#include "platform/desktopopen.h"
 #include "platform/messagebox.h"
 #include "platform/thread.h"
 #include "tests/support/printers.h"
@@ -78,7 +85,6 @@ protected:
     }
     void TearDown() override {
         skyloom::cyclelink::entries() = {};
-        skyloom::outside::neighbours() = {};
         skyloom::MainWindow::eventHandlers() = {};
         skyloom::ui::setQuittingSource({});
         skyloom::ui::setSettingsSaver({});
@@ -95,6 +101,13 @@ protected:
         fw::SingleInstance<skyloom::MessageWindow>::destroy();
         skyloom::CalendarGuideBoxInstance::destroy();
         skyloom::ZivGuideBoxInstance::destroy();
+        fw::SingleInstance<skyloom::AboutWindow>::destroy();
+        fw::SingleInstance<skyloom::NewCategoryWindow>::destroy();
+        fw::SingleInstance<skyloom::ImportCategoriesWindow>::destroy();
+        fw::SingleInstance<skyloom::ImportXMPWindow>::destroy();
+        fw::SingleInstance<skyloom::PreProcessWindow>::destroy();
+        fw::SingleInstance<skyloom::PreviewWindow>::destroy();
+        fw::SingleInstance<skyloom::CurrentWallpapersPanel>::destroy();
     }
     QString data(const QString& name) const {
         return dir.filePath(QStringLiteral("Skyloom/") + name);

@@ -3,6 +3,7 @@
 #include "main/app/app.h"
 #include "main/app/bottombuttons.h"
 #include "main/app/wiring.h"
+#include "main/categories/storewindows.h"
 #include "platform/webservice.h"
 #include "shellfixture.h"
 #include "tests/support/httpserver.h"
@@ -134,17 +135,14 @@ TEST_F(StartUpSequence, TheCloseBoxHidesAndMouseMovesRestartTheUpdater) {
     EXPECT_FALSE(main->Visible());
     EXPECT_TRUE(fw::SingleInstance<skyloom::MainWindow>::exists());
 
-    bool previewHidden = false;
-    skyloom::outside::neighbours().hidePreview = [&] {
-        previewHidden = true;
-    };
+    skyloom::frmPreview()->Show();
     main->updater()->setMode(fw::TimerMode::Off);
     main->Event_MouseMove(3, 4);
     EXPECT_EQ(main->updater()->Mode(), fw::TimerMode::Single);
     main->Show();
     main->Event_Close();
     EXPECT_FALSE(main->Visible());
-    EXPECT_TRUE(previewHidden);
+    EXPECT_FALSE(skyloom::frmPreview()->Visible());
 }
 
 TEST_F(StartUpSequence, TheVersionCheckAsksOnlyForANewerVersionAndNeverBlocksTheStartUp) {
@@ -185,9 +183,17 @@ TEST_F(StartUpSequence, TheVersionCheckAsksOnlyForANewerVersionAndNeverBlocksThe
 }
 
 TEST_F(StartUpSequence, ExclusionsThatFailToLoadLeaveCategorySavingOn) {
-    skyloom::outside::neighbours().loadAppExclusions = [] {
-        throw std::runtime_error("exclusions unreadable");
+    // The exclusions file cannot be read, and reporting that fails as well.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Skyloom/appExclusions.cfg")));
+    class FailingReport : public skyloom::categories::StoreWindows {
+    public:
+        void debugLine(const QString& line) override {
+            if (line.contains(QStringLiteral("appExclusions.cfg"))) {
+                throw std::runtime_error("exclusions unreadable");
+            }
+        }
     };
+    const skyloom::categories::ScopedStoreWindows failing(std::make_shared<FailingReport>());
     EXPECT_THROW(frmSkyloom(), std::runtime_error);
     EXPECT_FALSE(M::noSettingUpdate);
 }

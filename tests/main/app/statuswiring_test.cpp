@@ -5,12 +5,14 @@
 #include "main/app/bottombuttons.h"
 #include "main/app/wiring.h"
 #include "main/categories/categorylist.h"
-#include "main/categories/neighbours.h"
-#include "main/cycle/cycleneighbours.h"
+#include "main/categories/storewindows.h"
+#include "main/cycle/cycleshell.h"
 #include "main/ui/dialogs/appexclusionswindow.h"
 #include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/status/categoriespanel.h"
 #include "main/ui/status/currentwallpapers.h"
+#include "main/ui/status/previewselected.h"
+#include "main/ui/status/statusmenu.h"
 #include "platform/dialogs.h"
 #include "platform/filewriter.h"
 #include "platform/statusitem.h"
@@ -43,8 +45,6 @@ protected:
     }
     void TearDown() override {
         fw::setDialogSink(nullptr);
-        skyloom::cycle::setCurrentWallpapersPanel({});
-        skyloom::categories::setFloatingPanelPicker({});
         fw::SingleInstance<skyloom::CurrentWallpapersPanel>::destroy();
         fw::SingleInstance<skyloom::CategoriesPanel>::destroy();
         fw::SingleInstance<skyloom::PreviewWindow>::destroy();
@@ -54,26 +54,19 @@ protected:
         ShellTest::TearDown();
     }
     std::shared_ptr<fw::RecordingDialogSink> sink = std::make_shared<fw::RecordingDialogSink>();
+    // The start-up's shell gives way to the one before after each test.
+    skyloom::cycle::ScopedShell cycleShell_{nullptr};
+    skyloom::categories::ScopedStoreWindows storeWindows_{nullptr};
 };
 
 } // namespace
 
 TEST_F(StatusWiring, EveryStatusEntryIsInstalled) {
-    const skyloom::outside::Neighbours& outside = skyloom::outside::neighbours();
-    EXPECT_TRUE(outside.toggleSkyloom && outside.showTrayMenu && outside.showCurrentWallpapers &&
-                outside.updatePreviews && outside.loadLog && outside.saveLogFile &&
-                outside.hidePreview && outside.loadAppExclusions && outside.saveAppExclusions);
-    EXPECT_TRUE(skyloom::cycle::currentWallpapersPanel().visible);
-    EXPECT_TRUE(skyloom::categories::floatingPanelPicker().add);
 
-    ASSERT_TRUE(outside.previewSelected && outside.previewVisible);
-    outside.hidePreview(); // neither builds the window
-    EXPECT_FALSE(outside.previewVisible());
+    skyloom::hidePreviewWindow(); // builds no window
     EXPECT_FALSE(fw::SingleInstance<skyloom::PreviewWindow>::exists());
-    outside.previewSelected(); // nothing selected: the window is hidden
-    EXPECT_FALSE(outside.previewVisible());
-    outside.showCurrentWallpapers();
-    EXPECT_TRUE(skyloom::AdvMenu_CurrentWallpaper()->Visible());
+    M::previewSelected(); // nothing selected: the window is hidden
+    EXPECT_FALSE(skyloom::frmPreview()->Visible());
 }
 
 TEST_F(StatusWiring, WithoutATrayTheStatusMenuStillWorks) {
@@ -82,7 +75,7 @@ TEST_F(StatusWiring, WithoutATrayTheStatusMenuStillWorks) {
     EXPECT_FALSE(skyloom::app().statusItem()->exists()); // no tray on this platform
     ASSERT_TRUE(main->minuteTick()->Enabled());
     sink->menuChoices = QStringList{"Disable Wallpaper Cycling"};
-    skyloom::outside::neighbours().showTrayMenu();
+    M::showTrayMenu();
     EXPECT_FALSE(main->minuteTick()->Enabled());
 
     frmPreferences()->trayLeftClick()->setText(QStringLiteral("Display tray menu"));
@@ -95,16 +88,17 @@ TEST_F(StatusWiring, WithoutATrayTheStatusMenuStillWorks) {
 }
 
 TEST_F(StatusWiring, TheChangeCycleRefreshesOnlyAVisiblePanel) {
-    const skyloom::cycle::CurrentWallpapersPanel& link = skyloom::cycle::currentWallpapersPanel();
-    EXPECT_FALSE(link.visible());
+    skyloom::cycle::Shell& link = skyloom::cycle::shell();
+    EXPECT_FALSE(link.currentWallpapersVisible());
     EXPECT_FALSE(skyloom::currentWallpapersExists());
     skyloom::CurrentWallpapersPanel* panel = skyloom::AdvMenu_CurrentWallpaper();
     panel->Show();
     panel->btnRepeat(2)->setEnabled(false);
     panel->btnDeleteFile(2)->setEnabled(false);
     M::lastCategories[2] = QStringLiteral("Sea");
-    ASSERT_TRUE(link.visible());
-    link.showRow(2, QStringLiteral("/pics/a.jpg"), QStringLiteral("Sea"), QStringLiteral("a.jpg"));
+    ASSERT_TRUE(link.currentWallpapersVisible());
+    link.showCurrentWallpaper(2, QStringLiteral("/pics/a.jpg"), QStringLiteral("Sea"),
+                              QStringLiteral("a.jpg"));
     EXPECT_EQ(panel->btnMon(2)->Text(), QStringLiteral("a.jpg"));
     EXPECT_EQ(panel->txtFull(2)->Text(), QStringLiteral("/pics/a.jpg"));
     EXPECT_EQ(panel->category(2), QStringLiteral("Sea"));

@@ -1,12 +1,13 @@
 // What the start-up connects between the shell and the other parts: the change trigger and the
 // worker threads of the change cycle, the cycle's message window, the settings reader's screen
 // survey, the Effects page's FX Library buttons, and the metadata reader's picture summary.
+#include "main/app/app.h"
 #include "main/app/cyclelink.h"
 #include "main/app/wiring.h"
-#include "main/categories/neighbours.h"
+#include "main/categories/storewindows.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
-#include "main/cycle/cycleneighbours.h"
+#include "main/cycle/cycleshell.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/debuglist.h"
 #include "main/state/seams.h"
@@ -41,18 +42,18 @@ protected:
         M::changeThread.reset();
         M::catThread.reset();
         M::catListing.reset();
-        skyloom::cycle::setApplicationHooks({});
-        skyloom::cycle::setMessageWindow({});
         M::seams::GetMonitorInfo = nullptr;
         skyloom::PreferencesWindow::eventHandlers() = {};
         skyloom::AboutWindow::openHandler() = {};
         M::setDebugList({});
-        skyloom::categories::setDebugLine({});
         skyloom::selection::setDebugSink({});
         fw::SingleInstance<skyloom::AboutWindow>::destroy();
         fw::SingleInstance<skyloom::DebugWindow>::destroy();
         ShellTest::TearDown();
     }
+    // The start-up's shell gives way to the one before after each test.
+    skyloom::cycle::ScopedShell cycleShell_{nullptr};
+    skyloom::categories::ScopedStoreWindows storeWindows_{nullptr};
 };
 
 } // namespace
@@ -63,6 +64,9 @@ TEST_F(Wiring, TheShellsThreadEntriesAreTheChangeCyclesThreads) {
     ASSERT_TRUE(M::catThread && M::changeThread);
     EXPECT_EQ(skyloom::cyclelink::categoryThread(), static_cast<fw::Thread*>(M::catThread.get()));
     EXPECT_EQ(skyloom::cyclelink::changeThread(), static_cast<fw::Thread*>(M::changeThread.get()));
+    // The category store reaches the same update thread.
+    EXPECT_EQ(skyloom::categories::categoryUpdateThread(),
+              static_cast<fw::Thread*>(M::catThread.get()));
     EXPECT_TRUE(skyloom::cyclelink::threadIdle(skyloom::cyclelink::changeThread()));
 }
 
@@ -82,8 +86,8 @@ TEST_F(Wiring, AnEmptyDesktopWidthInTheSettingsRunsTheScreenSurvey) {
 }
 
 TEST_F(Wiring, TheButtonsAndEntriesOfTheStoresDialogsOpenThem) {
-    ASSERT_TRUE(skyloom::outside::neighbours().showNewCategory);
-    skyloom::outside::neighbours().showNewCategory();
+    skyloom::App shell;
+    shell._mnuCreateNewCategory_Action();
     EXPECT_TRUE(skyloom::frmNewCategory()->Visible());
     skyloom::frmNewCategory()->Close();
 
@@ -136,15 +140,14 @@ TEST_F(Wiring, PicturesGetTheMetadataReadersSummary) {
     const QString file = folder.filePath(QStringLiteral("p.jpg"));
     ASSERT_TRUE(fw::saveJPEG(fw::Picture(30, 20), file));
     skyloom::frmPreferences()->chkUseXMP()->setValue(true);
-    EXPECT_EQ(skyloom::categories::pictureSummary(file),
+    EXPECT_EQ(skyloom::categories::storeWindows().pictureSummary(file),
               QStringLiteral("Subject=|Keywords=|Comments=|Title=|Width=30|Height=20|"));
     skyloom::frmPreferences()->chkUseXMP()->setValue(false);
-    skyloom::categories::setPictureSummary({});
 }
 
 TEST_F(Wiring, TheCategoryPanelAndTheImportWindowAreBuiltIn) {
-    ASSERT_TRUE(skyloom::outside::neighbours().showImportCategories);
-    skyloom::outside::neighbours().showImportCategories();
+    skyloom::App shell;
+    shell._mnuImportFoldersasCategories_Action();
     EXPECT_TRUE(skyloom::frmImportCategories()->Visible());
     skyloom::frmImportCategories()->Close();
 
@@ -168,15 +171,15 @@ TEST_F(Wiring, DebugLinesOfTheCycleAndTheCategoryUpdateFillTheDebugLogWindow) {
 }
 
 TEST_F(Wiring, TheAboutBoxIsPartOfThisBuild) {
-    ASSERT_TRUE(skyloom::outside::neighbours().showAbout);
-    skyloom::outside::neighbours().showAbout();
+    skyloom::App shell;
+    shell._OptionsAboutSkyloom_Action();
     ASSERT_TRUE(skyloom::frmAboutExists());
     EXPECT_TRUE(skyloom::frmAbout()->Visible());
 }
 
 TEST_F(Wiring, TheKeywordImportWindowIsPartOfThisBuild) {
-    ASSERT_TRUE(skyloom::outside::neighbours().showImportXMP);
-    skyloom::outside::neighbours().showImportXMP();
+    skyloom::App shell;
+    shell._mnuImportXMPTags_Action();
     ASSERT_TRUE(skyloom::frmImportXMPExists());
     EXPECT_TRUE(skyloom::frmImportXMP()->Visible());
     skyloom::frmImportXMP()->Close();

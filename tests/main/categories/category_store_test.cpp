@@ -9,10 +9,11 @@
 #include "main/categories/categoryupdate.h"
 #include "main/categories/createcategories.h"
 #include "main/categories/groupings.h"
-#include "main/categories/neighbours.h"
 #include "main/categories/picturefiles.h"
 #include "main/categories/picturelist.h"
+#include "main/categories/storewindows.h"
 #include "main/state/module1.h"
+#include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -71,28 +73,11 @@ protected:
         M::lastPaperFile = {};
         M::forcedfiles = {};
         M::supportedFormats = {"tif", "tiff", "jpg", "jpeg", "gif", "png", "bmp"};
-        categories::setFloatingPanelPicker({[this] {
-                                                floating_.clear();
-                                                ++reloads_;
-                                            },
-                                            [this](const QString& n) {
-                                                floating_ << n;
-                                            }});
-        categories::setPreProcessPicker({[this] { preProcess_.clear(); },
-                                         [this](const QString& n) {
-                                             preProcess_ << n;
-                                         }});
-        categories::setDebugLine([this](const QString& line) { debug_ << line; });
         frmPreferences()->chkDisableDates()->setValue(false);
         frmPreferences()->chkUseXMP()->setValue(false);
         frmSkyloom()->lstCategories()->DeleteAllRows();
     }
-    void TearDown() override {
-        categories::setFloatingPanelPicker({});
-        categories::setPreProcessPicker({});
-        categories::setDebugLine({});
-        M::preferenceLocation = nullptr;
-    }
+    void TearDown() override { M::preferenceLocation = nullptr; }
 
     QString path(const QString& relative) const {
         return dir_.path() + QStringLiteral("/Skyloom/") + relative;
@@ -132,6 +117,35 @@ protected:
     QStringList preProcess_;
     QStringList debug_;
     int reloads_ = 0;
+    // What a test changes of the store's windows for its own run.
+    std::function<void()> onFloatingClear;
+    std::function<QString(const QString&)> summary;
+    fw::Thread* updateThread = nullptr;
+
+    // The pickers and the debug lines are recorded; the rest is what the test sets above.
+    class Windows : public categories::StoreWindows {
+    public:
+        explicit Windows(CategoryStore& test) : t_(test) {}
+        void clearFloatingPanel() override {
+            t_.floating_.clear();
+            ++t_.reloads_;
+            if (t_.onFloatingClear) {
+                t_.onFloatingClear();
+            }
+        }
+        void addToFloatingPanel(const QString& name) override { t_.floating_ << name; }
+        void clearPreProcessPicker() override { t_.preProcess_.clear(); }
+        void addToPreProcessPicker(const QString& name) override { t_.preProcess_ << name; }
+        QString pictureSummary(const QString& path) const override {
+            return t_.summary ? t_.summary(path) : QString();
+        }
+        void debugLine(const QString& text) override { t_.debug_ << text; }
+        fw::Thread* categoryUpdateThread() const override { return t_.updateThread; }
+
+    private:
+        CategoryStore& t_;
+    };
+    categories::ScopedStoreWindows windows_{std::make_shared<Windows>(*this)};
 };
 
 // --- The category list and its pickers -----------------------------------------------------
@@ -185,12 +199,11 @@ TEST_F(CategoryStore, AReloadThatThrowsLeavesSavingOn) {
     // Beach's dates are long past, so loading stores a decision and reloads under the guard;
     // the reload fails.
     int clears = 0;
-    categories::setFloatingPanelPicker({[&clears] {
-                                            if (++clears == 2) {
-                                                throw std::runtime_error("picker gone");
-                                            }
-                                        },
-                                        [](const QString&) {}});
+    onFloatingClear = [&clears] {
+        if (++clears == 2) {
+            throw std::runtime_error("picker gone");
+        }
+    };
     load("Sky{}1{}0{}{}{}0{}{}{}{}{}\n"
          "Beach{}1{}0{}{}{}0{}{}2000-01-01{}2000-01-02{}True{}\n");
     EXPECT_EQ(clears, 2);
@@ -385,12 +398,12 @@ TEST_F(CategoryStore, KeywordsFilePicturesIntoCategoriesOfTheirOwn) {
     frmPreferences()->chkXMPRefile()->setValue(true);
     frmPreferences()->chkTagCatPlusNorm()->setValue(true);
     frmPreferences()->chkIgnoreSmall()->setValue(false);
-    categories::setPictureSummary([](const QString&) {
+    summary = [](const QString&) {
         return QStringLiteral("Subject=x|Keywords=sea side,sunset|Comments=|Title=Beach|W=10|H=10");
-    });
+    };
     const QString beach = picture(QStringLiteral("Beach.jpg"));
     M::addRecord(beach, QStringLiteral("General"));
-    categories::setPictureSummary({});
+    summary = nullptr;
     frmPreferences()->chkUseXMP()->setValue(false);
     frmPreferences()->chkXMPRefile()->setValue(false);
     frmPreferences()->chkTagCatPlusNorm()->setValue(false);
@@ -512,9 +525,10 @@ protected:
 
 TEST_F(CategoryStore, UpdatingOneCategoryStartsTheThreadOnce) {
     GatedThread thread;
-    int hidden = 0;
-    categories::setCategoryUpdateThread([&] { return &thread; });
-    categories::setPreviewHider([&] { ++hidden; });
+    updateThread = &thread;
+    // Each update hides the preview window.
+    PreviewWindow* preview = frmPreview();
+    preview->Show();
     fw::MessageRecorder messages;
     frmSkyloom()->updater()->setEnabled(true);
 
@@ -523,6 +537,8 @@ TEST_F(CategoryStore, UpdatingOneCategoryStartsTheThreadOnce) {
     EXPECT_EQ(thread.Priority(), 1);
     EXPECT_FALSE(frmSkyloom()->updater()->Enabled());
     EXPECT_TRUE(messages.messages().empty());
+    EXPECT_FALSE(preview->Visible());
+    preview->Show();
     fw::Thread::Sleep(20); // the thread starts and waits at its gate
 
     frmSkyloom()->updater()->setEnabled(true);
@@ -532,10 +548,10 @@ TEST_F(CategoryStore, UpdatingOneCategoryStartsTheThreadOnce) {
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_TRUE(messages.messages()[0].text.startsWith(
         QStringLiteral("Background updater is already running.")));
-    EXPECT_EQ(hidden, 2);
+    EXPECT_FALSE(preview->Visible());
+    fw::SingleInstance<PreviewWindow>::destroy();
 
-    categories::setCategoryUpdateThread({});
-    categories::setPreviewHider({});
+    updateThread = nullptr;
     EXPECT_THROW(M::updateCategoryNow(QStringLiteral("Sea")), fw::NilObjectException);
 }
 

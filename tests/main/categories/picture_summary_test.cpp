@@ -3,9 +3,9 @@
 // and the small-picture filter reading its size.
 
 #include "main/categories/categorylist.h"
-#include "main/categories/neighbours.h"
 #include "main/categories/picturelist.h"
 #include "main/categories/picturesummary.h"
+#include "main/categories/storewindows.h"
 #include "main/state/module1.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/folderitem.h"
@@ -34,7 +34,6 @@ protected:
     void TearDown() override {
         frmPreferences()->chkUseXMP()->setValue(false);
         frmPreferences()->chkIgnoreSmall()->setValue(false);
-        categories::setPictureSummary({});
     }
 
     // A JPEG of the given size with exiftool's tags set.
@@ -89,7 +88,12 @@ TEST_F(PictureSummary, OnlyLocalJpegNamesWithMetadataOnGetOne) {
 }
 
 TEST_F(PictureSummary, StoreEntriesCarryItAndTheSizeFilterReadsIt) {
-    categories::setPictureSummary([](const QString& path) { return M::getXMPData(path); });
+    // The store reads the summaries with the real reader, as the program installs it.
+    class Reader : public categories::StoreWindows {
+    public:
+        QString pictureSummary(const QString& path) const override { return M::getXMPData(path); }
+    };
+    const categories::ScopedStoreWindows reader(std::make_shared<Reader>());
     QFile list(folder_.path("Skyloom/categories/categories.lst"));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write("Sea{}1{}0{}{}{}0{}{}{}{}{}\n");

@@ -3,7 +3,8 @@
 #include "cyclefixture.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
-#include "main/cycle/cycleneighbours.h"
+#include "main/cycle/cycleshell.h"
+#include "main/cycle/processorfolder.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/module1.h"
 #include "main/trigger/changetrigger.h"
@@ -23,6 +24,12 @@ namespace {
 namespace M = skyloom::Module1;
 using namespace skyloom::cycle;
 using cycletest::DataFolder;
+
+// A program started today, so the cycle does not reload the categories for a new day.
+class StartedToday : public Shell {
+public:
+    fw::Date startDate() const override { return fw::Date(); }
+};
 
 class ChangeCycle : public ::testing::Test {
 protected:
@@ -64,11 +71,6 @@ protected:
                     data.picture(QStringLiteral("c.png"))};
         data.categories({{QStringLiteral("Sea"), pictures}});
         setProcessorFolder(data.processorFolder());
-        ApplicationHooks hooks;
-        hooks.startDate = [] {
-            return fw::Date();
-        };
-        setApplicationHooks(hooks);
         oldDebug = skyloom::selection::setDebugSink([this](const QString& t) { debug.append(t); });
         oldMessages =
             skyloom::selection::setMessageSink([this](const QString& t) { messages.append(t); });
@@ -91,6 +93,7 @@ protected:
     QStringList messages;
     skyloom::selection::ReportSink oldDebug;
     skyloom::selection::ReportSink oldMessages;
+    ScopedShell shell_{std::make_shared<StartedToday>()};
 };
 
 TEST_F(ChangeCycle, CompletedChangeHandsOverAndStartsTheProcessor) {
@@ -345,6 +348,28 @@ TEST_F(ChangeCycle, RealProcessorUnderXvfbSetsTheRootWindow) {
                 {QStringLiteral("-root"), QStringLiteral("_XROOTPMAP_ID")});
     ASSERT_TRUE(xprop.waitForFinished(10000));
     EXPECT_TRUE(xprop.readAllStandardOutput().contains("pixmap id"));
+}
+
+TEST(CycleShell, AScopedShellPutsTheOneBeforeBackAndTheNullShellShowsNothing) {
+    struct Holding : Shell {
+        int shown = 0;
+        bool hasMessages() const override { return true; }
+        void showMessages() override { ++shown; }
+    };
+    Shell* const before = &shell();
+    const auto outer = std::make_shared<Holding>();
+    {
+        const ScopedShell first(outer);
+        {
+            const ScopedShell none(nullptr); // the null shell: no window, no messages
+            showPendingMessages();
+            EXPECT_FALSE(shell().currentWallpapersVisible());
+        }
+        EXPECT_EQ(&shell(), outer.get());
+        showPendingMessages();
+        EXPECT_EQ(outer->shown, 1);
+    }
+    EXPECT_EQ(&shell(), before);
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 // The change cycle's rules on plain values: hand-over files, per-monitor rules, status texts,
 // photo-service requests and answers, scan rules.
+#include "main/cycle/changeperiod.h"
 #include "main/cycle/cyclestatus.h"
 #include "main/cycle/handoverfiles.h"
 #include "main/cycle/monitorrules.h"
-#include "main/cycle/nextchange.h"
 #include "main/cycle/photoservice.h"
 #include "main/cycle/scanrules.h"
+#include "main/selection/selectionrules.h"
 #include "tests/support/printers.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +36,10 @@ TEST(HandOverFiles, WallpaperMethodAndFileNames) {
 
 TEST(HandOverFiles, HistoryRoundTripDropsEmptyEntries) {
     EXPECT_EQ(historyLines(QStringLiteral("A|||||B|||||")), (QStringList{"A", "B"}));
-    EXPECT_EQ(historyText({"A", "B"}), QStringLiteral("A|||||B|||||"));
+    EXPECT_EQ(skyloom::selection::historyFromLines({"A", "B"}), QStringLiteral("A|||||B|||||"));
     // An older file with an empty line is read with an empty entry and written back without it.
-    EXPECT_EQ(historyLines(historyText({"A", "", "B"})), (QStringList{"A", "B"}));
+    EXPECT_EQ(historyLines(skyloom::selection::historyFromLines({"A", "", "B"})),
+              (QStringList{"A", "B"}));
     EXPECT_TRUE(historyLines(QString()).isEmpty());
 }
 

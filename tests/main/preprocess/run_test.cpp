@@ -1,8 +1,9 @@
 // The pre-processing run end to end, on a data folder and desktop of the test's own, and the
 // options dialog that starts it.
-#include "main/app/neighbours.h"
+#include "main/app/app.h"
 #include "main/app/wiring.h"
-#include "main/categories/neighbours.h"
+#include "main/categories/storewindows.h"
+#include "main/cycle/cycleshell.h"
 #include "main/preprocess/preprocesswindow.h"
 #include "main/preprocess/progresswindow.h"
 #include "main/state/module1.h"
@@ -313,13 +314,17 @@ TEST_F(Run, OptionsDialogBrowsesClearsAndConfirms) {
 }
 
 TEST_F(Run, MenuShowsTheDialogAndTheStoreFillsItsPicker) {
+    // The program's shell and store windows give way to the ones before after the test.
+    const skyloom::cycle::ScopedShell keepShell(nullptr);
+    const skyloom::categories::ScopedStoreWindows keepStore(nullptr);
     skyloom::wiring::installApplication();
-    skyloom::outside::neighbours().showPreProcess();
+    skyloom::App shell;
+    shell._ToolsPreProcessWallpapers_Action();
     EXPECT_TRUE(frmPreProcess()->Visible());
-    const auto& picker = skyloom::categories::preProcessPicker();
-    picker.clear();
-    picker.add("Sea");
-    picker.add("Hills");
+    skyloom::categories::StoreWindows& store = skyloom::categories::storeWindows();
+    store.clearPreProcessPicker();
+    store.addToPreProcessPicker("Sea");
+    store.addToPreProcessPicker("Hills");
     EXPECT_EQ(frmPreProcess()->cboPreProcessCategory()->ListCount(), 2);
     EXPECT_EQ(frmPreProcess()->cboPreProcessCategory()->List(1), QStringLiteral("Hills"));
     frmPreProcess()->Hide();

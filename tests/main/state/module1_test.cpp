@@ -40,7 +40,6 @@ TEST(Module1, StartValues) {
     EXPECT_EQ(M::CategoryData.size(), 101u);
     EXPECT_EQ(M::CategoryData[100].size(), 9u);
     EXPECT_TRUE(M::CategoryData[100][8].isEmpty());
-    EXPECT_EQ(M::kHistorySeparator, QStringLiteral("|||||"));
 }
 
 TEST(Module1, PerMonitorArraysHoldElevenElementsAndNoTwelfth) {

@@ -59,16 +59,18 @@ TEST_F(PanelTest, WithoutASelectedCategoryTheButtonsChangeNothing) {
     const QByteArray before = read("categories/categories.lst");
     messages.setAnswer(true);
     w->chkCategoryEnabled()->Push();
+    EXPECT_FALSE(previewHidden());
     w->btnDeleteCategory()->Push();
+    EXPECT_TRUE(previewHidden()); // Delete still hides the preview
     w->btnClearFiles()->Push();
     fw::DragItem drop;
     drop.files << file("a.jpg");
     w->lstWallFiles()->DropObject(drop, 1);
+    EXPECT_FALSE(previewHidden());
     EXPECT_EQ(messageTexts(), QStringList(4, "Please select a category first"));
     EXPECT_EQ(read("categories/categories.lst"), before);
     EXPECT_FALSE(QFile::exists(data("categories/cat_.lst")));
     EXPECT_EQ(w->txtCatState()->Text(), ""); // the label is not touched either
-    EXPECT_EQ(previewHides, 1);              // Delete still hides the preview
 }
 
 TEST_F(PanelTest, DisableAllSavesOncePerCategoryAndReloadsOnce) {
@@ -100,12 +102,12 @@ TEST_F(PanelTest, DeleteRemovesTheListFileAndEveryRecordOfTheName) {
     messages.setAnswer(false); // Cancel: only the preview is hidden
     frmSkyloom()->btnDeleteCategory()->Push();
     EXPECT_EQ(messageTexts(), QStringList{"Are you sure you want to delete the 'Beach' category?"});
-    EXPECT_EQ(previewHides, 1);
+    EXPECT_TRUE(previewHidden());
     EXPECT_TRUE(QFile::exists(data("categories/cat_Beach.lst")));
 
     messages.setAnswer(true);
     frmSkyloom()->btnDeleteCategory()->Push();
-    EXPECT_EQ(previewHides, 2);
+    EXPECT_TRUE(previewHidden());
     EXPECT_FALSE(QFile::exists(data("categories/cat_Beach.lst")));
     EXPECT_TRUE(QFile::exists(picture));
     EXPECT_EQ(read("categories/categories.lst"), "Alps{}1{}0{}{}{}0{}\nSky{}1{}0{}{}{}0{}\n");
@@ -119,13 +121,14 @@ TEST_F(PanelTest, ForceUpdateStartsAnIdleThreadOnly) {
     skyloom::MainWindow* w = frmSkyloom();
     messages.setAnswer(false);
     w->btnDeleteCategory1()->Push();
-    EXPECT_EQ(previewHides, 1);
+    EXPECT_TRUE(previewHidden());
     EXPECT_EQ(thread.runs, 0);
 
     messages.setAnswer(true);
     thread.busy = true;
     w->updater()->setEnabled(true);
     w->btnDeleteCategory1()->Push();
+    EXPECT_TRUE(previewHidden());
     EXPECT_EQ(thread.State(), fw::Thread::Running);
     EXPECT_FALSE(w->updater()->Enabled());
     ASSERT_TRUE([&] {
@@ -136,7 +139,7 @@ TEST_F(PanelTest, ForceUpdateStartsAnIdleThreadOnly) {
     }());
     w->btnDeleteCategory1()->Push();
     EXPECT_EQ(messageTexts().last(), "Background updater is already running");
-    EXPECT_EQ(previewHides, 3);
+    EXPECT_TRUE(previewHidden());
     EXPECT_TRUE(M::catUpdate.isEmpty()); // this button stores nothing there
 }
 
@@ -146,13 +149,14 @@ TEST_F(PanelTest, UpdateAsksForACategoryAndANoKeepsTheRequestAsItWas) {
     w->btnWatchUpdate()->Push();
     EXPECT_EQ(messageTexts(),
               QStringList{"You must select a category before performing a manual update"});
+    EXPECT_FALSE(previewHidden());
 
     select("Beach");
     M::catUpdate = "force";
     messages.setAnswer(false);
     w->btnWatchUpdate1()->Push();
     EXPECT_EQ(M::catUpdate, "force");
-    EXPECT_EQ(previewHides, 1);
+    EXPECT_TRUE(previewHidden());
     EXPECT_EQ(thread.State(), fw::Thread::NotRunning);
 
     messages.setAnswer(true);

@@ -4,17 +4,18 @@
 // and dialogs, a category-update thread that sleeps while a test says, and a count of the
 // saves of categories.lst.
 
-#include "main/app/neighbours.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/categorysettings.h"
-#include "main/categories/neighbours.h"
+#include "main/categories/storewindows.h"
 #include "main/state/module1.h"
 #include "main/ui/categorypanel/attach.h"
 #include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/dialogs/filetypes1.h"
+#include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/desktopopen.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/thread.h"
@@ -72,18 +73,7 @@ protected:
         M::previousFolderPath = dir.path();
         M::supportedFormats = {"tif", "tiff", "jpg", "jpeg", "gif", "png", "bmp"};
         fw::setDialogSink(dialogs);
-        skyloom::categories::setCategoryUpdateThread([this] { return &thread; });
-        skyloom::categories::setPreviewHider([this] { ++previewHides; });
-        skyloom::categories::setFloatingPanelPicker({[this] { ++reloads; },
-                                                     [](const QString&) {
-                                                     }});
-        auto& n = skyloom::outside::neighbours();
-        n.previewSelected = [this] {
-            ++previews;
-        };
-        n.openFile = [this](const QString& path) {
-            opened << path;
-        };
+        skyloom::frmPreview()->Show();
         skyloom::frmPreferences()->chkDisableDates()->setValue(false);
         skyloom::frmPreferences()->chkUseXMP()->setValue(false);
         skyloom::categorypanel::attachHandlers(*frmSkyloom());
@@ -91,20 +81,24 @@ protected:
     void TearDown() override {
         thread.busy = false;
         thread.Kill();
-        skyloom::outside::neighbours() = {};
-        skyloom::categories::setCategoryUpdateThread({});
-        skyloom::categories::setPreviewHider({});
-        skyloom::categories::setFloatingPanelPicker({});
         fw::setDialogSink(nullptr);
         destroyWindows();
         M::preferenceLocation = nullptr;
         qunsetenv("XDG_DATA_HOME");
+    }
+    // Whether the preview window was hidden since the last look; shows it again for the next.
+    static bool previewHidden() {
+        skyloom::PreviewWindow* preview = skyloom::frmPreview();
+        const bool hidden = !preview->Visible();
+        preview->Show();
+        return hidden;
     }
     static void destroyWindows() {
         fw::SingleInstance<skyloom::MainWindow>::destroy();
         fw::SingleInstance<skyloom::PreferencesWindow>::destroy();
         fw::SingleInstance<skyloom::EffectsConfigWindow>::destroy();
         fw::SingleInstance<skyloom::ImportCategoriesWindow>::destroy();
+        fw::SingleInstance<skyloom::PreviewWindow>::destroy();
     }
 
     QString data(const QString& relative) const {
@@ -183,10 +177,20 @@ protected:
     fw::MessageRecorder messages;
     std::shared_ptr<fw::RecordingDialogSink> dialogs = std::make_shared<fw::RecordingDialogSink>();
     UpdateThread thread;
-    int previewHides = 0;
-    int previews = 0;
     int reloads = 0;
-    QStringList opened;
+    fw::OpenRecorder opener; // files handed to their default application
+
+    // The store reaches the test's update thread and counts the floating panel's reloads.
+    class Windows : public skyloom::categories::StoreWindows {
+    public:
+        explicit Windows(PanelTest& test) : test_(test) {}
+        void clearFloatingPanel() override { ++test_.reloads; }
+        fw::Thread* categoryUpdateThread() const override { return &test_.thread; }
+
+    private:
+        PanelTest& test_;
+    };
+    skyloom::categories::ScopedStoreWindows windows_{std::make_shared<Windows>(*this)};
 };
 
 } // namespace paneltest

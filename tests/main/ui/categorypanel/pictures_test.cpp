@@ -143,11 +143,11 @@ TEST_F(Pictures, OpenCommandsActOnPictureFilesOnly) {
         list->setSelected(r, true);
     }
     cxtWallpaper_Action("OPEN IMAGE");
-    EXPECT_EQ(opened, (QStringList{a, b, c}));
-    opened.clear();
+    EXPECT_EQ(opener.targets(), (QStringList{a, b, c}));
+    opener.clear();
     cxtWallpaper_Action("Open containing folder");
-    EXPECT_EQ(opened.size(), 4); // the web picture has no folder
-    EXPECT_EQ(opened.first(), dir.filePath("pics"));
+    EXPECT_EQ(opener.targets().size(), 4); // the web picture has no folder
+    EXPECT_EQ(opener.targets().first(), dir.filePath("pics"));
 }
 
 TEST_F(Pictures, DeleteMovesToTheTrashAndSavesTheCategory) {
@@ -225,13 +225,31 @@ TEST_F(Pictures, AddStartsWhereTheLastPickWas) {
 }
 
 TEST_F(Pictures, PreviewFollowsTheSelectionWhenAskedFor) {
+    // The fixture's pictures cannot be decoded, so each preview leaves its error on the label.
+    const auto previewed = [] {
+        if (!fw::SingleInstance<skyloom::PreviewWindow>::exists()) {
+            return false;
+        }
+        fw::Label* label = skyloom::frmPreview()->lblImageDim();
+        const bool shown = !label->Text().isEmpty();
+        label->setText(QString());
+        return shown;
+    };
+    // A hidden preview follows the selection only when asked to.
+    skyloom::frmPreview()->Hide();
+    previewed(); // the fixture's window starts with a text of its own
     list->setListIndex(1);
-    EXPECT_EQ(previews, 0);
+    EXPECT_FALSE(previewed());
     skyloom::frmPreferences()->chkAutoPreview()->setValue(true);
     list->setListIndex(2);
-    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(previewed());
     frmSkyloom()->btnPreviewWall()->Push();
-    EXPECT_EQ(previews, 2);
+    EXPECT_TRUE(previewed());
+    // An open preview follows the selection unasked.
+    skyloom::frmPreferences()->chkAutoPreview()->setValue(false);
+    skyloom::frmPreview()->Show();
+    list->setListIndex(0);
+    EXPECT_TRUE(previewed());
 }
 
 } // namespace

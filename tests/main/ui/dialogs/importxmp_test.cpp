@@ -1,10 +1,9 @@
 // The keyword-import window with the real category store and metadata reader (offscreen) over a
 // data folder of its own, on pictures that ImageMagick and exiftool make: filing by keywords,
 // General, a second import, entries that fail, names from keywords, refused paths, Browse, Help.
-#include "main/app/neighbours.h"
 #include "main/categories/categorylist.h"
-#include "main/categories/neighbours.h"
 #include "main/categories/picturesummary.h"
+#include "main/categories/storewindows.h"
 #include "main/state/debuglist.h"
 #include "main/state/module1.h"
 #include "main/ui/dialogs/importxmpwindow.h"
@@ -12,6 +11,7 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/debugwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/desktopopen.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "tests/main/metadata/fixtures.h"
@@ -54,22 +54,13 @@ protected:
         prefs->chkXMPRefile()->setValue(false);
         prefs->chkIgnoreSmall()->setValue(false);
         prefs->chkTagCatPlusNorm()->setValue(false);
-        categories::setPictureSummary([](const QString& path) { return M::getXMPData(path); });
         M::setDebugList([] { return frmDebug()->debugList(); });
         fw::setDialogSink(dialogs);
-        outside::neighbours().closeZivGuideBox = [this] {
-            ++zivCloses;
-        };
-        outside::neighbours().openFile = [this](const QString& path) {
-            opened << path;
-        };
         writeData("categories/categories.lst", "");
         M::LoadCategories();
     }
     void TearDown() override {
         fw::setDialogSink(nullptr);
-        outside::neighbours() = {};
-        categories::setPictureSummary({});
         M::setDebugList({});
         frmPreferences()->chkUseXMP()->setValue(false);
         frmPreferences()->chkXMPRefile()->setValue(false);
@@ -147,8 +138,14 @@ protected:
     std::shared_ptr<fw::RecordingDialogSink> dialogs = std::make_shared<fw::RecordingDialogSink>();
     QString a;
     QString b;
-    int zivCloses = 0;
-    QStringList opened;
+    fw::OpenRecorder opener; // the help page is never handed to a browser
+
+    // The store reads the pictures' metadata with the real reader.
+    class Windows : public categories::StoreWindows {
+    public:
+        QString pictureSummary(const QString& path) const override { return M::getXMPData(path); }
+    };
+    categories::ScopedStoreWindows windows_{std::make_shared<Windows>()};
 };
 
 TEST_F(ImportXMP, FilesTaggedPicturesByKeywordsTheRestInGeneralAndNothingTwice) {
@@ -303,9 +300,10 @@ TEST_F(ImportXMP, AFreshWindowAndItsButtons) {
     // Help closes both guide boxes and leaves the window as it was.
     w->Show();
     CalendarGuideBoxInstance::get()->Show();
+    ZivGuideBoxInstance::get()->Show();
     w->btnHelp()->Push();
     EXPECT_FALSE(CalendarGuideBoxInstance::exists());
-    EXPECT_EQ(zivCloses, 1);
+    EXPECT_FALSE(ZivGuideBoxInstance::exists());
     EXPECT_TRUE(w->Visible());
     EXPECT_EQ(w->txtWatchFolder()->Text(), u"/chosen/"_s);
 

@@ -1,10 +1,9 @@
 // The store's dialogs with the real windows (offscreen) over a data folder of their own: the new
 // category window and its Create, the new grouping dialog, the two picture-in-picture name
 // dialogs and the exclusions editor.
-#include "main/app/neighbours.h"
 #include "main/categories/categorylist.h"
-#include "main/categories/neighbours.h"
 #include "main/categories/picturelist.h"
+#include "main/categories/storewindows.h"
 #include "main/state/module1.h"
 #include "main/ui/dialogs/dialogopeners.h"
 #include "main/ui/dialogs/exclusionswindow.h"
@@ -74,17 +73,10 @@ protected:
         frmPreferences()->txtMetaDelimiter()->setText(u";"_s);
         frmPreferences()->chkUseXMP()->setValue(false);
         frmSkyloom()->lstCategories()->DeleteAllRows();
-        categories::setCategoryUpdateThread([this] { return &thread; });
-        outside::neighbours().loadPips = [this] {
-            ++pipLoads;
-        };
         fw::setDialogSink(sink);
     }
     void TearDown() override {
         fw::setDialogSink(nullptr);
-        categories::setCategoryUpdateThread({});
-        categories::setNewCategoryProgress({});
-        outside::neighbours() = {};
         destroyDialogs();
         M::preferenceLocation = nullptr;
     }
@@ -117,6 +109,15 @@ protected:
         }
         return texts;
     }
+    // The main window's picture-in-picture profile list, as the last rebuild left it.
+    static QStringList pipRows() {
+        fw::ListBox* list = frmSkyloom()->lstPips();
+        QStringList rows;
+        for (int row = 0; row < list->ListCount(); ++row) {
+            rows << list->Cell(row, 0);
+        }
+        return rows;
+    }
     static QString selectedCategory() {
         fw::ListBox* list = frmSkyloom()->lstCategories();
         return list->ListIndex() >= 0 ? list->Cell(list->ListIndex(), 0) : QString();
@@ -126,7 +127,23 @@ protected:
     fw::MessageRecorder messages;
     GatedThread thread;
     std::shared_ptr<ActingSink> sink = std::make_shared<ActingSink>();
-    int pipLoads = 0;
+
+    // The store reaches the test's update thread and the new-category window's progress label.
+    class Windows : public categories::StoreWindows {
+    public:
+        explicit Windows(StoreDialogs& test) : test_(test) {}
+        fw::Thread* categoryUpdateThread() const override { return &test_.thread; }
+        bool newCategoryProgressVisible() const override {
+            return dialogs::newCategoryProgressVisible();
+        }
+        void showNewCategoryProgress(const QString& text) override {
+            dialogs::showNewCategoryProgress(text);
+        }
+
+    private:
+        StoreDialogs& test_;
+    };
+    categories::ScopedStoreWindows windows_{std::make_shared<Windows>(*this)};
 };
 
 // --- New category ---------------------------------------------------------------------------
@@ -331,7 +348,6 @@ TEST_F(StoreDialogs, BrowseFillsTheWatchFolderAndRemembersIt) {
 }
 
 TEST_F(StoreDialogs, AddingPicturesShowsTheirShortenedPathsWhileTheWindowIsShown) {
-    dialogs::installNewCategoryWindow();
     // Remote addresses reach the progress line without a file behind them.
     const QString forty = u"http://example.com/"_s + QString(17, u'a') + u".xyz"_s;
     const QString fortyOne = u"http://example.com/"_s + QString(18, u'b') + u".xyz"_s;
@@ -352,9 +368,7 @@ TEST_F(StoreDialogs, AddingPicturesShowsTheirShortenedPathsWhileTheWindowIsShown
 }
 
 TEST_F(StoreDialogs, TheOpenerShowsTheNewCategoryWindow) {
-    dialogs::installNewCategoryWindow();
-    ASSERT_TRUE(outside::neighbours().showNewCategory);
-    outside::neighbours().showNewCategory();
+    dialogs::showNewCategory();
     ASSERT_TRUE(frmNewCategoryExists());
     EXPECT_TRUE(frmNewCategory()->Visible());
 }
@@ -415,7 +429,7 @@ TEST_F(StoreDialogs, NewZivWritesTheStartingProfileAndRebuildsTheList) {
     w->PushButton1()->Push();
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_EQ(read(u"NewZiv.ziv"_s), "\n100\n100\n300\n200\n\nTrue\n1\n255\n255\n0\n");
-    EXPECT_EQ(pipLoads, 1);
+    EXPECT_EQ(pipRows(), QStringList{u"NewZiv"_s});
     EXPECT_FALSE(frmNewZivExists());
 }
 
@@ -440,6 +454,7 @@ TEST_F(StoreDialogs, ZivNamesAreCleanedAndATakenNameKeepsItsFile) {
         if (c.message.isEmpty()) {
             EXPECT_EQ(messages.messages().size(), before) << c.typed.toStdString();
             EXPECT_EQ(read(c.shown + u".ziv"_s).count('\n'), 11);
+            EXPECT_TRUE(pipRows().contains(c.shown)) << c.typed.toStdString(); // rebuilt
             EXPECT_FALSE(frmNewZivExists());
         } else {
             ASSERT_EQ(messages.messages().size(), before + 1) << c.typed.toStdString();
@@ -451,7 +466,7 @@ TEST_F(StoreDialogs, ZivNamesAreCleanedAndATakenNameKeepsItsFile) {
     }
     EXPECT_EQ(read(u"MyZiv.ziv"_s), "keep\n");
     EXPECT_FALSE(QFile::exists(path(u".ziv"_s)));
-    EXPECT_EQ(pipLoads, 3);
+    EXPECT_EQ(pipRows().size(), 4); // MyZiv and the three written
 }
 
 TEST_F(StoreDialogs, CopyZivWritesTheEditorsValuesWithItsBackground) {
@@ -473,7 +488,7 @@ TEST_F(StoreDialogs, CopyZivWritesTheEditorsValuesWithItsBackground) {
     w->txtZivName()->setText(u"Copy of A"_s);
     w->PushButton1()->Push();
     EXPECT_EQ(read(u"CopyofA.ziv"_s), "2\n10\n20\n640\n480\n\nFalse\n\n255\n0\n0\n12\n34\n56\n");
-    EXPECT_EQ(pipLoads, 1);
+    EXPECT_EQ(pipRows(), QStringList{u"CopyofA"_s});
     EXPECT_FALSE(frmCopyZiVExists());
 
     // A blank delimiter keeps the blanks in a copy's name, not in a new profile's.

@@ -6,8 +6,8 @@
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/effectseditor/effectsselector.h"
-#include "main/ui/effectseditor/neighbours.h"
 #include "main/ui/effectseditor/profileeditor.h"
+#include "main/ui/mainwindow/mainwindow.h"
 #include "platform/dialogs.h"
 #include "platform/filewriter.h"
 #include "platform/messagebox.h"
@@ -31,10 +31,7 @@ protected:
         Module1::TaskBarHeight = 0;
         Module1::ADDesktopX = {};
         Module1::ADDesktopY = {};
-        neighbours() = EditorNeighbours{[this] { return skipStart_; },
-                                        [this](int v) {
-                                            skipStart_ = v;
-                                        }};
+        fw::SingleInstance<MainWindow>::destroy(); // its skipStart flag starts at 0
         fw::setDialogSink(dialogs_);
         fw::SingleInstance<EffectsConfigWindow>::destroy();
         fw::SingleInstance<EffectsSelectorWindow>::destroy();
@@ -42,6 +39,7 @@ protected:
         ZivGuideBoxInstance::destroy();
     }
     void TearDown() override {
+        fw::SingleInstance<MainWindow>::destroy();
         fw::SingleInstance<EffectsConfigWindow>::destroy();
         fw::SingleInstance<EffectsSelectorWindow>::destroy();
         CalendarGuideBoxInstance::destroy();
@@ -78,7 +76,8 @@ protected:
     }
 
     QTemporaryDir home_;
-    int skipStart_ = 0;
+    // frmSkyloom.skipStart, the flag the editor reads while a profile fills it.
+    static int& skipStart() { return frmSkyloom()->skipStart; }
     std::shared_ptr<fw::RecordingDialogSink> dialogs_ = std::make_shared<fw::RecordingDialogSink>();
     fw::MessageRecorder recorder_;
 };

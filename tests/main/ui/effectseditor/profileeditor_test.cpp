@@ -210,20 +210,20 @@ TEST_F(EditorTest, EmptyNameChangesNothing) {
     Module1::loadEffects(QString());
     EXPECT_EQ(editor()->Title(), QStringLiteral("Effects Profile for Monitor x"));
     EXPECT_EQ(editor()->btnSaveEffects()->Caption(), QStringLiteral("Save Effects for Monitor 1"));
-    EXPECT_EQ(skipStart_, 0);
+    EXPECT_EQ(skipStart(), 0);
 }
 
 TEST_F(EditorTest, LoadingFlagIsSetOnlyWhileLoading) {
     int seen = -1;
-    editor()->spnCalX()->TextChange = [this, &seen] {
-        seen = skipStart_;
+    editor()->spnCalX()->TextChange = [&seen] {
+        seen = skipStart();
     };
     QStringList lines = freshProfile();
     lines[94] = QStringLiteral("77");
     writeText(profilePath("1"), QString::fromUtf8(effects::encodeProfile(lines)));
     Module1::loadEffects(QStringLiteral("Monitor 1"));
     EXPECT_EQ(seen, 1);
-    EXPECT_EQ(skipStart_, 0);
+    EXPECT_EQ(skipStart(), 0);
 }
 
 TEST_F(EditorTest, UnreadableProfileChangesNoControl) {
@@ -232,7 +232,7 @@ TEST_F(EditorTest, UnreadableProfileChangesNoControl) {
     Module1::loadEffects(QStringLiteral("Monitor 6"));
     EXPECT_EQ(editor()->spnIgnoreResize()->Text(), QStringLiteral("5"));
     EXPECT_EQ(editor()->Title(), QStringLiteral("Effects Profile For Monitor 6"));
-    EXPECT_EQ(skipStart_, 0);
+    EXPECT_EQ(skipStart(), 0);
 }
 
 TEST_F(EditorTest, MissingEffectsFolderIsCreatedAndLeavesTheControls) {

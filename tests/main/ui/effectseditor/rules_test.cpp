@@ -289,7 +289,7 @@ TEST_F(EditorTest, TheTwoGuideBoxesAreOneKindOfBoxWithTheirOwnLabels) {
 }
 
 TEST_F(EditorTest, GuideBoxIsLeftAloneWhileLoading) {
-    skipStart_ = 1;
+    skipStart() = 1;
     editor()->spnCalX()->setText(QStringLiteral("10"));
     EXPECT_FALSE(CalendarGuideBoxInstance::exists());
 }

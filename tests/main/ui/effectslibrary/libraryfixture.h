@@ -3,12 +3,12 @@
 // library folders, a Desktop), the web service on a loopback server, recorded messages,
 // dialogs and browser openings, and the windows built afresh for each test.
 
-#include "main/app/neighbours.h"
 #include "main/state/module1.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/effectslibrary/effectslibrarywindow.h"
 #include "main/ui/effectslibrary/uploadwindow.h"
+#include "platform/desktopopen.h"
 #include "platform/dialogs.h"
 #include "platform/filewriter.h"
 #include "platform/messagebox.h"
@@ -57,14 +57,9 @@ protected:
         M::TaskBarHeight = 0;
         fw::setDialogSink(dialogs_);
         fw::setWebServiceBase(server_.base());
-        skyloom::outside::neighbours().openWebAddress = [this](const QString& url) {
-            opened_ << url;
-            messagesBeforeOpening_ = static_cast<int>(messages_.messages().size());
-        };
     }
     void TearDown() override {
         destroyWindows();
-        skyloom::outside::neighbours() = {};
         fw::setWebServiceBase({});
         fw::setDialogSink(nullptr);
         M::preferenceLocation.reset();
@@ -117,6 +112,10 @@ protected:
     std::shared_ptr<fw::RecordingDialogSink> dialogs_ = std::make_shared<fw::RecordingDialogSink>();
     QStringList opened_; // web addresses opened in the browser
     int messagesBeforeOpening_ = -1;
+    fw::ScopedOpenSink opener_{[this](const fw::OpenRequest& request) {
+        opened_ << request.target;
+        messagesBeforeOpening_ = static_cast<int>(messages_.messages().size());
+    }};
 };
 
 } // namespace librarytest

@@ -211,19 +211,21 @@ protected:
         data.write(QStringLiteral("categories/categories.lst"),
                    {"Sea{}0{}0{}{}{}0{}{}{}{}{}0{}{}0{}{}{}{}",
                     "Hills{}1{}0{}{}{}0{}{}{}{}{}0{}{}0{}{}{}{}", "Odd"});
-        skyloom::categories::setFloatingPanelPicker(
-            {[] { AdvMenu_Cats1()->lstCategories()->DeleteAllRows(); },
-             [](const QString& name) {
-                 AdvMenu_Cats1()->lstCategories()->AddRow(name);
-             }});
         M::LoadCategories();
-    }
-    void TearDown() override {
-        skyloom::categories::setFloatingPanelPicker({});
-        StatusTest::TearDown();
     }
     void select(int row) { AdvMenu_Cats1()->lstCategories()->setListIndex(row); }
     QString caption() const { return AdvMenu_Cats1()->chkCategoryEnabled()->Caption(); }
+
+    // The store fills the floating panel, and records debug lines as every status test does.
+    class PanelWindows : public Windows {
+    public:
+        using Windows::Windows;
+        void clearFloatingPanel() override { AdvMenu_Cats1()->lstCategories()->DeleteAllRows(); }
+        void addToFloatingPanel(const QString& name) override {
+            AdvMenu_Cats1()->lstCategories()->AddRow(name);
+        }
+    };
+    skyloom::categories::ScopedStoreWindows panelWindows_{std::make_shared<PanelWindows>(*this)};
 };
 
 TEST_F(CategoriesPanelTest, CaptionShowsTheSelectedStateAndTheButtonSwitchesIt) {

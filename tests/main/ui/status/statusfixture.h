@@ -2,7 +2,7 @@
 // What the status tests share: a data folder of their own, the windows built afresh for each
 // test, recorded message boxes, and a dialog sink that keeps the menu it was shown.
 
-#include "main/categories/neighbours.h"
+#include "main/categories/storewindows.h"
 #include "main/state/module1.h"
 #include "main/ui/dialogs/appexclusionswindow.h"
 #include "main/ui/dialogs/previewwindow.h"
@@ -74,11 +74,9 @@ protected:
         }
         M::forcedMode.clear();
         fw::setDialogSink(sink);
-        skyloom::categories::setDebugLine([this](const QString& line) { debugRows << line; });
     }
     void TearDown() override {
         fw::setDialogSink(nullptr);
-        skyloom::categories::setDebugLine({});
         destroyWindows();
         M::preferenceLocation = nullptr;
         M::MonitorCount = 0;
@@ -108,6 +106,17 @@ protected:
     std::shared_ptr<MenuSink> sink = std::make_shared<MenuSink>();
     fw::MessageRecorder messages;
     QStringList debugRows;
+
+    // The store's debug lines go to debugRows.
+    class Windows : public skyloom::categories::StoreWindows {
+    public:
+        explicit Windows(StatusTest& test) : test_(test) {}
+        void debugLine(const QString& text) override { test_.debugRows << text; }
+
+    private:
+        StatusTest& test_;
+    };
+    skyloom::categories::ScopedStoreWindows windows_{std::make_shared<Windows>(*this)};
 };
 
 } // namespace statustest

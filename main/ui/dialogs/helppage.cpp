@@ -1,0 +1,17 @@
+#include "main/ui/dialogs/helppage.h"
+
+#include "platform/folderitem.h"
+#include "platform/specialfolder.h"
+
+namespace skyloom {
+
+void openHelpPage() {
+    const fw::FolderItemPtr program = fw::SpecialFolder::ApplicationFolder();
+    const fw::FolderItemPtr help = program ? program->Child(QStringLiteral("help")) : nullptr;
+    const fw::FolderItemPtr page = help ? help->Child(QStringLiteral("skyloom.htm")) : nullptr;
+    if (page) {
+        page->Launch();
+    }
+}
+
+} // namespace skyloom

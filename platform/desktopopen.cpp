@@ -1,0 +1,56 @@
+#include "platform/desktopopen.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QUrl>
+
+namespace fw {
+
+namespace {
+
+OpenSink& sink() {
+    static OpenSink installed;
+    return installed;
+}
+
+} // namespace
+
+bool openWebAddress(const QString& url) {
+    if (sink()) {
+        sink()({OpenRequest::Kind::WebAddress, url});
+        return true;
+    }
+    return QDesktopServices::openUrl(QUrl(url));
+}
+
+bool openLocalFile(const QString& path) {
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        return false;
+    }
+    if (sink()) {
+        sink()({OpenRequest::Kind::LocalFile, path});
+        return true;
+    }
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        return false;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+OpenSink setOpenSink(OpenSink replacement) {
+    OpenSink previous = std::move(sink());
+    sink() = std::move(replacement);
+    return previous;
+}
+
+QStringList OpenRecorder::targets() const {
+    QStringList out;
+    for (const OpenRequest& r : requests_) {
+        out << r.target;
+    }
+    return out;
+}
+
+} // namespace fw
