@@ -168,8 +168,9 @@ def main():
         servers.append(xvfb)
         home = Home(work, [big])
         # An earlier build to compare with, timed in the same run: SLPROC_BEFORE=path. The
-        # default profiles draw the picture at its natural size, so it is decoded in full; a
-        # profile that fits it to the monitor lets the codec decode it smaller.
+        # default profiles fill the monitor with the picture at its proportions (a picture this
+        # large is spread over the desktop); the other profile also fits it to the monitor.
+        # Either lets the codec decode it at the least scale that covers what is drawn.
         before = os.environ.get("SLPROC_BEFORE")
         fitted = Home(work, [big])
         fitted.fit_to_monitor()
