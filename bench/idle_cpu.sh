@@ -22,7 +22,7 @@ env -u WAYLAND_DISPLAY DISPLAY=":$NUMBER" HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOM
     XDG_DATA_HOME="$HOME_DIR/.local/share" QT_QPA_PLATFORM=xcb \
     SKYLOOM_SITE_BASE=http://127.0.0.1:9 "$BIN" >/dev/null 2>&1 &
 PID=$!
-trap 'kill $PID 2>/dev/null; wait $PID 2>/dev/null; kill $XPID 2>/dev/null; rm -rf "$HOME_DIR"' EXIT INT TERM
+trap 'kill $PID 2>/dev/null; wait $PID 2>/dev/null || true; kill $XPID 2>/dev/null || true; rm -rf "$HOME_DIR"' EXIT INT TERM
 
 # Fields 14 and 15 of /proc/<pid>/stat: user and system time in clock ticks. The command name
 # (field 2) may hold blanks, so count from the text after its closing parenthesis.
