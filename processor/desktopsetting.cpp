@@ -1,6 +1,7 @@
 #include "processor/desktopsetting.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 
 namespace slproc {
@@ -38,9 +39,14 @@ void prepareWallpaper(const PerMonitor<fw::PicturePtr>& pictures) {
     for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
         written[static_cast<size_t>(n)] = true;
     }
-    auto service = std::make_unique<fw::DesktopPictureService>();
-    service->prepare(desktopRequests(MonitorCount, lastMacFile, written, pictures));
-    preparedService() = std::move(service);
+    // Only a head start: whatever goes wrong here, setWallpaperMac does the whole work.
+    preparedService() = nullptr;
+    try {
+        auto service = std::make_unique<fw::DesktopPictureService>();
+        service->prepare(desktopRequests(MonitorCount, lastMacFile, written, pictures));
+        preparedService() = std::move(service);
+    } catch (const std::exception&) {
+    }
 }
 
 bool setWallpaperMac() {
