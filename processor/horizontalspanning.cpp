@@ -63,7 +63,12 @@ bool multiPaperCut(int /*width*/) {
     const int compositeHeight = compositeImage->Height();
     for (const int m : monitorsByLeftEdge(monitors)) {
         const QRect& monitor = monitors[std::size_t(m - 1)];
-        auto piece = cutPiece(*compositeImage, horizontalPiece(monitor, compositeHeight));
+        const QRect area = horizontalPiece(monitor, compositeHeight);
+        // The composite is opaque and has no mask, so a lone monitor's piece that is all of
+        // it is the composite itself; with more monitors each piece stays its own picture.
+        auto piece = monitors.size() == 1 && area == compositeImage->image().rect()
+                         ? compositeImage
+                         : cutPiece(*compositeImage, area);
         overscalePiece(monitor.width(), monitor.height(), piece);
         imageStore[std::size_t(m)] = piece;
     }

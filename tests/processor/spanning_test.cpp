@@ -95,27 +95,31 @@ TEST_F(Spanning, SideBySidePiecesFollowTheMonitorsPositions) {
 // black: the same bytes as drawing, which a translucent picture still gets.
 TEST_F(Spanning, SideBySidePiecesHoldThePicturesOwnPixels) {
     cboPosition = QStringLiteral("Centred");
-    monitors({QRect(0, 0, 64, 40), QRect(64, 0, 48, 32)});
-    for (const bool translucent : {false, true}) {
-        auto picture = filledPicture(112, 40, kBlue);
-        quint32 state = 3;
-        for (int y = 0; y < 40; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(picture->image().scanLine(y));
-            for (int x = 0; x < 112; ++x) {
-                state = state * 1664525u + 1013904223u;
-                const int alpha = translucent && x % 5 == 0 ? 100 : 255;
-                row[x] = qPremultiply(qRgba(int(state >> 24), int(state >> 16) & 255, x, alpha));
+    for (const int count : {2, 1}) {
+        for (const bool translucent : {false, true}) {
+            count == 2 ? monitors({QRect(0, 0, 64, 40), QRect(64, 0, 48, 32)})
+                       : monitors({QRect(0, 0, 112, 40)});
+            auto picture = filledPicture(112, 40, kBlue);
+            quint32 state = 3;
+            for (int y = 0; y < 40; ++y) {
+                auto* row = reinterpret_cast<QRgb*>(picture->image().scanLine(y));
+                for (int x = 0; x < 112; ++x) {
+                    state = state * 1664525u + 1013904223u;
+                    const int alpha = translucent && x % 5 == 0 ? 100 : 255;
+                    row[x] =
+                        qPremultiply(qRgba(int(state >> 24), int(state >> 16) & 255, x, alpha));
+                }
             }
-        }
-        auto drawn = filledPicture(112, 40, Qt::black);
-        drawn->graphics().DrawPicture(*picture, 0, 0);
-        imageStore[1] = picture;
-        ASSERT_TRUE(multiPaperCut(desktopFullWidth));
-        for (int m = 1; m <= 2; ++m) {
-            const QRect monitor(ADDesktopX[m], 0, ADDesktopWidth[m], 40);
-            ASSERT_TRUE(imageStore[m]) << m;
-            EXPECT_EQ(imageStore[m]->image(), drawn->image().copy(monitor))
-                << m << " " << translucent;
+            auto drawn = filledPicture(112, 40, Qt::black);
+            drawn->graphics().DrawPicture(*picture, 0, 0);
+            imageStore[1] = picture;
+            ASSERT_TRUE(multiPaperCut(desktopFullWidth));
+            for (int m = 1; m <= count; ++m) {
+                const QRect monitor(ADDesktopX[m], 0, ADDesktopWidth[m], 40);
+                ASSERT_TRUE(imageStore[m]) << m;
+                EXPECT_EQ(imageStore[m]->image(), drawn->image().copy(monitor))
+                    << count << " monitors: " << m << " " << translucent;
+            }
         }
     }
 }
