@@ -11,6 +11,9 @@
 #include "processor/monitorslot.h"
 #include "processor/picturelimits.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace slproc::Module1 {
 
 using Filters::centredOffset;
@@ -78,13 +81,56 @@ void scaleTo(fw::PicturePtr& picture, int width, int height) {
     picture = std::move(result);
 }
 
+// Shrinks only the band of rows of a picture shrunk to width x height that lands on a
+// canvas canvasHeight high when drawn at at.y(), and moves `at` to the band's first row. The
+// band is whole units of the exact ratio (p source rows give q rows), so the scaler works at
+// the same ratio as over the whole picture. False (nothing changed) when the band would be
+// the whole height.
+bool shrunkBand(fw::PicturePtr& picture, int width, int height, QPoint& at, int canvasHeight) {
+    const fw::Picture& source = *picture;
+    const int sourceHeight = source.Height();
+    // At its own size nothing is scaled (and the scaler would hand back the rows themselves).
+    if (source.Mask() || width <= 0 || height <= 0 || width > source.Width() ||
+        height > sourceHeight || (width == source.Width() && height == sourceHeight)) {
+        return false;
+    }
+    const int first = std::max(0, -at.y());
+    const int last = std::min(height, canvasHeight - at.y()); // one past
+    if (last <= first) {
+        return false;
+    }
+    const int units = std::gcd(sourceHeight, height);
+    const int q = height / units;
+    const int p = sourceHeight / units;
+    const int fromUnit = first / q;
+    const int toUnit = (last + q - 1) / q;
+    if ((toUnit - fromUnit) * q >= height) {
+        return false;
+    }
+    const QImage& image = source.image();
+    const QImage rows(image.constScanLine(fromUnit * p), image.width(), (toUnit - fromUnit) * p,
+                      image.bytesPerLine(), image.format());
+    fw::PicturePtr band = fw::Picture::fromImage(rows.scaled(
+        width, (toUnit - fromUnit) * q, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (!band) {
+        return false;
+    }
+    picture = std::move(band);
+    at.setY(at.y() + fromUnit * q);
+    return true;
+}
+
 // The picture drawn at (x, y) with the covering size, rounded, onto a new canvas.
 void drawCovering(fw::PicturePtr& picture, int canvasWidth, int canvasHeight, QPoint at,
                   CoverSize cover) {
     const int width = fw::roundToInt(cover.width);
-    const int height = fw::roundToInt(cover.height);
+    int height = fw::roundToInt(cover.height);
     requirePictureSize(canvasWidth, canvasHeight);
-    shrunkFirst(picture, width, height);
+    if (shrunkBand(picture, width, height, at, canvasHeight)) {
+        height = picture->Height();
+    } else {
+        shrunkFirst(picture, width, height);
+    }
     // A picture at its drawn size that covers the canvas leaves only its own pixels there.
     if (picture->Width() == width && picture->Height() == height) {
         if (auto part = opaquePart(*picture, QRect(-at.x(), -at.y(), canvasWidth, canvasHeight))) {

@@ -1,8 +1,10 @@
 // Fitting routines on real pictures: sizes, where the content lands, and bad input.
 
+#include "platform/conversions.h"
 #include "platform/exceptions.h"
 #include "platform/graphics.h"
 #include "processor/composition.h"
+#include "processor/filters/fitgeometry.h"
 #include "processor/module1.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +228,51 @@ TEST_F(Fitting, ShrinkingALonePictureGivesTheSameBytes) {
     const QImage middle = picture->image().copy(0, 100, 640, 200);
     ImageOverscalePassed(640, 200, picture);
     EXPECT_EQ(picture->image(), middle);
+}
+
+// Of a picture shrunk to cover a lower box only the rows that land on it are scaled: at a
+// ratio of whole rows (400 to 200) the bytes of scaling it all and drawing it; at another
+// (400 to 384) within a level or two of them.
+TEST_F(Fitting, OnlyTheRowsThatLandOnTheBoxAreShrunk) {
+    const auto noisy = [](int width, int height) {
+        auto picture = std::make_shared<fw::Picture>(width, height);
+        quint32 state = 11;
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture->image().scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                state = state * 1664525u + 1013904223u;
+                row[x] = qRgb(int(state >> 24), x * 255 / width, (x + y) % 256);
+            }
+        }
+        return picture;
+    };
+    const struct {
+        QSize picture, box, drawn;
+        int tolerance;
+    } cases[] = {{{640, 400}, {320, 80}, {320, 200}, 0}, {{500, 400}, {480, 120}, {480, 384}, 2}};
+    for (const auto& c : cases) {
+        fw::PicturePtr picture = noisy(c.picture.width(), c.picture.height());
+        // Drawn whole at the routine's own centred place.
+        const Filters::CoverSize cover = Filters::coveringSize(
+            c.box.width(), c.box.height(), c.picture.width(), c.picture.height());
+        ASSERT_EQ(QSize(fw::roundToInt(cover.width), fw::roundToInt(cover.height)), c.drawn);
+        auto drawn = std::make_shared<fw::Picture>(c.box.width(), c.box.height());
+        drawn->graphics().DrawPicture(
+            *picture, 0, Filters::centredOffset(c.box.height(), cover.height), c.drawn.width(),
+            c.drawn.height(), 0, 0, c.picture.width(), c.picture.height());
+        ImageOverscalePassed(c.box.width(), c.box.height(), picture);
+        ASSERT_EQ(picture->image().size(), c.box);
+        int worst = 0;
+        for (int y = 0; y < c.box.height(); ++y) {
+            for (int x = 0; x < c.box.width(); ++x) {
+                const QRgb a = picture->image().pixel(x, y);
+                const QRgb b = drawn->image().pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        EXPECT_LE(worst, c.tolerance) << c.picture.width();
+    }
 }
 
 TEST_F(Fitting, MissingPictureRaisesAndEmptyBoxKeepsThePicture) {
