@@ -11,7 +11,7 @@ and prints each time, SLProc's peak resident memory and the ratios. Then SLProc 
 1920 x 1080 heads (Xephyr +xinerama in an Xvfb), each with its own picture, and ten passes in
 a row over ten pictures with the resident memory and the data folder's size after each.
 A missing tool is skipped with a line saying so. SLPROC_BEFORE names an earlier build of
-SLProc to time beside this one in the same run.
+SLProc to time in the same run, in turns of its own after this one's.
     [SLPROC_BEFORE=path] bench/slproc_vs_tools.py [build folder]
 """
 
@@ -175,14 +175,7 @@ def main():
         fitted = Home(work, [big])
         fitted.fit_to_monitor()
         runs = [([SLPROC], home.env(display)), ([SLPROC], fitted.env(display))]
-        if before:
-            fitted_before = Home(work, [big])
-            fitted_before.fit_to_monitor()
-            runs += [([before], Home(work, [big]).env(display)),
-                     ([before], fitted_before.env(display))]
         named = [("SLProc", 0), ("SLProc, profile fits to the monitor", 1)]
-        if before:
-            named += [("SLProc before", 2), ("SLProc before, fitting profile", 3)]
         if tool("convert"):
             named.append(("ImageMagick convert", len(runs)))
             runs.append(([convert, big, "-resize", "1920x1080", "-background", "black",
@@ -202,9 +195,17 @@ def main():
         results = best_interleaved(runs)
         rows = [(name, results[i][0]) for name, i in named]
         (slproc, peak), (slproc_fit, peak_fit) = results[0], results[1]
+        # The earlier build takes its own turns after these: its large pictures slow whatever
+        # runs right after them, which would skew the ratios.
         if before:
+            fitted_before = Home(work, [big])
+            fitted_before.fit_to_monitor()
+            earlier = best_interleaved([([before], Home(work, [big]).env(display)),
+                                        ([before], fitted_before.env(display))])
+            rows[2:2] = [("SLProc before", earlier[0][0]),
+                         ("SLProc before, fitting profile", earlier[1][0])]
             print("  (earlier build: peak resident %.1f MB, fitting %.1f MB)" %
-                  (results[2][1] / 1024, results[3][1] / 1024))
+                  (earlier[0][1] / 1024, earlier[1][1] / 1024))
         floor = dict(rows).get("floor djpeg -scale 1/2 | cjpeg")
 
         print("\nOne 1920 x 1080 monitor, 6000 x 4000 JPEG q92, best of %d:" % RUNS)
@@ -237,9 +238,9 @@ def main():
                 make_picture(convert, pictures[-1], seed)
             home3 = Home(work, pictures)
             runs = [([SLPROC], home3.env(three)), ([SLPROC], home.env(display))]
-            if before:
-                runs.append(([before], Home(work, pictures).env(three)))
             results = best_interleaved(runs)
+            if before:
+                results += best_interleaved([([before], Home(work, pictures).env(three))])
             (ms3, peak3), (ms1, _) = results[0], results[1]
             print("\nThree 1920 x 1080 heads, a 6000 x 4000 picture each, best of %d:" % RUNS)
             print("  %-34s %7.0f ms  (%.2f x one monitor, %.0f ms in the same turns; goal <= 1.5)"
