@@ -74,6 +74,15 @@ QImage parseXwd(const QByteArray& data) {
     return image;
 }
 
+// The root window as the X server shows it.
+QImage rootScreen(const QString& display) {
+    return parseXwd(run(QStringLiteral("xwd"),
+                        {QStringLiteral("-root"), QStringLiteral("-silent"),
+                         QStringLiteral("-display"), display},
+                        display)
+                        .output);
+}
+
 bool near(QColor a, QColor b) {
     return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
            std::abs(a.blue() - b.blue()) < 40;
@@ -193,10 +202,7 @@ TEST(DesktopX11, EachMonitorShowsItsPictureAfterTheSetterHasGone) {
     const QString wide = writePicture(dir, QStringLiteral("wide.png"), pattern);
     const ToolRun again = run(QStringLiteral(DESKTOP_SET_HELPER), {QStringLiteral("2"), wide}, d);
     ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
-    const QImage after = parseXwd(
-        run(QStringLiteral("xwd"),
-            {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), d}, d)
-            .output);
+    const QImage after = rootScreen(d);
     ASSERT_EQ(after.size(), QSize(3200, 1080));
     EXPECT_TRUE(near(after.pixelColor(960, 540), Qt::red)) << "monitor 1 keeps its picture";
     for (const QPoint p : {QPoint(1922, 2), QPoint(2200, 512), QPoint(2555, 1020)}) {
@@ -236,11 +242,7 @@ TEST(DesktopX11, AHeldPictureIsShownInsteadOfReadingTheFile) {
     const ToolRun set = run(QStringLiteral(DESKTOP_SET_HELPER),
                             {QStringLiteral("1"), file + "|" + heldFile}, x->display());
     ASSERT_EQ(set.exitCode, 0) << set.output.toStdString();
-    const QImage screen = parseXwd(run(QStringLiteral("xwd"),
-                                       {QStringLiteral("-root"), QStringLiteral("-silent"),
-                                        QStringLiteral("-display"), x->display()},
-                                       x->display())
-                                       .output);
+    const QImage screen = rootScreen(x->display());
     ASSERT_EQ(screen.size(), QSize(640, 480));
     // Exact pixels: a lossless picture, drawn one to one.
     for (const QPoint p : {QPoint(0, 0), QPoint(3, 10), QPoint(94, 200), QPoint(639, 479)}) {
@@ -255,13 +257,7 @@ TEST(DesktopX11, PicturesThatTileTheRootArePlacedPixelForPixel) {
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
     }
     QString error;
-    const auto host = testsupport::XServer::startXvfb(&error);
-    ASSERT_NE(host, nullptr) << error.toStdString();
-    const auto x = testsupport::XServer::startXephyr(
-        host->display(),
-        {QStringLiteral("+xinerama"), QStringLiteral("-screen"), QStringLiteral("320x200+0+0"),
-         QStringLiteral("-screen"), QStringLiteral("320x200+320+0")},
-        &error);
+    const auto x = testsupport::TwoMonitorDisplay::start(&error, {320, 200}, {320, 200});
     ASSERT_NE(x, nullptr) << error.toStdString();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -286,11 +282,7 @@ TEST(DesktopX11, PicturesThatTileTheRootArePlacedPixelForPixel) {
         {QStringLiteral("2"), file + "|" + rightFile, QStringLiteral("1"), file + "|" + leftFile},
         x->display());
     ASSERT_EQ(set.exitCode, 0) << set.output.toStdString();
-    const QImage screen = parseXwd(run(QStringLiteral("xwd"),
-                                       {QStringLiteral("-root"), QStringLiteral("-silent"),
-                                        QStringLiteral("-display"), x->display()},
-                                       x->display())
-                                       .output);
+    const QImage screen = rootScreen(x->display());
     ASSERT_EQ(screen.size(), QSize(640, 200));
     EXPECT_EQ(screen.copy(0, 0, 320, 200), left);
     EXPECT_EQ(screen.copy(320, 0, 320, 200), right);
@@ -303,13 +295,7 @@ TEST(DesktopX11, PreparedPicturesShowOnlyWhenSet) {
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
     }
     QString error;
-    const auto host = testsupport::XServer::startXvfb(&error);
-    ASSERT_NE(host, nullptr) << error.toStdString();
-    const auto x = testsupport::XServer::startXephyr(
-        host->display(),
-        {QStringLiteral("+xinerama"), QStringLiteral("-screen"), QStringLiteral("320x200+0+0"),
-         QStringLiteral("-screen"), QStringLiteral("320x200+320+0")},
-        &error);
+    const auto x = testsupport::TwoMonitorDisplay::start(&error, {320, 200}, {320, 200});
     ASSERT_NE(x, nullptr) << error.toStdString();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -331,11 +317,7 @@ TEST(DesktopX11, PreparedPicturesShowOnlyWhenSet) {
         EXPECT_TRUE(r.done) << r.error.toStdString();
     }
     const auto root = [&] {
-        return parseXwd(run(QStringLiteral("xwd"),
-                            {QStringLiteral("-root"), QStringLiteral("-silent"),
-                             QStringLiteral("-display"), x->display()},
-                            x->display())
-                            .output);
+        return rootScreen(x->display());
     };
     const QImage shown = root();
     ASSERT_EQ(shown.size(), QSize(640, 200));

@@ -4,6 +4,8 @@
 #include "platform/folderitem.h"
 #include "platform/specialfolder.h"
 
+#include "tests/support/xserver.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -12,31 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <optional>
 
 namespace {
-
-// Sets an environment variable for one test and restores it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QString& value) : name_(name) {
-        if (qEnvironmentVariableIsSet(name)) {
-            old_ = qgetenv(name);
-        }
-        qputenv(name, QFile::encodeName(value));
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            qputenv(name_, *old_);
-        } else {
-            qunsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<QByteArray> old_;
-};
 
 class Folder : public ::testing::Test {
 protected:
@@ -180,7 +159,7 @@ TEST_F(Folder, CopyAndMove) {
 
 TEST_F(Folder, MoveToTrashFollowsTheFreedesktopLayout) {
     const QString dataHome = dir_.filePath("data home");
-    ScopedEnv xdg("XDG_DATA_HOME", dataHome);
+    testsupport::ScopedEnv xdg("XDG_DATA_HOME", QFile::encodeName(dataHome));
     ASSERT_TRUE(root_->Child("pictures")->CreateAsFolder());
     const auto first = file("pictures/my pic.jpg", "first");
     ASSERT_TRUE(first->MoveToTrash());
@@ -273,8 +252,8 @@ TEST(SafeFileName, OutsideNamesStayInsideTheirFolder) {
 
 TEST(SpecialFolders, FollowTheUsersEnvironment) {
     QTemporaryDir home;
-    ScopedEnv homeVar("HOME", home.path());
-    ScopedEnv config("XDG_CONFIG_HOME", home.filePath("config"));
+    testsupport::ScopedEnv homeVar("HOME", QFile::encodeName(home.path()));
+    testsupport::ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
     const auto documents = fw::SpecialFolder::Documents();
     ASSERT_TRUE(documents);
     EXPECT_EQ(documents->path(), home.filePath("Documents"));

@@ -167,7 +167,8 @@ XServer::~XServer() {
     stopProcess(pid_);
 }
 
-std::unique_ptr<TwoMonitorDisplay> TwoMonitorDisplay::start(QString* error) {
+std::unique_ptr<TwoMonitorDisplay> TwoMonitorDisplay::start(QString* error, QSize first,
+                                                            QSize second) {
     auto result = std::unique_ptr<TwoMonitorDisplay>(new TwoMonitorDisplay);
     result->xvfb_ = XServer::startXvfb(error);
     if (!result->xvfb_) {
@@ -175,8 +176,10 @@ std::unique_ptr<TwoMonitorDisplay> TwoMonitorDisplay::start(QString* error) {
     }
     result->xephyr_ = XServer::startXephyr(
         result->xvfb_->display(),
-        {QStringLiteral("+xinerama"), QStringLiteral("-screen"), QStringLiteral("1920x1080+0+0"),
-         QStringLiteral("-screen"), QStringLiteral("1280x1024+1920+0")},
+        {QStringLiteral("+xinerama"), QStringLiteral("-screen"),
+         QStringLiteral("%1x%2+0+0").arg(first.width()).arg(first.height()),
+         QStringLiteral("-screen"),
+         QStringLiteral("%1x%2+%3+0").arg(second.width()).arg(second.height()).arg(first.width())},
         error);
     if (!result->xephyr_) {
         return nullptr;

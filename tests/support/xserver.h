@@ -4,6 +4,7 @@
 // waited for) when its object goes; no server outlives the test process.
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -42,11 +43,12 @@ private:
     QString display_;
 };
 
-// Monitors 1920 x 1080 at (0, 0) and 1280 x 1024 at (1920, 0): an Xephyr with
-// Xinerama in an Xvfb.
+// Two monitors side by side, by default 1920 x 1080 at (0, 0) and 1280 x 1024 at (1920, 0): an
+// Xephyr with Xinerama in an Xvfb.
 class TwoMonitorDisplay {
 public:
-    static std::unique_ptr<TwoMonitorDisplay> start(QString* error);
+    static std::unique_ptr<TwoMonitorDisplay> start(QString* error, QSize first = {1920, 1080},
+                                                    QSize second = {1280, 1024});
     const QString& display() const { return xephyr_->display(); }
 
 private:

@@ -6,40 +6,18 @@
 #include "platform/filewriter.h"
 #include "platform/messagebox.h"
 #include "tests/support/printers.h"
+#include "tests/support/xserver.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 using skyloom::frmDebug;
 namespace M = skyloom::Module1;
 
 namespace {
-
-// HOME (and so the Desktop) in a folder of the test's own.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QString& value) : name_(name) {
-        if (qEnvironmentVariableIsSet(name)) {
-            old_ = qgetenv(name);
-        }
-        qputenv(name, QFile::encodeName(value));
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            qputenv(name_, *old_);
-        } else {
-            qunsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<QByteArray> old_;
-};
 
 class DebugList : public ::testing::Test {
 protected:
@@ -64,8 +42,9 @@ protected:
     }
 
     QTemporaryDir home;
-    ScopedEnv homeEnv{"HOME", home.path()};
-    ScopedEnv configEnv{"XDG_CONFIG_HOME", home.filePath(u"config"_s)};
+    testsupport::ScopedEnv homeEnv{"HOME", QFile::encodeName(home.path())};
+    testsupport::ScopedEnv configEnv{"XDG_CONFIG_HOME",
+                                     QFile::encodeName(home.filePath(u"config"_s))};
     fw::MessageRecorder messages;
 };
 
