@@ -1,6 +1,7 @@
 #include "main/metadata/exifdata.h"
 
 #include "main/metadata/bytes.h"
+#include "main/metadata/tagtable.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,13 +11,7 @@ namespace skyloom {
 
 namespace {
 
-struct ExifTag {
-    const char* key;
-    const char* name;
-    std::int32_t type;
-};
-
-constexpr ExifTag kExifTags[] = {
+constexpr metadata::DirectoryTag kExifTags[] = {
     {"9000", "Exif Version", 7},
     {"A000", "Flashpix Version", 7},
     {"A001", "Color Space", 3},
@@ -216,17 +211,11 @@ void EXIFDataObject::Constructor() {
 }
 
 void EXIFDataObject::CreateTagNameCache() {
-    TagNameCache.emplace();
-    for (const ExifTag& tag : kExifTags) {
-        (*TagNameCache)[tag.key] = tag.name;
-    }
+    metadata::fillNames(TagNameCache, kExifTags);
 }
 
 void EXIFDataObject::CreateTagTypeCache() {
-    TagTypeCache.emplace();
-    for (const ExifTag& tag : kExifTags) {
-        (*TagTypeCache)[tag.key] = tag.type;
-    }
+    metadata::fillTypes(TagTypeCache, kExifTags);
 }
 
 std::string EXIFDataObject::handleStringValue(const std::string& tag, const TagValue& value) {

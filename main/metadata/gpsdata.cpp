@@ -1,16 +1,13 @@
 #include "main/metadata/gpsdata.h"
 
 #include "main/metadata/bytes.h"
+#include "main/metadata/tagtable.h"
 
 namespace skyloom {
 
 namespace {
 
-struct DirectoryTag {
-    const char* key;
-    const char* name;
-    std::int32_t type;
-};
+using metadata::DirectoryTag;
 
 constexpr DirectoryTag kGpsTags[] = {
 #include "main/metadata/gpsnames.inc"
@@ -55,24 +52,6 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-template <std::size_t N>
-void fillNames(std::optional<TiffDataCoreClass::Dictionary<std::string>>& cache,
-               const DirectoryTag (&tags)[N]) {
-    cache.emplace();
-    for (const DirectoryTag& tag : tags) {
-        (*cache)[tag.key] = tag.name;
-    }
-}
-
-template <std::size_t N>
-void fillTypes(std::optional<TiffDataCoreClass::Dictionary<std::int32_t>>& cache,
-               const DirectoryTag (&tags)[N]) {
-    cache.emplace();
-    for (const DirectoryTag& tag : tags) {
-        (*cache)[tag.key] = tag.type;
-    }
-}
-
 } // namespace
 
 void GPSDataObject::Constructor() {
@@ -81,11 +60,11 @@ void GPSDataObject::Constructor() {
 }
 
 void GPSDataObject::CreateTagNameCache() {
-    fillNames(TagNameCache, kGpsTags);
+    metadata::fillNames(TagNameCache, kGpsTags);
 }
 
 void GPSDataObject::CreateTagTypeCache() {
-    fillTypes(TagTypeCache, kGpsTags);
+    metadata::fillTypes(TagTypeCache, kGpsTags);
 }
 
 std::string GPSDataObject::handleStringValue(const std::string& tag, const TagValue& value) {

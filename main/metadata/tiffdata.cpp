@@ -1,6 +1,7 @@
 #include "main/metadata/tiffdata.h"
 
 #include "main/metadata/bytes.h"
+#include "main/metadata/tagtable.h"
 
 #include <initializer_list>
 
@@ -8,11 +9,7 @@ namespace skyloom {
 
 namespace {
 
-struct TiffTag {
-    const char* key;
-    const char* name;
-    std::int32_t type;
-};
+using TiffTag = metadata::DirectoryTag;
 
 constexpr TiffTag kTiffTags[] = {
 #include "main/metadata/tiffnames.inc"

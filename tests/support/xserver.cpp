@@ -1,5 +1,6 @@
 #include "tests/support/xserver.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -185,6 +186,20 @@ std::unique_ptr<TwoMonitorDisplay> TwoMonitorDisplay::start(QString* error, QSiz
         return nullptr;
     }
     return result;
+}
+
+QProcessEnvironment homeEnvironment(const QString& display, const QString& home) {
+    const QDir dir(home);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), dir.filePath(QStringLiteral("Documents")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral(".local/share")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("SKYLOOM_SITE_BASE"), QStringLiteral("http://127.0.0.1:9"));
+    env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    return env;
 }
 
 ScopedEnv::ScopedEnv(const char* name, std::optional<QByteArray> value) : name_(name) {

@@ -4,6 +4,7 @@
 // waited for) when its object goes; no server outlives the test process.
 
 #include <QImage>
+#include <QProcessEnvironment>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -55,6 +56,10 @@ private:
     std::unique_ptr<XServer> xvfb_; // declared first, so stopped last
     std::unique_ptr<XServer> xephyr_;
 };
+
+// The environment of a program started on display with a home of its own: HOME and the XDG
+// folders in home, Qt on X, no desktop named, and the web site on a closed port.
+QProcessEnvironment homeEnvironment(const QString& display, const QString& home);
 
 // Sets (or, with nullopt, removes) an environment variable and restores it on destruction.
 class ScopedEnv {

@@ -139,15 +139,7 @@ protected:
 
     // Starts Skyloom6 and waits until its main window is on the screen.
     void startProgram() {
-        QProcessEnvironment env = withDisplay(x->display());
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home.filePath(QStringLiteral("Documents")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("SKYLOOM_SITE_BASE"), QStringLiteral("http://127.0.0.1:9"));
-        env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(testsupport::homeEnvironment(x->display(), home.path()));
         program.start(kProgram, {});
         ASSERT_TRUE(program.waitForStarted(10000));
         const bool shown = waitFor(

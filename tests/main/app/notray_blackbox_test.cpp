@@ -1,9 +1,9 @@
 // Black box: the built Skyloom6 under a private plain Xvfb, where there is no system tray,
 // starts, shows its main window and keeps running.
 #include "platform/instancechannel.h"
+#include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -58,27 +58,15 @@ TEST(NoTrayBlackBox, StartsAndRunsWithoutASystemTray) {
     ASSERT_NE(x, nullptr) << error.toStdString();
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), x->display());
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home.filePath(QStringLiteral("Documents")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("SKYLOOM_SITE_BASE"), QStringLiteral("http://127.0.0.1:9"));
-    env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(testsupport::homeEnvironment(x->display(), home.path()));
     program.start(kProgram, {});
     ASSERT_TRUE(program.waitForStarted(10000));
 
-    bool shown = false;
-    const QDeadlineTimer deadline(20000);
-    while (!shown && !deadline.hasExpired() && program.state() == QProcess::Running) {
-        shown = windowShown(x->display());
-        if (!shown) {
-            QThread::msleep(100);
-        }
-    }
+    const bool shown =
+        testsupport::waitFor(
+            [&] { return program.state() != QProcess::Running || windowShown(x->display()); },
+            20000) &&
+        program.state() == QProcess::Running;
     EXPECT_TRUE(shown) << "the main window did not appear";
     EXPECT_FALSE(program.waitForFinished(2000)) << "Skyloom6 ended by itself:\n"
                                                 << program.readAllStandardError().toStdString();
@@ -126,16 +114,8 @@ TEST(NoTrayBlackBox, ASecondStartShowsTheRunningOnesWindowAndEnds) {
     const auto x = testsupport::XServer::startXvfb(
         &error, {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")});
     ASSERT_NE(x, nullptr) << error.toStdString();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), x->display());
-    env.insert(QStringLiteral("HOME"), home.path());
+    QProcessEnvironment env = testsupport::homeEnvironment(x->display(), home.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home.filePath(QStringLiteral("Documents")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("SKYLOOM_SITE_BASE"), QStringLiteral("http://127.0.0.1:9"));
-    env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
 
     QProcess first;
     first.setProcessEnvironment(env);
@@ -149,11 +129,9 @@ TEST(NoTrayBlackBox, ASecondStartShowsTheRunningOnesWindowAndEnds) {
         struct stat info {};
         return ::stat(socketPath.constData(), &info) == 0 && S_ISSOCK(info.st_mode);
     };
-    const QDeadlineTimer started(20000);
-    while (!listening() && !started.hasExpired() && first.state() == QProcess::Running) {
-        QThread::msleep(100);
-    }
-    EXPECT_TRUE(listening());
+    EXPECT_TRUE(testsupport::waitFor(
+                    [&] { return listening() || first.state() != QProcess::Running; }, 20000) &&
+                listening());
     ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
     QThread::msleep(1500); // the start-up has run to its end
     EXPECT_FALSE(windowShown(x->display())) << "started hidden, yet shown";
@@ -165,14 +143,7 @@ TEST(NoTrayBlackBox, ASecondStartShowsTheRunningOnesWindowAndEnds) {
     EXPECT_TRUE(second.waitForFinished(20000)) << "the second start keeps running";
     EXPECT_EQ(second.exitCode(), 0);
 
-    bool shown = false;
-    const QDeadlineTimer deadline(20000);
-    while (!shown && !deadline.hasExpired()) {
-        shown = windowShown(x->display());
-        if (!shown) {
-            QThread::msleep(100);
-        }
-    }
+    const bool shown = testsupport::waitFor([&] { return windowShown(x->display()); }, 20000);
     EXPECT_TRUE(shown) << "the first one's window did not come back";
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();
