@@ -196,7 +196,7 @@ PicturePtr decode(const QString& path, const PictureOpenOptions& options, Kind k
 // itself, so it is given as a view of its words, valid while the picture lives.
 QImage flattened(const Picture& picture) {
     const QImage& source = picture.image();
-    if (!source.isNull() && isOpaque(source)) {
+    if (!source.isNull() && picture.opaque()) {
         return QImage(source.constBits(), source.width(), source.height(), source.bytesPerLine(),
                       QImage::Format_RGB32);
     }
@@ -273,6 +273,48 @@ QSize jpegScaledDecodeSize(QSize pictureSize, QSize target) {
         }
     }
     return pictureSize;
+}
+
+QSize jpegFrameSize(const QByteArray& head) {
+    const qsizetype size = head.size();
+    if (size < 4 || uchar(head[0]) != 0xFF || uchar(head[1]) != 0xD8) {
+        return {};
+    }
+    qsizetype pos = 2;
+    while (pos + 4 <= size && uchar(head[pos]) == 0xFF) {
+        while (pos < size && uchar(head[pos]) == 0xFF) {
+            ++pos; // fill bytes
+        }
+        if (pos + 3 > size) {
+            return {};
+        }
+        const uchar marker = uchar(head[pos++]);
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            continue; // no length follows
+        }
+        const int length = uchar(head[pos]) << 8 | uchar(head[pos + 1]);
+        // Start of frame: every SOFn but DHT (C4), JPG (C8) and DAC (CC).
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 8 || pos + 8 > size) {
+                return {};
+            }
+            const int precision = uchar(head[pos + 2]);
+            const int height = uchar(head[pos + 3]) << 8 | uchar(head[pos + 4]);
+            const int width = uchar(head[pos + 5]) << 8 | uchar(head[pos + 6]);
+            const int components = uchar(head[pos + 7]);
+            const bool plausible = (precision == 8 || precision == 12) && width > 0 && height > 0 &&
+                                   components >= 1 && components <= 4 &&
+                                   length == 8 + 3 * components;
+            return plausible ? QSize(width, height) : QSize();
+        }
+        if (length < 2 || marker == 0xDA || marker == 0xD9) {
+            return {}; // scan data or the end before any frame
+        }
+        pos += length;
+    }
+    return {};
 }
 
 bool jpegIsComplete(const QByteArray& data) {
@@ -382,8 +424,14 @@ QSize pictureSize(const QString& path) {
     if (!openRegularFile(path, file)) {
         return {};
     }
-    // The Exif segment lies near the start; its orientation turns the size.
-    const int orientation = exifOrientation(file.peek(256 * 1024));
+    // The Exif segment and the frame header lie near the start; the orientation turns the size.
+    const QByteArray head = file.peek(256 * 1024);
+    const int orientation = exifOrientation(head);
+    // A JPEG's own header answers without the image plug-ins, whose loading costs more than
+    // a small picture's whole decoding.
+    if (const QSize frame = looksLikeJpeg(head) ? jpegFrameSize(head) : QSize(); frame.isValid()) {
+        return orientedSize(frame, orientation);
+    }
     QImageReader reader(&file);
     reader.setAutoTransform(false);
     reader.setDecideFormatFromContent(true);

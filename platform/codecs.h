@@ -37,6 +37,10 @@ PicturePtr OpenAsPNG(const QString& path);
 // full size when none qualifies or the target is empty.
 QSize jpegScaledDecodeSize(QSize pictureSize, QSize target);
 
+// The width and height a JPEG's frame header gives, read from the leading bytes of the file
+// by walking its segments; invalid when no whole, plausible frame header lies in them.
+QSize jpegFrameSize(const QByteArray& head);
+
 // Whether JPEG bytes run from their start marker through their end marker with every
 // segment whole: false for a cut-off file. Trailing bytes after the end marker are allowed.
 bool jpegIsComplete(const QByteArray& data);

@@ -59,6 +59,18 @@ bool isOpaque(const QImage& image) {
     return true;
 }
 
+bool Picture::opaque() const {
+    const qint64 key = image_.cacheKey();
+    if (key != 0 && opaqueKey_.load(std::memory_order_relaxed) == key) {
+        return true;
+    }
+    if (!isOpaque(image_)) {
+        return false;
+    }
+    opaqueKey_.store(key, std::memory_order_relaxed);
+    return true;
+}
+
 Picture::Picture(int width, int height, int depth) : depth_(depth) {
     if (width < 0 || height < 0) {
         throw OutOfBoundsException(QStringLiteral("picture size out of range"));

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <atomic>
 #include <memory>
 
 namespace fw {
@@ -45,6 +46,10 @@ public:
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
 
+    // isOpaque(image()), remembered until the image changes: every change through QImage's
+    // writing calls gives it a new cache key. Safe to ask from several threads at once.
+    bool opaque() const;
+
     // The drawing context; its colour and font settings persist between calls.
     Graphics& graphics();
 
@@ -61,6 +66,7 @@ public:
 private:
     QImage image_;
     int depth_ = 32;
+    mutable std::atomic<qint64> opaqueKey_{0}; // the cache key of an image found opaque
     PicturePtr mask_;
     std::unique_ptr<Graphics> graphics_;
 };

@@ -73,7 +73,7 @@ void scaleTo(fw::PicturePtr& picture, int width, int height) {
     }
     requirePictureSize(width, height);
     // Drawn one to one onto a new picture, an opaque shrunk picture is itself.
-    if (shrunkFirst(picture, width, height) && fw::isOpaque(picture->image())) {
+    if (shrunkFirst(picture, width, height) && picture->opaque()) {
         return;
     }
     auto result = newPicture(width, height);
@@ -149,12 +149,13 @@ fw::PicturePtr opaquePart(const fw::Picture& picture, QRect area) {
     if (area.isEmpty() || picture.Mask() || !picture.image().rect().contains(area)) {
         return nullptr;
     }
-    QImage part = picture.image().copy(area);
-    return fw::isOpaque(part) ? fw::Picture::fromImage(std::move(part)) : nullptr;
+    fw::PicturePtr part = fw::Picture::fromImage(picture.image().copy(area));
+    // Found opaque here, it is known so to the steps that ask again.
+    return part && part->opaque() ? part : nullptr;
 }
 
 bool opaqueWhole(const fw::Picture& picture) {
-    return !picture.Mask() && fw::isOpaque(picture.image());
+    return !picture.Mask() && picture.opaque();
 }
 
 // Every routine leaves the picture as it was for a box without area: there is nothing

@@ -5,6 +5,7 @@
 #include "processor/pass.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
@@ -22,5 +23,13 @@ int main(int argc, char** argv) {
         // Only a failure while a failure was being reported gets here; the run ends as
         // every run does.
     }
+#if !defined(__SANITIZE_ADDRESS__)
+    // Everything the pass writes is committed and the desktop synced by now: what teardown
+    // is left only frees memory and closes connections, which ending the process does at
+    // once (Qt's font database would start fontconfig only to destroy it). The sanitized
+    // build tears down, so that its leak check still runs.
+    std::fflush(nullptr);
+    std::_Exit(0);
+#endif
     return 0;
 }

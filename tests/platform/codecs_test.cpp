@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -173,6 +174,77 @@ TEST(JpegStructure, CompletenessFollowsSegmentsNotStrayEndMarkers) {
     EXPECT_TRUE(fw::jpegIsComplete(withThumbnail + QByteArrayLiteral("\xFF\xD9")));
     EXPECT_FALSE(fw::jpegIsComplete(QByteArray()));
     EXPECT_FALSE(fw::jpegIsComplete(QByteArrayLiteral("\x89PNG\r\n\x1a\n")));
+}
+
+// The frame header read by walking the segments, as the generic reader reads it, without
+// taking a thumbnail's, a table's or a cut-off header's bytes for it.
+TEST(JpegStructure, FrameSizeComesFromTheFrameHeaderOnly) {
+    const auto segment = [](uchar marker, const QByteArray& body) -> QByteArray {
+        const int length = int(body.size()) + 2;
+        return QByteArrayLiteral("\xFF") + char(marker) + char(length >> 8) + char(length & 0xFF) +
+               body;
+    };
+    const auto frame = [](int precision, int height, int width, int components) {
+        QByteArray body;
+        body += char(precision);
+        body += char(height >> 8);
+        body += char(height & 0xFF);
+        body += char(width >> 8);
+        body += char(width & 0xFF);
+        body += char(components);
+        for (int c = 1; c <= components; ++c) {
+            body += char(c);
+            body += char(0x11); // sampling factors
+            body += char(0);    // quantisation table
+        }
+        return body;
+    };
+    const QByteArray soi = QByteArrayLiteral("\xFF\xD8");
+    const QByteArray sos = segment(0xDA, QByteArray::fromHex("010100003f00"));
+    const QByteArray thumbnail = soi + segment(0xC0, frame(8, 12, 16, 3)) + sos;
+    const QByteArray big = segment(0xE1, QByteArray(60000, 'x'));
+    struct Case {
+        const char* what;
+        QByteArray head;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"baseline", soi + segment(0xC0, frame(8, 4000, 6000, 3)) + sos, QSize(6000, 4000)},
+        {"progressive, grey", soi + segment(0xC2, frame(8, 1, 65535, 1)) + sos, QSize(65535, 1)},
+        {"12-bit, CMYK", soi + segment(0xC1, frame(12, 300, 200, 4)), QSize(200, 300)},
+        {"after tables, fill bytes and a large segment",
+         soi + segment(0xC4, frame(8, 9, 9, 3)) + segment(0xCC, QByteArray(2, 'a')) +
+             QByteArrayLiteral("\xFF\xFF") + big + big + segment(0xC0, frame(8, 480, 640, 3)),
+         QSize(640, 480)},
+        {"a thumbnail in an APP1 segment",
+         soi + segment(0xE1, thumbnail) + segment(0xC0, frame(8, 768, 1024, 3)), QSize(1024, 768)},
+        {"cut off inside the frame header",
+         QByteArray(soi + segment(0xC0, frame(8, 480, 640, 3))).left(10), QSize()},
+        {"cut off before the frame header", soi + big.left(1000), QSize()},
+        {"scan before any frame", QByteArray(soi + sos) + segment(0xC0, frame(8, 480, 640, 3)),
+         QSize()},
+        {"no height", soi + segment(0xC0, frame(8, 0, 640, 3)), QSize()},
+        {"bad precision", soi + segment(0xC0, frame(7, 480, 640, 3)), QSize()},
+        {"length disagrees with components", soi + segment(0xC0, frame(8, 480, 640, 3) + "zz"),
+         QSize()},
+        {"garbage where a marker belongs", soi + "junk" + segment(0xC0, frame(8, 480, 640, 3)),
+         QSize()},
+        {"not a JPEG", QByteArrayLiteral("\x89PNG\r\n\x1a\n"), QSize()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fw::jpegFrameSize(c.head), c.size) << c.what;
+    }
+}
+
+TEST_F(Codecs, HeaderSizeAgreesWithTheGenericReader) {
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(321, 123), file("a.jpg"), 80));
+    const QByteArray data = readAll(file("a.jpg"));
+    EXPECT_EQ(fw::jpegFrameSize(data), QSize(321, 123));
+    EXPECT_EQ(fw::pictureSize(file("a.jpg")), QSize(321, 123));
+    // A JPEG whose header the walk cannot read is still asked of the generic reader.
+    writeAll(file("b.jpg"), data.left(2) + "junk" + data.mid(2));
+    QImageReader reader(file("b.jpg"));
+    EXPECT_EQ(fw::pictureSize(file("b.jpg")), reader.size());
 }
 
 // Opening a FIFO would wait for a writer and /dev/zero never ends: only regular files are read.

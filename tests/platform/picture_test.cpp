@@ -1,6 +1,8 @@
 #include "platform/exceptions.h"
 #include "platform/picture.h"
 
+#include <QPainter>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,6 +16,38 @@ TEST(Picture, NewPictureIsOpaqueWhite) {
         for (int x = 0; x < 7; ++x) {
             EXPECT_EQ(pic.Pixel(x, y), QColor(255, 255, 255, 255)) << x << "," << y;
         }
+    }
+}
+
+// What is remembered of a picture's opacity follows every way its pixels are written.
+TEST(Picture, OpacityIsRememberedOnlyUntilThePixelsChange) {
+    fw::Picture pic(6, 4);
+    ASSERT_TRUE(pic.opaque());
+    ASSERT_TRUE(pic.opaque()); // asked again: the remembered answer
+    const std::function<void(fw::Picture&)> writes[] = {
+        [](fw::Picture& p) { reinterpret_cast<quint32*>(p.image().scanLine(3))[5] = 0x80000000u; },
+        [](fw::Picture& p) { reinterpret_cast<quint32*>(p.image().bits())[0] = 0; },
+        [](fw::Picture& p) { p.image().setPixel(1, 1, 0x40102030u); },
+        [](fw::Picture& p) { p.image().fill(Qt::transparent); },
+        [](fw::Picture& p) {
+            QPainter painter(&p.image());
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(0, 0, 2, 2, QColor(0, 0, 0, 10));
+        },
+        [](fw::Picture& p) { p.setPixel(2, 2, QColor(1, 2, 3, 4)); },
+        [](fw::Picture& p) {
+            p.image() = QImage(6, 4, fw::Picture::kFormat);
+            p.image().fill(0);
+        },
+    };
+    int n = 0;
+    for (const auto& write : writes) {
+        pic.image().fill(Qt::white);
+        ASSERT_TRUE(pic.opaque()) << n;
+        write(pic);
+        EXPECT_FALSE(pic.opaque()) << n;
+        EXPECT_EQ(pic.opaque(), fw::isOpaque(pic.image())) << n;
+        ++n;
     }
 }
 
