@@ -143,9 +143,12 @@ PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind 
     // decoding path turns them alike.
     const int orientation = exifOrientation(data);
     if (jpeg) {
+        // A turned photo's rows are not the decoded rows: it is made whole.
+        const bool band = orientation == 1;
         if (std::optional<jpeg::Decoded> direct =
                 jpeg::decode(data, orientedSize(options.targetSize, orientation),
-                             qint64(kAllocationLimitMiB) << 20)) {
+                             qint64(kAllocationLimitMiB) << 20, band ? options.firstRow : 0,
+                             band ? options.lastRow : 0)) {
             if (direct->image.isNull() || (direct->warned && !options.allowDamaged)) {
                 return nullptr;
             }

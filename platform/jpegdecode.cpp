@@ -41,7 +41,8 @@ void quiet(j_common_ptr) {}
 
 } // namespace
 
-std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBytes) {
+std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBytes, int firstRow,
+                              int lastRow) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);
@@ -90,7 +91,11 @@ std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBy
     // and row go through a scratch row rather than a copy of the whole picture.
     const int width = std::min(int(info.output_width), wanted.width());
     const int height = std::min(int(info.output_height), wanted.height());
-    result->decoded.image = newPictureImage(width, height);
+    const int bandFirst = std::clamp(firstRow, 0, height);
+    const int bandLast = std::clamp(lastRow, bandFirst, height);
+    const bool banded = bandFirst < bandLast && (bandFirst > 0 || bandLast < height);
+    result->decoded.image =
+        banded ? newZeroedPictureImage(width, height) : newPictureImage(width, height);
     if (result->decoded.image.isNull()) {
         jpeg_destroy_decompress(&info);
         delete result;
@@ -98,27 +103,56 @@ std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBy
     }
     const bool narrower = width < int(info.output_width);
     constexpr int kRows = 4;
-    if (narrower || height < int(info.output_height)) {
+    if (banded || narrower || height < int(info.output_height)) {
         result->scratch.resize(size_t(info.output_width) * 4 * kRows);
     }
     jpeg_start_decompress(&info);
     QImage& image = result->decoded.image;
+    uchar* const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
     unsigned char* const scratch = result->scratch.data();
     const size_t scratchRow = size_t(info.output_width) * 4;
-    while (info.output_scanline < info.output_height) {
-        const int first = int(info.output_scanline);
-        const int count = int(std::min<JDIMENSION>(kRows, info.output_height - first));
-        JSAMPROW rows[kRows];
-        for (int i = 0; i < count; ++i) {
-            const bool direct = first + i < height && !narrower;
-            rows[i] = direct ? image.scanLine(first + i) : scratch + scratchRow * size_t(i);
+    // Rows outside the band go through the scratch rows and are not kept.
+    const int keepFirst = banded ? bandFirst : 0;
+    const int keepLast = banded ? bandLast : height;
+    const auto readUntil = [&](JDIMENSION end) {
+        while (info.output_scanline < end) {
+            const int first = int(info.output_scanline);
+            const int count = int(std::min<JDIMENSION>(kRows, end - JDIMENSION(first)));
+            JSAMPROW rows[kRows];
+            for (int i = 0; i < count; ++i) {
+                const int y = first + i;
+                const bool direct = y >= keepFirst && y < keepLast && !narrower;
+                rows[i] = direct ? bits + bytesPerLine * y : scratch + scratchRow * size_t(i);
+            }
+            const int read = int(jpeg_read_scanlines(&info, rows, JDIMENSION(count)));
+            if (read == 0) {
+                return false;
+            }
+            for (int i = 0; narrower && i < read; ++i) {
+                const int y = first + i;
+                if (y >= keepFirst && y < keepLast) {
+                    std::memcpy(bits + bytesPerLine * y, rows[i], size_t(width) * 4);
+                }
+            }
         }
-        const int read = int(jpeg_read_scanlines(&info, rows, JDIMENSION(count)));
-        if (read == 0) {
-            break;
+        return true;
+    };
+    if (!banded) {
+        readUntil(info.output_height);
+    } else {
+        // Skipped rows are still entropy-decoded (only their transform and colours are left
+        // out), up to the last row, which is made so that the codec reads to the end marker:
+        // skipping to the very end would leave the rest of the stream unchecked.
+        if (bandFirst > 0) {
+            jpeg_skip_scanlines(&info, JDIMENSION(bandFirst));
         }
-        for (int i = 0; narrower && i < read && first + i < height; ++i) {
-            std::memcpy(image.scanLine(first + i), rows[i], size_t(width) * 4);
+        if (readUntil(JDIMENSION(bandLast))) {
+            const JDIMENSION last = info.output_height - 1;
+            if (info.output_scanline < last) {
+                jpeg_skip_scanlines(&info, last - info.output_scanline);
+            }
+            readUntil(info.output_height);
         }
     }
     jpeg_finish_decompress(&info);

@@ -16,7 +16,10 @@ struct Decoded {
 
 // Decodes data into Picture::kFormat: at jpegScaledDecodeSize(size, target) when target is
 // valid, else in full. nullopt for a colour space it leaves to the generic reader (CMYK,
-// YCCK); an image above maxBytes is not made.
-std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBytes);
+// YCCK); an image above maxBytes is not made. When firstRow < lastRow names fewer than all
+// of the decoded rows, only rows [firstRow, lastRow) are made and the others are left
+// transparent black; the whole stream is still read, so damage anywhere is reported.
+std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBytes,
+                              int firstRow = 0, int lastRow = 0);
 
 } // namespace fw::jpeg

@@ -3,6 +3,7 @@
 #include "platform/exceptions.h"
 #include "platform/graphics.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <sys/mman.h>
 
@@ -29,6 +30,34 @@ QImage newPictureImage(int width, int height) {
         return {};
     }
     madvise(buffer, rounded, MADV_HUGEPAGE);
+    QImage image(static_cast<uchar*>(buffer), width, height, bytesPerLine, Picture::kFormat,
+                 freeBuffer, buffer);
+    if (image.isNull()) {
+        std::free(buffer);
+    }
+    return image;
+}
+
+QImage newZeroedPictureImage(int width, int height) {
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    const qsizetype bytesPerLine = qsizetype(width) * 4;
+    const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(height);
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    // calloc maps a large block straight from the system, already zero, without writing it.
+    void* buffer = std::calloc(bytes, 1);
+    if (!buffer) {
+        return {};
+    }
+    if (bytes >= 8 * kHugePage) {
+        const auto start =
+            (reinterpret_cast<std::uintptr_t>(buffer) + kHugePage - 1) & ~(kHugePage - 1);
+        const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + bytes) & ~(kHugePage - 1);
+        if (end > start) {
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+        }
+    }
     QImage image(static_cast<uchar*>(buffer), width, height, bytesPerLine, Picture::kFormat,
                  freeBuffer, buffer);
     if (image.isNull()) {

@@ -16,6 +16,8 @@ using PicturePtr = std::shared_ptr<Picture>;
 // made. A large one lies on huge pages where the system lends them on request, so filling it
 // faults a few times instead of once for every 4 KiB.
 QImage newPictureImage(int width, int height);
+// The same with every pixel 0 (transparent black); pages never written cost nothing.
+QImage newZeroedPictureImage(int width, int height);
 
 // Whether every pixel of a 32-bit image has full alpha: drawn over anything, such an image
 // leaves its own pixels, so a copy of it can stand for the drawing.

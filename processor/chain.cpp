@@ -183,6 +183,7 @@ void perMonitorChain(int monitor, PictureOffsets& offsets) {
     debugLine(QStringLiteral("Effects processing starts for monitor/piece ") +
               QString::number(monitor));
     compositeImage = blackPicture(ADDesktopWidth[n], ADDesktopHeight[n]);
+    requireAllRows(imageStore[n]);
     const QSize target = loadMonitorProfile(monitor);
     if (chkTileImage) {
         debugLine(QStringLiteral("Creating a tile image"));

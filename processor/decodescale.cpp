@@ -1,6 +1,7 @@
 #include "processor/decodescale.h"
 
 #include "platform/codecs.h"
+#include "platform/conversions.h"
 #include "platform/strings.h"
 #include "processor/filters/fitgeometry.h"
 #include "processor/fitting.h"
@@ -60,6 +61,9 @@ ProfileFit profileFit(const QStringList& lines) {
     fit.resizeSmallX = number(111);
     fit.resizeSmallY = number(112);
     fit.altBackground = flag(114);
+    fit.backgroundAuto = flag(16);
+    fit.backgroundGradient = flag(17);
+    fit.position = lineOf(lines, 11);
     return fit;
 }
 
@@ -139,6 +143,32 @@ int decodeScale(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictur
     return pictureSize.width() > 0 ? int(qint64(decoded.width()) * 8 / pictureSize.width()) : 8;
 }
 
+DecodeRows decodeRows(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictureSize,
+                      QSize decodedSize) {
+    const DecodeRows all{0, decodedSize.height()};
+    const bool onlyCovers = layout == FitLayout::SpanSideBySide && fit.resizeAspectFill &&
+                            !fit.resizeNone && !fit.resizeStretch && !fit.resizeAspect &&
+                            !fit.resizeLarger && !fit.ignoreResize && !fit.resizeMax &&
+                            !fit.resizeTaskbar && !fit.resizeSmall && !fit.tileImage && !fit.mosaic;
+    const bool backgroundFromPicture =
+        fit.backgroundAuto || fit.backgroundGradient || fit.backgroundImage || fit.altBackground;
+    if (!onlyCovers || backgroundFromPicture || box.isEmpty() || pictureSize.isEmpty() ||
+        decodedSize.isEmpty()) {
+        return all;
+    }
+    const Filters::CoverSize cover =
+        Filters::coveringSize(box.width(), box.height(), pictureSize.width(), pictureSize.height());
+    if (cover.width <= 0) {
+        return all;
+    }
+    const QPoint at =
+        Filters::proportionalFillPosition(fit.position, box.width(), box.height(), cover);
+    const std::optional<Filters::CoverBand> band = Filters::coverBand(
+        decodedSize, QSize(fw::roundToInt(cover.width), fw::roundToInt(cover.height)), at.y(),
+        box.height());
+    return band ? DecodeRows{band->sourceFirst, band->sourceFirst + band->sourceRows} : all;
+}
+
 } // namespace slproc
 
 namespace slproc::Module1 {
@@ -148,6 +178,8 @@ namespace {
 struct OpenedPicture {
     std::weak_ptr<fw::Picture> picture;
     QSize headerSize;
+    QString path;
+    fw::PictureOpenOptions options; // as opened: the scale and the rows asked for
 };
 
 std::vector<OpenedPicture>& openedPictures() {
@@ -155,10 +187,27 @@ std::vector<OpenedPicture>& openedPictures() {
     return opened;
 }
 
-void remember(const fw::PicturePtr& picture, QSize headerSize) {
+void remember(const fw::PicturePtr& picture, QSize headerSize, const QString& path,
+              const fw::PictureOpenOptions& options) {
     auto& opened = openedPictures();
     std::erase_if(opened, [](const OpenedPicture& o) { return o.picture.expired(); });
-    opened.push_back({picture, headerSize});
+    opened.push_back({picture, headerSize, path, options});
+}
+
+const OpenedPicture* findOpened(const fw::PicturePtr& picture) {
+    for (const OpenedPicture& o : openedPictures()) {
+        if (o.picture.lock() == picture) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
+// The rows the picture was opened with; every row for one opened whole.
+DecodeRows rowsMade(const fw::Picture& picture, const fw::PictureOpenOptions& options) {
+    const bool band = options.firstRow < options.lastRow &&
+                      (options.firstRow > 0 || options.lastRow < picture.Height());
+    return band ? DecodeRows{options.firstRow, options.lastRow} : DecodeRows{0, picture.Height()};
 }
 
 } // namespace
@@ -167,10 +216,8 @@ QSize ruleSize(const fw::PicturePtr& picture) {
     if (!picture) {
         return {};
     }
-    for (const OpenedPicture& o : openedPictures()) {
-        if (o.picture.lock() == picture) {
-            return o.headerSize;
-        }
+    if (const OpenedPicture* o = findOpened(picture)) {
+        return o->headerSize;
     }
     return {picture->Width(), picture->Height()};
 }
@@ -236,7 +283,13 @@ fw::PictureOpenOptions monitorOpenOptions(int monitor, QSize headerSize) {
         } catch (const std::exception&) {
         }
         if (lines) {
-            options.targetSize = decodeTarget(profileFit(*lines), layout, box, headerSize);
+            const ProfileFit fit = profileFit(*lines);
+            options.targetSize = decodeTarget(fit, layout, box, headerSize);
+            const DecodeRows rows =
+                decodeRows(fit, layout, box, headerSize,
+                           fw::jpegScaledDecodeSize(headerSize, options.targetSize));
+            options.firstRow = rows.first;
+            options.lastRow = rows.last;
         }
     }
     return options;
@@ -246,6 +299,7 @@ struct StartedDecode {
     int monitor = 0;
     QString path;
     QSize headerSize;
+    fw::PictureOpenOptions options;
     std::future<fw::PicturePtr> picture;
 };
 
@@ -255,24 +309,82 @@ std::vector<StartedDecode>* g_started = nullptr;
 
 fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize headerSize) {
     fw::PicturePtr picture;
+    fw::PictureOpenOptions options;
     bool taken = false;
     if (g_started) {
         for (StartedDecode& d : *g_started) {
             if (d.monitor == monitor && d.path == path && d.headerSize == headerSize &&
                 d.picture.valid()) {
                 picture = d.picture.get();
+                options = d.options;
                 taken = true;
             }
         }
     }
     if (!taken) {
-        picture = fw::openPicture(path, monitorOpenOptions(monitor, headerSize));
+        options = monitorOpenOptions(monitor, headerSize);
+        picture = fw::openPicture(path, options);
     }
     if (picture && headerSize.isValid() &&
-        (picture->Width() != headerSize.width() || picture->Height() != headerSize.height())) {
-        remember(picture, headerSize);
+        (picture->Width() != headerSize.width() || picture->Height() != headerSize.height() ||
+         rowsMade(*picture, options) != DecodeRows{0, picture->Height()})) {
+        remember(picture, headerSize, path, options);
     }
     return picture;
+}
+
+ProfileFit loadedProfileFit() {
+    ProfileFit fit;
+    fit.resizeNone = rdoResizeNone;
+    fit.resizeStretch = rdoResizeStretch;
+    fit.resizeAspect = rdoResizeAspect;
+    fit.resizeLarger = rdoResizeLarger;
+    fit.ignoreResize = chkIgnoreResize;
+    fit.resizeMax = chkResizeMax;
+    fit.resizeTaskbar = chkResizeTaskbar;
+    fit.backgroundImage = rdoBackgroundImage;
+    fit.tileImage = rdoTileImage;
+    fit.resizeAspectFill = rdoResizeAspectFill;
+    fit.mosaic = chkTileImage;
+    fit.resizeSmall = chkResizeSmall;
+    fit.altBackground = chkAltBackground;
+    fit.backgroundAuto = rdoBackgroundAuto;
+    fit.backgroundGradient = rdoBackgroundGradient;
+    fit.position = cboPosition;
+    return fit;
+}
+
+void requireRows(fw::PicturePtr& picture, DecodeRows needed) {
+    const OpenedPicture* opened = picture ? findOpened(picture) : nullptr;
+    if (!opened) {
+        return;
+    }
+    const DecodeRows made = rowsMade(*picture, opened->options);
+    if (needed.first >= made.first && needed.last <= made.last) {
+        return;
+    }
+    fw::PictureOpenOptions whole;
+    whole.targetSize = opened->options.targetSize;
+    const QString path = opened->path;
+    const QSize header = opened->headerSize;
+    fw::PicturePtr again = fw::openPicture(path, whole);
+    if (!again) {
+        again = fw::OpenAsPicture(path);
+    }
+    if (!again) {
+        // Gone or changed meanwhile: the rows made are all there is to draw.
+        return;
+    }
+    if (again->Width() != header.width() || again->Height() != header.height()) {
+        remember(again, header, path, whole);
+    }
+    picture = std::move(again);
+}
+
+void requireAllRows(fw::PicturePtr& picture) {
+    if (picture) {
+        requireRows(picture, {0, picture->Height()});
+    }
 }
 
 PictureDecodes::PictureDecodes(int monitorCount) {
@@ -291,13 +403,14 @@ PictureDecodes::PictureDecodes(int monitorCount) {
         }
         const fw::PictureOpenOptions options = monitorOpenOptions(n, header);
         try {
-            started->push_back({n, path, header, std::async(std::launch::async, [path, options] {
-                                    try {
-                                        return fw::openPicture(path, options);
-                                    } catch (const std::exception&) {
-                                        return fw::PicturePtr();
-                                    }
-                                })});
+            started->push_back(
+                {n, path, header, options, std::async(std::launch::async, [path, options] {
+                     try {
+                         return fw::openPicture(path, options);
+                     } catch (const std::exception&) {
+                         return fw::PicturePtr();
+                     }
+                 })});
         } catch (const std::system_error&) {
             break; // no thread to spare: the rest open in turn
         }

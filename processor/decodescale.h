@@ -32,6 +32,9 @@ struct ProfileFit {
     bool resizeSmall = false;
     int resizeSmallX = 0;
     int resizeSmallY = 0;
+    bool backgroundAuto = false;
+    bool backgroundGradient = false;
+    QString position;
 };
 
 // The fitting lines of a profile's 126 lines (lines[0] is line 1).
@@ -52,6 +55,20 @@ QSize decodeTarget(const ProfileFit& fit, FitLayout layout, QSize box, QSize pic
 // The codec's scale for that target, in eighths: 8 (full) down to 1.
 int decodeScale(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictureSize);
 
+// Rows [first, last) of a decoded picture.
+struct DecodeRows {
+    int first = 0;
+    int last = 0;
+    bool operator==(const DecodeRows&) const = default;
+};
+
+// The rows of the picture, decoded at decodedSize, that the pass reads. A picture spread side
+// by side and only covering the desktop is read in the band of rows that lands on it (the
+// band the covering shrink takes); everything else, a background made from the picture
+// above all, reads every row.
+DecodeRows decodeRows(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictureSize,
+                      QSize decodedSize);
+
 } // namespace slproc
 
 namespace slproc::Module1 {
@@ -62,10 +79,21 @@ QSize ruleSize(const fw::PicturePtr& picture);
 int ruleWidth(const fw::PicturePtr& picture);
 int ruleHeight(const fw::PicturePtr& picture);
 
+// The fitting lines of the profile the pass has loaded, as profileFit reads them from its file.
+ProfileFit loadedProfileFit();
+
 // Opens monitor's picture file (header size already read) at the least size its profile
-// lets the pass draw it at; records the header size for ruleSize. nullptr when unreadable.
+// lets the pass draw it at, and for a covering spread only the rows decodeRows names; records
+// the header size for ruleSize and the rows made. nullptr when unreadable.
 // Takes the result of a decode that PictureDecodes started for the same monitor and file.
 fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize headerSize);
+
+// Makes picture whole again (opened anew at the same scale) when it was opened with fewer
+// rows than `needed`: the profile loaded for drawing it may differ from the one read when it
+// was opened. A picture opened in full is left as it is.
+void requireRows(fw::PicturePtr& picture, DecodeRows needed);
+// The same for every row.
+void requireAllRows(fw::PicturePtr& picture);
 
 // While alive, the local picture files of monitors 1 to monitorCount (Papers) decode at
 // once on worker threads, with the options openMonitorPicture would use; openMonitorPicture

@@ -12,7 +12,6 @@
 #include "processor/picturelimits.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace slproc::Module1 {
 
@@ -82,41 +81,28 @@ void scaleTo(fw::PicturePtr& picture, int width, int height) {
 }
 
 // Shrinks only the band of rows of a picture shrunk to width x height that lands on a
-// canvas canvasHeight high when drawn at at.y(), and moves `at` to the band's first row. The
-// band is whole units of the exact ratio (p source rows give q rows), so the scaler works at
-// the same ratio as over the whole picture. False (nothing changed) when the band would be
-// the whole height.
+// canvas canvasHeight high when drawn at at.y() (coverBand), and moves `at` to the band's
+// first row. False (nothing changed) when the band would be the whole height.
 bool shrunkBand(fw::PicturePtr& picture, int width, int height, QPoint& at, int canvasHeight) {
     const fw::Picture& source = *picture;
-    const int sourceHeight = source.Height();
-    // At its own size nothing is scaled (and the scaler would hand back the rows themselves).
-    if (source.Mask() || width <= 0 || height <= 0 || width > source.Width() ||
-        height > sourceHeight || (width == source.Width() && height == sourceHeight)) {
+    if (source.Mask()) {
         return false;
     }
-    const int first = std::max(0, -at.y());
-    const int last = std::min(height, canvasHeight - at.y()); // one past
-    if (last <= first) {
-        return false;
-    }
-    const int units = std::gcd(sourceHeight, height);
-    const int q = height / units;
-    const int p = sourceHeight / units;
-    const int fromUnit = first / q;
-    const int toUnit = (last + q - 1) / q;
-    if ((toUnit - fromUnit) * q >= height) {
-        return false;
-    }
-    const QImage& image = source.image();
-    const QImage rows(image.constScanLine(fromUnit * p), image.width(), (toUnit - fromUnit) * p,
-                      image.bytesPerLine(), image.format());
-    fw::PicturePtr band = fw::Picture::fromImage(rows.scaled(
-        width, (toUnit - fromUnit) * q, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const std::optional<Filters::CoverBand> band = Filters::coverBand(
+        QSize(source.Width(), source.Height()), QSize(width, height), at.y(), canvasHeight);
     if (!band) {
         return false;
     }
-    picture = std::move(band);
-    at.setY(at.y() + fromUnit * q);
+    const QImage& image = source.image();
+    const QImage rows(image.constScanLine(band->sourceFirst), image.width(), band->sourceRows,
+                      image.bytesPerLine(), image.format());
+    fw::PicturePtr shrunk = fw::Picture::fromImage(
+        rows.scaled(width, band->rows, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (!shrunk) {
+        return false;
+    }
+    picture = std::move(shrunk);
+    at.setY(at.y() + band->first);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/messagebox.h"
 #include "processor/composition.h"
 #include "processor/datafiles.h"
+#include "processor/decodescale.h"
 #include "processor/filters/fitgeometry.h"
 #include "processor/module1.h"
 #include "processor/overlays.h"
@@ -29,6 +30,7 @@ void saveMultiPreview(const fw::Picture& picture) {
 
 bool multiPaperCutGrid(int width, int height) {
     loadMultiProfile();
+    requireAllRows(imageStore[1]);
     debugLine(QStringLiteral("Begin cut process"));
     debugLine(QStringLiteral("Full size detected as %1x%2").arg(width).arg(height));
 

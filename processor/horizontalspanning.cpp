@@ -4,6 +4,7 @@
 #include "platform/graphics.h"
 #include "platform/messagebox.h"
 #include "processor/composition.h"
+#include "processor/decodescale.h"
 #include "processor/filters/fitgeometry.h"
 #include "processor/module1.h"
 #include "processor/overlays.h"
@@ -30,6 +31,13 @@ bool multiPaperCut(int /*width*/) {
     };
     if (fullWidth <= 0 || fullHeight <= 0) {
         return cannotCreate();
+    }
+
+    // The picture was opened for the profile as read then; what this one draws must be there.
+    if (const fw::PicturePtr& picture = imageStore[1]) {
+        requireRows(imageStore[1], decodeRows(loadedProfileFit(), FitLayout::SpanSideBySide,
+                                              QSize(box.width, box.height), ruleSize(picture),
+                                              QSize(picture->Width(), picture->Height())));
     }
 
     const QRect full(0, 0, fullWidth, fullHeight);

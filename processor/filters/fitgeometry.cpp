@@ -2,7 +2,9 @@
 
 #include "platform/conversions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace Filters {
 
@@ -142,6 +144,30 @@ QSize tileCounts(int pictureWidth, int pictureHeight, int boxWidth, int boxHeigh
         return picture >= box ? 1 : fw::truncToInt(double(box) / picture + 1);
     };
     return {count(pictureWidth, boxWidth), count(pictureHeight, boxHeight)};
+}
+
+std::optional<CoverBand> coverBand(QSize source, QSize size, int atY, int canvasHeight) {
+    const int width = size.width();
+    const int height = size.height();
+    // At its own size nothing is scaled (and the scaler would hand back the rows themselves).
+    if (width <= 0 || height <= 0 || width > source.width() || height > source.height() ||
+        size == source) {
+        return std::nullopt;
+    }
+    const int first = std::max(0, -atY);
+    const int last = std::min(height, canvasHeight - atY); // one past
+    if (last <= first) {
+        return std::nullopt;
+    }
+    const int units = std::gcd(source.height(), height);
+    const int q = height / units;
+    const int p = source.height() / units;
+    const int fromUnit = first / q;
+    const int toUnit = (last + q - 1) / q;
+    if ((toUnit - fromUnit) * q >= height) {
+        return std::nullopt;
+    }
+    return CoverBand{fromUnit * p, (toUnit - fromUnit) * p, fromUnit * q, (toUnit - fromUnit) * q};
 }
 
 } // namespace Filters

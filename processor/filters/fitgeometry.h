@@ -33,6 +33,19 @@ struct CoverSize {
 CoverSize coveringSize(int boxWidth, int boxHeight, int pictureWidth, int pictureHeight,
                        bool mayReduce = true);
 
+// The rows of a picture of size source that a smooth shrink to size needs, when the shrunk
+// picture is drawn at atY on a canvas canvasHeight high: the band of whole units of the exact
+// ratio (p source rows give q rows) that covers every canvas row it lands on, so the scaler
+// works at the same ratio as over the whole picture. None when the band would be the whole
+// height, when nothing lands, or when size is not a shrink in both directions.
+struct CoverBand {
+    int sourceFirst = 0; // the band's first source row
+    int sourceRows = 0;
+    int first = 0; // where the band's first row lies in the shrunk picture
+    int rows = 0;  // the band's height once shrunk
+};
+std::optional<CoverBand> coverBand(QSize source, QSize size, int atY, int canvasHeight);
+
 // The top-left corner that centres an extent of size within length: trunc(length / 2 - size / 2).
 int centredOffset(double length, double size);
 

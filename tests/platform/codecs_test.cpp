@@ -458,6 +458,64 @@ TEST_F(Codecs, ScaledDecodeKeepsTheCodecsPixels) {
     }
 }
 
+// A band of rows is made exactly as the whole decode makes those rows, and nothing else is
+// made; damage outside the band still counts.
+TEST_F(Codecs, BandDecodeMakesOnlyItsRowsExactly) {
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(1003, 803), file("colour.jpg"), 90));
+    ASSERT_TRUE(
+        fw::saveJPEG(*fw::Picture::fromImage(noisyPicture(517, 389)->image().convertToFormat(
+                         QImage::Format_Grayscale8)),
+                     file("grey.jpg"), 90));
+    struct Case {
+        const char* file;
+        int eighths;
+        int first;
+        int last;
+    };
+    const Case cases[] = {
+        {"colour.jpg", 8, 37, 411}, {"colour.jpg", 8, 0, 16},   {"colour.jpg", 8, 790, 803},
+        {"colour.jpg", 8, 1, 802},  {"colour.jpg", 3, 17, 200}, {"colour.jpg", 5, 0, 1},
+        {"grey.jpg", 8, 100, 101},  {"grey.jpg", 3, 9, 130},
+    };
+    for (const Case& c : cases) {
+        const QString path = file(QString::fromLatin1(c.file));
+        const QSize header = fw::pictureSize(path);
+        fw::PictureOpenOptions options;
+        options.targetSize = QSize(header.width() * c.eighths / 8, header.height() * c.eighths / 8);
+        const auto whole = fw::openPicture(path, options);
+        options.firstRow = c.first;
+        options.lastRow = c.last;
+        const auto band = fw::openPicture(path, options);
+        ASSERT_TRUE(whole && band) << c.file << c.eighths;
+        ASSERT_EQ(band->image().size(), whole->image().size()) << c.file << c.eighths;
+        const QImage& w = whole->image();
+        const QImage& b = band->image();
+        for (int y = 0; y < b.height(); ++y) {
+            const bool inBand = y >= c.first && y < c.last;
+            const QByteArray expected =
+                inBand
+                    ? QByteArray(reinterpret_cast<const char*>(w.constScanLine(y)), w.width() * 4)
+                    : QByteArray(b.width() * 4, '\0');
+            ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(b.constScanLine(y)), b.width() * 4),
+                      expected)
+                << c.file << " at " << c.eighths << "/8, row " << y;
+        }
+    }
+
+    QByteArray data = readAll(file("colour.jpg"));
+    for (qsizetype i = data.size() * 9 / 10; i < data.size() * 9 / 10 + 40; i += 4) {
+        data[i] = char(0xFF);
+        data[i + 1] = char(0xD3);
+    }
+    writeAll(file("tail.jpg"), data);
+    fw::PictureOpenOptions top;
+    top.firstRow = 0;
+    top.lastRow = 80;
+    EXPECT_EQ(fw::openPicture(file("tail.jpg"), top), nullptr);
+    top.allowDamaged = true;
+    EXPECT_NE(fw::openPicture(file("tail.jpg"), top), nullptr);
+}
+
 TEST(JpegScale, SmallestCodecScaleThatCovers) {
     struct Case {
         QSize picture, target, expected;

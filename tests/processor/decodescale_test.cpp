@@ -1,9 +1,11 @@
 #include "processor/decodescale.h"
 
+#include "processor/composition.h"
 #include "processor/fitting.h"
 #include "tests/processor/composition_fixture.h"
 
 #include <QImage>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -118,6 +120,131 @@ TEST(DecodeScale, DecodedPictureCoversWhatIsDrawn) {
             EXPECT_GE(decoded.height(), fitted.height());
         }
     }
+}
+
+// A covering spread reads the band coverBand gives; every other profile reads every row.
+TEST(DecodeScale, RowsTable) {
+    ProfileFit fill;
+    fill.resizeAspectFill = true;
+    fill.position = QStringLiteral("Centred");
+    const auto with = [&](auto change) {
+        ProfileFit fit = fill;
+        change(fit);
+        return fit;
+    };
+    using slproc::DecodeRows;
+    const QSize three(5760, 1080);
+    const QSize big(6000, 4000);
+    struct Case {
+        const char* name;
+        ProfileFit fit;
+        FitLayout layout;
+        QSize box;
+        QSize decoded;
+        DecodeRows rows;
+    };
+    // 4000 rows shrink to 3840 (25 to 24); centred, rows 1380 to 2460 land on the desktop.
+    const std::vector<Case> cases{
+        {"three heads, centred", fill, FitLayout::SpanSideBySide, three, big, {1425, 2575}},
+        {"three heads, at the top",
+         with([](ProfileFit& f) { f.position = QStringLiteral("Top-Left"); }),
+         FitLayout::SpanSideBySide,
+         three,
+         big,
+         {0, 1125}},
+        {"three heads, at the bottom",
+         with([](ProfileFit& f) { f.position = QStringLiteral("Bottom-Right"); }),
+         FitLayout::SpanSideBySide,
+         three,
+         big,
+         {2875, 4000}},
+        {"decoded at half size",
+         fill,
+         FitLayout::SpanSideBySide,
+         {2880, 540},
+         {3000, 2000},
+         {700, 1300}},
+        {"the band is the whole height",
+         fill,
+         FitLayout::SpanSideBySide,
+         {3000, 1900},
+         {3000, 2000},
+         {0, 2000}},
+        {"an enlarged picture", fill, FitLayout::SpanSideBySide, three, {1920, 1280}, {0, 1280}},
+        {"one monitor's own chain", fill, FitLayout::Monitor, three, big, {0, 4000}},
+        {"spread over the grid", fill, FitLayout::SpanGrid, three, big, {0, 4000}},
+        {"average colour background",
+         with([](ProfileFit& f) { f.backgroundAuto = true; }),
+         FitLayout::SpanSideBySide,
+         three,
+         big,
+         {0, 4000}},
+        {"gradient background",
+         with([](ProfileFit& f) { f.backgroundGradient = true; }),
+         FitLayout::SpanSideBySide,
+         three,
+         big,
+         {0, 4000}},
+        {"picture background",
+         with([](ProfileFit& f) { f.backgroundImage = true; }),
+         FitLayout::SpanSideBySide,
+         three,
+         big,
+         {0, 4000}},
+        {"another picture's background",
+         with([](ProfileFit& f) { f.altBackground = true; }),
+         FitLayout::SpanSideBySide,
+         three,
+         big,
+         {0, 4000}},
+        {"fit first when larger",
+         with([](ProfileFit& f) { f.resizeLarger = true; }),
+         FitLayout::SpanSideBySide,
+         three,
+         big,
+         {0, 4000}},
+        {"lowered by the task bar",
+         with([](ProfileFit& f) { f.resizeTaskbar = true; }),
+         FitLayout::SpanSideBySide,
+         three,
+         big,
+         {0, 4000}},
+        {"maximum box",
+         with([](ProfileFit& f) { f.resizeMax = true; }),
+         FitLayout::SpanSideBySide,
+         three,
+         big,
+         {0, 4000}},
+        {"resize may be skipped",
+         with([](ProfileFit& f) { f.ignoreResize = true; }),
+         FitLayout::SpanSideBySide,
+         three,
+         big,
+         {0, 4000}},
+        {"tiled",
+         with([](ProfileFit& f) { f.tileImage = true; }),
+         FitLayout::SpanSideBySide,
+         three,
+         big,
+         {0, 4000}},
+        {"fitted, not covering",
+         with([](ProfileFit& f) {
+             f.resizeAspectFill = false;
+             f.resizeAspect = true;
+         }),
+         FitLayout::SpanSideBySide,
+         three,
+         big,
+         {0, 4000}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(slproc::decodeRows(c.fit, c.layout, c.box, c.decoded, c.decoded), c.rows)
+            << c.name;
+    }
+    // Geometry from the header, rows from the decoded size.
+    EXPECT_EQ(slproc::decodeRows(fill, FitLayout::SpanSideBySide, {2880, 540}, {6000, 4000},
+                                 {3000, 2000}),
+              (DecodeRows{700, 1300}));
 }
 
 TEST(DecodeScale, ProfileLines) {
@@ -246,6 +373,76 @@ TEST_F(OpenMonitorPicture, APictureTheSpreadReplacesIsOpenedAtTheLeastScale) {
     M::Papers = {};
     M::MonitorCount = 0;
     M::chkMultiIgnore = false;
+}
+
+// A covering spread decodes only its band and gives the same pieces as a whole decode; a
+// Multi profile changed between opening and cutting makes the picture whole again.
+TEST_F(OpenMonitorPicture, ACoveringSpreadIsDecodedInItsBandWithTheSamePieces) {
+    namespace M = slproc::Module1;
+    M::MonitorCount = 3;
+    for (size_t n = 1; n <= 3; ++n) {
+        M::ADDesktopX[n] = int(n - 1) * 640;
+        M::ADDesktopY[n] = 0;
+        M::ADDesktopWidth[n] = 640;
+        M::ADDesktopHeight[n] = 360;
+    }
+    M::desktopFullWidth = 1920;
+    M::desktopFullheight = 360;
+    M::chkMultiIgnore = false;
+    M::chkMultiOverscale = false;
+    M::SLProcWarnings = true;
+    QImage image(2000, 1500, QImage::Format_RGB32);
+    quint32 state = 7;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = qRgb(x * 255 / 2000, y * 255 / 1500, int(state >> 24));
+        }
+    }
+    const QString path = dataPath(QStringLiteral("wide.jpg"));
+    ASSERT_TRUE(image.save(path, "JPEG", 90));
+    M::Papers[1] = path;
+    const auto profile = [&](const QString& position, bool averageBackground) {
+        QStringList lines(126, QStringLiteral("False"));
+        lines[10] = position;
+        lines[15] = averageBackground ? QStringLiteral("True") : QStringLiteral("False");
+        lines[67] = QStringLiteral("True"); // 68: cover the box
+        writeLines(QStringLiteral("effects/Monitor Multi.cfg"), lines);
+    };
+    const auto pieces = [&](fw::PicturePtr picture) {
+        M::imageStore = {};
+        M::imageStore[1] = std::move(picture);
+        EXPECT_TRUE(M::multiPaperCut(M::desktopFullWidth));
+        std::vector<QImage> out;
+        for (size_t n = 1; n <= 3; ++n) {
+            out.push_back(M::imageStore[n] ? M::imageStore[n]->image().copy() : QImage());
+        }
+        return out;
+    };
+    for (const char* position : {"Centred", "Top-Left", "Bottom-Right"}) {
+        profile(QString::fromLatin1(position), false);
+        const fw::PicturePtr band = M::openMonitorPicture(1, path, QSize(2000, 1500));
+        ASSERT_TRUE(band) << position;
+        // Only a quarter of the rows lands on the desktop: the rest are not made.
+        const int rows[] = {0, 749, 1499};
+        const int made = int(std::count_if(std::begin(rows), std::end(rows), [&](int y) {
+            return qAlpha(band->image().pixel(1000, y)) == 255;
+        }));
+        EXPECT_EQ(made, 1) << position;
+        EXPECT_EQ(pieces(band), pieces(fw::OpenAsPicture(path))) << position;
+    }
+
+    // Opened for one profile, cut for another that draws other rows or reads every row.
+    for (const bool averageBackground : {false, true}) {
+        profile(QStringLiteral("Centred"), false);
+        const fw::PicturePtr band = M::openMonitorPicture(1, path, QSize(2000, 1500));
+        profile(QStringLiteral("Top-Left"), averageBackground);
+        EXPECT_EQ(pieces(band), pieces(fw::OpenAsPicture(path))) << averageBackground;
+    }
+    M::Papers = {};
+    M::MonitorCount = 0;
+    M::SLProcWarnings = false;
 }
 
 } // namespace
