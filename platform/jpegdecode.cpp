@@ -8,6 +8,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -30,32 +32,126 @@ struct ErrorManager {
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
-// What a decode builds, on the heap so that a jump out of the codec skips no destructor.
-struct Work {
-    Decoded decoded;
-    std::vector<unsigned char> scratch; // rows of the codec's width, for the rows it adds
-};
-
 // Warnings are counted (num_warnings), not printed.
 void quiet(j_common_ptr) {}
 
-} // namespace
+// Rows each codec call makes.
+constexpr int kRows = 4;
 
-std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBytes, int firstRow,
-                              int lastRow) {
+// The decoded size and the codec's settings that give it.
+struct Plan {
+    int eighths = 8;
+    J_COLOR_SPACE space = JCS_EXT_BGRX;
+    int width = 0; // the promised size: the codec's rounded down
+    int height = 0;
+    int codecWidth = 0; // what the codec makes
+    int codecHeight = 0;
+    bool singleScan = true;
+};
+
+// One codec's share of a decode: the rows before `from` are skipped (still entropy-decoded),
+// rows [from, to) are made, those of them in [keepFirst, keepLast) into the image. With
+// toEnd the rest of the stream is read through its end marker, every row but the last
+// skipped the same way, so that damage anywhere counts; without, the codec stops there.
+struct Part {
+    int from = 0;
+    int to = 0;
+    bool toEnd = true;
+};
+
+// What a part builds, on the heap so that a jump out of the codec skips no destructor.
+struct PartWork {
+    std::vector<unsigned char> scratch; // rows of the codec's width, for rows not kept
+};
+
+// False when the codec failed; warned is set when it reported damage.
+bool decodePart(const QByteArray& data, const Plan& plan, uchar* bits, qsizetype bytesPerLine,
+                int keepFirst, int keepLast, Part part, bool& warned) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = failed;
     errors.base.output_message = quiet;
-    // Only what setjmp may not clobber lives across it: the image is reached through this.
-    Work* volatile result = new Work;
+    PartWork* volatile work = new PartWork;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
-        Decoded out = std::move(result->decoded);
-        delete result;
-        out.image = QImage();
-        return out;
+        delete work;
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    info.scale_num = static_cast<unsigned int>(plan.eighths);
+    info.scale_denom = 8;
+    info.out_color_space = plan.space;
+    jpeg_start_decompress(&info);
+    if (int(info.output_width) != plan.codecWidth || int(info.output_height) != plan.codecHeight) {
+        jpeg_destroy_decompress(&info);
+        delete work;
+        return false;
+    }
+    const bool narrower = plan.width < plan.codecWidth;
+    const size_t scratchRow = size_t(info.output_width) * 4;
+    work->scratch.resize(scratchRow * kRows);
+    unsigned char* const scratch = work->scratch.data();
+    const auto kept = [&](int y) {
+        return y >= keepFirst && y < keepLast;
+    };
+    const auto readUntil = [&](JDIMENSION end) {
+        while (info.output_scanline < end) {
+            const int first = int(info.output_scanline);
+            const int count = int(std::min<JDIMENSION>(kRows, end - JDIMENSION(first)));
+            JSAMPROW rows[kRows];
+            for (int i = 0; i < count; ++i) {
+                const int y = first + i;
+                rows[i] = kept(y) && !narrower ? bits + bytesPerLine * y
+                                               : scratch + scratchRow * size_t(i);
+            }
+            const int read = int(jpeg_read_scanlines(&info, rows, JDIMENSION(count)));
+            if (read == 0) {
+                return false;
+            }
+            for (int i = 0; narrower && i < read; ++i) {
+                if (kept(first + i)) {
+                    std::memcpy(bits + bytesPerLine * (first + i), rows[i], size_t(plan.width) * 4);
+                }
+            }
+        }
+        return true;
+    };
+    if (part.from > 0) {
+        jpeg_skip_scanlines(&info, JDIMENSION(part.from));
+    }
+    bool whole = readUntil(JDIMENSION(part.to));
+    if (part.toEnd) {
+        // Skipping to the very end would leave the rest of the stream unread: the last row is
+        // made, so that the codec reads on to the end marker.
+        const JDIMENSION last = info.output_height - 1;
+        if (whole && info.output_scanline < last) {
+            jpeg_skip_scanlines(&info, last - info.output_scanline);
+        }
+        whole = whole && readUntil(info.output_height);
+        jpeg_finish_decompress(&info);
+    }
+    warned = warned || info.err->num_warnings > 0;
+    jpeg_destroy_decompress(&info);
+    delete work;
+    return whole || !part.toEnd;
+}
+
+// The decoded size for target, and whether the file has one scan; nullopt for a colour space
+// left to the generic reader.
+std::optional<Plan> plan(const QByteArray& data, QSize target, bool& failedToRead) {
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = failed;
+    errors.base.output_message = quiet;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        failedToRead = true;
+        return Plan{};
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
@@ -64,102 +160,97 @@ std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBy
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK ||
         info.num_components == 4) {
         jpeg_destroy_decompress(&info);
-        delete result;
         return std::nullopt;
     }
     const QSize full(int(info.image_width), int(info.image_height));
     const QSize wanted = target.isValid() ? jpegScaledDecodeSize(full, target) : full;
+    Plan p;
     // wanted is floor(full * n / 8) for the n chosen; the least n that gives it.
-    int eighths = 1;
-    while (eighths < 8 && (qint64(full.width()) * eighths / 8 < wanted.width() ||
-                           qint64(full.height()) * eighths / 8 < wanted.height())) {
-        ++eighths;
+    p.eighths = 1;
+    while (p.eighths < 8 && (qint64(full.width()) * p.eighths / 8 < wanted.width() ||
+                             qint64(full.height()) * p.eighths / 8 < wanted.height())) {
+        ++p.eighths;
     }
-    info.scale_num = static_cast<unsigned int>(eighths);
+    info.scale_num = static_cast<unsigned int>(p.eighths);
     info.scale_denom = 8;
     // The bytes of a 0xAARRGGBB word in memory order; the codec sets the X byte to 0xFF.
-    info.out_color_space =
-        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    p.space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    info.out_color_space = p.space;
     jpeg_calc_output_dimensions(&info);
-    const qint64 bytes = qint64(info.output_width) * info.output_height * 4;
-    if (info.output_width == 0 || info.output_height == 0 || bytes > maxBytes) {
-        jpeg_destroy_decompress(&info);
-        delete result;
-        return Decoded{};
-    }
+    p.codecWidth = int(info.output_width);
+    p.codecHeight = int(info.output_height);
     // The codec rounds a scaled size up; the promised size is rounded down. The extra column
     // and row go through a scratch row rather than a copy of the whole picture.
-    const int width = std::min(int(info.output_width), wanted.width());
-    const int height = std::min(int(info.output_height), wanted.height());
-    const int bandFirst = std::clamp(firstRow, 0, height);
-    const int bandLast = std::clamp(lastRow, bandFirst, height);
-    const bool banded = bandFirst < bandLast && (bandFirst > 0 || bandLast < height);
-    result->decoded.image =
-        banded ? newZeroedPictureImage(width, height) : newPictureImage(width, height);
-    if (result->decoded.image.isNull()) {
-        jpeg_destroy_decompress(&info);
-        delete result;
+    p.width = std::min(p.codecWidth, wanted.width());
+    p.height = std::min(p.codecHeight, wanted.height());
+    p.singleScan = !jpeg_has_multiple_scans(&info);
+    jpeg_destroy_decompress(&info);
+    return p;
+}
+
+// Below this many rows a second codec costs more than it saves.
+constexpr int kSplitRows = 256;
+
+} // namespace
+
+std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBytes, int firstRow,
+                              int lastRow) {
+    bool unreadable = false;
+    const std::optional<Plan> p = plan(data, target, unreadable);
+    if (!p) {
+        return std::nullopt;
+    }
+    if (unreadable) {
         return Decoded{};
     }
-    const bool narrower = width < int(info.output_width);
-    constexpr int kRows = 4;
-    if (banded || narrower || height < int(info.output_height)) {
-        result->scratch.resize(size_t(info.output_width) * 4 * kRows);
+    const qint64 bytes = qint64(p->codecWidth) * p->codecHeight * 4;
+    if (p->width <= 0 || p->height <= 0 || bytes > maxBytes) {
+        return Decoded{};
     }
-    jpeg_start_decompress(&info);
-    QImage& image = result->decoded.image;
-    uchar* const bits = image.bits();
-    const qsizetype bytesPerLine = image.bytesPerLine();
-    unsigned char* const scratch = result->scratch.data();
-    const size_t scratchRow = size_t(info.output_width) * 4;
-    // Rows outside the band go through the scratch rows and are not kept.
-    const int keepFirst = banded ? bandFirst : 0;
-    const int keepLast = banded ? bandLast : height;
-    const auto readUntil = [&](JDIMENSION end) {
-        while (info.output_scanline < end) {
-            const int first = int(info.output_scanline);
-            const int count = int(std::min<JDIMENSION>(kRows, end - JDIMENSION(first)));
-            JSAMPROW rows[kRows];
-            for (int i = 0; i < count; ++i) {
-                const int y = first + i;
-                const bool direct = y >= keepFirst && y < keepLast && !narrower;
-                rows[i] = direct ? bits + bytesPerLine * y : scratch + scratchRow * size_t(i);
-            }
-            const int read = int(jpeg_read_scanlines(&info, rows, JDIMENSION(count)));
-            if (read == 0) {
-                return false;
-            }
-            for (int i = 0; narrower && i < read; ++i) {
-                const int y = first + i;
-                if (y >= keepFirst && y < keepLast) {
-                    std::memcpy(bits + bytesPerLine * y, rows[i], size_t(width) * 4);
-                }
-            }
-        }
-        return true;
-    };
-    if (!banded) {
-        readUntil(info.output_height);
-    } else {
-        // Skipped rows are still entropy-decoded (only their transform and colours are left
-        // out), up to the last row, which is made so that the codec reads to the end marker:
-        // skipping to the very end would leave the rest of the stream unchecked.
-        if (bandFirst > 0) {
-            jpeg_skip_scanlines(&info, JDIMENSION(bandFirst));
-        }
-        if (readUntil(JDIMENSION(bandLast))) {
-            const JDIMENSION last = info.output_height - 1;
-            if (info.output_scanline < last) {
-                jpeg_skip_scanlines(&info, last - info.output_scanline);
-            }
-            readUntil(info.output_height);
+    const int keepFirst = std::clamp(firstRow, 0, p->height);
+    const int keepLast = std::clamp(lastRow, keepFirst, p->height);
+    const bool banded = keepFirst < keepLast && (keepFirst > 0 || keepLast < p->height);
+    const int first = banded ? keepFirst : 0;
+    const int last = banded ? keepLast : p->height;
+    Decoded out;
+    out.image =
+        banded ? newZeroedPictureImage(p->width, p->height) : newPictureImage(p->width, p->height);
+    if (out.image.isNull()) {
+        return Decoded{};
+    }
+    uchar* const bits = out.image.bits();
+    const qsizetype bytesPerLine = out.image.bytesPerLine();
+    // The entropy decoding cannot be split, but making the rows can: a second codec makes the
+    // first three quarters while the first skips them (decoding only their entropy) and makes
+    // the rest. A file of several scans is decoded whole at the start by each codec, and at
+    // 1/8 making the rows costs next to nothing: one codec.
+    const int split = p->singleScan && p->eighths > 1 && last - first >= kSplitRows
+                          ? first + (last - first) * 3 / 4
+                          : last;
+    bool warnedAhead = false;
+    bool aheadWhole = true;
+    std::thread ahead;
+    if (split < last) {
+        try {
+            ahead = std::thread([&] {
+                aheadWhole = decodePart(data, *p, bits, bytesPerLine, first, last,
+                                        {first, split, false}, warnedAhead);
+            });
+        } catch (const std::system_error&) {
+            // No thread to spare: one codec makes every row.
         }
     }
-    jpeg_finish_decompress(&info);
-    result->decoded.warned = info.err->num_warnings > 0;
-    jpeg_destroy_decompress(&info);
-    Decoded out = std::move(result->decoded);
-    delete result;
+    const int from = ahead.joinable() ? split : first;
+    bool warned = false;
+    const bool whole =
+        decodePart(data, *p, bits, bytesPerLine, first, last, {from, last, true}, warned);
+    if (ahead.joinable()) {
+        ahead.join();
+    }
+    if (!whole || !aheadWhole) {
+        out.image = QImage();
+    }
+    out.warned = warned || warnedAhead;
     return out;
 }
 

@@ -164,6 +164,15 @@ void Picture::setPixel(int x, int y, const QColor& colour) {
     }
 }
 
+PicturePtr Picture::part(const QRect& area) const {
+    PicturePtr result = fromImage(image_.copy(area));
+    const qint64 key = image_.cacheKey();
+    if (result && key != 0 && opaqueKey_.load(std::memory_order_relaxed) == key) {
+        result->opaqueKey_.store(result->image_.cacheKey(), std::memory_order_relaxed);
+    }
+    return result;
+}
+
 PicturePtr Picture::copy() const {
     auto result = fromImage(image_.copy());
     if (!result) {

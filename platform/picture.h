@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <atomic>
 #include <memory>
 
@@ -64,6 +65,9 @@ public:
 
     // A deep copy, mask included.
     PicturePtr copy() const;
+    // A deep copy of area, which must lie inside the picture, without the mask; what is
+    // remembered of this picture's opacity holds for it. nullptr when it cannot be made.
+    PicturePtr part(const QRect& area) const;
 
 private:
     QImage image_;

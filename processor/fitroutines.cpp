@@ -135,7 +135,7 @@ fw::PicturePtr opaquePart(const fw::Picture& picture, QRect area) {
     if (area.isEmpty() || picture.Mask() || !picture.image().rect().contains(area)) {
         return nullptr;
     }
-    fw::PicturePtr part = fw::Picture::fromImage(picture.image().copy(area));
+    fw::PicturePtr part = picture.part(area);
     // Found opaque here, it is known so to the steps that ask again.
     return part && part->opaque() ? part : nullptr;
 }

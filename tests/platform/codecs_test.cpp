@@ -502,18 +502,24 @@ TEST_F(Codecs, BandDecodeMakesOnlyItsRowsExactly) {
         }
     }
 
-    QByteArray data = readAll(file("colour.jpg"));
-    for (qsizetype i = data.size() * 9 / 10; i < data.size() * 9 / 10 + 40; i += 4) {
-        data[i] = char(0xFF);
-        data[i + 1] = char(0xD3);
+    // Damage early, late, and outside a band: the whole decode is made by two codecs, each
+    // band by one.
+    for (const int tenths : {3, 9}) {
+        QByteArray data = readAll(file("colour.jpg"));
+        for (qsizetype i = data.size() * tenths / 10; i < data.size() * tenths / 10 + 40; i += 4) {
+            data[i] = char(0xFF);
+            data[i + 1] = char(0xD3);
+        }
+        writeAll(file("damaged.jpg"), data);
+        fw::PictureOpenOptions whole;
+        EXPECT_EQ(fw::openPicture(file("damaged.jpg"), whole), nullptr) << tenths;
+        fw::PictureOpenOptions outside;
+        outside.firstRow = tenths == 3 ? 700 : 0;
+        outside.lastRow = tenths == 3 ? 803 : 80;
+        EXPECT_EQ(fw::openPicture(file("damaged.jpg"), outside), nullptr) << tenths;
+        outside.allowDamaged = true;
+        EXPECT_NE(fw::openPicture(file("damaged.jpg"), outside), nullptr) << tenths;
     }
-    writeAll(file("tail.jpg"), data);
-    fw::PictureOpenOptions top;
-    top.firstRow = 0;
-    top.lastRow = 80;
-    EXPECT_EQ(fw::openPicture(file("tail.jpg"), top), nullptr);
-    top.allowDamaged = true;
-    EXPECT_NE(fw::openPicture(file("tail.jpg"), top), nullptr);
 }
 
 TEST(JpegScale, SmallestCodecScaleThatCovers) {

@@ -51,6 +51,24 @@ TEST(Picture, OpacityIsRememberedOnlyUntilThePixelsChange) {
     }
 }
 
+// A part of a picture known to be opaque is known so too, and is a copy.
+TEST(Picture, APartKeepsWhatIsKnownOfOpacity) {
+    fw::Picture pic(8, 6);
+    reinterpret_cast<quint32*>(pic.image().scanLine(5))[7] = 0x10000000u;
+    const auto part = pic.part(QRect(0, 0, 4, 3));
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->image().size(), QSize(4, 3));
+    EXPECT_TRUE(part->opaque());
+    EXPECT_FALSE(pic.opaque());
+    EXPECT_FALSE(pic.part(QRect(4, 3, 4, 3))->opaque());
+    pic.image().fill(Qt::white);
+    ASSERT_TRUE(pic.opaque());
+    const auto known = pic.part(QRect(2, 2, 3, 3));
+    pic.image().fill(Qt::transparent);
+    EXPECT_TRUE(known->opaque()) << "a copy, not a view";
+    EXPECT_EQ(known->image().pixel(0, 0), 0xFFFFFFFFu);
+}
+
 TEST(Picture, CreateRefusesImpossibleSizes) {
     EXPECT_EQ(fw::Picture::create(-1, 10), nullptr);
     EXPECT_THROW(fw::Picture(10, -1), fw::OutOfBoundsException);
