@@ -3,7 +3,8 @@
 
 Makes a 6000 x 4000 JPEG of quality 92, then times (best of 7, whole process, the commands
 taken in turn so that all see the same machine load):
-  SLProc on one 1920 x 1080 monitor (Xvfb), default profiles;
+  SLProc on one 1920 x 1080 monitor (Xvfb), default profiles, on the offscreen platform and
+  on xcb as Skyloom6 starts it;
   ImageMagick convert -resize/-extent to 1920 x 1080, quality 60;
   vipsthumbnail to 1920 x 1080, quality 60;
   the floor: djpeg -scale 1/2 | cjpeg -quality 60;
@@ -20,6 +21,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -60,7 +62,11 @@ def run(argv, env=None, shell=False):
     started = time.perf_counter()
     proc = subprocess.Popen(argv, env=env, shell=shell, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
+    # A pass that shows a message box would wait for a person.
+    watchdog = threading.Timer(120, proc.kill)
+    watchdog.start()
     _, status, usage = os.wait4(proc.pid, 0)
+    watchdog.cancel()
     elapsed = (time.perf_counter() - started) * 1000
     if os.waitstatus_to_exitcode(status) != 0:
         raise RuntimeError("failed: " + (argv if shell else " ".join(argv)))
@@ -174,8 +180,12 @@ def main():
         before = os.environ.get("SLPROC_BEFORE")
         fitted = Home(work, [big])
         fitted.fit_to_monitor()
-        runs = [([SLPROC], home.env(display)), ([SLPROC], fitted.env(display))]
-        named = [("SLProc", 0), ("SLProc, profile fits to the monitor", 1)]
+        # Skyloom6 starts SLProc on the desktop's own platform, which costs its connection at
+        # start; the other rows keep the offscreen platform of the earlier figures.
+        runs = [([SLPROC], home.env(display)), ([SLPROC], fitted.env(display)),
+                ([SLPROC], dict(home.env(display), QT_QPA_PLATFORM="xcb"))]
+        named = [("SLProc", 0), ("SLProc, profile fits to the monitor", 1),
+                 ("SLProc on xcb, as Skyloom6 starts it", 2)]
         if tool("convert"):
             named.append(("ImageMagick convert", len(runs)))
             runs.append(([convert, big, "-resize", "1920x1080", "-background", "black",
@@ -210,18 +220,19 @@ def main():
 
         print("\nOne 1920 x 1080 monitor, 6000 x 4000 JPEG q92, best of %d:" % RUNS)
         for name, ms in rows:
-            print("  %-34s %7.0f ms" % (name, ms))
-        print("  %-34s %7.1f MB" % ("SLProc peak resident", peak / 1024))
-        print("  %-34s %7.1f MB" % ("SLProc peak resident, fitting", peak_fit / 1024))
+            print("  %-37s %7.0f ms" % (name, ms))
+        print("  %-37s %7.1f MB" % ("SLProc peak resident", peak / 1024))
+        print("  %-37s %7.1f MB" % ("SLProc peak resident, fitting", peak_fit / 1024))
         by_name = dict(rows)
-        for label, ms in (("SLProc", slproc), ("SLProc fitting", slproc_fit)):
+        for label, ms in (("SLProc", slproc), ("SLProc fitting", slproc_fit),
+                          ("SLProc on xcb", results[2][0])):
             if floor:
-                print("  %-34s %7.2f  (goal <= 1.5)" % (label + " / floor", ms / floor))
+                print("  %-37s %7.2f  (goal <= 1.5)" % (label + " / floor", ms / floor))
             if "ImageMagick convert" in by_name:
-                print("  %-34s %7.2f  (goal <= 0.35)" %
+                print("  %-37s %7.2f  (goal <= 0.35)" %
                       (label + " / ImageMagick", ms / by_name["ImageMagick convert"]))
             if "vipsthumbnail" in by_name:
-                print("  %-34s %7.2f" % (label + " / vipsthumbnail", ms / by_name["vipsthumbnail"]))
+                print("  %-37s %7.2f" % (label + " / vipsthumbnail", ms / by_name["vipsthumbnail"]))
 
         # Three heads side by side, a picture each.
         if tool("Xephyr"):
@@ -243,11 +254,11 @@ def main():
                 results += best_interleaved([([before], Home(work, pictures).env(three))])
             (ms3, peak3), (ms1, _) = results[0], results[1]
             print("\nThree 1920 x 1080 heads, a 6000 x 4000 picture each, best of %d:" % RUNS)
-            print("  %-34s %7.0f ms  (%.2f x one monitor, %.0f ms in the same turns; goal <= 1.5)"
+            print("  %-37s %7.0f ms  (%.2f x one monitor, %.0f ms in the same turns; goal <= 1.5)"
                   % ("SLProc", ms3, ms3 / ms1, ms1))
-            print("  %-34s %7.1f MB" % ("SLProc peak resident", peak3 / 1024))
+            print("  %-37s %7.1f MB" % ("SLProc peak resident", peak3 / 1024))
             if before:
-                print("  %-34s %7.0f ms, peak resident %.1f MB" %
+                print("  %-37s %7.0f ms, peak resident %.1f MB" %
                       ("SLProc before", results[2][0], results[2][1] / 1024))
         else:
             print("Xephyr not installed (xserver-xephyr): three-monitor run skipped")

@@ -173,6 +173,32 @@ PicturePtr Picture::part(const QRect& area) const {
     return result;
 }
 
+PicturePtr Picture::rowsOf(PicturePtr picture, int first, int count) {
+    if (!picture) {
+        return nullptr;
+    }
+    const QImage& image = picture->image_;
+    if (picture.use_count() > 1 || first < 0 || count <= 0 || first + count > image.height()) {
+        return picture->part(QRect(0, first, image.width(), count));
+    }
+    const bool opaque = picture->opaqueKey_.load(std::memory_order_relaxed) == image.cacheKey() &&
+                        image.cacheKey() != 0;
+    // The rows' memory stays with a shallow copy of the whole image until the rows go.
+    auto* whole = new QImage(image);
+    uchar* rows = const_cast<uchar*>(whole->constScanLine(first));
+    auto result = fromImage(QImage(
+        rows, whole->width(), count, whole->bytesPerLine(), whole->format(),
+        [](void* info) { delete static_cast<QImage*>(info); }, whole));
+    if (!result) {
+        delete whole;
+        return nullptr;
+    }
+    if (opaque) {
+        result->opaqueKey_.store(result->image_.cacheKey(), std::memory_order_relaxed);
+    }
+    return result;
+}
+
 PicturePtr Picture::copy() const {
     auto result = fromImage(image_.copy());
     if (!result) {

@@ -68,6 +68,10 @@ public:
     // A deep copy of area, which must lie inside the picture, without the mask; what is
     // remembered of this picture's opacity holds for it. nullptr when it cannot be made.
     PicturePtr part(const QRect& area) const;
+    // Rows [first, first + count) of picture (which must have them) as a picture of their own,
+    // without the mask: over the same pixels when nothing else holds the picture, so a large
+    // one is not copied, else a copy. What is remembered of its opacity holds for them.
+    static PicturePtr rowsOf(PicturePtr picture, int first, int count);
 
 private:
     QImage image_;

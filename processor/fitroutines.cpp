@@ -117,9 +117,16 @@ void drawCovering(fw::PicturePtr& picture, int canvasWidth, int canvasHeight, QP
     } else {
         shrunkFirst(picture, width, height);
     }
-    // A picture at its drawn size that covers the canvas leaves only its own pixels there.
+    // A picture at its drawn size that covers the canvas leaves only its own pixels there:
+    // whole rows of it are taken as they lie, other areas copied.
     if (picture->Width() == width && picture->Height() == height) {
-        if (auto part = opaquePart(*picture, QRect(-at.x(), -at.y(), canvasWidth, canvasHeight))) {
+        const QRect area(-at.x(), -at.y(), canvasWidth, canvasHeight);
+        if (area.x() == 0 && area.width() == width && !picture->Mask() &&
+            picture->image().rect().contains(area) && picture->opaque()) {
+            picture = fw::Picture::rowsOf(std::move(picture), area.y(), area.height());
+            return;
+        }
+        if (auto part = opaquePart(*picture, area)) {
             picture = std::move(part);
             return;
         }

@@ -69,6 +69,32 @@ TEST(Picture, APartKeepsWhatIsKnownOfOpacity) {
     EXPECT_EQ(known->image().pixel(0, 0), 0xFFFFFFFFu);
 }
 
+// Rows of a picture nothing else holds lie over its pixels and outlive it; rows of a shared
+// picture are a copy.
+TEST(Picture, RowsOfAPictureNothingElseHoldsAreNotCopied) {
+    auto pic = fw::Picture::create(5, 8);
+    for (int y = 0; y < 8; ++y) {
+        pic->image().setPixel(0, y, 0xFF000000u | quint32(y));
+    }
+    ASSERT_TRUE(pic->opaque());
+    const uchar* pixels = pic->image().constScanLine(2);
+    auto rows = fw::Picture::rowsOf(std::move(pic), 2, 4);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->image().size(), QSize(5, 4));
+    EXPECT_EQ(rows->image().constScanLine(0), pixels);
+    EXPECT_EQ(rows->image().pixel(0, 3), 0xFF000005u);
+    EXPECT_TRUE(rows->opaque());
+    rows->image().setPixel(1, 1, 0x20202020u); // written in place, without a copy
+    EXPECT_EQ(rows->image().constScanLine(0), pixels);
+    EXPECT_FALSE(rows->opaque());
+
+    auto shared = fw::Picture::create(5, 8);
+    const auto holder = shared;
+    auto copied = fw::Picture::rowsOf(shared, 1, 2);
+    EXPECT_NE(copied->image().constScanLine(0), holder->image().constScanLine(1));
+    EXPECT_EQ(copied->image().size(), QSize(5, 2));
+}
+
 TEST(Picture, CreateRefusesImpossibleSizes) {
     EXPECT_EQ(fw::Picture::create(-1, 10), nullptr);
     EXPECT_THROW(fw::Picture(10, -1), fw::OutOfBoundsException);
