@@ -466,6 +466,23 @@ TEST_F(Codecs, BandDecodeMakesOnlyItsRowsExactly) {
         fw::saveJPEG(*fw::Picture::fromImage(noisyPicture(517, 389)->image().convertToFormat(
                          QImage::Format_Grayscale8)),
                      file("grey.jpg"), 90));
+    // Every chroma sampling, where the codec's own encoder is at hand to make them.
+    QStringList samplings;
+    if (!QStandardPaths::findExecutable(QStringLiteral("cjpeg")).isEmpty()) {
+        ASSERT_TRUE(noisyPicture(611, 457)
+                        ->image()
+                        .convertToFormat(QImage::Format_RGB888)
+                        .save(file("source.ppm"), "PPM"));
+        for (const char* sampling : {"1x1", "2x1", "1x2", "2x2"}) {
+            const QString name = QStringLiteral("sampled%1.jpg").arg(QLatin1String(sampling));
+            ASSERT_EQ(
+                QProcess::execute(QStringLiteral("cjpeg"),
+                                  {QStringLiteral("-sample"), QLatin1String(sampling),
+                                   QStringLiteral("-outfile"), file(name), file("source.ppm")}),
+                0);
+            samplings << name;
+        }
+    }
     struct Case {
         const char* file;
         int eighths;
@@ -477,7 +494,16 @@ TEST_F(Codecs, BandDecodeMakesOnlyItsRowsExactly) {
         {"colour.jpg", 8, 1, 802},  {"colour.jpg", 3, 17, 200}, {"colour.jpg", 5, 0, 1},
         {"grey.jpg", 8, 100, 101},  {"grey.jpg", 3, 9, 130},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    std::vector<QByteArray> names;
+    for (const QString& name : samplings) {
+        names.push_back(name.toLatin1());
+    }
+    for (const QByteArray& name : names) {
+        all.push_back({name.constData(), 8, 101, 377});
+        all.push_back({name.constData(), 3, 20, 150});
+    }
+    for (const Case& c : all) {
         const QString path = file(QString::fromLatin1(c.file));
         const QSize header = fw::pictureSize(path);
         fw::PictureOpenOptions options;
