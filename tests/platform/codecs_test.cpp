@@ -442,7 +442,7 @@ TEST_F(Codecs, ScaledDecodeKeepsTheCodecsPixels) {
     if (QStandardPaths::findExecutable(QStringLiteral("djpeg")).isEmpty()) {
         GTEST_SKIP() << "djpeg (libjpeg-turbo-progs) is not installed";
     }
-    for (const int eighths : {1, 3, 4, 5, 7}) {
+    for (const int eighths : {1, 3, 4, 5, 7, 8}) {
         const QSize target((1003 * eighths) / 8, (803 * eighths) / 8);
         const auto picture = fw::OpenAsJPEG(file("odd.jpg"), false, target);
         ASSERT_NE(picture, nullptr) << eighths;
