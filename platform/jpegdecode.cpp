@@ -35,6 +35,21 @@ struct ErrorManager {
 // Warnings are counted (num_warnings), not printed.
 void quiet(j_common_ptr) {}
 
+// Errors jump back to the caller's setjmp.
+void catchErrors(jpeg_decompress_struct& info, ErrorManager& errors) {
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = failed;
+    errors.base.output_message = quiet;
+}
+
+// Starts a codec on data, up to its first scan; a failure jumps to the caller's setjmp.
+void readHeader(jpeg_decompress_struct& info, const QByteArray& data) {
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+}
+
 // Rows each codec call makes.
 constexpr int kRows = 4;
 
@@ -69,19 +84,14 @@ bool decodePart(const QByteArray& data, const Plan& plan, uchar* bits, qsizetype
                 int keepFirst, int keepLast, Part part, bool& warned) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = failed;
-    errors.base.output_message = quiet;
+    catchErrors(info, errors);
     PartWork* volatile work = new PartWork;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         delete work;
         return false;
     }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
-                 static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&info, TRUE);
+    readHeader(info, data);
     info.scale_num = static_cast<unsigned int>(plan.eighths);
     info.scale_denom = 8;
     info.out_color_space = plan.space;
@@ -145,18 +155,13 @@ bool decodePart(const QByteArray& data, const Plan& plan, uchar* bits, qsizetype
 std::optional<Plan> plan(const QByteArray& data, QSize target, bool& failedToRead) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = failed;
-    errors.base.output_message = quiet;
+    catchErrors(info, errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         failedToRead = true;
         return Plan{};
     }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
-                 static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&info, TRUE);
+    readHeader(info, data);
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK ||
         info.num_components == 4) {
         jpeg_destroy_decompress(&info);

@@ -11,17 +11,33 @@ namespace fw {
 
 namespace {
 
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+// From this size a picture lies on huge pages where the system lends them.
+constexpr std::size_t kHugePictureBytes = 8 * kHugePage;
+
 void freeBuffer(void* buffer) {
     std::free(buffer);
+}
+
+// A picture image over buffer, which it frees; null (and the buffer freed) when it cannot be.
+QImage imageOwning(void* buffer, int width, int height) {
+    QImage image(static_cast<uchar*>(buffer), width, height, qsizetype(width) * 4, Picture::kFormat,
+                 freeBuffer, buffer);
+    if (image.isNull()) {
+        std::free(buffer);
+    }
+    return image;
+}
+
+std::size_t pictureBytes(int width, int height) {
+    return std::size_t(width) * 4 * std::size_t(height);
 }
 
 } // namespace
 
 QImage newPictureImage(int width, int height) {
-    constexpr std::size_t kHugePage = std::size_t(2) << 20;
-    const qsizetype bytesPerLine = qsizetype(width) * 4;
-    const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(height);
-    if (bytes < 8 * kHugePage) {
+    const std::size_t bytes = pictureBytes(width, height);
+    if (bytes < kHugePictureBytes) {
         return QImage(width, height, Picture::kFormat);
     }
     void* buffer = nullptr;
@@ -30,27 +46,20 @@ QImage newPictureImage(int width, int height) {
         return {};
     }
     madvise(buffer, rounded, MADV_HUGEPAGE);
-    QImage image(static_cast<uchar*>(buffer), width, height, bytesPerLine, Picture::kFormat,
-                 freeBuffer, buffer);
-    if (image.isNull()) {
-        std::free(buffer);
-    }
-    return image;
+    return imageOwning(buffer, width, height);
 }
 
 QImage newZeroedPictureImage(int width, int height) {
-    constexpr std::size_t kHugePage = std::size_t(2) << 20;
-    const qsizetype bytesPerLine = qsizetype(width) * 4;
-    const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(height);
     if (width <= 0 || height <= 0) {
         return {};
     }
+    const std::size_t bytes = pictureBytes(width, height);
     // calloc maps a large block straight from the system, already zero, without writing it.
     void* buffer = std::calloc(bytes, 1);
     if (!buffer) {
         return {};
     }
-    if (bytes >= 8 * kHugePage) {
+    if (bytes >= kHugePictureBytes) {
         const auto start =
             (reinterpret_cast<std::uintptr_t>(buffer) + kHugePage - 1) & ~(kHugePage - 1);
         const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + bytes) & ~(kHugePage - 1);
@@ -58,12 +67,7 @@ QImage newZeroedPictureImage(int width, int height) {
             madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
         }
     }
-    QImage image(static_cast<uchar*>(buffer), width, height, bytesPerLine, Picture::kFormat,
-                 freeBuffer, buffer);
-    if (image.isNull()) {
-        std::free(buffer);
-    }
-    return image;
+    return imageOwning(buffer, width, height);
 }
 
 bool isOpaque(const QImage& image) {
@@ -88,15 +92,23 @@ bool isOpaque(const QImage& image) {
     return true;
 }
 
-bool Picture::opaque() const {
+bool Picture::knownOpaque() const {
     const qint64 key = image_.cacheKey();
-    if (key != 0 && opaqueKey_.load(std::memory_order_relaxed) == key) {
+    return key != 0 && opaqueKey_.load(std::memory_order_relaxed) == key;
+}
+
+void Picture::rememberOpaque() const {
+    opaqueKey_.store(image_.cacheKey(), std::memory_order_relaxed);
+}
+
+bool Picture::opaque() const {
+    if (knownOpaque()) {
         return true;
     }
     if (!isOpaque(image_)) {
         return false;
     }
-    opaqueKey_.store(key, std::memory_order_relaxed);
+    rememberOpaque();
     return true;
 }
 
@@ -166,9 +178,8 @@ void Picture::setPixel(int x, int y, const QColor& colour) {
 
 PicturePtr Picture::part(const QRect& area) const {
     PicturePtr result = fromImage(image_.copy(area));
-    const qint64 key = image_.cacheKey();
-    if (result && key != 0 && opaqueKey_.load(std::memory_order_relaxed) == key) {
-        result->opaqueKey_.store(result->image_.cacheKey(), std::memory_order_relaxed);
+    if (result && knownOpaque()) {
+        result->rememberOpaque();
     }
     return result;
 }
@@ -181,8 +192,7 @@ PicturePtr Picture::rowsOf(PicturePtr picture, int first, int count) {
     if (picture.use_count() > 1 || first < 0 || count <= 0 || first + count > image.height()) {
         return picture->part(QRect(0, first, image.width(), count));
     }
-    const bool opaque = picture->opaqueKey_.load(std::memory_order_relaxed) == image.cacheKey() &&
-                        image.cacheKey() != 0;
+    const bool opaque = picture->knownOpaque();
     // The rows' memory stays with a shallow copy of the whole image until the rows go.
     auto* whole = new QImage(image);
     uchar* rows = const_cast<uchar*>(whole->constScanLine(first));
@@ -194,7 +204,7 @@ PicturePtr Picture::rowsOf(PicturePtr picture, int first, int count) {
         return nullptr;
     }
     if (opaque) {
-        result->opaqueKey_.store(result->image_.cacheKey(), std::memory_order_relaxed);
+        result->rememberOpaque();
     }
     return result;
 }

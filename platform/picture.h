@@ -74,6 +74,10 @@ public:
     static PicturePtr rowsOf(PicturePtr picture, int first, int count);
 
 private:
+    // Whether the image as it is now was found opaque; and that it is.
+    bool knownOpaque() const;
+    void rememberOpaque() const;
+
     QImage image_;
     int depth_ = 32;
     mutable std::atomic<qint64> opaqueKey_{0}; // the cache key of an image found opaque
