@@ -11,7 +11,7 @@ libx11-dev libxinerama-dev libjpeg62-turbo-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 fonts-dejavu-core fonts-liberation
 xvfb xserver-xephyr xdotool x11-apps x11-utils x11-xserver-utils
-twm xfonts-base
+twm openbox tint2 xfonts-base
 dbus-daemon desktop-file-utils
 imagemagick libimage-exiftool-perl exiv2
 libvips-tools libjpeg-turbo-progs time

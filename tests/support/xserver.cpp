@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <X11/Xlib.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -68,6 +70,65 @@ std::optional<int> readDisplayNumber(int fd, pid_t pid) {
     return std::nullopt;
 }
 
+// Starts program on display (none: the caller's own is dropped) with extra environment
+// entries; keepFd stays open in the child. The child dies with the test process. -1 on failure.
+pid_t spawn(const QString& path, const QStringList& arguments, const QString& display,
+            const QStringList& extraEnv, int keepFd) {
+    // Everything the child needs is made before fork; after it only exec-safe calls run.
+    std::vector<std::string> args{path.toStdString()};
+    for (const QString& a : arguments) {
+        args.push_back(a.toStdString());
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        const bool replaced = std::any_of(extraEnv.begin(), extraEnv.end(), [&](const QString& x) {
+            return x.startsWith(QString::fromStdString(name));
+        });
+        if (name != "DISPLAY=" && !replaced) {
+            env.push_back(entry);
+        }
+    }
+    if (!display.isEmpty()) {
+        env.push_back("DISPLAY=" + display.toStdString());
+    }
+    for (const QString& e : extraEnv) {
+        env.push_back(e.toStdString());
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0) {
+        return pid;
+    }
+    prctl(PR_SET_PDEATHSIG, SIGKILL); // no child outlives a crashed test
+    if (getppid() != parent) {
+        _exit(127);
+    }
+    const int devnull = open("/dev/null", O_RDWR);
+    if (devnull >= 0) {
+        dup2(devnull, STDIN_FILENO);
+        dup2(devnull, STDOUT_FILENO);
+        dup2(devnull, STDERR_FILENO);
+    }
+    if (keepFd >= 0) {
+        fcntl(keepFd, F_SETFD, 0);
+    }
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+}
+
 } // namespace
 
 bool xvfbInstalled() {
@@ -90,53 +151,13 @@ std::unique_ptr<XServer> XServer::start(const QString& program, const QStringLis
     if (pipe2(fds, O_CLOEXEC) != 0) {
         return fail(QStringLiteral("no pipe"));
     }
-
-    // Everything the child needs is made before fork; after it only exec-safe calls run.
-    std::vector<std::string> args{path.toStdString(), "-displayfd", std::to_string(fds[1])};
-    for (const QString& a : arguments) {
-        args.push_back(a.toStdString());
-    }
-    std::vector<char*> argv;
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        if (std::string(*e).rfind("DISPLAY=", 0) != 0) {
-            env.emplace_back(*e);
-        }
-    }
-    if (!hostDisplay.isEmpty()) {
-        env.push_back("DISPLAY=" + hostDisplay.toStdString());
-    }
-    std::vector<char*> envp;
-    for (std::string& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
+    QStringList args{QStringLiteral("-displayfd"), QString::number(fds[1])};
+    args << arguments;
+    const pid_t pid = spawn(path, args, hostDisplay, {}, fds[1]);
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
         return fail(QStringLiteral("fork failed"));
-    }
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL); // no server outlives a crashed test
-        if (getppid() != parent) {
-            _exit(127);
-        }
-        const int devnull = open("/dev/null", O_RDWR);
-        if (devnull >= 0) {
-            dup2(devnull, STDIN_FILENO);
-            dup2(devnull, STDOUT_FILENO);
-            dup2(devnull, STDERR_FILENO);
-        }
-        fcntl(fds[1], F_SETFD, 0);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
     }
     close(fds[1]);
     const std::optional<int> number = readDisplayNumber(fds[0], pid);
@@ -239,6 +260,61 @@ QImage rootWindow(const QString& display) {
         return {};
     }
     return QImage::fromData(convert.readAllStandardOutput(), "PNG");
+}
+
+std::unique_ptr<DesktopSession> DesktopSession::start(const QString& display, const QString& home,
+                                                      QString* error) {
+    const auto fail = [error](const QString& why) -> std::unique_ptr<DesktopSession> {
+        if (error) {
+            *error = why;
+        }
+        return nullptr;
+    };
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    const QString tint2 = QStandardPaths::findExecutable(QStringLiteral("tint2"));
+    if (openbox.isEmpty() || tint2.isEmpty()) {
+        return fail(QStringLiteral("openbox or tint2 is not installed"));
+    }
+    Display* x = XOpenDisplay(display.toLocal8Bit().constData());
+    if (!x) {
+        return fail(QStringLiteral("cannot open ") + display);
+    }
+    const QStringList env{QStringLiteral("HOME=") + home,
+                          QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/.config")};
+    auto result = std::unique_ptr<DesktopSession>(new DesktopSession);
+    result->windowManager_ = spawn(openbox, {}, display, env, -1);
+    result->trayHost_ = spawn(tint2, {}, display, env, -1);
+    const Atom wmCheck = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    const Atom tray = XInternAtom(x, "_NET_SYSTEM_TRAY_S0", False);
+    const auto ready = [&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(x, DefaultRootWindow(x), wmCheck, 0, 1, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data);
+        if (data) {
+            XFree(data);
+        }
+        return count > 0 && XGetSelectionOwner(x, tray) != None;
+    };
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+    bool up = false;
+    while (!(up = ready()) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    XCloseDisplay(x);
+    if (!up) {
+        return fail(QStringLiteral("the window manager or the tray host did not come up"));
+    }
+    return result;
+}
+
+DesktopSession::~DesktopSession() {
+    stopProcess(trayHost_);
+    stopProcess(windowManager_);
 }
 
 } // namespace testsupport

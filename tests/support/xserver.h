@@ -57,6 +57,24 @@ private:
     std::unique_ptr<XServer> xephyr_;
 };
 
+// A window manager (openbox) and a tray host (tint2, whose panel holds the notification area) on
+// a display, for behaviour that depends on them; both stop when the object goes.
+class DesktopSession {
+public:
+    // nullptr, with the reason in `error`, when either is missing or does not come up in time.
+    // Their configuration goes under home.
+    static std::unique_ptr<DesktopSession> start(const QString& display, const QString& home,
+                                                 QString* error);
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+private:
+    DesktopSession() = default;
+    pid_t windowManager_ = -1;
+    pid_t trayHost_ = -1;
+};
+
 // The environment of a program started on display with a home of its own: HOME and the XDG
 // folders in home, Qt on X, no desktop named, and the web site on a closed port.
 QProcessEnvironment homeEnvironment(const QString& display, const QString& home);
