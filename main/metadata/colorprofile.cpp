@@ -3,15 +3,16 @@
 #include "main/metadata/bytes.h"
 #include "main/metadata/imagemetadata.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <unordered_set>
+#include <vector>
 
 namespace skyloom {
 
 namespace {
 
 constexpr std::uint64_t kHeaderSize = 128;
-// A profile names at most this many tags (the table itself must fit in the data as well).
-constexpr std::uint32_t kMostTags = 1024;
 
 struct Word {
     const char* signature;
@@ -174,21 +175,67 @@ std::string ColorProfileObject::handleStringValue(const std::string& tag, const 
     return data.substr(0, 30);
 }
 
+namespace {
+
+// The data ranges of one profile's tags already taken, so a range that several tags share
+// counts once.
+class RangeSet {
+public:
+    // Whether the range was there before; it is there afterwards.
+    bool insert(std::uint64_t offset, std::uint64_t size) {
+        const std::uint64_t key = (offset << 32) | size;
+        if (hashed_.empty()) {
+            if (std::find(small_.begin(), small_.end(), key) != small_.end()) {
+                return true;
+            }
+            small_.push_back(key);
+            if (small_.size() > kLinear) {
+                hashed_.insert(small_.begin(), small_.end());
+            }
+            return false;
+        }
+        return !hashed_.insert(key).second;
+    }
+
+private:
+    static constexpr std::size_t kLinear = 32;
+    std::vector<std::uint64_t> small_;
+    std::unordered_set<std::uint64_t> hashed_;
+};
+
+// What one tag value costs beyond its bytes, so a table of empty tags is bounded as well.
+constexpr std::uint64_t kEntryCost = 32;
+
+} // namespace
+
 void ColorProfileObject::ProcessColorProfile() {
-    const std::string& data = RawData;
+    std::uint64_t bytesLeft = 4 * (std::uint64_t(RawData.size()) + 1);
+    decode(RawData, bytesLeft);
+}
+
+void ColorProfileObject::processCompleteSet(std::uint64_t& bytesLeft) {
+    const std::size_t from = std::min(setStart_, RawData.size());
+    setStart_ = RawData.size();
+    decode(std::string_view(RawData).substr(from), bytesLeft);
+}
+
+void ColorProfileObject::decode(std::string_view data, std::uint64_t& bytesLeft) {
     if (data.size() <= kHeaderSize) {
         return;
     }
     auto number = [&](std::uint64_t at, int width) {
         return metadata::readNumber(data, at, width, false);
     };
-    PreferredCMMType = data.substr(4, 4);
+    auto text = [&](std::size_t at) {
+        return std::string(data.substr(at, 4));
+    };
+    PreferredCMMType = text(4);
     const std::uint32_t version = number(8, 4);
     ProfileVersion =
         static_cast<double>(version >> 24) + static_cast<double>((version >> 20) & 15) / 10.0;
-    ProfileDevice = wordFor(data.substr(12, 4), kDevices, std::size(kDevices), ProfileDevice);
-    ColorSpace = data.substr(16, 4);
-    PCS = data.substr(20, 4);
+    ProfileDevice = wordFor(text(12), kDevices, std::size(kDevices), ProfileDevice);
+    ColorSpace = text(16);
+    PCS = text(20);
     Date created;
     created.year = static_cast<std::int16_t>(number(24, 2));
     created.month = static_cast<std::int16_t>(number(26, 2));
@@ -197,16 +244,13 @@ void ColorProfileObject::ProcessColorProfile() {
     created.minute = static_cast<std::int16_t>(number(32, 2));
     created.second = static_cast<std::int16_t>(number(34, 2));
     CreatedDate = created;
-    PrimaryPlatform =
-        wordFor(data.substr(40, 4), kPlatforms, std::size(kPlatforms), PrimaryPlatform);
-    AddData("dmnd", 2, data.substr(48, 4));
-    AddData("dmdd", 2, data.substr(52, 4));
+    PrimaryPlatform = wordFor(text(40), kPlatforms, std::size(kPlatforms), PrimaryPlatform);
+    AddData("dmnd", 2, text(48));
+    AddData("dmdd", 2, text(52));
 
     ImageMetaData* owner = parent;
     const bool reporting = owner && !owner->DisableStringReport;
     if (reporting) {
-        char versionText[32];
-        std::snprintf(versionText, sizeof versionText, "%.1f", ProfileVersion);
         owner->AppendToStringResult("ICC Color Profile");
         owner->AppendToStringResult("    Color Space: " + ColorSpace);
         owner->AppendToStringResult("    Created Date: " + created.isoText());
@@ -216,41 +260,61 @@ void ColorProfileObject::ProcessColorProfile() {
         owner->AppendToStringResult("    Preferred CMM Type: " + PreferredCMMType);
         owner->AppendToStringResult("    Primary Platform: " + PrimaryPlatform);
         owner->AppendToStringResult("    Profile Device: " + ProfileDevice);
+        char versionText[32];
+        std::snprintf(versionText, sizeof versionText, "%.1f", ProfileVersion);
         owner->AppendToStringResult("    Profile Version: " + std::string(versionText));
     }
 
     // The tag table is read against the data and one extra zero byte, so a tag ending one byte
     // past the data is still taken.
-    std::string buffer = data;
-    buffer.push_back('\0');
-    if (buffer.size() < kHeaderSize + 16) {
+    const std::uint64_t length = std::uint64_t(data.size()) + 1;
+    if (length < kHeaderSize + 16) {
         return;
     }
-    const auto count = static_cast<std::int32_t>(number(kHeaderSize, 4));
-    if (count <= 0 || count > static_cast<std::int32_t>(kMostTags)) {
+    auto padded = [&](std::uint64_t at, int width) {
+        std::uint32_t value = 0;
+        for (int k = 0; k < width; ++k) {
+            const std::uint64_t i = at + static_cast<std::uint64_t>(k);
+            value = (value << 8) | (i < data.size() ? static_cast<std::uint8_t>(data[i]) : 0u);
+        }
+        return value;
+    };
+    const auto count = static_cast<std::int32_t>(padded(kHeaderSize, 4));
+    if (count <= 0) {
         return;
     }
-    // Tags may share bytes, but all of them together copy at most twice the profile.
-    std::uint64_t copyLeft = 2 * std::uint64_t(buffer.size());
+    // Tags may share bytes: a range that several tags name counts once, and all distinct
+    // ranges together take at most twice the profile. Every copy is paid from the read's budget.
+    std::uint64_t distinctLeft = 2 * length;
+    RangeSet taken;
     for (std::int32_t i = 0; i < count; ++i) {
         const std::uint64_t entry = kHeaderSize + 4 + std::uint64_t(i) * 12;
-        if (!metadata::fits(entry, 12, buffer.size())) {
+        if (!metadata::fits(entry, 12, length)) {
             return;
         }
-        const std::string signature = buffer.substr(static_cast<std::size_t>(entry), 4);
-        const std::uint64_t offset = metadata::readNumber(buffer, entry + 4, 4, false);
-        const std::uint64_t size = metadata::readNumber(buffer, entry + 8, 4, false);
-        if (!metadata::fits(offset, size, buffer.size()) || size > copyLeft) {
+        const std::uint64_t offset = padded(entry + 4, 4);
+        const std::uint64_t size = padded(entry + 8, 4);
+        if (!metadata::fits(offset, size, length) || size + kEntryCost > bytesLeft) {
             return;
         }
-        copyLeft -= size;
-        const std::string element =
-            buffer.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
+        if (!taken.insert(offset, size)) {
+            if (size > distinctLeft) {
+                return;
+            }
+            distinctLeft -= size;
+        }
+        bytesLeft -= size + kEntryCost;
+        // Only the extra zero byte lies past the data.
+        std::string element(
+            data.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size)));
+        element.resize(static_cast<std::size_t>(size), '\0');
+        std::string signature = text(static_cast<std::size_t>(entry));
+        signature.resize(4, '\0');
         if (reporting) {
             owner->AppendToStringResult("    " + TagName(signature) + " = " +
                                         handleStringValue(signature, element));
         }
-        AddData(signature, 2, element);
+        AddData(signature, 2, std::move(element));
     }
 }
 

@@ -15,6 +15,9 @@ public:
     // Decodes RawData when it is longer than 128 bytes; every offset and size inside it is
     // checked against the data.
     void ProcessColorProfile();
+    // Decodes the profile that the parts appended since the last such call make up, copying at
+    // most bytesLeft bytes into tag values (the budget of the whole read, lowered here).
+    void processCompleteSet(std::uint64_t& bytesLeft);
 
     std::string Stored;
     std::string RawData;
@@ -32,6 +35,12 @@ protected:
     std::string handleStringValue(const std::string& tag, const TagValue& value) override;
     void CreateTagNameCache() override;
     std::string GetDataAsRawData() override { return RawData; }
+
+private:
+    void decode(std::string_view data, std::uint64_t& bytesLeft);
+
+    // Where in RawData the parts of the set not yet decoded begin.
+    std::size_t setStart_ = 0;
 };
 
 } // namespace skyloom

@@ -260,7 +260,7 @@ bool ImageMetaData::ReadBlock(metadata::Stream& s, std::int32_t blockType, Walk&
             ColorProfile->parent = this;
             ColorProfile->Stored = "In TIFF Header";
             ColorProfile->RawData = values.empty() ? std::string() : metadata::toText(values[0]);
-            ColorProfile->ProcessColorProfile();
+            ColorProfile->processCompleteSet(walk.bytesLeft);
         } else {
             const std::size_t collected = values.size();
             block->AddData(key, static_cast<std::int32_t>(type), values);

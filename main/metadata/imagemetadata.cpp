@@ -328,7 +328,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                     ColorProfile->PartCount = static_cast<unsigned char>(payload[12]);
                     ColorProfile->MaxParts = static_cast<unsigned char>(payload[13]);
                     if (ColorProfile->PartCount == ColorProfile->MaxParts) {
-                        ColorProfile->ProcessColorProfile();
+                        ColorProfile->processCompleteSet(walk.bytesLeft);
                     }
                 }
             } else {

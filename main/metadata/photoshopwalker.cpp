@@ -58,7 +58,7 @@ void ImageMetaData::ReadPhotoshopBlock(metadata::Stream& s, std::uint64_t end, W
             ColorProfile->parent = this;
             ColorProfile->Stored = "In PSD";
             ColorProfile->RawData = s.bytes(dataSize);
-            ColorProfile->ProcessColorProfile();
+            ColorProfile->processCompleteSet(walk.bytesLeft);
         } else if (id == "040C" || id == "0409") {
             Thumbnail = std::make_shared<ThumbnailHolder>();
             Thumbnail->Parent = this;

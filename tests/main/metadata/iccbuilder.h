@@ -3,6 +3,7 @@
 
 #include "tests/main/metadata/bytebuilder.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,16 +13,27 @@ namespace icc {
 struct Profile {
     ByteBuilder header;
     std::vector<std::pair<std::string, std::string>> tags;
+    // Tags with equal elements point at one copy of it, as sRGB's three curves do.
+    bool shareEqual = false;
 
     std::string bytes() const {
         std::uint32_t offset = 128 + 4 + static_cast<std::uint32_t>(tags.size()) * 12;
         ByteBuilder table;
         ByteBuilder data;
         table.u32(static_cast<std::uint32_t>(tags.size()));
+        std::vector<std::pair<std::string, std::uint32_t>> placed;
         for (const auto& [signature, element] : tags) {
-            table.text(signature).u32(offset).u32(static_cast<std::uint32_t>(element.size()));
+            const auto same = std::find_if(placed.begin(), placed.end(),
+                                           [&](const auto& p) { return p.first == element; });
+            const std::uint32_t size = static_cast<std::uint32_t>(element.size());
+            if (shareEqual && same != placed.end()) {
+                table.text(signature).u32(same->second).u32(size);
+                continue;
+            }
+            table.text(signature).u32(offset).u32(size);
+            placed.emplace_back(element, offset);
             data.text(element);
-            offset += static_cast<std::uint32_t>(element.size());
+            offset += size;
         }
         std::string all = header.bytes + table.bytes + data.bytes;
         for (int i = 0; i < 4; ++i) {

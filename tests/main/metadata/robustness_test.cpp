@@ -4,6 +4,7 @@
 
 #include "main/metadata/imagemetadata.h"
 #include "tests/main/metadata/bytebuilder.h"
+#include "tests/main/metadata/iccbuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,55 @@ TEST(Robustness, EntriesSharingOneLargeRunDoNotMultiplyIt) {
     }
     EXPECT_GT(m.TIFFData->Count(), 0);
     EXPECT_LE(copied, 2 * t.size() + (1u << 20));
+}
+
+std::string iccPart(int sequence, int parts, const std::string& bytes) {
+    ByteBuilder b;
+    return b.segment(0xE2, std::string("ICC_PROFILE\0", 12) + char(sequence) + char(parts) + bytes)
+        .bytes;
+}
+
+TEST(Robustness, EachCompleteSetOfIccPartsIsDecodedOnce) {
+    icc::Profile first = icc::sampleProfile();
+    first.tags = {{"desc", icc::descElement("first")}};
+    icc::Profile second = icc::sampleProfile();
+    second.tags = {{"desc", icc::descElement("second")}};
+    second.header.bytes.replace(16, 4, "GRAY");
+    const std::string a = first.bytes();
+    const auto mp = read(jpeg(iccPart(1, 2, a.substr(0, 100)) + iccPart(2, 2, a.substr(100)) +
+                              iccPart(1, 1, second.bytes())));
+    ASSERT_TRUE(mp->ColorProfile);
+    const ColorProfileObject& c = *mp->ColorProfile;
+    EXPECT_EQ(c.RawData, a + second.bytes());
+    ASSERT_EQ(c.ValueCount("desc"), 2);
+    EXPECT_EQ(mp->ColorProfile->StringValue("desc", c.Value("desc", 2)), "second");
+    EXPECT_EQ(c.ColorSpace, "GRAY");
+}
+
+TEST(Robustness, IccPartsHoldNoMoreThanTheFileAllows) {
+    // Every part is a whole profile of its own whose tags name ever larger runs from its start:
+    // decoded from the start of all parts joined, each part would make more of them fit.
+    constexpr int kParts = 30;
+    constexpr std::uint32_t kPart = 60000;
+    ByteBuilder profile;
+    profile.text(icc::sampleProfile().header.bytes).u32(kParts);
+    for (std::uint32_t i = 1; i <= kParts; ++i) {
+        profile.text("desc").u32(0).u32(kPart * i);
+    }
+    profile.text(std::string(kPart - profile.size(), 'x'));
+    std::string segments;
+    for (int i = 0; i < kParts; ++i) {
+        segments += iccPart(1, 1, profile.bytes);
+    }
+    const std::string file = jpeg(segments);
+    const auto mp = read(file);
+    ASSERT_TRUE(mp->ColorProfile);
+    std::uint64_t held = 0;
+    for (std::int32_t i = 1; i <= mp->ColorProfile->ValueCount("desc"); ++i) {
+        held += metadata::toText(mp->ColorProfile->Value("desc", i)).size();
+    }
+    EXPECT_GE(mp->ColorProfile->ValueCount("desc"), kParts);
+    EXPECT_LE(held, 2 * file.size());
 }
 
 TEST(Robustness, ADirectoryLongerThanTheDataAbortsTheRead) {

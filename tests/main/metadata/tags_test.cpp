@@ -470,3 +470,50 @@ TEST(ColorProfile, EveryCountOffsetAndSizeIsChecked) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ColorProfile, SharedDataCountsOnceAndTablesAreBoundedByTheData) {
+    // sRGB's three curves share one element; together with the other tags they copy more than
+    // twice the profile, yet each is kept.
+    Profile srgb = sampleProfile();
+    srgb.shareEqual = true;
+    ByteBuilder curve;
+    curve.text("curv").u32(0).u32(1024);
+    for (std::uint32_t i = 0; i < 1024; ++i) {
+        curve.u16(i * 64);
+    }
+    for (const char* trc : {"rTRC", "gTRC", "bTRC"}) {
+        srgb.tags.emplace_back(trc, curve.bytes);
+    }
+    ColorProfileObject shared;
+    shared.RawData = srgb.bytes();
+    ASSERT_LT(shared.RawData.size() * 2, 3 * curve.size());
+    shared.ProcessColorProfile();
+    for (const char* trc : {"rTRC", "gTRC", "bTRC"}) {
+        ASSERT_TRUE(shared.hasKey(trc)) << trc;
+        EXPECT_EQ(text(shared.Value(trc, 1)), curve.bytes) << trc;
+    }
+
+    // More than 1,024 entries are all read; a count far past the table reads what fits.
+    Profile many = sampleProfile();
+    many.tags.clear();
+    for (int i = 0; i < 1100; ++i) {
+        many.tags.emplace_back("wtpt", textElement("XYZ ", std::to_string(i)));
+    }
+    ColorProfileObject manyTags;
+    manyTags.RawData = many.bytes();
+    manyTags.ProcessColorProfile();
+    EXPECT_EQ(manyTags.ValueCount("wtpt"), 1100);
+    EXPECT_EQ(text(manyTags.Value("wtpt", 1100)), textElement("XYZ ", "1099"));
+
+    std::string overCounted = sampleProfile().bytes();
+    overCounted.replace(128, 4, "\x7F\xFF\xFF\xFF");
+    ColorProfileObject bounded;
+    bounded.RawData = overCounted;
+    bounded.ProcessColorProfile();
+    EXPECT_EQ(bounded.StringValue("cprt"), "Sample");
+    EXPECT_TRUE(bounded.hasKey("wtpt"));
+}
+
+} // namespace
