@@ -17,6 +17,7 @@ imagemagick libimage-exiftool-perl exiv2
 libvips-tools libjpeg-turbo-progs time
 clang libclang-rt-14-dev
 python3
+locales
 "
 
 missing=""
@@ -26,11 +27,16 @@ for p in $PACKAGES; do
     fi
 done
 
-[ -z "$missing" ] && exit 0
-
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-echo "Installing:$missing"
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-# shellcheck disable=SC2086
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    # shellcheck disable=SC2086
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+fi
+
+# A comma-decimal locale, for the tests that format numbers under one.
+if ! locale -a 2>/dev/null | grep -qx 'de_DE.utf8'; then
+    $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi

@@ -4,7 +4,6 @@
 #include "main/metadata/imagemetadata.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <unordered_set>
 #include <vector>
 
@@ -260,9 +259,8 @@ void ColorProfileObject::decode(std::string_view data, std::uint64_t& bytesLeft)
         owner->AppendToStringResult("    Preferred CMM Type: " + PreferredCMMType);
         owner->AppendToStringResult("    Primary Platform: " + PrimaryPlatform);
         owner->AppendToStringResult("    Profile Device: " + ProfileDevice);
-        char versionText[32];
-        std::snprintf(versionText, sizeof versionText, "%.1f", ProfileVersion);
-        owner->AppendToStringResult("    Profile Version: " + std::string(versionText));
+        owner->AppendToStringResult("    Profile Version: " +
+                                    metadata::formatFixed(ProfileVersion, 1));
     }
 
     // The tag table is read against the data and one extra zero byte, so a tag ending one byte

@@ -4,7 +4,6 @@
 #include "main/metadata/tagtable.h"
 
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 namespace skyloom {
@@ -157,9 +156,7 @@ std::string wholeNumber(double value) {
     if (!std::isfinite(value)) {
         return {};
     }
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0f", std::trunc(value));
-    return buffer;
+    return metadata::formatFixed(std::trunc(value), 0);
 }
 
 std::string flashText(std::int32_t value) {

@@ -1,9 +1,9 @@
 #include "main/metadata/imagesummary.h"
 
 #include "main/metadata/bytes.h"
+#include "main/metadata/tagvalue.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace skyloom {
 
@@ -23,9 +23,7 @@ std::string quotientText(double q) {
     if (q == 0) {
         return "1";
     }
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f", std::round(std::fabs(q)));
-    return buffer;
+    return metadata::formatFixed(std::round(std::fabs(q)), 0);
 }
 } // namespace
 

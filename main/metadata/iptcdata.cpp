@@ -3,6 +3,7 @@
 #include "main/metadata/bytes.h"
 #include "main/metadata/imagemetadata.h"
 
+#include <charconv>
 #include <map>
 
 namespace skyloom {
@@ -145,8 +146,9 @@ std::string IPTCDataObject::GetDataAsRawData() {
             key.find_first_not_of("0123456789") != std::string::npos) {
             continue;
         }
-        const int number = std::stoi(key);
-        if (number >= 1 && number <= 255) {
+        int number = 0;
+        const auto parsed = std::from_chars(key.data(), key.data() + key.size(), number);
+        if (parsed.ec == std::errc() && number >= 1 && number <= 255) {
             datasets[number] = &values;
         }
     }

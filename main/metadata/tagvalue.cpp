@@ -1,7 +1,8 @@
 #include "main/metadata/tagvalue.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace skyloom {
@@ -40,11 +41,36 @@ bool Date::valid() const {
 }
 
 namespace {
+// At least width digits, zeros in front; a minus sign before them.
+void appendPadded(std::string& out, int value, int width) {
+    char buffer[16];
+    const auto magnitude =
+        static_cast<unsigned>(value < 0 ? -static_cast<long long>(value) : value);
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr;
+    if (value < 0) {
+        out.push_back('-');
+    }
+    for (auto n = end - buffer; n < width; ++n) {
+        out.push_back('0');
+    }
+    out.append(buffer, static_cast<std::size_t>(end - buffer));
+}
+
 std::string dateText(const Date& d, char separator) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d%c%02d%c%02d %02d:%02d:%02d", d.year, separator,
-                  d.month, separator, d.day, d.hour, d.minute, d.second);
-    return buffer;
+    std::string out;
+    out.reserve(20);
+    appendPadded(out, d.year, 4);
+    out.push_back(separator);
+    appendPadded(out, d.month, 2);
+    out.push_back(separator);
+    appendPadded(out, d.day, 2);
+    out.push_back(' ');
+    appendPadded(out, d.hour, 2);
+    out.push_back(':');
+    appendPadded(out, d.minute, 2);
+    out.push_back(':');
+    appendPadded(out, d.second, 2);
+    return out;
 }
 
 // The number at the start of text (after blanks), as the framework's Val reads it.
@@ -72,10 +98,7 @@ double leadingNumber(const std::string& text) {
     if (!digits) {
         return 0;
     }
-    const std::string number = text.substr(start, i - start);
-    char* end = nullptr;
-    const double value = std::strtod(number.c_str(), &end);
-    return std::isfinite(value) ? value : 0;
+    return metadata::parseDecimal(std::string_view(text).substr(start, i - start));
 }
 } // namespace
 
@@ -124,9 +147,7 @@ std::string toText(const TagValue& value) {
         if (!std::isfinite(*d)) {
             return {};
         }
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.15g", *d);
-        return buffer;
+        return formatGeneral(*d, 15);
     }
     if (const auto* s = std::get_if<std::string>(&value)) {
         return *s;
@@ -203,13 +224,48 @@ RationalPtr toRational(const TagValue& value) {
     return std::make_shared<Rational>(0, 0, false);
 }
 
-std::string formatPattern(double value, int maxDigits) {
+std::string formatFixed(double value, int digits) {
     if (!std::isfinite(value)) {
         return {};
     }
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", maxDigits, std::fabs(value));
-    std::string digits = buffer;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::fixed, std::max(digits, 0));
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
+}
+
+std::string formatGeneral(double value, int precision) {
+    if (!std::isfinite(value)) {
+        return {};
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::general, std::max(precision, 1));
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
+}
+
+double parseDecimal(std::string_view text) {
+    // from_chars takes no plus sign.
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return 0;
+        }
+    }
+    double value = 0;
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (result.ec != std::errc() || !std::isfinite(value)) {
+        return 0;
+    }
+    return value;
+}
+
+std::string formatPattern(double value, int maxDigits) {
+    if (!std::isfinite(value)) {
+        return {};
+    }
+    const std::string digits = formatFixed(std::fabs(value), maxDigits);
     const std::size_t point = digits.find('.');
     std::string whole = point == std::string::npos ? digits : digits.substr(0, point);
     std::string fraction = point == std::string::npos ? std::string() : digits.substr(point + 1);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -75,6 +76,14 @@ RationalPtr toRational(const TagValue& value);
 
 // A double saturated into the 32-bit range; 0 for a value that is not finite.
 std::int32_t clampToInt32(double value);
+
+// The value with exactly digits fraction digits (as "%.*f" in the C locale), and with at most
+// precision significant digits (as "%.*g"); "" when not finite. Neither follows the C locale.
+std::string formatFixed(double value, int digits);
+std::string formatGeneral(double value, int precision);
+// A decimal number of the form [-+]digits[.digits] as a double, whatever the C locale; 0 for
+// anything else and for a value out of range.
+double parseDecimal(std::string_view text);
 
 // Number pattern "-#.<maxDigits #>": minus only when negative, no leading zero, the separator
 // always written, at most maxDigits fraction digits without trailing zeros. "" when not finite.

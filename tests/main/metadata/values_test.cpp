@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 using namespace skyloom;
 
 namespace {
@@ -152,6 +154,53 @@ TEST(Values, RationalAndListTexts) {
     EXPECT_EQ(tiff.StringValue("0106"), "RGB");
     tiff.AddData("0128", 3, std::int64_t(7));
     EXPECT_EQ(tiff.StringValue("0128"), "Unknown 37");
+}
+
+// Sets the C library's numeric conventions for a scope, as Qt does from the environment.
+class CLocaleScope {
+public:
+    explicit CLocaleScope(const char* name) : saved_(std::setlocale(LC_ALL, nullptr)) {
+        active_ = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~CLocaleScope() { std::setlocale(LC_ALL, saved_.c_str()); }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+    bool active() const { return active_; }
+
+private:
+    std::string saved_;
+    bool active_ = false;
+};
+
+TEST(Values, NumbersDoNotFollowTheCLocale) {
+    CLocaleScope comma("de_DE.UTF-8");
+    if (!comma.active() || std::localeconv()->decimal_point[0] != ',') {
+        GTEST_SKIP() << "no comma-decimal locale";
+    }
+    EXPECT_EQ(Rational(72, 1, false).StringValue(), "72");
+    EXPECT_EQ(Rational(-5, 2, false).StringValue(), "-2.5");
+    EXPECT_EQ(metadata::toText(TagValue(2.5)), "2.5");
+    EXPECT_DOUBLE_EQ(metadata::toDouble(TagValue(std::string(" 3.25x"))), 3.25);
+    EXPECT_DOUBLE_EQ(metadata::toDouble(TagValue(std::string("3,25"))), 3);
+    EXPECT_EQ(dateFromExifText("2005:08:13 09:47:23"), (Date{2005, 8, 13, 9, 47, 23}));
+    EXPECT_EQ(Date({2005, 8, 13, 9, 47, 3}).isoText(), "2005-08-13 09:47:03");
+
+    EXIFDataObject exif;
+    exif.AddData("829A", 5, rational(1, 60));
+    exif.AddData("9000", 7, std::string("0220"));
+    exif.AddData("A404", 5, rational(3, 2));
+    EXPECT_EQ(exif.StringValue("829A"), ".01667 (1/60)");
+    EXPECT_EQ(exif.StringValue("9000"), "2.2");
+    EXPECT_EQ(exif.StringValue("A404"), "1.5");
+
+    ImageMetaData owner;
+    ColorProfileObject icc;
+    icc.parent = &owner;
+    ByteBuilder header;
+    header.u32(129).text("lcms").u8(2).u8(0x10).u16(0).text(std::string(117, '\0'));
+    icc.RawData = header.bytes;
+    icc.ProcessColorProfile();
+    EXPECT_NE(owner.StringResult.find("    Profile Version: 2.1\n"), std::string::npos);
 }
 
 TEST(Values, SummaryAspectRatioAndMegapixels) {
