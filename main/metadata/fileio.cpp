@@ -1,12 +1,39 @@
 #include "main/metadata/fileio.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace skyloom::metadata {
+
+bool userMayWrite(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    mode_t bit = S_IWOTH;
+    if (info.st_uid == ::geteuid()) {
+        bit = S_IWUSR;
+    } else if (info.st_gid == ::getegid()) {
+        bit = S_IWGRP;
+    } else {
+        std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+        const int n = ::getgroups(static_cast<int>(groups.size()), groups.data());
+        for (int i = 0; i < n; ++i) {
+            if (groups[static_cast<std::size_t>(i)] == info.st_gid) {
+                bit = S_IWGRP;
+                break;
+            }
+        }
+    }
+    // Even where the system would let the superuser write, a file without the bit stays as it is.
+    return (info.st_mode & bit) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
 
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes) {
     std::error_code error;

@@ -8,6 +8,10 @@
 
 namespace skyloom::metadata {
 
+// Whether the user may write the file itself (links followed): its write permission for the
+// user's class (owner, group, others) is set and the system grants writing. A folder the user
+// may write does not make a read-only file writable.
+bool userMayWrite(const std::filesystem::path& path);
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes);
 bool replaceFile(const std::filesystem::path& target, const std::string& bytes);
 

@@ -95,6 +95,10 @@ void ImageMetaData::RestoreData(const std::filesystem::path& file) {
     if (RAWMetaData.empty() || file.empty() || !std::filesystem::exists(file, error)) {
         return;
     }
+    if (!metadata::userMayWrite(file)) {
+        ErrorOccured(kCannotOpen, "Unable to open file stream");
+        return;
+    }
     std::string bytes;
     if (!metadata::readWholeFile(file, bytes) || bytes.size() < 2) {
         return;

@@ -61,6 +61,10 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
     std::error_code error;
     const bool exists = std::filesystem::exists(target, error);
     std::string image = imageData;
+    if (exists && !metadata::userMayWrite(target)) {
+        ErrorOccured(kCannotOpen, "Unable to open file stream");
+        return;
+    }
     if (exists) {
         std::string file;
         if (!metadata::readWholeFile(target, file)) {

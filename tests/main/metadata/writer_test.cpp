@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace skyloom;
 using fixtures::bytes;
 
@@ -293,6 +295,38 @@ TEST_F(Writer, RefusesTargetsItHasNoLayoutForAndReportsWhatItLeavesOut) {
                                                     12));
     EXPECT_EQ(QFile::permissions(folder_.path("empty.jpg")),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+TEST_F(Writer, AReadOnlyTargetIsLeftAsItWasWithError7) {
+    ByteBuilder source;
+    source.u8(0xFF).u8(0xD8).segment(0xFE, "kept").segment(0xDB, "q1").u8(0xFF).u8(0xD9);
+    folder_.write("s.jpg", QByteArray::fromStdString(source.bytes));
+    ByteBuilder target;
+    target.u8(0xFF).u8(0xD8).segment(0xFE, "own").segment(0xDB, "q2").u8(0xFF).u8(0xD9);
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+
+    const std::function<void(ImageMetaData&, const std::string&)> writes[] = {
+        [](ImageMetaData& m, const std::string& file) { m.WriteTo(file, 1, std::string()); },
+        [](ImageMetaData& m, const std::string& file) { m.RestoreData(file); },
+    };
+    for (const auto& write : writes) {
+        folder_.write("t.jpg", QByteArray::fromStdString(target.bytes));
+        ASSERT_TRUE(QFile::setPermissions(folder_.path("t.jpg"), readOnly));
+        ImageMetaData m;
+        m.JPEGComment = "new";
+        m.PreserveData(folder_.path("s.jpg").toStdString());
+        std::vector<std::int32_t> errors;
+        m.onError = [&](std::int32_t id, const std::string& text) {
+            errors.push_back(id);
+            EXPECT_EQ(text, "Unable to open file stream");
+        };
+        write(m, folder_.path("t.jpg").toStdString());
+        EXPECT_EQ(errors, std::vector<std::int32_t>{ImageMetaData::kCannotOpen});
+        EXPECT_EQ(hex(bytes(folder_.read("t.jpg"))), hex(target.bytes));
+        EXPECT_EQ(QFile::permissions(folder_.path("t.jpg")) & ~QFile::Permissions(0x0F00),
+                  readOnly);
+        QFile::setPermissions(folder_.path("t.jpg"), readOnly | QFile::WriteOwner);
+    }
 }
 
 TEST_F(Writer, SegmentsByteForByte) {
