@@ -336,7 +336,8 @@ void truncateFile(const QString& path, qint64 length) {
     if (error == 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         error = EINVAL;
     }
-    while (error == 0 && ::ftruncate(fd, length) != 0) {
+    // Only ever shorter: a file that is already shorter (replaced meanwhile) keeps its bytes.
+    while (error == 0 && st.st_size > length && ::ftruncate(fd, length) != 0) {
         if (errno != EINTR) {
             error = errno;
         }

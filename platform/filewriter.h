@@ -73,8 +73,8 @@ void writeWholeFile(const QString& path, const QByteArray& bytes);
 // entry. Throws IOException on failure. The write-fault seam counts these bytes too.
 // Gives the file's length before the append.
 qint64 appendWhole(const QString& path, const QByteArray& bytes);
-// Cuts the regular file at path back to length (what an append made undone). Throws
-// IOException on failure.
+// Cuts the regular file at path back to length (what an append made undone); a file no longer
+// than length is left as it is, never grown. Throws IOException on failure.
 void truncateFile(const QString& path, qint64 length);
 
 // Removes, in folder, the temporaries that writers which no longer run left for targets whose

@@ -3,6 +3,7 @@
 #include "platform/date.h"
 #include "platform/exceptions.h"
 #include "platform/filewriter.h"
+#include "platform/folderitem.h"
 #include "platform/strings.h"
 #include "platform/textstream.h"
 
@@ -38,6 +39,27 @@ QStringList passLogLines(const Module1::PerMonitor<QString>& papers, int monitor
         }
     }
     return lines;
+}
+
+qsizetype findReserved(const QByteArray& text, const QByteArray& reserved, qint64 hint) {
+    if (reserved.isEmpty()) {
+        return -1;
+    }
+    const auto startsLine = [&text](qsizetype at) {
+        return at == 0 || text.at(at - 1) == '\n';
+    };
+    if (hint >= 0 && hint <= text.size() - reserved.size() &&
+        startsLine(static_cast<qsizetype>(hint)) &&
+        QByteArrayView(text).sliced(static_cast<qsizetype>(hint), reserved.size()) == reserved) {
+        return static_cast<qsizetype>(hint);
+    }
+    for (qsizetype at = text.lastIndexOf(reserved); at >= 0;
+         at = at > 0 ? text.lastIndexOf(reserved, at - 1) : -1) {
+        if (startsLine(at)) {
+            return at;
+        }
+    }
+    return -1;
 }
 
 } // namespace slproc
@@ -114,9 +136,77 @@ LogReservation reserveLog(const PerMonitor<bool>& shown) {
         return reservation;
     }
     const fw::FolderItemPtr log = rolledLog();
-    reservation.before = fw::appendWhole(log->path(), bytesOf(reservation.lines));
+    const QByteArray bytes = bytesOf(reservation.lines);
+    const qint64 length = log->Exists() ? log->Length() : 0;
+    fw::writeWholeFile(fw::deref(dataFile(QLatin1String(kUnshownNoteName))).path(),
+                       QByteArray::number(length) + '\n' + bytes);
+    reservation.before = fw::appendWhole(log->path(), bytes);
     reservation.path = log->path();
     return reservation;
+}
+
+namespace {
+
+// Puts `kept` in the place of the reserved block in the file at path; false when the file does
+// not hold the block. A block at the end is cut off (no room needed), any other is rewritten
+// with the whole file.
+bool replaceReserved(const QString& path, const QByteArray& reserved, qint64 hint,
+                     const QByteArray& kept) {
+    const fw::FolderItemPtr file = fw::FolderItem::fromPath(path);
+    if (!file || !file->Exists() || file->Directory()) {
+        return false;
+    }
+    const QByteArray text = fw::readWholeFile(path);
+    const qsizetype at = findReserved(text, reserved, hint);
+    if (at < 0) {
+        return false;
+    }
+    if (at + reserved.size() == text.size()) {
+        fw::truncateFile(path, at);
+        if (!kept.isEmpty()) {
+            fw::appendWhole(path, kept);
+        }
+        return true;
+    }
+    fw::writeWholeFile(path, text.left(at) + kept + text.mid(at + reserved.size()));
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+// Settles the reserved block in the log, or in its backup after a roll-over.
+void replaceInLogOrBackup(const QByteArray& reserved, qint64 hint, const QByteArray& kept) {
+    if (!replaceReserved(fw::deref(dataFile(QStringLiteral("wallpaper.log"))).path(), reserved,
+                         hint, kept)) {
+        replaceReserved(fw::deref(dataFile(QStringLiteral("wallpaper.bak"))).path(), reserved, -1,
+                        kept);
+    }
+}
+
+} // namespace
+
+void dropUnshownNote() {
+    const fw::FolderItemPtr note = dataFile(QLatin1String(kUnshownNoteName));
+    if (note && note->Exists() && !note->Directory()) {
+        note->Delete();
+    }
+}
+
+void settleUnshownNote() {
+    const fw::FolderItemPtr note = dataFile(QLatin1String(kUnshownNoteName));
+    if (!note || !note->Exists() || note->Directory()) {
+        return;
+    }
+    const QByteArray text = fw::readWholeFile(note->path());
+    const qsizetype end = text.indexOf('\n');
+    bool ok = false;
+    const qint64 hint = end > 0 ? text.left(end).toLongLong(&ok) : -1;
+    if (end > 0) {
+        replaceInLogOrBackup(text.mid(end + 1), ok ? hint : -1, {});
+    }
+    note->Delete();
 }
 
 void settleLog(const LogReservation& reservation, const PerMonitor<bool>& shown) {
@@ -136,10 +226,10 @@ void settleLog(const LogReservation& reservation, const PerMonitor<bool>& shown)
     if (same) {
         return;
     }
-    fw::truncateFile(reservation.path, reservation.before);
-    if (!lines.isEmpty()) {
-        fw::appendWhole(reservation.path, bytesOf(lines));
-    }
+    const QByteArray reserved = bytesOf(reservation.lines);
+    const QByteArray kept = lines.isEmpty() ? QByteArray() : bytesOf(lines);
+    // Another pass may have rolled the log over meanwhile: the entries then stand in the backup.
+    replaceInLogOrBackup(reserved, reservation.before, kept);
 }
 
 } // namespace slproc::Module1

@@ -9,6 +9,9 @@
 
 namespace slproc {
 
+// The note of a pass whose reserved entries stand in the log before its desktop is set.
+inline constexpr char kUnshownNoteName[] = ".slproc.unshown";
+
 // Above this many bytes the log rolls over before the next entry.
 inline constexpr qint64 kLogRollOverBytes = 2'048'576;
 
@@ -25,6 +28,10 @@ QStringList logEntry(const QString& picture, const QString& monitor, const QStri
 QStringList passLogLines(const Module1::PerMonitor<QString>& papers, int monitorCount,
                          const Module1::PerMonitor<bool>& logged, const QString& dateTime);
 
+// Where the block `reserved` (whole lines) stands in text: at `hint` when it is there, else at
+// its last place that starts a line; -1 when text does not hold it.
+qsizetype findReserved(const QByteArray& text, const QByteArray& reserved, qint64 hint);
+
 } // namespace slproc
 
 namespace slproc::Module1 {
@@ -37,7 +44,10 @@ void saveLog();
 // The entries of a pass that sets the desktop, appended before it is set so that a change that
 // shows always finds room in the log: reserveLog appends them as if every written picture will
 // show (rolling over first, as saveLog does) and throws fw::IOException when they do not fit;
-// settleLog then puts the entries of what is really shown in their place.
+// settleLog then puts the entries of what is really shown in their place. Settling reads the
+// log as it is then (other passes may have added to it or rolled it over meanwhile) and touches
+// only the reserved lines, in wallpaper.log or, after a roll-over, in wallpaper.bak; it never
+// makes a file longer than its other lines and the shown entries need.
 struct LogReservation {
     QString path;      // empty: nothing was appended (logging off, or no entry)
     qint64 before = 0; // the log's length before
@@ -45,5 +55,12 @@ struct LogReservation {
 };
 LogReservation reserveLog(const PerMonitor<bool>& shown);
 void settleLog(const LogReservation& reservation, const PerMonitor<bool>& shown);
+
+// reserveLog notes its entries in kUnshownNoteName of the data folder before appending them;
+// the pass removes the note just before it sets the desktop. A note that a pass finds (under
+// the data-folder lock) was left by a pass that ended before its desktop changed: its entries
+// stand for nothing shown and go, with the note.
+void dropUnshownNote();
+void settleUnshownNote();
 
 } // namespace slproc::Module1

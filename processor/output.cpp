@@ -11,6 +11,7 @@
 #include "processor/desktopfiles.h"
 #include "processor/desktopsetting.h"
 #include "processor/module1.h"
+#include "processor/testseams.h"
 
 #include <future>
 #include <system_error>
@@ -141,7 +142,8 @@ void setList(const PerMonitor<QString>& list) {
 // and the log holds its entries before any desktop shows them. When that room is not there the
 // desktop stays as it was, the new files go, and the pass says so; a change that shows is
 // therefore always listed and logged.
-bool recordBeforeShowing(const PerMonitor<QString>& fresh, LogReservation& reservation) {
+bool recordBeforeShowing(const PerMonitor<QString>& fresh, LogReservation& reservation,
+                         PerMonitor<QString>& recordedList) {
     PerMonitor<bool> expected{};
     for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
         expected[static_cast<size_t>(n)] = desktopFileWritten[static_cast<size_t>(n)];
@@ -151,6 +153,7 @@ bool recordBeforeShowing(const PerMonitor<QString>& fresh, LogReservation& reser
     try {
         setList(provisional.list);
         saveLastMacFiles();
+        recordedList = provisional.list;
         reservation = reserveLog(expected);
         return true;
     } catch (const fw::RuntimeException& e) {
@@ -184,10 +187,21 @@ void endPass() {
     desktopFileShown.fill(false);
     const QString folder = dataFolderItem()->path();
     const PerMonitor<QString> fresh = lastMacFile;
+    // A box below lets other passes run; what this pass started from is kept here.
+    PerMonitor<QString> previous = previousMacFile;
+    PerMonitor<QString> recordedList = previousMacFile;
     LogReservation reservation;
     bool recorded = true;
     if (!update) {
-        recorded = recordBeforeShowing(fresh, reservation);
+        recorded = recordBeforeShowing(fresh, reservation, recordedList);
+        if (recorded) {
+            killHereInTests("desktop");
+            try {
+                dropUnshownNote();
+            } catch (const fw::RuntimeException& e) {
+                debugLine(QStringLiteral("Note not removed: ") + e.Message());
+            }
+        }
         if (recorded && !setWallpaperMac() && !SLProcWarnings) {
             fw::MsgBox(QStringLiteral("An error occured while trying to change wallpapers"));
         }
@@ -197,9 +211,25 @@ void endPass() {
         out->WriteLine(QStringLiteral("Finished"));
         out->Close();
     }
+    // A monitor whose line another pass changed since this pass recorded its own shows that
+    // pass's file now: its line stays, and this pass's file there goes.
+    PerMonitor<bool> stillShown = desktopFileShown;
+    if (!update && recorded) {
+        try {
+            const PerMonitor<QString> now = readLastMacFiles();
+            for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+                if (now[n] != recordedList[n]) {
+                    previous[n] = now[n];
+                    stillShown[n] = false;
+                }
+            }
+        } catch (const fw::RuntimeException& e) {
+            debugLine(QStringLiteral("List not read back: ") + e.Message());
+        }
+    }
     // The list keeps what each desktop shows; files no desktop shows any more go.
-    const DesktopFilePlan plan = planDesktopFiles(previousMacFile, fresh, desktopFileWritten,
-                                                  desktopFileShown, MonitorCount);
+    const DesktopFilePlan plan =
+        planDesktopFiles(previous, fresh, desktopFileWritten, stillShown, MonitorCount);
     if (!update && recorded) {
         setList(plan.list);
         try {
@@ -219,7 +249,7 @@ void endPass() {
     bool allShown = !update && recorded && MonitorCount >= 1;
     QStringList listed;
     for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
-        allShown = allShown && desktopFileShown[static_cast<size_t>(n)];
+        allShown = allShown && stillShown[static_cast<size_t>(n)];
         listed << lastMacFile[static_cast<size_t>(n)];
     }
     if (allShown) {

@@ -6,6 +6,7 @@
 #include "platform/strings.h"
 #include "platform/textstream.h"
 #include "processor/chain.h"
+#include "processor/changelog.h"
 #include "processor/decodescale.h"
 #include "processor/desktopfiles.h"
 #include "processor/desktopsetting.h"
@@ -81,6 +82,11 @@ void runPass() {
             requirePictureSize(ADDesktopWidth[n], ADDesktopHeight[n]);
         }
         MultiPaper = false;
+        try {
+            settleUnshownNote();
+        } catch (const fw::RuntimeException& e) {
+            debugLine(QStringLiteral("Log not settled: ") + e.Message());
+        }
         loadLastMacFiles();
         previousMacFile = lastMacFile;
         debugLine(QStringLiteral("Initial checks performed ok, cycle can begin"));

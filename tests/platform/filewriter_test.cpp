@@ -213,6 +213,16 @@ TEST_F(WholeFileWriter, AppendIsWholeOrNothing) {
     EXPECT_THROW(fw::appendWhole(fifo, "x\n"), fw::IOException);
 }
 
+TEST_F(WholeFileWriter, CuttingBackNeverGrowsAFile) {
+    const QString log = dir_.filePath("log.txt");
+    fw::appendWhole(log, "one\ntwo\n");
+    fw::truncateFile(log, 4);
+    EXPECT_EQ(fw::readWholeFile(log), "one\n");
+    // Replaced by a shorter file meanwhile: the length before is no place to cut to.
+    fw::truncateFile(log, 100);
+    EXPECT_EQ(fw::readWholeFile(log), "one\n");
+}
+
 TEST_F(WholeFileWriter, SymbolicLinkKeepsPointingToTheWrittenFile) {
     const QString link = dir_.filePath("current.cfg");
     ASSERT_TRUE(QFile::link(target_, link));

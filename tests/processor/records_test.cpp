@@ -142,6 +142,28 @@ TEST(ChangeLog, NothingWhileSwitchedOff) {
     EXPECT_FALSE(folder.exists("wallpaper.log"));
 }
 
+TEST(ChangeLog, ReservedEntriesAreFoundWhereTheyNowStand) {
+    const QByteArray mine = "/p/a.jpg\na.jpg\nM\n2020-01-01 10:00:00\n";
+    const QByteArray other = "/p/b.jpg\nb.jpg\nM\n2020-01-01 10:00:05\n";
+    struct Case {
+        QByteArray text;
+        qint64 hint;
+        qsizetype expected;
+    };
+    const std::vector<Case> cases{
+        {other + mine, other.size(), other.size()},           // where it was appended
+        {other + mine + other, other.size(), other.size()},   // another entry after it
+        {mine + other, other.size(), 0},                      // moved (the log view rewrote it)
+        {other + mine + mine, 0, other.size() + mine.size()}, // the later of two copies
+        {other, other.size(), -1},                            // rolled over or rewritten away
+        {"x" + mine, 0, -1},                                  // not at the start of a line
+        {mine.left(10), 0, -1},                               // a shorter file
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(slproc::findReserved(c.text, mine, c.hint), c.expected) << c.text.toStdString();
+    }
+}
+
 TEST(DebugText, EachMessageEndsWithLineFeedThenReturn) {
     M::debugLog.clear();
     M::addDebug(QString());

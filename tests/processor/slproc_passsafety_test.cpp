@@ -1,6 +1,7 @@
 // The built SLProc where a user's machine differs from the happy path: every accepted picture
 // format, a FIFO where a file should be, a display that is gone, a held lock, damaged change
 // logs, leftovers of killed passes.
+#include "processor/changelog.h"
 #include "processor/formats/changelogentries.h"
 #include "processor/passlock.h"
 #include "tests/processor/slproc_home.h"
@@ -330,6 +331,155 @@ TEST(SLProcSafety, ANearlyFullDiskShowsNoChangeThatCannotBeRecorded) {
                   .size(),
               1u);
     EXPECT_TRUE(rootWindowHasPicture(x->display()));
+}
+
+} // namespace
+
+namespace {
+
+// A folder with an xfconf-query that always fails: a pass started with it (on an XFCE session)
+// cannot set its desktop and says so in a box.
+QString failingDesktopTools(const QTemporaryDir& dir) {
+    const QString tool = dir.filePath(QStringLiteral("xfconf-query"));
+    QFile script(tool);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexit 1\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return dir.path();
+}
+
+// Starts a pass that shows its box on the display and waits there for a person.
+void startHeldPass(QProcess& pass, const Home& home, const QString& display, const QString& tools) {
+    QProcessEnvironment env = home.environment(display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("XFCE"));
+    env.insert(QStringLiteral("PATH"),
+               tools + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    pass.setProcessEnvironment(env);
+    pass.start(kProgram, {});
+    ASSERT_TRUE(pass.waitForStarted());
+    ASSERT_TRUE(windowAppears(display, QStringLiteral("Skyloom")))
+        << pass.readAllStandardError().toStdString();
+}
+
+// Answers the box of the pass that waits on the display, as a person does: a click on it, then
+// the Return key.
+bool answerBox(const QString& display) {
+    const auto xdotool = [&display](const QStringList& arguments) {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        return tool.waitForFinished(20000) && tool.exitCode() == 0;
+    };
+    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--name"), QStringLiteral("^Skyloom$"),
+                    QStringLiteral("mousemove"), QStringLiteral("--window"), QStringLiteral("%1"),
+                    QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("click"),
+                    QStringLiteral("1")}) &&
+           xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+}
+
+TEST(SLProcSafety, AFailedPassKeepsWhatAnotherPassRecordedMeanwhile) {
+    const auto x = startDisplay();
+    if (!x) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    QTemporaryDir sessionHome;
+    QString error;
+    const auto session =
+        testsupport::DesktopSession::start(x->display(), sessionHome.path(), &error);
+    if (!session) {
+        GTEST_SKIP() << error.toStdString();
+    }
+    QTemporaryDir toolDir;
+    const QString tools = failingDesktopTools(toolDir);
+    const QByteArray entry = "/p/old.jpg\nold.jpg\nM\n2001-01-01 00:00:00\n";
+    // A short log, and one just at the roll-over size, which the failed pass's reservation takes
+    // over it so that the second pass rolls it over.
+    QByteArray full;
+    while (full.size() + 2 * entry.size() < slproc::kLogRollOverBytes) {
+        full += entry;
+    }
+    const qsizetype pad = slproc::kLogRollOverBytes - full.size() - 28;
+    full = "/p/" + QByteArray(pad, 'a') + "\nx\nM\n2001-01-01 00:00:00\n" + full;
+    ASSERT_EQ(full.size(), slproc::kLogRollOverBytes);
+    for (const QByteArray& before : {entry, full}) {
+        SCOPED_TRACE(before.size());
+        Home home;
+        home.write(QStringLiteral("wallpaper.log"), before);
+        home.handOver(home.makePicture(QStringLiteral("failed.jpg")));
+        QProcess held;
+        startHeldPass(held, home, x->display(), tools);
+
+        const QString shownPicture = home.makePicture(QStringLiteral("shown.jpg"));
+        home.handOver(shownPicture);
+        ASSERT_EQ(home.run(x->display()).exitCode, 0);
+        const QByteArray logged = home.read(QStringLiteral("wallpaper.log"));
+        const QByteArray list = home.read(QStringLiteral("macfiles.lst"));
+        const bool rolled = before.size() == full.size();
+        EXPECT_TRUE(
+            (rolled ? home.read(QStringLiteral("wallpaper.bak")) : logged).contains("failed.jpg"))
+            << "the held pass reserved no entry";
+
+        ASSERT_TRUE(answerBox(x->display()));
+        ASSERT_TRUE(held.waitForFinished(60000));
+        // The second pass's entry is the last four lines.
+        qsizetype last = logged.size() - 1;
+        for (int n = 0; n < 4; ++n) {
+            last = logged.lastIndexOf('\n', last - 1);
+        }
+        const QByteArray shown = logged.mid(last + 1);
+        ASSERT_TRUE(shown.startsWith(shownPicture.toUtf8())) << logged.right(300).toStdString();
+        const QByteArray after = home.read(QStringLiteral("wallpaper.log"));
+        EXPECT_TRUE(after == (rolled ? shown : before + shown))
+            << after.size() << " bytes: " << after.right(300).toStdString();
+        EXPECT_EQ(home.read(QStringLiteral("macfiles.lst")), list);
+        if (rolled) {
+            EXPECT_TRUE(home.read(QStringLiteral("wallpaper.bak")) == before);
+        }
+        const QStringList left = home.desktopFiles();
+        ASSERT_EQ(left.size(), 1);
+        EXPECT_EQ(list, (home.file(left[0]) + "\n").toUtf8());
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SLProcSafety, APassKilledBeforeItsDesktopChangedLeavesNoEntry) {
+    const auto x = startDisplay();
+    if (!x) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    Home home;
+    home.handOver(home.makePicture(QStringLiteral("first.jpg")));
+    ASSERT_EQ(home.run(x->display()).exitCode, 0);
+    const QByteArray first = home.read(QStringLiteral("wallpaper.log"));
+    ASSERT_TRUE(first.contains("first.jpg"));
+
+    home.handOver(home.makePicture(QStringLiteral("killed.jpg")));
+    QProcess killed;
+    QProcessEnvironment env = home.environment(x->display());
+    env.insert(QStringLiteral("SKYLOOM_TEST_KILL_AT"), QStringLiteral("desktop"));
+    killed.setProcessEnvironment(env);
+    killed.start(kProgram, {});
+    ASSERT_TRUE(killed.waitForFinished(120000));
+    ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit);
+    ASSERT_TRUE(home.read(QStringLiteral("wallpaper.log")).contains("killed.jpg"))
+        << "killed before its entry was reserved";
+
+    home.handOver(home.makePicture(QStringLiteral("next.jpg")));
+    ASSERT_EQ(home.run(x->display()).exitCode, 0);
+    const QByteArray log = home.read(QStringLiteral("wallpaper.log"));
+    EXPECT_TRUE(log.startsWith(first));
+    EXPECT_FALSE(log.contains("killed.jpg")) << log.toStdString();
+    EXPECT_TRUE(log.mid(first.size()).contains("next.jpg"));
+    EXPECT_EQ(Filters::readChangeLogEntries(QString::fromUtf8(log).split(u'\n')).size(), 2u);
+    EXPECT_FALSE(home.exists(QStringLiteral(".slproc.unshown")));
 }
 
 } // namespace

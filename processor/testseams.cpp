@@ -1,0 +1,36 @@
+#include "processor/testseams.h"
+
+#include "processor/download.h"
+#include "processor/passlock.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <csignal>
+
+namespace slproc {
+
+namespace {
+
+int positiveOr(const char* name, int fallback) {
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+} // namespace
+
+void killHereInTests(const char* point) {
+    if (qEnvironmentVariable("SKYLOOM_TEST_KILL_AT") == QLatin1String(point)) {
+        std::raise(SIGKILL);
+    }
+}
+
+int downloadTimeoutSeconds() {
+    return positiveOr("SKYLOOM_TEST_DOWNLOAD_SECONDS", kDownloadTimeoutSeconds);
+}
+
+int passLockWaitMs() {
+    return positiveOr("SKYLOOM_TEST_LOCK_WAIT_MS", kPassLockWaitMs);
+}
+
+} // namespace slproc
