@@ -3,6 +3,7 @@
 #include "platform/thread.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kMaxRedirects = 5;
 constexpr int kMaxTimeoutSeconds = 24 * 3600; // keeps milliseconds within int
+constexpr qint64 kReadBufferBytes = 256 * 1024;
 
 struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const {
@@ -29,7 +31,7 @@ struct ReplyDeleter {
 
 // Runs one GET. With a file, the body is streamed into it as it arrives; otherwise it is
 // returned in result.text. Never commits the file: the caller does.
-HttpResult get(const QString& url, QSaveFile* file, int timeoutSeconds) {
+HttpResult get(const QString& url, QSaveFile* file, int timeoutSeconds, qint64 maxBytes) {
     HttpResult result;
     const QUrl address(url);
     const QString scheme = address.scheme().toLower();
@@ -53,11 +55,29 @@ HttpResult get(const QString& url, QSaveFile* file, int timeoutSeconds) {
     QByteArray body;
     qint64 received = 0;
     bool writeFailed = false;
+    bool tooLarge = false;
+    QElapsedTimer sinceActivity;
+    sinceActivity.start();
     // Declared last, so it goes first: no signal reaches the locals above after they are gone.
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(manager.get(request));
     QNetworkReply* r = reply.get();
+    // Qt stops reading the socket while this much waits unread, so a fast peer cannot run
+    // ahead of us in memory.
+    r->setReadBufferSize(std::min<qint64>(kReadBufferBytes, std::max<qint64>(maxBytes, 1) + 1));
+    const auto refuse = [&] {
+        tooLarge = true;
+        done.wake();
+    };
     auto take = [&] {
+        if (tooLarge) {
+            return;
+        }
+        sinceActivity.restart();
         const QByteArray chunk = r->readAll();
+        if (received + chunk.size() > maxBytes) {
+            refuse();
+            return;
+        }
         received += chunk.size();
         if (file == nullptr) {
             body += chunk;
@@ -65,16 +85,41 @@ HttpResult get(const QString& url, QSaveFile* file, int timeoutSeconds) {
             writeFailed = true;
         }
     };
+    const auto moved = [&] {
+        sinceActivity.restart();
+    };
     QObject::connect(r, &QNetworkReply::readyRead, take);
+    QObject::connect(r, &QNetworkReply::metaDataChanged, [&] {
+        moved();
+        const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes) {
+            refuse();
+        }
+    });
+    QObject::connect(r, &QNetworkReply::socketStartedConnecting, moved);
+    QObject::connect(r, &QNetworkReply::requestSent, moved);
+    QObject::connect(r, &QNetworkReply::encrypted, moved);
+    QObject::connect(r, &QNetworkReply::redirected, moved);
     QObject::connect(r, &QNetworkReply::finished, [&] { done.wake(); });
 
-    const int limitMs =
-        timeoutSeconds > 0 ? std::min(timeoutSeconds, kMaxTimeoutSeconds) * 1000 : -1;
-    if (!done.wait(limitMs)) {
-        result.error = QStringLiteral("no answer within %1 s").arg(timeoutSeconds);
-        return result;
+    // Waits for the end, starting the silence over after every sign of life.
+    if (timeoutSeconds > 0) {
+        const qint64 limitMs = qint64(std::min(timeoutSeconds, kMaxTimeoutSeconds)) * 1000;
+        while (!done.wait(int(std::max<qint64>(limitMs - sinceActivity.elapsed(), 0)))) {
+            if (sinceActivity.elapsed() >= limitMs) {
+                result.error = QStringLiteral("nothing arrived for %1 s").arg(timeoutSeconds);
+                return result;
+            }
+        }
+    } else {
+        done.wait(-1);
     }
     take();
+    if (tooLarge) {
+        result.status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        result.error = QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
+        return result;
+    }
 
     result.status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError error = r->error();
@@ -122,11 +167,12 @@ HttpResult get(const QString& url, QSaveFile* file, int timeoutSeconds) {
 
 } // namespace
 
-HttpResult httpGetPage(const QString& url, int timeoutSeconds) {
-    return get(url, nullptr, timeoutSeconds);
+HttpResult httpGetPage(const QString& url, int timeoutSeconds, qint64 maxBytes) {
+    return get(url, nullptr, timeoutSeconds, maxBytes);
 }
 
-HttpResult httpGetFile(const QString& url, const QString& path, int timeoutSeconds) {
+HttpResult httpGetFile(const QString& url, const QString& path, int timeoutSeconds,
+                       qint64 maxBytes) {
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -137,7 +183,7 @@ HttpResult httpGetFile(const QString& url, const QString& path, int timeoutSecon
     }
     HttpResult result;
     try {
-        result = get(url, &file, timeoutSeconds);
+        result = get(url, &file, timeoutSeconds, maxBytes);
     } catch (...) {
         file.cancelWriting();
         throw;
@@ -155,8 +201,8 @@ HttpResult httpGetFile(const QString& url, const QString& path, int timeoutSecon
     return result;
 }
 
-QString HTTPSocket::Get(const QString& url, int timeoutSeconds) {
-    last_ = httpGetPage(url, timeoutSeconds);
+QString HTTPSocket::Get(const QString& url, int timeoutSeconds, qint64 maxBytes) {
+    last_ = httpGetPage(url, timeoutSeconds, maxBytes);
     if (last_.status == 0) {
         Event_Error(last_.error);
     } else {
@@ -165,8 +211,8 @@ QString HTTPSocket::Get(const QString& url, int timeoutSeconds) {
     return last_.text;
 }
 
-bool HTTPSocket::Get(const QString& url, const QString& path, int timeoutSeconds) {
-    last_ = httpGetFile(url, path, timeoutSeconds);
+bool HTTPSocket::Get(const QString& url, const QString& path, int timeoutSeconds, qint64 maxBytes) {
+    last_ = httpGetFile(url, path, timeoutSeconds, maxBytes);
     if (last_.status == 0) {
         Event_Error(last_.error);
     } else {

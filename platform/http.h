@@ -16,14 +16,20 @@ struct HttpResult {
     QString error;   // why it failed; empty when ok
 };
 
-// A time-out of 0 or less waits without limit. The time-out covers the whole request.
-HttpResult httpGetPage(const QString& url, int timeoutSeconds);
+// The time-out is for silence: the request fails when nothing arrives for that many seconds,
+// and the wait starts again whenever the connection moves on or more of the answer arrives. A
+// time-out of 0 or less waits without limit.
+//
+// maxBytes bounds the body: an answer that announces or sends more fails as soon as that is
+// known ("the answer is larger than <n> bytes"), so a peer cannot fill memory or the disk.
+HttpResult httpGetPage(const QString& url, int timeoutSeconds, qint64 maxBytes);
 
 // Writes the body to a temporary file in the target's folder and renames it onto the target
 // only after a complete 2xx answer. On any failure (no 2xx, time-out, refused connection, a
 // body shorter than announced, a write error) the temporary file is removed and the target
 // is left as it was: a file that existed before stays, none is created.
-HttpResult httpGetFile(const QString& url, const QString& path, int timeoutSeconds);
+HttpResult httpGetFile(const QString& url, const QString& path, int timeoutSeconds,
+                       qint64 maxBytes);
 
 // The framework's HTTP socket: one object per request, its events called when it ends.
 class HTTPSocket {
@@ -34,9 +40,9 @@ public:
     HTTPSocket& operator=(const HTTPSocket&) = delete;
 
     // The page text, empty when no complete answer arrived.
-    QString Get(const QString& url, int timeoutSeconds);
+    QString Get(const QString& url, int timeoutSeconds, qint64 maxBytes);
     // True when the file arrived complete with a 2xx answer.
-    bool Get(const QString& url, const QString& path, int timeoutSeconds);
+    bool Get(const QString& url, const QString& path, int timeoutSeconds, qint64 maxBytes);
 
     int HTTPStatusCode() const { return last_.status; }
     const HttpResult& lastResult() const { return last_; }

@@ -4,6 +4,7 @@
 #include "platform/http.h"
 #include "platform/messagebox.h"
 #include "processor/module1.h"
+#include "processor/picturelimits.h"
 
 namespace slproc {
 
@@ -24,7 +25,7 @@ fw::FolderItemPtr downloadFlickrImage(const QString& reference, int n) {
         if (fw::deref(file).Exists() && !file->Delete()) {
             throw fw::IOException(QStringLiteral("an earlier download cannot be removed"));
         }
-        fw::httpGetFile(url, file->path(), kDownloadTimeoutSeconds);
+        fw::httpGetFile(url, file->path(), kDownloadTimeoutSeconds, kMaxPictureFileBytes);
         return file;
     } catch (const fw::RuntimeException&) {
         fw::MsgBox(QStringLiteral("Flickr: Couldn't download photo, please try again later."));

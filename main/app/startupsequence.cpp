@@ -41,6 +41,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kVersionTimeoutSeconds = 80;
+// The version file is one short line.
+constexpr qint64 kVersionFileMaxBytes = 64 * 1024;
 
 class VersionCheck : public fw::Thread {
 public:
@@ -208,7 +210,7 @@ bool versionCheckRunning() {
 
 void runVersionCheck() {
     const fw::HttpResult answer =
-        fw::httpGetPage(buttons::versionFileUrl(), kVersionTimeoutSeconds);
+        fw::httpGetPage(buttons::versionFileUrl(), kVersionTimeoutSeconds, kVersionFileMaxBytes);
     MainWindow* main = frmSkyloom();
     const statefiles::Version running{main->majorNumber, main->minorNumber, main->BuildNumber};
     if (!shell::newerVersion(answer.status, answer.text, running)) {

@@ -188,7 +188,7 @@ void categoryBackgroundUpdate::updateServiceCategory(const QString& name, const 
     queueAction(QStringLiteral("updateTitle"), name);
     QString text;
     try {
-        text = socket.Get(request, cycle::kServiceTimeoutSeconds);
+        text = socket.Get(request, cycle::kServiceTimeoutSeconds, cycle::kServiceListMaxBytes);
     } catch (...) {
         fw::rethrowIfKilled(); // counts as no answer
     }

@@ -39,5 +39,7 @@ inline const QString kFiveHundredFailure =
 
 // The time-out of a list request, in seconds.
 inline constexpr int kServiceTimeoutSeconds = 80;
+// The largest list answer taken, in bytes: far more than a page of addresses.
+inline constexpr qint64 kServiceListMaxBytes = 4 << 20;
 
 } // namespace skyloom::cycle

@@ -7,6 +7,7 @@
 #include "main/selection/selectionrules.h"
 #include "platform/folderitem.h"
 #include "platform/http.h"
+#include "processor/picturelimits.h"
 
 namespace skyloom::selection {
 
@@ -56,7 +57,8 @@ QString downloadToFile(const QString& address, const QString& target, int timeou
     if (file->Exists()) {
         file->Delete();
     }
-    const fw::HttpResult result = fw::httpGetFile(address, file->path(), timeoutSeconds);
+    const fw::HttpResult result =
+        fw::httpGetFile(address, file->path(), timeoutSeconds, slproc::kMaxPictureFileBytes);
     return result.ok ? file->path() : QString();
 }
 

@@ -36,27 +36,29 @@ QString refusedUrl() {
 
 using testutil::FnThread;
 
+constexpr qint64 kLimit = 1 << 20;
+
 TEST(Http, APageComesBackAsText) {
     HttpServer server;
     const QString text = QStringLiteral("Skyloom 6.1.2\nÜmlaut und 日本");
     server.answer("/files/SL/Skyloom6.cfg", HttpServer::response(200, text.toUtf8()));
     server.answer("/missing", HttpServer::response(404, "not here"));
 
-    const fw::HttpResult page = fw::httpGetPage(server.url("/files/SL/Skyloom6.cfg"), 80);
+    const fw::HttpResult page = fw::httpGetPage(server.url("/files/SL/Skyloom6.cfg"), 80, kLimit);
     EXPECT_TRUE(page.ok) << page.error.toStdString();
     EXPECT_EQ(page.status, 200);
     EXPECT_EQ(page.text, text);
     EXPECT_TRUE(page.error.isEmpty());
 
     // An error status is a failure that still carries its page.
-    const fw::HttpResult missing = fw::httpGetPage(server.url("/missing"), 80);
+    const fw::HttpResult missing = fw::httpGetPage(server.url("/missing"), 80, kLimit);
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(missing.text, QStringLiteral("not here"));
     EXPECT_FALSE(missing.error.isEmpty());
 
     fw::HTTPSocket socket;
-    EXPECT_EQ(socket.Get(server.url("/files/SL/Skyloom6.cfg"), 80), text);
+    EXPECT_EQ(socket.Get(server.url("/files/SL/Skyloom6.cfg"), 80, kLimit), text);
     EXPECT_EQ(socket.HTTPStatusCode(), 200);
 }
 
@@ -71,13 +73,13 @@ TEST(Http, RedirectsAreFollowedUpToFive) {
     }
     server.answer("/hop5", HttpServer::response(302, "", "Location: /new\r\n"));
 
-    const fw::HttpResult moved = fw::httpGetPage(server.url("/old"), 80);
+    const fw::HttpResult moved = fw::httpGetPage(server.url("/old"), 80, kLimit);
     EXPECT_TRUE(moved.ok);
     EXPECT_EQ(moved.text, QStringLiteral("moved here"));
     // From /hop1: five redirects to /new. From /hop0: six.
-    const fw::HttpResult five = fw::httpGetPage(server.url("/hop1"), 80);
+    const fw::HttpResult five = fw::httpGetPage(server.url("/hop1"), 80, kLimit);
     EXPECT_TRUE(five.ok) << five.error.toStdString() << " status " << five.status;
-    const fw::HttpResult tooFar = fw::httpGetPage(server.url("/hop0"), 80);
+    const fw::HttpResult tooFar = fw::httpGetPage(server.url("/hop0"), 80, kLimit);
     EXPECT_FALSE(tooFar.ok);
     EXPECT_FALSE(tooFar.error.isEmpty());
 }
@@ -97,7 +99,7 @@ TEST(Http, AFileArrivesCompleteAtItsTarget) {
         SCOPED_TRACE(path);
         const QString target = dir.filePath(QStringLiteral("flrPaper1.jpg"));
         QFile::remove(target);
-        const fw::HttpResult r = fw::httpGetFile(server.url(path), target, 80);
+        const fw::HttpResult r = fw::httpGetFile(server.url(path), target, 80, kLimit);
         EXPECT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(r.status, 200);
         QFile f(target);
@@ -106,7 +108,8 @@ TEST(Http, AFileArrivesCompleteAtItsTarget) {
         EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("flrPaper1.jpg")});
     }
     fw::HTTPSocket socket;
-    EXPECT_TRUE(socket.Get(server.url("/pic.jpg"), dir.filePath(QStringLiteral("again.jpg")), 80));
+    EXPECT_TRUE(
+        socket.Get(server.url("/pic.jpg"), dir.filePath(QStringLiteral("again.jpg")), 80, kLimit));
 }
 
 TEST(Http, FailuresLeaveNoFileAndSaySo) {
@@ -132,7 +135,7 @@ TEST(Http, FailuresLeaveNoFileAndSaySo) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const fw::HttpResult file =
-            fw::httpGetFile(c.url, dir.filePath(QStringLiteral("pic.jpg")), c.timeout);
+            fw::httpGetFile(c.url, dir.filePath(QStringLiteral("pic.jpg")), c.timeout, kLimit);
         EXPECT_FALSE(file.ok);
         EXPECT_FALSE(file.error.isEmpty());
         if (c.status >= 0) {
@@ -140,7 +143,7 @@ TEST(Http, FailuresLeaveNoFileAndSaySo) {
         }
         EXPECT_TRUE(entries(dir.path()).isEmpty()) << entries(dir.path()).join(' ').toStdString();
 
-        const fw::HttpResult page = fw::httpGetPage(c.url, c.timeout);
+        const fw::HttpResult page = fw::httpGetPage(c.url, c.timeout, kLimit);
         EXPECT_FALSE(page.ok);
         EXPECT_FALSE(page.error.isEmpty());
         if (c.status != 404) {
@@ -159,17 +162,77 @@ TEST(Http, AFailedDownloadLeavesAnEarlierFileAlone) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old picture");
     }
-    EXPECT_FALSE(fw::httpGetFile(server.url("/missing.jpg"), target, 80).ok);
+    EXPECT_FALSE(fw::httpGetFile(server.url("/missing.jpg"), target, 80, kLimit).ok);
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("old picture"));
     EXPECT_EQ(entries(dir.path()).size(), 1);
 
     // A target in a folder that does not exist: a clear failure, no request.
-    const fw::HttpResult r = fw::httpGetFile(server.url("/missing.jpg"),
-                                             dir.filePath(QStringLiteral("no/such.jpg")), 80);
+    const fw::HttpResult r = fw::httpGetFile(
+        server.url("/missing.jpg"), dir.filePath(QStringLiteral("no/such.jpg")), 80, kLimit);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
+}
+
+// An answer over the limit fails as soon as that shows, whether its length is announced or it
+// simply does not end; one at the limit is taken whole.
+TEST(Http, AnAnswerOverItsLimitFails) {
+    constexpr qint64 limit = 64 * 1024;
+    HttpServer server;
+    server.stream("/endless", HttpServer::endlessHead(), QByteArray(16 * 1024, 'x'), -1, 0);
+    server.stream("/announced",
+                  "HTTP/1.1 200 OK\r\nContent-Length: 999999999\r\nConnection: close\r\n\r\n",
+                  QByteArray(16 * 1024, 'x'), -1, 0);
+    server.answer("/exact", HttpServer::response(200, QByteArray(limit, 'e')));
+    server.answer("/over", HttpServer::response(200, QByteArray(limit + 1, 'o')));
+    for (const char* path : {"/endless", "/announced", "/over"}) {
+        SCOPED_TRACE(path);
+        QTemporaryDir dir;
+        const fw::HttpResult file =
+            fw::httpGetFile(server.url(path), dir.filePath(QStringLiteral("pic.jpg")), 80, limit);
+        EXPECT_FALSE(file.ok);
+        EXPECT_EQ(file.error, QStringLiteral("the answer is larger than 65536 bytes"));
+        EXPECT_TRUE(entries(dir.path()).isEmpty()) << entries(dir.path()).join(' ').toStdString();
+
+        fw::HTTPSocket socket;
+        EXPECT_EQ(socket.Get(server.url(path), 80, limit), QString());
+        EXPECT_FALSE(socket.lastResult().ok);
+        EXPECT_EQ(socket.lastResult().error, file.error);
+    }
+    // The peer was stopped near the limit: what it sent is the read buffer and the socket
+    // buffers of either side, not an endless stream.
+    EXPECT_EQ(server.streamsDropped("/endless"), 2);
+    EXPECT_LT(server.streamedBytes("/endless"), 2 * 8 * 1024 * 1024);
+    EXPECT_EQ(server.streamsDropped("/announced"), 2);
+
+    const fw::HttpResult exact = fw::httpGetPage(server.url("/exact"), 80, limit);
+    EXPECT_TRUE(exact.ok) << exact.error.toStdString();
+    EXPECT_EQ(exact.text.size(), limit);
+}
+
+// The time-out counts silence, not the whole transfer.
+TEST(Http, ASlowButSteadyAnswerArrivesAndASilenceEndsIt) {
+    HttpServer server;
+    // Eight pieces half a second apart: four seconds in all against a time-out of two.
+    server.stream("/steady", HttpServer::endlessHead(), "0123456789\n", 8, 500);
+    // A first piece, then three and a half seconds of nothing.
+    server.stream("/stalls", HttpServer::endlessHead(), "0123456789\n", 2, 3500);
+
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("steady.jpg"));
+    const fw::HttpResult file = fw::httpGetFile(server.url("/steady"), target, 2, kLimit);
+    EXPECT_TRUE(file.ok) << file.error.toStdString();
+    QFile arrived(target);
+    ASSERT_TRUE(arrived.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arrived.readAll(), QByteArray("0123456789\n").repeated(8));
+
+    const fw::HttpResult stalled = fw::httpGetFile(
+        server.url("/stalls"), dir.filePath(QStringLiteral("stalls.jpg")), 2, kLimit);
+    EXPECT_FALSE(stalled.ok);
+    EXPECT_EQ(stalled.error, QStringLiteral("nothing arrived for 2 s"));
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("steady.jpg")});
+    EXPECT_FALSE(fw::httpGetPage(server.url("/stalls"), 2, kLimit).ok);
 }
 
 TEST(Http, AThreadWaitingOnARequestLetsTheGuiRun) {
@@ -188,9 +251,9 @@ TEST(Http, AThreadWaitingOnARequestLetsTheGuiRun) {
     fw::HttpResult list;
     FnThread t([&] {
         const int before = ticks;
-        hung = fw::httpGetPage(server.url("/hang"), 1);
+        hung = fw::httpGetPage(server.url("/hang"), 1, kLimit);
         ticksDuringWait = ticks - before;
-        list = fw::httpGetPage(server.url("/list"), 80);
+        list = fw::httpGetPage(server.url("/list"), 80, kLimit);
     });
     worker = &t;
     t.Run();
@@ -208,7 +271,7 @@ TEST(Http, KillingAThreadThatWaitsOnADownloadLeavesNoFile) {
     QTemporaryDir dir;
     bool returned = false;
     FnThread t([&] {
-        fw::httpGetFile(server.url("/hang"), dir.filePath(QStringLiteral("pic.jpg")), 80);
+        fw::httpGetFile(server.url("/hang"), dir.filePath(QStringLiteral("pic.jpg")), 80, kLimit);
         returned = true;
     });
     t.Run();

@@ -37,6 +37,8 @@ public:
     static constexpr int kPreviewHeight = 232;
     // Every request to the web service gives up after this long without news.
     static constexpr int kTimeoutSeconds = 80;
+    // The largest listing answer taken, in bytes.
+    static constexpr qint64 kListingMaxBytes = 4 << 20;
 
     EffectsLibraryWindow();
 

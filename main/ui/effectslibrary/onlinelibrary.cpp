@@ -23,15 +23,17 @@ const QString kWaitCaption = u"Wait..."_s;
 struct OnlineFile {
     QString ending;
     QString failure;
+    qint64 maxBytes; // a profile and its description are short texts, the preview a small picture
 };
 
 // In the order they are fetched.
 const std::array<OnlineFile, 3>& onlineFiles() {
     static const std::array<OnlineFile, 3> files = {{
-        {u".fx"_s, u"FX Library: Couldn't download FX file, please try again later."_s},
-        {u".jpg"_s, u"FX Library: Couldn't download FX preview file, please try again later."_s},
-        {u".txt"_s,
-         u"FX Library: Couldn't download FX description file, please try again later."_s},
+        {u".fx"_s, u"FX Library: Couldn't download FX file, please try again later."_s, 1 << 20},
+        {u".jpg"_s, u"FX Library: Couldn't download FX preview file, please try again later."_s,
+         16 << 20},
+        {u".txt"_s, u"FX Library: Couldn't download FX description file, please try again later."_s,
+         64 * 1024},
     }};
     return files;
 }
@@ -50,7 +52,8 @@ bool fetchProfileFiles(const QString& onlineName, const fw::FolderItemPtr& folde
             const fw::FolderItemPtr target = fw::deref(folder).Child(disk + file.ending);
             arrived = target && !target->Directory() &&
                       socket.Get(fw::webServiceUrl(u"FXLibrary/"_s + request + file.ending),
-                                 fw::deref(target).path(), EffectsLibraryWindow::kTimeoutSeconds);
+                                 fw::deref(target).path(), EffectsLibraryWindow::kTimeoutSeconds,
+                                 file.maxBytes);
         } catch (const fw::RuntimeException&) {
             arrived = false;
         }
@@ -82,7 +85,7 @@ void EffectsLibraryWindow::downloadEffectsListing() {
     QString reply;
     try {
         FXSocket socket;
-        reply = socket.Get(fw::webServiceUrl(u"fxlist.php"_s), kTimeoutSeconds);
+        reply = socket.Get(fw::webServiceUrl(u"fxlist.php"_s), kTimeoutSeconds, kListingMaxBytes);
         // An error page is no listing.
         if (!socket.lastResult().ok) {
             reply.clear();
