@@ -3,6 +3,7 @@
 #include "platform/desktopopen.h"
 #include "platform/exceptions.h"
 #include "platform/filewriter.h"
+#include "platform/thread.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,10 +11,12 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -166,17 +169,14 @@ bool FolderItem::Visible() const {
     return !Name().startsWith(QLatin1Char('.'));
 }
 
-const QStringList& FolderItem::listing(bool reread) const {
-    const qint64 stamp = folderStamp(path_);
-    if (!reread && stamp == listedStamp_ && stamp >= 0) {
-        return entries_;
-    }
-    entries_.clear();
-    listedStamp_ = stamp;
-    DIR* dir = stamp >= 0 ? ::opendir(native(path_).constData()) : nullptr;
+namespace {
+
+// The entry names of a folder in Item order; empty when it cannot be read.
+QStringList readEntries(const QString& path) {
+    QStringList entries;
+    DIR* dir = ::opendir(native(path).constData());
     if (!dir) {
-        listedStamp_ = -1;
-        return entries_;
+        return entries;
     }
     std::vector<QByteArray> names;
     while (const dirent* entry = ::readdir(dir)) {
@@ -188,11 +188,46 @@ const QStringList& FolderItem::listing(bool reread) const {
     ::closedir(dir);
     // QByteArray compares its bytes unsigned, which is the code point order of UTF-8.
     std::sort(names.begin(), names.end());
-    entries_.reserve(static_cast<qsizetype>(names.size()));
+    entries.reserve(static_cast<qsizetype>(names.size()));
     for (const QByteArray& name : names) {
-        entries_.append(QFile::decodeName(name));
+        entries.append(QFile::decodeName(name));
     }
+    return entries;
+}
+
+} // namespace
+
+const QStringList& FolderItem::listing(bool reread) const {
+    const qint64 stamp = folderStamp(path_);
+    if (!reread && stamp == listedStamp_ && stamp >= 0) {
+        return entries_;
+    }
+    listedStamp_ = stamp;
+    entries_ = stamp >= 0 ? readEntries(path_) : QStringList();
     return entries_;
+}
+
+QStringList FolderItem::Entries() const {
+    if (folderStamp(path_) < 0) {
+        return {};
+    }
+    if (Thread::Current() == nullptr) {
+        return readEntries(path_);
+    }
+    struct Reading {
+        std::atomic<bool> done{false};
+        QStringList entries;
+    };
+    // Shared with the system thread, which may outlive a killed caller.
+    const auto reading = std::make_shared<Reading>();
+    std::thread([reading, path = path_] {
+        reading->entries = readEntries(path);
+        reading->done.store(true, std::memory_order_release);
+    }).detach();
+    while (!reading->done.load(std::memory_order_acquire)) {
+        sleepThread(1);
+    }
+    return std::move(reading->entries);
 }
 
 int FolderItem::Count() const {

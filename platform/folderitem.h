@@ -54,6 +54,10 @@ public:
     // alike; nullptr out of range. Uses the listing of the last Count() while the
     // folder's modification time is unchanged, so a loop over Count stays cheap.
     FolderItemPtr Item(int index) const;
+    // The folder's entry names in Item order, read now (empty for anything else). In a
+    // cooperative thread the reading and sorting run on a system thread while this one gives
+    // way, so a folder of a hundred thousand names holds up no window.
+    QStringList Entries() const;
 
     // Size of a file in bytes; 0 for folders and missing items.
     qint64 Length() const;

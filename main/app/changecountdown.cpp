@@ -54,6 +54,12 @@ void minuteTick_Action() {
         Module1::saveTimerSetting();
         return;
     }
+    changeDue();
+}
+
+void changeDue() {
+    MainWindow* main = frmSkyloom();
+    PreferencesWindow* preferences = frmPreferences();
     const bool every = preferences->chkChangeEvery()->Value();
     const bool atStartUp = preferences->chkChangeStartUp()->Value();
     if (every || atStartUp) {

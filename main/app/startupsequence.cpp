@@ -2,6 +2,7 @@
 
 #include "main/app/app.h"
 #include "main/app/bottombuttons.h"
+#include "main/app/changecountdown.h"
 #include "main/app/cyclelink.h"
 #include "main/app/shellrules.h"
 #include "main/categories/categorylist.h"
@@ -102,9 +103,6 @@ void armChangeAtStartup(MainWindow& main, PreferencesWindow& preferences) {
         main.Minutes = fw::CLong(preferences.txtChangeAfter()->Text());
         main.lblAction()->setText(u"Start up wallpaper cycle in "_s +
                                   QString::number(main.Minutes) + u" minute(s)"_s);
-        if (main.Minutes == 0) {
-            cyclelink::performWallpaper(QString());
-        }
     } else if (preferences.chkChangeEvery()->Value()) {
         // A tick lasts one whole interval in seconds mode, so the next change is one tick away.
         main.Minutes = shell::minutesUnit(preferences.btnChangeTimer()->Caption())
@@ -157,6 +155,10 @@ void Event_Open(MainWindow& main) {
     armChangeAtStartup(main, preferences);
     main.repaint();
     cyclelink::createWorkerThreads();
+    // With no delay the start-up change begins now that the threads exist, not a tick later.
+    if (preferences.chkChangeStartUp()->Value() && main.Minutes == 0) {
+        countdown::changeDue();
+    }
     if (main.lstCategories()->ListCount() == 0 &&
         fw::askYesNo(u"Welcome to Skyloom, would you like to set up a wallpaper category now?"_s,
                      true, u"Skyloom 6"_s)) {

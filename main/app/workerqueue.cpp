@@ -21,7 +21,17 @@ void threadsafetimer_Action() {
     }
     // Taken off before it runs: an action that lets events run (the category panel's reload)
     // must not meet its own entry again.
-    const shell::WorkerAction action = shell::parseWorkerAction(Module1::threadProcess.takeFirst());
+    shell::WorkerAction action = shell::parseWorkerAction(Module1::threadProcess.takeFirst());
+    // Of progress entries in a row only the last shows: a scan queues one per file, far faster
+    // than one tick each.
+    while (action.kind == WorkerActionKind::progressbar && !Module1::threadProcess.isEmpty()) {
+        shell::WorkerAction next = shell::parseWorkerAction(Module1::threadProcess.first());
+        if (next.kind != WorkerActionKind::progressbar) {
+            break;
+        }
+        Module1::threadProcess.removeFirst();
+        action = std::move(next);
+    }
     MainWindow* main = frmSkyloom();
     switch (action.kind) {
     case WorkerActionKind::StartCatUpdate:

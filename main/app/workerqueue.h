@@ -7,7 +7,8 @@
 namespace skyloom::workerqueue {
 
 // One tick of threadsafetimer: removes the oldest entry and carries out its action (entries
-// whose name is none of the seven are dropped without effect). With the queue empty it only
+// whose name is none of the seven are dropped without effect); a progress entry takes the
+// progress entries right behind it along and shows the last. With the queue empty it only
 // lets the timer rest.
 void threadsafetimer_Action();
 

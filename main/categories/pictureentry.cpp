@@ -69,6 +69,31 @@ bool entryListsPicture(const QString& line, const QString& picture) {
     return fw::textEquals(entryPicture(line), picture);
 }
 
+QString pictureKey(const QString& picture) {
+    QString key;
+    key.reserve(picture.size());
+    const auto append = [&key](char32_t c) {
+        if (QChar::requiresSurrogates(c)) {
+            key.append(QChar(QChar::highSurrogate(c)));
+            key.append(QChar(QChar::lowSurrogate(c)));
+        } else {
+            key.append(QChar(char16_t(c)));
+        }
+    };
+    const qsizetype size = picture.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar unit = picture.at(i);
+        // A pair is folded as one character; a lone surrogate stays as it is, as in the compare.
+        if (unit.isHighSurrogate() && i + 1 < size && picture.at(i + 1).isLowSurrogate()) {
+            append(QChar::toCaseFolded(QChar::surrogateToUcs4(unit, picture.at(i + 1))));
+            ++i;
+        } else {
+            append(QChar::toCaseFolded(char32_t(unit.unicode())));
+        }
+    }
+    return key;
+}
+
 bool entryIsPicture(const QString& line, const QString& picture) {
     const QString field0 = entryPicture(line);
     return fw::textEquals(field0, picture) ||

@@ -44,6 +44,9 @@ QString savedEntryLine(const QString& picture, const QString& summary);
 // Whether an entry lists the picture: its field 0 equals the picture text exactly, letter case
 // ignored (a picture whose path merely begins with it is another picture).
 bool entryListsPicture(const QString& line, const QString& picture);
+// The picture text with every character case folded as entryListsPicture compares it: two
+// pictures have equal keys exactly when one lists the other.
+QString pictureKey(const QString& picture);
 // Whether an entry is the picture to remove: as entryListsPicture, or, for a web entry, its
 // address equals the picture text (the current-wallpaper list holds addresses only).
 bool entryIsPicture(const QString& line, const QString& picture);

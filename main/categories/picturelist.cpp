@@ -2,6 +2,7 @@
 
 #include "main/categories/categoryfiles.h"
 #include "main/categories/categorylist.h"
+#include "main/categories/categoryrecord.h"
 #include "main/categories/createcategories.h"
 #include "main/categories/pictureentry.h"
 #include "main/categories/storewindows.h"
@@ -14,6 +15,11 @@
 #include "platform/textstream.h"
 #include "platform/thread.h"
 #include "processor/formats/descriptionfile.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <sys/stat.h>
 
 namespace skyloom::Module1 {
 
@@ -91,21 +97,106 @@ QStringList targetNames(const QStringList& parts, const QString& category,
     }
 }
 
+// A list file as it stands: two equal stamps mean nobody wrote it in between.
+struct ListStamp {
+    qint64 size = -1;
+    qint64 modified = -1;
+    qint64 inode = -1;
+    bool operator==(const ListStamp&) const = default;
+};
+
+ListStamp stampOf(const fw::FolderItemPtr& file) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file->path()).constData(), &st) != 0) {
+        return {};
+    }
+    return {static_cast<qint64>(st.st_size),
+            static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<qint64>(st.st_ino)};
+}
+
+} // namespace
+
+struct ListedPicturesMemo::Lists {
+    struct List {
+        ListStamp stamp; // size -1: not known
+        QSet<QString> keys;
+    };
+    QHash<QString, List> byPath;
+};
+
+namespace {
+
+ListedPicturesMemo::Lists* activeLists = nullptr;
+
+} // namespace
+
+ListedPicturesMemo::ListedPicturesMemo() : lists_(std::make_unique<Lists>()), outer_(activeLists) {
+    activeLists = lists_.get();
+}
+
+ListedPicturesMemo::~ListedPicturesMemo() {
+    activeLists = outer_;
+}
+
+namespace {
+
+// Reads the list to its end, giving way after each line; calls found with each line's picture.
+template <typename Found> void readList(const fw::FolderItemPtr& file, Found found) {
+    fw::TextInputStreamPtr in = fw::TextInputStream::Open(file);
+    while (!in->EndOfFile()) {
+        found(in->ReadLine());
+        fw::yieldThread();
+    }
+    in->Close();
+}
+
+bool listedWithoutMemo(const fw::FolderItemPtr& file, const QString& path) {
+    bool listed = false;
+    readList(file, [&](const QString& line) {
+        if (categories::entryListsPicture(line, path)) {
+            listed = true;
+        }
+    });
+    return listed;
+}
+
+// Whether the memo's list lists the picture, the list read anew unless it is as the memo last
+// saw it. known tells whether the memo now holds the list as it stands.
+bool listedInMemo(ListedPicturesMemo::Lists& lists, const fw::FolderItemPtr& file,
+                  const QString& key, bool& known) {
+    const ListStamp before = stampOf(file);
+    if (const auto it = lists.byPath.constFind(file->path());
+        it != lists.byPath.cend() && it->stamp == before && before.size >= 0) {
+        known = true;
+        return it->keys.contains(key);
+    }
+    QSet<QString> keys;
+    readList(file, [&](const QString& line) {
+        const qsizetype end = line.indexOf(categories::kFieldSeparator);
+        keys.insert(categories::pictureKey(end < 0 ? line : line.left(end)));
+    });
+    // Written to while it was read (the reading gives way): read again next time.
+    known = stampOf(file) == before && before.size >= 0;
+    const bool listed = keys.contains(key);
+    lists.byPath.insert(file->path(), {known ? before : ListStamp{}, std::move(keys)});
+    return listed;
+}
+
 void addToList(const QString& name, const QString& path, const QString& summary) {
     const fw::FolderItemPtr file = pictureListFile(name);
     if (!file) {
         throw fw::NilObjectException(QStringLiteral("no picture list for ") + name);
     }
+    ListedPicturesMemo::Lists* memo = activeLists;
+    const QString key = memo != nullptr ? categories::pictureKey(path) : QString();
     bool listed = false;
+    bool known = true; // a list that does not exist yet is known to be empty
     if (file->Exists()) {
-        fw::TextInputStreamPtr in = fw::TextInputStream::Open(file);
-        while (!in->EndOfFile()) {
-            if (categories::entryListsPicture(in->ReadLine(), path)) {
-                listed = true;
-            }
-            fw::yieldThread();
-        }
-        in->Close();
+        listed =
+            memo != nullptr ? listedInMemo(*memo, file, key, known) : listedWithoutMemo(file, path);
+    } else if (memo != nullptr) {
+        memo->byPath.remove(file->path());
     }
     fw::TextOutputStreamPtr out;
     try {
@@ -122,6 +213,13 @@ void addToList(const QString& name, const QString& path, const QString& summary)
         out->WriteLine(categories::newEntryLine(path, summary));
     }
     out->Close();
+    if (memo != nullptr && known) {
+        ListedPicturesMemo::Lists::List& list = memo->byPath[file->path()];
+        if (!listed) {
+            list.keys.insert(key);
+        }
+        list.stamp = stampOf(file);
+    }
 }
 
 } // namespace

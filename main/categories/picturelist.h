@@ -4,6 +4,7 @@
 #include "main/categories/pictureentry.h"
 
 #include <QString>
+#include <memory>
 
 namespace skyloom::Module1 {
 
@@ -23,6 +24,24 @@ inline QString getShortName(const QString& location) {
 // created or read; a list that cannot be appended to shows "Error: Couldn't write category
 // details" in the main window's debug line. `third` is ignored.
 void addRecord(const QString& path, const QString& category, const QString& third = {});
+
+// While one exists, addRecord reads each list it appends to once and keeps the pictures listed
+// there, instead of reading the whole list again for every picture: a scan of many thousands
+// of files stays linear. A list is read again when it is no longer as addRecord left it (its
+// size, time or file changed), so writes by anyone else are seen. Nests; never gives way.
+class ListedPicturesMemo {
+public:
+    ListedPicturesMemo();
+    ~ListedPicturesMemo();
+    ListedPicturesMemo(const ListedPicturesMemo&) = delete;
+    ListedPicturesMemo& operator=(const ListedPicturesMemo&) = delete;
+
+    struct Lists;
+
+private:
+    std::unique_ptr<Lists> lists_;
+    Lists* outer_;
+};
 
 // Removes every entry of the picture from the category's list: an entry whose field 0 equals
 // the path (letter case ignored), or a web entry whose address does; other lines stay as they

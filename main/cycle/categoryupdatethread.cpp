@@ -123,14 +123,17 @@ void categoryBackgroundUpdate::updateCategory(const QString& name, const QString
     }
 
     cycle::PictureListRebuild rebuild(name, true);
+    const Module1::ListedPicturesMemo listed;
     if (treeFlag == kOn) {
         LoadFolderMBS(folder, name);
     } else {
-        const int count = folder->Count();
+        // Listed once: an item gone since is refused by addRecord, one added waits for the next
+        // scan.
+        const QStringList entries = folder->Entries();
+        const int count = int(entries.size());
         queueAction(QStringLiteral("updateTitle"), name);
         for (int position = 1; position <= count; ++position) {
-            // An item gone since the count is skipped.
-            if (const fw::FolderItemPtr item = folder->Item(position)) {
+            if (const fw::FolderItemPtr item = folder->Child(entries.at(position - 1))) {
                 addPicture(item->AbsolutePath(), name);
             }
             queueAction(QStringLiteral("progressbar"), progress(position, count));
@@ -148,8 +151,10 @@ void categoryBackgroundUpdate::LoadFolderMBS(const fw::FolderItemPtr& folder, co
     }
     queueAction(QStringLiteral("updateTitle"), name);
     fw::yieldThread();
-    for (int position = 1; position <= folder->Count(); ++position) {
-        const fw::FolderItemPtr item = folder->Item(position);
+    const QStringList entries = folder->Entries();
+    const int count = int(entries.size());
+    for (int position = 1; position <= count; ++position) {
+        const fw::FolderItemPtr item = folder->Child(entries.at(position - 1));
         if (!item) {
             continue;
         }
@@ -160,7 +165,7 @@ void categoryBackgroundUpdate::LoadFolderMBS(const fw::FolderItemPtr& folder, co
             }
             continue;
         }
-        queueAction(QStringLiteral("progressbar"), progress(position, folder->Count()));
+        queueAction(QStringLiteral("progressbar"), progress(position, count));
         fw::yieldThread();
         addPicture(item->AbsolutePath(), name);
     }
@@ -184,6 +189,7 @@ void categoryBackgroundUpdate::update500pxCategory(const QString& name) {
 void categoryBackgroundUpdate::updateServiceCategory(const QString& name, const QString& request,
                                                      const QString& failureMessage) {
     cycle::PictureListRebuild rebuild(name, true);
+    const Module1::ListedPicturesMemo listed;
     FXSocket socket;
     queueAction(QStringLiteral("updateTitle"), name);
     QString text;

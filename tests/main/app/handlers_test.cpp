@@ -78,6 +78,27 @@ TEST_F(ShellTest, QueueRunsOneEntryPerTickInOrderAndDropsUnknownNames) {
     EXPECT_TRUE(main->threadsafetimer()->Enabled());
 }
 
+TEST_F(ShellTest, QueueShowsOnlyTheLastOfProgressEntriesInARow) {
+    skyloom::MainWindow* main = frmSkyloom();
+    for (int done = 1; done <= 1000; ++done) {
+        M::addToThreadProcess("progressbar", QString::number(done) + ":1000");
+    }
+    M::addToThreadProcess("updateTitle", "Sub");
+    M::addToThreadProcess("PROGRESSBAR", "1:2");
+    M::addToThreadProcess("progressbar", "2:2");
+    tick();
+    EXPECT_EQ(main->ProgressBar1()->Maximum(), 1000);
+    EXPECT_EQ(main->ProgressBar1()->Value(), 1000);
+    EXPECT_EQ(M::threadProcess.size(), 3); // the title is not taken along
+    tick();
+    EXPECT_EQ(main->lblUpdateTitle()->Text(), QStringLiteral("Updating: Sub"));
+    EXPECT_EQ(main->ProgressBar1()->Value(), 1000);
+    tick();
+    EXPECT_EQ(main->ProgressBar1()->Maximum(), 2);
+    EXPECT_EQ(main->ProgressBar1()->Value(), 2);
+    EXPECT_TRUE(M::threadProcess.isEmpty());
+}
+
 TEST_F(ShellTest, CountdownShowsTheTimeLeftKeepsItInTimerCfgAndTriggersAtZero) {
     skyloom::MainWindow* main = frmSkyloom();
     frmPreferences()->chkContinueTimer()->setValue(true);

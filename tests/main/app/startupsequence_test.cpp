@@ -2,6 +2,7 @@
 // close box and mouse moves, and the check for new versions against a server on loopback.
 #include "main/app/app.h"
 #include "main/app/bottombuttons.h"
+#include "main/app/changecountdown.h"
 #include "main/app/wiring.h"
 #include "main/categories/storewindows.h"
 #include "platform/webservice.h"
@@ -112,20 +113,41 @@ TEST_F(StartUpSequence, SecondsModeChangesOneIntervalApart) {
     EXPECT_FALSE(main->Visible());
 }
 
-TEST_F(StartUpSequence, MinutesModeCountsTheIntervalAndAStartUpDelayOfZeroWaitsForTheFirstTick) {
+TEST_F(StartUpSequence, MinutesModeCountsTheInterval) {
     frmPreferences()->txtChangeEvery()->setText("30");
     frmPreferences()->chkChangeEvery()->setValue(true);
     EXPECT_EQ(frmSkyloom()->Minutes, 30);
     EXPECT_TRUE(modes.isEmpty());
-    ShellTest::destroyWindows();
-    QFile::remove(data("settings.cfg")); // the controls below stand as the settings
+}
 
+// The minute tick is the clock: each call of its handler is one minute gone.
+TEST_F(StartUpSequence, AStartUpDelayOfZeroChangesOnceAtOnceAndADelayOfOneWaitsItsMinute) {
+    int threadsAtChange = -1;
+    skyloom::cyclelink::entries().performWallpaper = [&](const QString& mode) {
+        modes << mode;
+        threadsAtChange = threadCreations;
+    };
     frmPreferences()->chkChangeStartUp()->setValue(true);
     frmPreferences()->txtChangeAfter()->setText("0");
     skyloom::MainWindow* main = frmSkyloom();
     EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Start up wallpaper cycle in 0 minute(s)"));
-    EXPECT_EQ(modes, QStringList{QString()}); // asked for before the threads exist
-    EXPECT_EQ(main->Minutes, 0);
+    EXPECT_EQ(modes, QStringList{QString()});
+    EXPECT_EQ(threadsAtChange, 1) << "asked for before the thread objects exist";
+    // Nothing more is scheduled, so no later tick changes again.
+    EXPECT_FALSE(main->minuteTick()->Enabled());
+
+    modes.clear();
+    ShellTest::destroyWindows();
+    QFile::remove(data("settings.cfg")); // the controls below stand as the settings
+    frmPreferences()->chkChangeStartUp()->setValue(true);
+    frmPreferences()->txtChangeAfter()->setText("1");
+    main = frmSkyloom();
+    EXPECT_TRUE(modes.isEmpty());
+    EXPECT_TRUE(main->minuteTick()->Enabled());
+    EXPECT_EQ(main->minuteTick()->Period(), 60000);
+    skyloom::countdown::minuteTick_Action();
+    EXPECT_EQ(modes, QStringList{QString()});
+    EXPECT_FALSE(main->minuteTick()->Enabled());
 }
 
 TEST_F(StartUpSequence, TheCloseBoxHidesAndMouseMovesRestartTheUpdater) {

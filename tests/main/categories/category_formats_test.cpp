@@ -129,6 +129,32 @@ TEST(PictureEntry, LinesWithoutSummaryAndTheDuplicateTest) {
     EXPECT_TRUE(storablePath(QStringLiteral("/p/odd{name}.jpg")));
 }
 
+// The key a scan compares by must agree with the compare itself, beyond ASCII too.
+TEST(PictureEntry, KeysAreEqualExactlyWhenThePicturesAreTheSame) {
+    const QStringList pictures{QStringLiteral("/p/Beach.JPG"),
+                               QStringLiteral("/p/beach.jpg"),
+                               QStringLiteral("/p/beach.jpg "),
+                               QStringLiteral("/p/Straße.jpg"),
+                               QStringLiteral("/p/STRASSE.jpg"),
+                               QStringLiteral("/p/STRAẞE.jpg"),
+                               QStringLiteral("/p/ΣΊΣΥΦΟΣ.png"),
+                               QStringLiteral("/p/σίσυφος.png"),
+                               QStringLiteral("/p/σίσυφοσ.png"),
+                               QStringLiteral("/p/İ.png"),
+                               QStringLiteral("/p/i.png"),
+                               QStringLiteral("/p/\U00010400.png"), // Deseret
+                               QStringLiteral("/p/\U00010428.png"),
+                               QString(QStringLiteral("/p/x")) + QChar(0xD801),
+                               QString(QStringLiteral("/p/X")) + QChar(0xD801),
+                               QString()};
+    for (const QString& a : pictures) {
+        for (const QString& b : pictures) {
+            EXPECT_EQ(pictureKey(a) == pictureKey(b), entryListsPicture(newEntryLine(a, {}), b))
+                << a.toStdString() << " / " << b.toStdString();
+        }
+    }
+}
+
 TEST(PictureEntry, LocationsAndNamesShown) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         // picture text, location, name shown

@@ -3,6 +3,7 @@
 #include "cyclefixture.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/categorysettings.h"
+#include "main/categories/picturelist.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/fxsocket.h"
 #include "main/cycle/picturelistrebuild.h"
@@ -175,6 +176,64 @@ TEST_F(CategoryUpdate, TreeScanFollowsNoFolderLinkAndSkipsPeriodFoldersWhenAsked
     skyloom::frmPreferences()->chkIgnorePeriod()->setValue(false);
     run(QStringLiteral("Tree"));
     EXPECT_EQ(listed(QStringLiteral("Tree")), (QStringList{hidden, a, c}));
+}
+
+// Names that differ only in letter case are one picture; files that are not pictures, empty
+// ones and sub-folders of a folder's own items are refused; the list keeps the folder's order.
+TEST_F(CategoryUpdate, ScanListsEachPictureOnceInFolderOrder) {
+    const QString watch = folder(QStringLiteral("mixed"));
+    const QString upper = data.picture(QStringLiteral("../mixed/A.PNG"));
+    const QString b = data.picture(QStringLiteral("../mixed/B.png"));
+    data.picture(QStringLiteral("../mixed/a.png"));
+    const QString zed = data.picture(QStringLiteral("../mixed/zed.jpg"));
+    for (const auto& [name, text] : {std::pair{"notes.txt", "not a picture"},
+                                     std::pair{"noextension", "x"}, std::pair{"empty.jpg", ""}}) {
+        QFile file(watch + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    const QString subUpper = data.picture(QStringLiteral("../mixed/sub/C.png"));
+    data.picture(QStringLiteral("../mixed/sub/c.png"));
+    const QString deep = data.picture(QStringLiteral("../mixed/sub/deeper/b.png"));
+    records({folderRecord(QStringLiteral("Own"), watch),
+             folderRecord(QStringLiteral("Tree"), watch, "1")});
+
+    run(QStringLiteral("force"));
+    EXPECT_EQ(listed(QStringLiteral("Own")), (QStringList{upper, b, zed}));
+    EXPECT_EQ(listed(QStringLiteral("Tree")), (QStringList{upper, b, subUpper, deep, zed}));
+}
+
+// A picture listed by another writer while a scan runs is seen by the scan.
+TEST_F(CategoryUpdate, PictureListedDuringAScanIsListedOnce) {
+    const QString watch = folder(QStringLiteral("busy"));
+    QStringList pictures;
+    for (int i = 0; i < 10; ++i) {
+        pictures.append(data.picture(QStringLiteral("../busy/p%1.png").arg(i), 4, 4));
+    }
+    records({folderRecord(QStringLiteral("Busy"), watch)});
+    M::catUpdate = QStringLiteral("force");
+    M::catThread->Run();
+    ASSERT_TRUE(cycletest::stepUntil(
+        [] { return M::threadProcess.contains(QStringLiteral("progressbar|3:10")); }));
+    ASSERT_FALSE(M::threadProcess.contains(QStringLiteral("progressbar|8:10")));
+    {
+        // As the category panel's save writes its lines.
+        QFile list(data.path(QStringLiteral("categories/cat_Busy.lst")));
+        ASSERT_TRUE(list.open(QIODevice::Append));
+        list.write((pictures.at(7) + QStringLiteral("{}{}\n")).toUtf8());
+    }
+    M::addRecord(pictures.at(8), QStringLiteral("Busy")); // as the panel's add button does
+    M::addRecord(pictures.at(0), QStringLiteral("Busy")); // listed already
+    ASSERT_TRUE(
+        cycletest::pumpUntil([] { return M::catThread->State() == fw::Thread::NotRunning; }));
+    QStringList folded;
+    for (const QString& picture : listed(QStringLiteral("Busy"))) {
+        folded.append(picture.toLower());
+    }
+    EXPECT_EQ(folded.size(), 10) << folded.join(u'\n').toStdString();
+    for (const QString& picture : pictures) {
+        EXPECT_EQ(folded.count(picture.toLower()), 1) << picture.toStdString();
+    }
 }
 
 TEST_F(CategoryUpdate, MissingWatchFolderDisablesItsCategoryOnly) {
