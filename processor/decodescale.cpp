@@ -333,6 +333,21 @@ fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize header
     return picture;
 }
 
+fw::PicturePtr openInsetPicture(const QString& path, QSize box) {
+    const QSize header = fw::pictureSize(path);
+    fw::PictureOpenOptions options;
+    if (header.isValid()) {
+        options.targetSize =
+            Filters::fittedSize(box.width(), box.height(), header.width(), header.height());
+    }
+    fw::PicturePtr picture = fw::openPicture(path, options);
+    if (picture && header.isValid() &&
+        (picture->Width() != header.width() || picture->Height() != header.height())) {
+        remember(picture, header, path, options);
+    }
+    return picture;
+}
+
 ProfileFit loadedProfileFit() {
     ProfileFit fit;
     fit.resizeNone = rdoResizeNone;

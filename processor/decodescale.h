@@ -88,6 +88,11 @@ ProfileFit loadedProfileFit();
 // Takes the result of a decode that PictureDecodes started for the same monitor and file.
 fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize headerSize);
 
+// Opens an inset's picture file at the least scale that still covers its fit into box with
+// its proportions kept, and records the header size for ruleSize, so the inset is fitted to
+// the size a full decode gives. nullptr when unreadable.
+fw::PicturePtr openInsetPicture(const QString& path, QSize box);
+
 // Makes picture whole again (opened anew at the same scale) when it was opened with fewer
 // rows than `needed`: the profile loaded for drawing it may differ from the one read when it
 // was opened. A picture opened in full is left as it is.
