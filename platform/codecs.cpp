@@ -118,7 +118,7 @@ private:
 // The file is read whole, so the structure check and the decoder share one read; nothing
 // that large is a desktop picture. At most the size found at opening is read, so a file
 // that grows meanwhile cannot make it larger.
-QByteArray readWholeFile(const QString& path) {
+QByteArray readPictureFile(const QString& path) {
     QFile file(path);
     if (!openRegularFile(path, file) || file.size() > kLargestFileBytes) {
         return {};
@@ -192,7 +192,7 @@ PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind 
 }
 
 PicturePtr decode(const QString& path, const PictureOpenOptions& options, Kind kind) {
-    return decodeBytes(readWholeFile(path), options, kind);
+    return decodeBytes(readPictureFile(path), options, kind);
 }
 
 // The picture without translucency: laid on white. An opaque picture laid on white is
@@ -440,6 +440,23 @@ QSize pictureSize(const QString& path) {
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     return size.isValid() ? orientedSize(size, orientation) : QSize();
+}
+
+bool pictureLooksWhole(const QString& path) {
+    QByteArray data = readPictureFile(path);
+    const bool jpeg = looksLikeJpeg(data);
+    if (data.isEmpty() || (jpeg && !jpegIsComplete(data)) ||
+        (looksLikePng(data) && !pngIsComplete(data))) {
+        return false;
+    }
+    if (jpeg && jpegFrameSize(data).isValid()) {
+        return true;
+    }
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    return reader.size().isValid();
 }
 
 } // namespace fw

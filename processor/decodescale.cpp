@@ -243,7 +243,7 @@ QString localPaper(int monitor) {
 }
 
 // Whether an earlier monitor's picture spreads over the desktop: the spread replaces every
-// later monitor's picture, which is then opened only to see that it opens.
+// later monitor's picture, which is then only checked to see that it would open.
 bool earlierPictureSpreads(int monitor, const SpanRule& rule) {
     if (chkMultiIgnore) {
         return false;
@@ -258,15 +258,18 @@ bool earlierPictureSpreads(int monitor, const SpanRule& rule) {
     return false;
 }
 
+// Whether the spread of an earlier monitor's picture replaces this monitor's picture.
+bool replacedBySpread(int monitor, QSize headerSize) {
+    return headerSize.isValid() && monitor >= 1 && monitor < kSlots &&
+           earlierPictureSpreads(monitor,
+                                 spanRule(cboMultiCheck, desktopFullWidth, desktopFullheight));
+}
+
 fw::PictureOpenOptions monitorOpenOptions(int monitor, QSize headerSize) {
     fw::PictureOpenOptions options;
     if (headerSize.isValid() && monitor >= 1 && monitor < kSlots) {
         const size_t n = static_cast<size_t>(monitor);
         const SpanRule rule = spanRule(cboMultiCheck, desktopFullWidth, desktopFullheight);
-        if (earlierPictureSpreads(monitor, rule)) {
-            options.targetSize = QSize(1, 1); // the codec's least scale reads the whole stream
-            return options;
-        }
         const bool spans =
             !chkMultiIgnore && pictureSpans(rule, headerSize.width(), headerSize.height());
         const FitLayout layout = !spans ? FitLayout::Monitor
@@ -320,6 +323,14 @@ fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize header
                 taken = true;
             }
         }
+    }
+    if (!taken && replacedBySpread(monitor, headerSize)) {
+        // Nothing of it is drawn: a stand-in with its header size for the rules.
+        picture = fw::pictureLooksWhole(path) ? fw::Picture::create(1, 1) : nullptr;
+        if (picture) {
+            remember(picture, headerSize, path, options);
+        }
+        return picture;
     }
     if (!taken) {
         options = monitorOpenOptions(monitor, headerSize);
@@ -414,6 +425,9 @@ PictureDecodes::PictureDecodes(int monitorCount) {
         }
         const QSize header = fw::pictureSize(path);
         if (header.isEmpty() || !pictureSizeAllowed(header.width(), header.height())) {
+            continue;
+        }
+        if (replacedBySpread(n, header)) {
             continue;
         }
         const fw::PictureOpenOptions options = monitorOpenOptions(n, header);
