@@ -336,6 +336,12 @@ fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize header
         options = monitorOpenOptions(monitor, headerSize);
         picture = fw::openPicture(path, options);
     }
+    // A format the codec does not scale (or band) ignores the options: every row is made.
+    if (picture && headerSize.isValid() &&
+        QSize(picture->Width(), picture->Height()) !=
+            fw::jpegScaledDecodeSize(headerSize, options.targetSize)) {
+        options = {};
+    }
     if (picture && headerSize.isValid() &&
         (picture->Width() != headerSize.width() || picture->Height() != headerSize.height() ||
          rowsMade(*picture, options) != DecodeRows{0, picture->Height()})) {

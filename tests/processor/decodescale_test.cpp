@@ -463,6 +463,31 @@ TEST_F(OpenMonitorPicture, ACoveringSpreadIsDecodedInItsBandWithTheSamePieces) {
         EXPECT_EQ(pieces(band), pieces(fw::OpenAsPicture(path))) << position;
     }
 
+    // A PNG or TIFF is made whole whatever the codec was asked: its pieces are the same, and
+    // nothing opens it again.
+    {
+        QImage big(4000, 3000, QImage::Format_RGB32);
+        for (int y = 0; y < big.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(big.scanLine(y));
+            for (int x = 0; x < big.width(); ++x) {
+                row[x] = qRgb(x * 255 / 4000, y * 255 / 3000, (x ^ y) & 255);
+            }
+        }
+        profile(QStringLiteral("Centred"), false);
+        for (const char* format : {"PNG", "TIFF"}) {
+            const QString other = dataPath(QStringLiteral("big.") + QLatin1String(format));
+            ASSERT_TRUE(big.save(other, format)) << format;
+            M::Papers[1] = other;
+            fw::PicturePtr opened = M::openMonitorPicture(1, other, QSize(4000, 3000));
+            ASSERT_TRUE(opened) << format;
+            const fw::Picture* const made = opened.get();
+            M::requireAllRows(opened);
+            EXPECT_EQ(opened.get(), made) << format;
+            EXPECT_EQ(pieces(opened), pieces(fw::OpenAsPicture(other))) << format;
+        }
+        M::Papers[1] = path;
+    }
+
     // Opened for one profile, cut for another that draws other rows or reads every row.
     for (const bool averageBackground : {false, true}) {
         profile(QStringLiteral("Centred"), false);
