@@ -115,10 +115,9 @@ private:
     bool* outer_;
 };
 
-// The file is read whole, so the structure check and the decoder share one read; nothing
-// that large is a desktop picture. At most the size found at opening is read, so a file
-// that grows meanwhile cannot make it larger.
-QByteArray readWholeFile(const QString& path) {
+// Nothing that large is a desktop picture. At most the size found at opening is read, so a
+// file that grows meanwhile cannot make it larger.
+QByteArray readPictureFile(const QString& path) {
     QFile file(path);
     if (!openRegularFile(path, file) || file.size() > kLargestFileBytes) {
         return {};
@@ -127,6 +126,40 @@ QByteArray readWholeFile(const QString& path) {
 }
 
 enum class Kind { Any, Jpeg, Png };
+
+// The image plug-ins' decode of device, turned by orientation, in Picture::kFormat.
+PicturePtr readWithPlugins(QIODevice& device, bool jpeg, int orientation,
+                           const PictureOpenOptions& options) {
+    QImageReader reader(&device);
+    reader.setAutoTransform(false);
+    reader.setAllocationLimit(kAllocationLimitMiB);
+    if (jpeg && options.targetSize.isValid()) {
+        const QSize full = reader.size();
+        const QSize decoded =
+            jpegScaledDecodeSize(full, orientedSize(options.targetSize, orientation));
+        if (full.isValid() && decoded != full) {
+            reader.setScaledSize(decoded);
+        }
+    }
+    QImage image;
+    if (jpeg) {
+        JpegWarningCatcher catcher;
+        image = reader.read();
+        if (catcher.warned() && !options.allowDamaged) {
+            return nullptr;
+        }
+    } else {
+        image = reader.read();
+    }
+    if (!image.isNull() && orientation != 1) {
+        image = orientedImage(image, orientation);
+    }
+    // Same-depth formats convert in place, sparing a copy of a large picture.
+    if (!image.isNull() && image.format() != Picture::kFormat) {
+        image = std::move(image).convertToFormat(Picture::kFormat);
+    }
+    return Picture::fromImage(std::move(image));
+}
 
 PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind kind) {
     const bool jpeg = looksLikeJpeg(data);
@@ -160,39 +193,35 @@ PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind 
     }
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(false);
-    reader.setAllocationLimit(kAllocationLimitMiB);
-    if (jpeg && options.targetSize.isValid()) {
-        const QSize full = reader.size();
-        const QSize decoded =
-            jpegScaledDecodeSize(full, orientedSize(options.targetSize, orientation));
-        if (full.isValid() && decoded != full) {
-            reader.setScaledSize(decoded);
-        }
-    }
-    QImage image;
-    if (jpeg) {
-        JpegWarningCatcher catcher;
-        image = reader.read();
-        if (catcher.warned() && !options.allowDamaged) {
-            return nullptr;
-        }
-    } else {
-        image = reader.read();
-    }
-    if (!image.isNull() && orientation != 1) {
-        image = orientedImage(image, orientation);
-    }
-    // Same-depth formats convert in place, sparing a copy of a large picture.
-    if (!image.isNull() && image.format() != Picture::kFormat) {
-        image = std::move(image).convertToFormat(Picture::kFormat);
-    }
-    return Picture::fromImage(std::move(image));
+    return readWithPlugins(buffer, jpeg, orientation, options);
 }
 
+// A JPEG is read whole, for its codecs and the structure check to share. Any other format is
+// checked in a mapping of the file and decoded from the file itself, so that its bytes are
+// not held beside the decoded picture.
 PicturePtr decode(const QString& path, const PictureOpenOptions& options, Kind kind) {
-    return decodeBytes(readWholeFile(path), options, kind);
+    QFile file(path);
+    if (!openRegularFile(path, file) || file.size() > kLargestFileBytes) {
+        return nullptr;
+    }
+    const qint64 size = file.size();
+    if (kind == Kind::Jpeg || size == 0 || looksLikeJpeg(file.peek(3))) {
+        return decodeBytes(file.read(size), options, kind);
+    }
+    uchar* const mapped = file.map(0, size);
+    if (!mapped) {
+        return decodeBytes(file.read(size), options, kind);
+    }
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
+    const bool png = looksLikePng(data);
+    const bool refused =
+        (kind == Kind::Png && !png) || (!options.allowDamaged && png && !pngIsComplete(data));
+    const int orientation = refused ? 1 : exifOrientation(data);
+    file.unmap(mapped);
+    if (refused || !file.seek(0)) {
+        return nullptr;
+    }
+    return readWithPlugins(file, false, orientation, options);
 }
 
 // The picture without translucency: laid on white. An opaque picture laid on white is
@@ -440,6 +469,23 @@ QSize pictureSize(const QString& path) {
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     return size.isValid() ? orientedSize(size, orientation) : QSize();
+}
+
+bool pictureLooksWhole(const QString& path) {
+    QByteArray data = readPictureFile(path);
+    const bool jpeg = looksLikeJpeg(data);
+    if (data.isEmpty() || (jpeg && !jpegIsComplete(data)) ||
+        (looksLikePng(data) && !pngIsComplete(data))) {
+        return false;
+    }
+    if (jpeg && jpegFrameSize(data).isValid()) {
+        return true;
+    }
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    return reader.size().isValid();
 }
 
 } // namespace fw

@@ -72,4 +72,9 @@ bool saveBMP(const Picture& picture, const QString& path);
 // when the file is not a readable picture or not a regular file.
 QSize pictureSize(const QString& path);
 
+// Whether the file would open as a picture, judged without decoding it: a regular file whose
+// header gives a size and, for a JPEG or PNG, whose segments or chunks run whole to their end
+// marker, as openPicture checks before it decodes.
+bool pictureLooksWhole(const QString& path);
+
 } // namespace fw

@@ -243,7 +243,7 @@ QString localPaper(int monitor) {
 }
 
 // Whether an earlier monitor's picture spreads over the desktop: the spread replaces every
-// later monitor's picture, which is then opened only to see that it opens.
+// later monitor's picture, which is then only checked to see that it would open.
 bool earlierPictureSpreads(int monitor, const SpanRule& rule) {
     if (chkMultiIgnore) {
         return false;
@@ -258,15 +258,18 @@ bool earlierPictureSpreads(int monitor, const SpanRule& rule) {
     return false;
 }
 
+// Whether the spread of an earlier monitor's picture replaces this monitor's picture.
+bool replacedBySpread(int monitor, QSize headerSize) {
+    return headerSize.isValid() && monitor >= 1 && monitor < kSlots &&
+           earlierPictureSpreads(monitor,
+                                 spanRule(cboMultiCheck, desktopFullWidth, desktopFullheight));
+}
+
 fw::PictureOpenOptions monitorOpenOptions(int monitor, QSize headerSize) {
     fw::PictureOpenOptions options;
     if (headerSize.isValid() && monitor >= 1 && monitor < kSlots) {
         const size_t n = static_cast<size_t>(monitor);
         const SpanRule rule = spanRule(cboMultiCheck, desktopFullWidth, desktopFullheight);
-        if (earlierPictureSpreads(monitor, rule)) {
-            options.targetSize = QSize(1, 1); // the codec's least scale reads the whole stream
-            return options;
-        }
         const bool spans =
             !chkMultiIgnore && pictureSpans(rule, headerSize.width(), headerSize.height());
         const FitLayout layout = !spans ? FitLayout::Monitor
@@ -321,14 +324,43 @@ fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize header
             }
         }
     }
+    if (!taken && replacedBySpread(monitor, headerSize)) {
+        // Nothing of it is drawn: a stand-in with its header size for the rules.
+        picture = fw::pictureLooksWhole(path) ? fw::Picture::create(1, 1) : nullptr;
+        if (picture) {
+            remember(picture, headerSize, path, options);
+        }
+        return picture;
+    }
     if (!taken) {
         options = monitorOpenOptions(monitor, headerSize);
         picture = fw::openPicture(path, options);
+    }
+    // A format the codec does not scale (or band) ignores the options: every row is made.
+    if (picture && headerSize.isValid() &&
+        QSize(picture->Width(), picture->Height()) !=
+            fw::jpegScaledDecodeSize(headerSize, options.targetSize)) {
+        options = {};
     }
     if (picture && headerSize.isValid() &&
         (picture->Width() != headerSize.width() || picture->Height() != headerSize.height() ||
          rowsMade(*picture, options) != DecodeRows{0, picture->Height()})) {
         remember(picture, headerSize, path, options);
+    }
+    return picture;
+}
+
+fw::PicturePtr openInsetPicture(const QString& path, QSize box) {
+    const QSize header = fw::pictureSize(path);
+    fw::PictureOpenOptions options;
+    if (header.isValid()) {
+        options.targetSize =
+            Filters::fittedSize(box.width(), box.height(), header.width(), header.height());
+    }
+    fw::PicturePtr picture = fw::openPicture(path, options);
+    if (picture && header.isValid() &&
+        (picture->Width() != header.width() || picture->Height() != header.height())) {
+        remember(picture, header, path, options);
     }
     return picture;
 }
@@ -399,6 +431,9 @@ PictureDecodes::PictureDecodes(int monitorCount) {
         }
         const QSize header = fw::pictureSize(path);
         if (header.isEmpty() || !pictureSizeAllowed(header.width(), header.height())) {
+            continue;
+        }
+        if (replacedBySpread(n, header)) {
             continue;
         }
         const fw::PictureOpenOptions options = monitorOpenOptions(n, header);

@@ -84,9 +84,16 @@ ProfileFit loadedProfileFit();
 
 // Opens monitor's picture file (header size already read) at the least size its profile
 // lets the pass draw it at, and for a covering spread only the rows decodeRows names; records
-// the header size for ruleSize and the rows made. nullptr when unreadable.
+// the header size for ruleSize and the rows made. nullptr when unreadable. A picture that an
+// earlier monitor's spread replaces is not decoded: once fw::pictureLooksWhole finds it would
+// open, a 1 x 1 stand-in with its header size takes its place.
 // Takes the result of a decode that PictureDecodes started for the same monitor and file.
 fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize headerSize);
+
+// Opens an inset's picture file at the least scale that still covers its fit into box with
+// its proportions kept, and records the header size for ruleSize, so the inset is fitted to
+// the size a full decode gives. nullptr when unreadable.
+fw::PicturePtr openInsetPicture(const QString& path, QSize box);
 
 // Makes picture whole again (opened anew at the same scale) when it was opened with fewer
 // rows than `needed`: the profile loaded for drawing it may differ from the one read when it

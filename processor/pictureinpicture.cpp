@@ -1,6 +1,7 @@
 #include "processor/pictureinpicture.h"
 
 #include "processor/caption.h"
+#include "processor/decodescale.h"
 #include "processor/frame.h"
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
@@ -203,7 +204,7 @@ void drawMonitorInsets(int monitor, const InsetFitter& fit) {
         fw::PicturePtr picture;
         if (pictureFile && pictureFile->Exists() && !pictureFile->Directory() &&
             pictureFileAllowed(pictureFile->path())) {
-            picture = fw::OpenAsPicture(pictureFile->path());
+            picture = Module1::openInsetPicture(pictureFile->path(), profile.box.size());
         }
         if (!picture) {
             warn(QStringLiteral("Error loading ZiV image file"));

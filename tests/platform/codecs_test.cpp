@@ -291,14 +291,17 @@ TEST_F(Codecs, EveryAcceptedFormatOpens) {
     struct Case {
         const char* name;
         QStringList options; // ImageMagick's, before the output name
+        QSize size{24, 16};
     };
     const std::vector<Case> cases{
         {"a.tif", {}},
         {"a.tiff", {QStringLiteral("-compress"), QStringLiteral("LZW")}},
+        {"turned.tif", {QStringLiteral("-orient"), QStringLiteral("RightTop")}, {16, 24}},
         {"a.jpg", {}},
         {"a.jpeg", {}},
         {"a.gif", {}},
         {"a.png", {}},
+        {"alpha.png", {QStringLiteral("-alpha"), QStringLiteral("set")}},
         {"a.bmp", {}},
         {"cmyk.jpg", {QStringLiteral("-colorspace"), QStringLiteral("CMYK")}},
         {"grey.jpg", {QStringLiteral("-colorspace"), QStringLiteral("Gray")}},
@@ -313,9 +316,13 @@ TEST_F(Codecs, EveryAcceptedFormatOpens) {
             << c.name;
         const fw::PicturePtr picture = fw::OpenAsPicture(path);
         ASSERT_NE(picture, nullptr) << c.name;
-        EXPECT_EQ(QSize(picture->Width(), picture->Height()), QSize(24, 16)) << c.name;
-        EXPECT_EQ(fw::pictureSize(path), QSize(24, 16)) << c.name;
-        const QColor centre = picture->Pixel(12, 8);
+        EXPECT_EQ(QSize(picture->Width(), picture->Height()), c.size) << c.name;
+        EXPECT_EQ(fw::pictureSize(path), c.size) << c.name;
+        // Opened from the file, every format gives the very pixels its bytes give.
+        const fw::PicturePtr fromBytes = fw::pictureFromBytes(readAll(path));
+        ASSERT_NE(fromBytes, nullptr) << c.name;
+        EXPECT_EQ(picture->image(), fromBytes->image()) << c.name;
+        const QColor centre = picture->Pixel(c.size.width() / 2, c.size.height() / 2);
         if (QByteArray(c.name).startsWith("grey")) {
             EXPECT_NEAR(centre.red(), centre.blue(), 2) << c.name;
         } else {
@@ -387,6 +394,15 @@ TEST_F(Codecs, WhatIsNotAPictureGivesNothing) {
     EXPECT_EQ(fw::OpenAsPNG(file("real.jpg")), nullptr);
     EXPECT_NE(fw::OpenAsPicture(file("real.png")), nullptr);
     EXPECT_NE(fw::OpenAsPicture(file("real.jpg")), nullptr);
+    // A PNG cut short keeps its header but is refused, opened or checked.
+    const QByteArray png = readAll(file("real.png"));
+    writeAll(file("cut.png"), png.left(png.size() - 12));
+    EXPECT_TRUE(fw::pictureSize(file("cut.png")).isValid());
+    EXPECT_EQ(fw::OpenAsPicture(file("cut.png")), nullptr);
+    EXPECT_EQ(fw::OpenAsPNG(file("cut.png")), nullptr);
+    EXPECT_FALSE(fw::pictureLooksWhole(file("cut.png")));
+    EXPECT_TRUE(fw::pictureLooksWhole(file("real.png")));
+    EXPECT_FALSE(fw::pictureLooksWhole(file("text.jpg")));
 }
 
 TEST_F(Codecs, ScaledDecodingCoversTheTarget) {

@@ -4,6 +4,8 @@
 #include "processor/fitting.h"
 #include "tests/processor/composition_fixture.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <algorithm>
 #include <optional>
@@ -332,10 +334,10 @@ TEST_F(OpenMonitorPicture, ScaledDecodeKeepsTheHeaderSizeAndTheResult) {
     M::chkMultiIgnore = false;
 }
 
-// A picture that an earlier monitor's spread replaces is opened only to see that it opens:
-// at the codec's least scale, still with its own size for the rules; decoded on a worker
-// while PictureDecodes lives, with the same result.
-TEST_F(OpenMonitorPicture, APictureTheSpreadReplacesIsOpenedAtTheLeastScale) {
+// A picture that an earlier monitor's spread replaces is only checked, not decoded: it keeps
+// its own size for the rules, and a file cut short or not a picture is still refused, on a
+// worker (PictureDecodes) or not.
+TEST_F(OpenMonitorPicture, APictureTheSpreadReplacesIsCheckedNotDecoded) {
     namespace M = slproc::Module1;
     M::MonitorCount = 2;
     for (const int n : {1, 2}) {
@@ -351,10 +353,33 @@ TEST_F(OpenMonitorPicture, APictureTheSpreadReplacesIsOpenedAtTheLeastScale) {
     const QString second = dataPath(QStringLiteral("second.jpg"));
     ASSERT_TRUE(image.save(first, "JPEG", 90));
     ASSERT_TRUE(image.save(second, "JPEG", 90));
+    QFile whole(second);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+    const QString cut = dataPath(QStringLiteral("cut.jpg"));
+    const QString notPicture = dataPath(QStringLiteral("text.jpg"));
+    const QString cutPng = dataPath(QStringLiteral("cut.png"));
+    for (const auto& [path, content] :
+         {std::pair{cut, bytes.left(bytes.size() / 2)},
+          std::pair{notPicture, QByteArray("not a picture at all")}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+        QFile f(cutPng);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(png.left(png.size() - 20));
+    }
     M::Papers[1] = first;
-    M::Papers[2] = second;
 
     for (const bool onWorkers : {false, true}) {
+        M::Papers[2] = second;
         std::optional<M::PictureDecodes> decodes;
         if (onWorkers) {
             decodes.emplace(2);
@@ -363,9 +388,14 @@ TEST_F(OpenMonitorPicture, APictureTheSpreadReplacesIsOpenedAtTheLeastScale) {
         const fw::PicturePtr replaced = M::openMonitorPicture(2, second, QSize(4000, 3000));
         ASSERT_TRUE(spread && replaced) << onWorkers;
         EXPECT_EQ(spread->Width(), 4000) << "no profile read: in full";
-        EXPECT_EQ(replaced->Width(), 500) << onWorkers;
+        EXPECT_LT(replaced->Width() * replaced->Height(), 500 * 375) << onWorkers;
         EXPECT_EQ(M::ruleSize(replaced), QSize(4000, 3000)) << onWorkers;
-        EXPECT_TRUE(slproc::testing::near(replaced->Pixel(250, 200), QColor(40, 120, 200)));
+        for (const QString& refused : {cut, notPicture, cutPng}) {
+            M::Papers[2] = refused;
+            EXPECT_FALSE(M::openMonitorPicture(2, refused, fw::pictureSize(refused)))
+                << refused.toStdString() << onWorkers;
+            EXPECT_FALSE(fw::openPicture(refused)) << "the same files do not open";
+        }
     }
     M::chkMultiIgnore = true;
     EXPECT_EQ(M::openMonitorPicture(2, second, QSize(4000, 3000))->Width(), 4000)
@@ -431,6 +461,31 @@ TEST_F(OpenMonitorPicture, ACoveringSpreadIsDecodedInItsBandWithTheSamePieces) {
         }));
         EXPECT_EQ(made, 1) << position;
         EXPECT_EQ(pieces(band), pieces(fw::OpenAsPicture(path))) << position;
+    }
+
+    // A PNG or TIFF is made whole whatever the codec was asked: its pieces are the same, and
+    // nothing opens it again.
+    {
+        QImage big(4000, 3000, QImage::Format_RGB32);
+        for (int y = 0; y < big.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(big.scanLine(y));
+            for (int x = 0; x < big.width(); ++x) {
+                row[x] = qRgb(x * 255 / 4000, y * 255 / 3000, (x ^ y) & 255);
+            }
+        }
+        profile(QStringLiteral("Centred"), false);
+        for (const char* format : {"PNG", "TIFF"}) {
+            const QString other = dataPath(QStringLiteral("big.") + QLatin1String(format));
+            ASSERT_TRUE(big.save(other, format)) << format;
+            M::Papers[1] = other;
+            fw::PicturePtr opened = M::openMonitorPicture(1, other, QSize(4000, 3000));
+            ASSERT_TRUE(opened) << format;
+            const fw::Picture* const made = opened.get();
+            M::requireAllRows(opened);
+            EXPECT_EQ(opened.get(), made) << format;
+            EXPECT_EQ(pieces(opened), pieces(fw::OpenAsPicture(other))) << format;
+        }
+        M::Papers[1] = path;
     }
 
     // Opened for one profile, cut for another that draws other rows or reads every row.

@@ -1,3 +1,5 @@
+#include "processor/composition.h"
+#include "processor/decodescale.h"
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
 #include "processor/pictureinpicture.h"
@@ -338,6 +340,59 @@ TEST_F(PipFolder, CaptionFontDefaultsStay) {
     EXPECT_GT(ink.top(), 105 - 12);
     EXPECT_LE(ink.bottom(), 109);
     EXPECT_NEAR(ink.center().x(), 110, 3);
+}
+
+// A large inset is decoded at the least scale that covers its box and is fitted to the size
+// and nearly the pixels a full decode gives, in both scale modes.
+TEST_F(PipFolder, AnInsetIsDecodedAtTheScaleOfItsBox) {
+    QImage image(1600, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            row[x] = qRgb(x * 255 / 1600, y * 255 / 1200, ((x / 80 + y / 80) & 1) * 200);
+        }
+    }
+    const QString path = data(QStringLiteral("big.jpg"));
+    ASSERT_TRUE(image.save(path, "JPEG", 92));
+    const QRect box(30, 20, 200, 170);
+    profile(QStringLiteral("Beach"), 1, box, "0\n0\n0");
+    pictureList({path});
+
+    const fw::PicturePtr opened = Module1::openInsetPicture(path, box.size());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->Width(), 200) << "1/8 covers the 200 x 150 fit";
+    EXPECT_EQ(Module1::ruleSize(opened), QSize(1600, 1200));
+
+    for (const bool scaleMode : {false, true}) {
+        Module1::chkScalemode = scaleMode;
+        Module1::imageStore[1] = filledPicture(400, 300, Qt::white);
+        Module1::loadPips();
+        Module1::displayZIV(1);
+        const QImage scaled = Module1::imageStore[1]->image();
+
+        PipProfile p;
+        p.monitor = 1;
+        p.box = box;
+        const fw::PicturePtr reference = filledPicture(400, 300, Qt::white);
+        drawInset(*reference, fw::OpenAsPicture(path), path, p, scaleMode,
+                  Module1::ImageScalePassed, nullptr);
+        const QImage expected = reference->image();
+        long long total = 0;
+        int worst = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                const QRgb a = scaled.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                total += std::abs(qGreen(a) - qGreen(b));
+            }
+        }
+        // Square edges blur a little differently; flat areas agree, and an inset a pixel off
+        // on the white would differ by more.
+        EXPECT_LE(worst, 100) << scaleMode;
+        EXPECT_LE(double(total) / (expected.width() * expected.height()), 2.0) << scaleMode;
+    }
 }
 
 } // namespace
