@@ -5,9 +5,11 @@
 #include "platform/filewriter.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 #include <exception>
 #include <sys/stat.h>
+#include <utility>
 
 namespace fw {
 
@@ -18,6 +20,8 @@ constexpr qint64 kChunkSize = 64 * 1024;
 QString decode(const QByteArray& bytes) {
     return QString::fromUtf8(bytes);
 }
+
+QString g_unreadable; // ScopedReadFault's path; empty when none
 
 bool existsAsOther(const QString& path) {
     struct stat st {};
@@ -34,7 +38,8 @@ TextInputStreamPtr TextInputStream::Open(const FolderItemPtr& item) {
 
 TextInputStreamPtr TextInputStream::open(const QString& path) {
     TextInputStreamPtr stream(new TextInputStream(path));
-    if (!openRegularFile(path, stream->file_)) {
+    if ((!g_unreadable.isEmpty() && QFileInfo(path).absoluteFilePath() == g_unreadable) ||
+        !openRegularFile(path, stream->file_)) {
         throw IOException(QStringLiteral("cannot open for reading: ") + path);
     }
     stream->fill();
@@ -45,6 +50,13 @@ TextInputStreamPtr TextInputStream::open(const QString& path) {
 }
 
 TextInputStream::TextInputStream(const QString& path) : file_(path) {}
+
+ScopedReadFault::ScopedReadFault(const QString& path)
+    : previous_(std::exchange(g_unreadable, QFileInfo(path).absoluteFilePath())) {}
+
+ScopedReadFault::~ScopedReadFault() {
+    g_unreadable = previous_;
+}
 
 TextInputStream::~TextInputStream() = default;
 

@@ -55,6 +55,19 @@ private:
     bool atEnd_ = false;
 };
 
+// Test seam: while an instance lives, opening the file at path for reading fails as an
+// unreadable file does.
+class ScopedReadFault {
+public:
+    explicit ScopedReadFault(const QString& path);
+    ~ScopedReadFault();
+    ScopedReadFault(const ScopedReadFault&) = delete;
+    ScopedReadFault& operator=(const ScopedReadFault&) = delete;
+
+private:
+    QString previous_;
+};
+
 class TextOutputStream {
 public:
     // A whole-file write: the text goes to a temporary file that replaces the target

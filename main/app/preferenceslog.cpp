@@ -106,6 +106,7 @@ bool lstLog_MouseDown(int x, int y) {
     }
     // The chosen row goes to the picture menu's own handler (cxtWallpaper_Action).
     menu->Popup();
+    main->activateWindow();
     main->btnChangeNow()->SetFocus();
     return false;
 }

@@ -259,6 +259,7 @@ void PreProcessProgress::processFiles(const QString& category, const QString& ex
 
     int processed = 0;
     int notSaved = 0;
+    int skippedCount = 0;
     QSet<QString> exportNames;
     const int count = int(entries.size());
     for (int k = 0; k < count; ++k) {
@@ -280,7 +281,9 @@ void PreProcessProgress::processFiles(const QString& category, const QString& ex
         const bool skipped =
             (options->chkPreProcessmulti1()->Value() && picture->Width() >= multiMonWidth) ||
             (options->chkPreProcessPortrait()->Value() && portrait);
-        if (!skipped) {
+        if (skipped) {
+            ++skippedCount;
+        } else {
             txtProcImageName()->setText(path);
             txtProcDetails()->setText(originalSizeText(picture->Width(), picture->Height()));
             ++processed;
@@ -308,6 +311,11 @@ void PreProcessProgress::processFiles(const QString& category, const QString& ex
                     ++notSaved;
                     selection::debugLine(
                         QStringLiteral("Pre-processing: this type cannot be written: ") + path);
+                } else if (exportFolder.isEmpty() && !replacesInPlace(path)) {
+                    // Written in place it could not be undone; the source stays as it is.
+                    ++notSaved;
+                    selection::debugLine(QStringLiteral("Pre-processing: not replaced in place: ") +
+                                         path);
                 } else {
                     const QString targetFile =
                         exportFolder.isEmpty()
@@ -327,7 +335,7 @@ void PreProcessProgress::processFiles(const QString& category, const QString& ex
         fw::yieldThread();
     }
 
-    fw::MsgBox(completionText(processed, notSaved));
+    fw::MsgBox(completionText(processed, notSaved, skippedCount));
 }
 
 } // namespace skyloom

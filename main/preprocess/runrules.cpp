@@ -41,6 +41,11 @@ SaveFormat saveFormatFor(const QString& path) {
     return SaveFormat::None;
 }
 
+bool replacesInPlace(const QString& path) {
+    return saveFormatFor(path) != SaveFormat::None &&
+           !path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
+}
+
 QString fileNameOf(const QString& path) {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
@@ -61,11 +66,14 @@ QString originalSizeText(int width, int height) {
     return QStringLiteral("Original Size: %1  x %2").arg(width).arg(height);
 }
 
-QString completionText(int processed, int notSaved) {
+QString completionText(int processed, int notSaved, int skipped) {
     QString text =
         QStringLiteral("Pre-Processing has been completed - %1 images processed").arg(processed);
     if (notSaved > 0) {
         text += QStringLiteral("\nImages not saved: %1").arg(notSaved);
+    }
+    if (skipped > 0) {
+        text += QStringLiteral("\nImages skipped: %1").arg(skipped);
     }
     return text;
 }

@@ -27,6 +27,9 @@ enum class SaveFormat { None, Jpeg, Bmp, Png };
 // By the path's extension, letter case ignored: ".jpg" and ".jpeg" JPEG, ".bmp" BMP, ".png" PNG;
 // any other ending is not written.
 SaveFormat saveFormatFor(const QString& path);
+// Whether a picture may be written over its own source: only the three four-character endings
+// ".jpg", ".bmp" and ".png" (letter case ignored); a ".jpeg" source is left as it is.
+bool replacesInPlace(const QString& path);
 
 // The picture's file name: the path's text after its last "/".
 QString fileNameOf(const QString& path);
@@ -36,7 +39,8 @@ QString distinctName(const QString& fileName, QSet<QString>& used);
 
 // "Original Size: <w>  x <h>".
 QString originalSizeText(int width, int height);
-// The completion message, with the line "Images not saved: <n>" when any were not.
-QString completionText(int processed, int notSaved);
+// The completion message, with the line "Images not saved: <n>" when any were not and the line
+// "Images skipped: <n>" when the options skipped any.
+QString completionText(int processed, int notSaved, int skipped = 0);
 
 } // namespace skyloom::preprocess

@@ -46,7 +46,14 @@ void chkCategoryEnabled_Action() {
         value = u"0"_s;
         main->txtCatState()->setText(u"Disabled"_s);
     }
-    Module1::updateCategorySetting(name, categories::kEnabled, value);
+    try {
+        Module1::updateCategorySetting(name, categories::kEnabled, value);
+    } catch (...) {
+        // The save failed: show the record as it is stored again, then report.
+        const Module1::SettingUpdatesHeld held;
+        Module1::LoadCategories();
+        throw;
+    }
 }
 
 void btnProfilesOff_Action() {

@@ -134,8 +134,7 @@ void ImportCategoriesWindow::btnCreate_Action() {
 
     btnCreate()->setCaption(u"Create"_s);
     Module1::LoadCategories();
-    fw::MsgBox(imported > 0 ? QString::number(imported) +
-                                  u" new categories have been imported successfully."_s
+    fw::MsgBox(imported > 0 ? u"New categories have been imported successfully."_s
                             : u"No new categories were imported."_s);
     if (fw::Thread* thread = categories::categoryUpdateThread();
         thread && thread->State() == fw::Thread::NotRunning) {

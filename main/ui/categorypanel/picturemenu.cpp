@@ -78,8 +78,23 @@ void openPicturesWith(const fw::ListBox* list) {
     }
 }
 
-// Moves the file to the Trash; says so when it could not.
+// A row the delete commands may remove: a picture file, or one already gone from a folder that
+// is still there.
+bool deletablePicture(const QString& path) {
+    if (pictureFile(path)) {
+        return true;
+    }
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isAbsolute() && !info.exists() &&
+           QFileInfo(info.absolutePath()).isDir() &&
+           hasPictureExtension(path, Module1::supportedFormats);
+}
+
+// Moves the file to the Trash; says so when it could not. A file already gone counts as moved.
 bool trash(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        return true;
+    }
     const fw::FolderItemPtr file = fw::FolderItem::fromPath(path);
     if (file && file->MoveToTrash()) {
         return true;
@@ -96,7 +111,7 @@ void deletePictures(fw::ListBox* list) {
     for (const int selected : selectedRows(list)) {
         const int row = selected - removed;
         const QString path = list->Cell(row, 0);
-        if (!pictureFile(path) || !trash(path)) {
+        if (!deletablePicture(path) || !trash(path)) {
             continue;
         }
         list->RemoveRow(row);
@@ -112,7 +127,7 @@ void deleteLogPicture(fw::ListBox* log) {
     if (!fw::askYesNo(kDeleteQuestion + u'\n' + path, false) || row < 0) {
         return;
     }
-    if (pictureFile(path) && trash(path)) {
+    if (deletablePicture(path) && trash(path)) {
         log->RemoveRow(row);
     }
 }

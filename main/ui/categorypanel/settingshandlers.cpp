@@ -16,7 +16,11 @@
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 
+#include <QDate>
+
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace skyloom::categorypanel {
 
@@ -46,6 +50,26 @@ QString dateText(const QDate& date) {
 
 // Set while a date handler corrects its own control, so the nested change stores nothing.
 bool correctingDate = false;
+
+// Stores both dates as shown, start not after end: the display may show a past schedule a year
+// later than stored, and a start stored alone could then lie after the stored end. Each save
+// reloads, so the order keeps every saved record's start before its end.
+void storeShownDates(const QString& name) {
+    MainWindow* main = frmSkyloom();
+    const QDate start = main->DateControl2()->DateValue();
+    const QDate end = std::max(start, main->DateControl1()->DateValue());
+    const std::optional<fw::Date> storedStart =
+        categories::readRecordDate(Module1::getCategorySetting(name, categories::kScheduleStart));
+    const bool endFirst =
+        !storedStart || QDate(storedStart->Year(), storedStart->Month(), storedStart->Day()) <= end;
+    if (endFirst) {
+        Module1::updateCategorySetting(name, categories::kScheduleEnd, dateText(end));
+    }
+    Module1::updateCategorySetting(name, categories::kScheduleStart, dateText(start));
+    if (!endFirst) {
+        Module1::updateCategorySetting(name, categories::kScheduleEnd, dateText(end));
+    }
+}
 
 void clean(fw::TextField* field) {
     field->setText(withoutBraces(field->Text()));
@@ -125,6 +149,9 @@ void chkCatScheduling_Action() {
         return;
     }
     const bool on = main->chkCatScheduling()->Value();
+    if (on) {
+        storeShownDates(name);
+    }
     Module1::updateCategorySetting(name, categories::kScheduling, on ? u"True"_s : u"False"_s);
     main->DateControl2()->setVisible(on);
     main->StaticText79()->setVisible(on);
@@ -149,8 +176,7 @@ void DateControl2_ValueChanged() {
         correctingDate = false;
         main->lblAction()->setText(u"Start date cannot be after end date"_s);
     }
-    Module1::updateCategorySetting(name, categories::kScheduleStart,
-                                   dateText(main->DateControl2()->DateValue()));
+    storeShownDates(name);
 }
 
 void DateControl1_ValueChanged() {
@@ -169,8 +195,7 @@ void DateControl1_ValueChanged() {
         correctingDate = false;
         main->lblAction()->setText(u"End date cannot be before start date"_s);
     }
-    Module1::updateCategorySetting(name, categories::kScheduleEnd,
-                                   dateText(main->DateControl1()->DateValue()));
+    storeShownDates(name);
 }
 
 void btnWatchUpdate_Action() {

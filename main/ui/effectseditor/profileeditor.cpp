@@ -119,13 +119,13 @@ void saveEffects(int monitor) {
     effects::writeProfile(file, effects::editorProfile(*frmEffectsConfig()));
 }
 
-void loadEffects(const QString& name) {
+bool loadEffects(const QString& name) {
     struct Loading {
         Loading() { frmSkyloom()->skipStart = 1; }
         ~Loading() { frmSkyloom()->skipStart = 0; }
     } loading;
     if (name.isEmpty()) {
-        return;
+        return false;
     }
     try {
         const fw::FolderItemPtr file = effects::profileFile(name);
@@ -137,11 +137,11 @@ void loadEffects(const QString& name) {
             editor->monitorNum = monitor;
         }
         if (!file) {
-            return; // a name that cannot be a file name inside the effects folder
+            return false; // a name that cannot be a file name inside the effects folder
         }
         if (file->Exists()) {
             effects::applyProfile(*editor, effects::readProfile(file));
-            return;
+            return true;
         }
         fw::FolderItemPtr folder = effects::effectsFolder();
         if (!folder->Exists()) {
@@ -151,6 +151,7 @@ void loadEffects(const QString& name) {
     } catch (const std::exception&) {
         // A failed load keeps what it has set so far, as the profile reader always did.
     }
+    return false;
 }
 
 } // namespace skyloom::Module1

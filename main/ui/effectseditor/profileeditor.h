@@ -33,7 +33,8 @@ void saveEffects(int monitor);
 // button after the name and makes it the profile the save buttons write (monitorNum), then fills
 // the controls from the file when it exists. When neither the file nor the data folder's effects
 // folder exists, creates that folder and copies the default profiles into it. Never raises: a
-// failure ends the load at that point. frmSkyloom.skipStart is 1 while it runs, 0 after.
-void loadEffects(const QString& name);
+// failure ends the load at that point. True when the controls were filled from the file.
+// frmSkyloom.skipStart is 1 while it runs, 0 after.
+bool loadEffects(const QString& name);
 
 } // namespace skyloom::Module1

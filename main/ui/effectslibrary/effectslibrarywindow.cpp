@@ -125,11 +125,10 @@ void EffectsLibraryWindow::btnFxApply_Action() {
             copied = false;
         }
     }
-    if (!copied) {
+    if (!copied || !Module1::loadEffects(target)) {
         fw::MsgBox(u"An error has occurred, effects file could not be saved"_s);
         return;
     }
-    Module1::loadEffects(target);
     fw::MsgBox(u"The effects profile has been applied and will take affect on the next change"_s);
 }
 

@@ -16,6 +16,7 @@
 #include "shellfixture.h"
 #include "tests/main/ui/windowtestkit.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -329,8 +330,10 @@ TEST_F(Preferences, ThePreviewIsTheSelectedPictureStretchedAndAMissingOneChanges
 TEST_F(Preferences, AContextualClickSelectsTheRowUnderThePointerAndShowsTheLogMenu) {
     auto sink = std::make_shared<fw::RecordingDialogSink>();
     fw::setDialogSink(sink);
+    frmSkyloom()->Show();
     PreferencesWindow* w = frmPreferences();
     w->Show();
+    w->activateWindow();
     w->TabPanel1()->setValue(PreferencesWindow::kLog);
     fw::ListBox* log = w->lstLog();
     log->AddRow({data(u"a.jpg"_s), u"a.jpg"_s, u"1"_s, u"2"_s});
@@ -355,6 +358,10 @@ TEST_F(Preferences, AContextualClickSelectsTheRowUnderThePointerAndShowsTheLogMe
     EXPECT_EQ(menu->List(4), u"Assign log image to monitor 1"_s);
     EXPECT_EQ(menu->List(5), u"Assign log image to change monitor 1"_s);
     EXPECT_EQ(sink->log.size(), 1);
+    // Then the main window comes to the front with "Change Now" focused.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), frmSkyloom());
+    EXPECT_EQ(QApplication::focusWidget(), frmSkyloom()->btnChangeNow()->widget());
 
     // The chosen row goes to the picture menu's handler once, with the pressed row selected.
     QStringList chosen;

@@ -6,6 +6,7 @@
 #include "main/cycle/cycleshell.h"
 #include "main/preprocess/preprocesswindow.h"
 #include "main/preprocess/progresswindow.h"
+#include "main/selection/selectionreports.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
@@ -159,7 +160,7 @@ TEST_F(Run, ExportsEachWritablePictureAndCountsTheOthers) {
     run("Nature", home.filePath("out") + "/");
 
     EXPECT_EQ(texts(), QStringList{"Pre-Processing has been completed - 4 images processed\n"
-                                   "Images not saved: 1"});
+                                   "Images not saved: 1\nImages skipped: 1"});
     EXPECT_EQ(widths, (std::vector<int>{110, 110, 220, 220, 329, 329, 549, 549}));
     EXPECT_EQ(QDir(home.filePath("out")).entryList(QDir::Files),
               (QStringList{"a.jpg", "b.JPEG", "c.png"}));
@@ -239,6 +240,32 @@ TEST_F(Run, TaskBarShrinksTheCanvasInPlaceAndTheSurveyedHeightStays) {
     EXPECT_EQ(frmPreProcess()->cboPreMonitor()->Text(), QStringLiteral("Monitor 1"));
     EXPECT_EQ(texts().value(0),
               QStringLiteral("Pre-Processing has been completed - 1 images processed"));
+}
+
+TEST_F(Run, InPlaceAJpegSourceStaysAndSkippedPicturesAreCounted) {
+    const QString a = picture("a.jpg", 1200, 800, QColor(200, 0, 0));
+    const QString b = picture("b.jpeg", 1200, 800, QColor(0, 0, 200));
+    const QString wide = picture("wide.jpg", 3840, 1080, QColor(0, 0, 200)); // multi-monitor wide
+    const QString tall = picture("tall.png", 600, 900, QColor(0, 0, 200));   // portrait
+    writeList("Nature", {a, b, wide, tall});
+    std::map<QString, QByteArray> before;
+    for (const QString& p : {a, b, wide, tall}) {
+        before[p] = bytesOf(p);
+    }
+    QStringList debug;
+    const auto previous = skyloom::selection::setDebugSink([&](const QString& t) { debug << t; });
+
+    run("Nature", "");
+
+    skyloom::selection::setDebugSink(previous);
+    EXPECT_EQ(texts(), QStringList{"Pre-Processing has been completed - 2 images processed\n"
+                                   "Images not saved: 1\nImages skipped: 2"});
+    EXPECT_NE(bytesOf(a), before[a]); // replaced by the 1920 x 1080 rendering
+    for (const QString& p : {b, wide, tall}) {
+        EXPECT_EQ(bytesOf(p), before[p]) << p.toStdString();
+    }
+    EXPECT_EQ(debug.filter(b).size(), 1);
+    EXPECT_EQ(QDir(home.filePath("pictures")).entryList(QDir::Files).size(), 4);
 }
 
 TEST_F(Run, CancelFinishesThePictureInHandAndProcessDoesNothingMeanwhile) {

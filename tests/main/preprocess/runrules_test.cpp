@@ -42,6 +42,10 @@ TEST(RunRules, FormatByExtensionAndDistinctExportNames) {
     EXPECT_EQ(pp::saveFormatFor("/p/sea.png"), F::Png);
     EXPECT_EQ(pp::saveFormatFor("/p/sea.gif"), F::None);
     EXPECT_EQ(pp::saveFormatFor("/p/jpg"), F::None);
+    EXPECT_TRUE(pp::replacesInPlace("/p/sea.JPG"));
+    EXPECT_TRUE(pp::replacesInPlace("/p/sea.png"));
+    EXPECT_FALSE(pp::replacesInPlace("/p/sea.JPEG"));
+    EXPECT_FALSE(pp::replacesInPlace("/p/sea.gif"));
 
     EXPECT_EQ(pp::fileNameOf("/home/u/Pictures/sea.jpg"), QStringLiteral("sea.jpg"));
     QSet<QString> used;
@@ -60,6 +64,9 @@ TEST(RunRules, TextsAndTargetAndPlacement) {
                              "Images not saved: 1"));
     EXPECT_EQ(pp::completionText(0, 0),
               QStringLiteral("Pre-Processing has been completed - 0 images processed"));
+    EXPECT_EQ(pp::completionText(4, 0, 5),
+              QStringLiteral("Pre-Processing has been completed - 4 images processed\n"
+                             "Images skipped: 5"));
     EXPECT_EQ(pp::targetSize({1920, 1080}, false, "800", "600"), QSize(1920, 1080));
     EXPECT_EQ(pp::targetSize({1920, 1080}, true, "800px", "x"), QSize(800, 0));
     // The placement the run uses for the processed picture on its canvas.

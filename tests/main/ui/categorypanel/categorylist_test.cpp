@@ -3,6 +3,7 @@
 #include "tests/main/ui/categorypanel/panelfixture.h"
 
 #include "main/categories/schedule.h"
+#include "platform/filewriter.h"
 
 using namespace paneltest;
 
@@ -29,6 +30,18 @@ TEST_F(PanelTest, TheToggleStoresFieldOneByItsLabel) {
     EXPECT_EQ(field("Beach", 1), "1");
     EXPECT_EQ(w->chkCategoryEnabled()->Caption(), "Disable");
     EXPECT_TRUE(messages.messages().empty());
+
+    // A save that fails leaves the label, the button and the record as stored.
+    const QByteArray stored = read("categories/categories.lst");
+    {
+        const fw::ScopedWriteFault readOnly(0);
+        w->chkCategoryEnabled()->Push();
+    }
+    EXPECT_EQ(read("categories/categories.lst"), stored);
+    EXPECT_EQ(field("Beach", 1), "1");
+    EXPECT_EQ(w->txtCatState()->Text(), "Enabled");
+    EXPECT_EQ(w->chkCategoryEnabled()->Caption(), "Disable");
+    EXPECT_EQ(messages.messages().size(), 1U);
 }
 
 TEST_F(PanelTest, TheToggleIsLockedOutsideTheScheduleAndFreeWithoutIt) {

@@ -33,7 +33,7 @@ TEST_F(PanelTest, ImportAppendsOneRecordPerSubFolder) {
                                                      parent.toUtf8() + "/My Dogs/{}1{}{}{}{}{}\n");
     EXPECT_EQ(messageTexts(),
               (QStringList{kRestart, "A category with the name 'Sea' already exists",
-                           "2 new categories have been imported successfully."}));
+                           "New categories have been imported successfully."}));
     EXPECT_EQ(frmSkyloom()->lstCategories()->ListCount(), 3);
     for (int i = 0; i < 200 && thread.runs == 0; ++i) {
         fw::Thread::Sleep(5);
@@ -55,7 +55,7 @@ TEST_F(PanelTest, ImportSkipsNamesInUseAndFormedTwice) {
     w->btnCreate()->Push();
     EXPECT_EQ(messageTexts(),
               (QStringList{kRestart, "A category with the name 'cats' already exists",
-                           "1 new categories have been imported successfully."}));
+                           "New categories have been imported successfully."}));
     EXPECT_EQ(read("categories/categories.lst"), "Cats{}1{}0{}{}{}0{}\nMyDogs{}0{}0{}{}" +
                                                      parent.toUtf8() + "/My Dogs/{}0{}{}{}{}{}\n");
 }

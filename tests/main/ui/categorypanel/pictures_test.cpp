@@ -183,6 +183,24 @@ TEST_F(Pictures, AFailedMoveToTheTrashKeepsTheRow) {
     EXPECT_EQ(messageTexts().last(), "Could not move to the Trash: " + c);
 }
 
+TEST_F(Pictures, ARowWhosePictureIsGoneIsRemovedAndTheCategorySaved) {
+    ASSERT_TRUE(QFile::remove(a));
+    list->setSelected(0, true);
+    list->setSelected(2, true); // a web picture stays
+    messages.setAnswer(true);
+    cxtWallpaper_Action("Delete image");
+    ASSERT_EQ(list->ListCount(), 3);
+    EXPECT_EQ(list->Cell(0, 0), b);
+    EXPECT_FALSE(read("categories/cat_Sea.lst").contains("a.jpg"));
+
+    fw::ListBox* log = skyloom::frmPreferences()->lstLog();
+    log->AddRow(QStringList{a, "a.jpg", "1", "2026-01-01 10:00:00"});
+    log->setListIndex(0);
+    cxtWallpaper_Action("Delete image from log");
+    EXPECT_EQ(log->ListCount(), 0);
+    EXPECT_EQ(messageTexts().filter("Could not").size(), 0);
+}
+
 TEST_F(Pictures, LogCommandsUseTheHistoryRow) {
     fw::ListBox* log = skyloom::frmPreferences()->lstLog();
     log->AddRow(QStringList{c, "c.jpg", "1", "2026-01-01 10:00:00"});

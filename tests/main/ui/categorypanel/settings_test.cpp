@@ -61,6 +61,58 @@ TEST_F(PanelTest, AStartAfterTheEndBecomesTheEnd) {
     EXPECT_FALSE(w->DateControl1()->Visible());
 }
 
+TEST_F(PanelTest, SchedulingStoresTheDatesShownAndNeverAStartAfterTheEnd) {
+    const QDate today = QDate::currentDate();
+    const auto text = [](const QDate& d) {
+        return d.isValid()
+                   ? skyloom::categories::recordDateText(fw::Date(d.year(), d.month(), d.day()))
+                   : QString();
+    };
+    enum class Act { Tick, EditStart, EditEnd };
+    struct Row {
+        const char* what;
+        QDate start, end; // stored before (invalid: empty field)
+        Act act;
+        int days; // the edited date, in days from the date shown before the edit
+    };
+    const QDate past = today.addDays(-60);
+    const QDate future = today.addDays(30);
+    const Row rows[] = {
+        {"tick, no dates", {}, {}, Act::Tick, 0},
+        {"tick, past schedule", past, past.addDays(20), Act::Tick, 0},
+        {"tick, future schedule", future, future.addDays(20), Act::Tick, 0},
+        {"edit start, past schedule", past, past.addDays(20), Act::EditStart, 10},
+        {"edit end, past schedule", past, past.addDays(20), Act::EditEnd, -5},
+        {"edit start after the end, future", future, future.addDays(20), Act::EditStart, 40},
+        {"edit end before the start, future", future, future.addDays(20), Act::EditEnd, -40},
+        {"edit start, no dates", {}, {}, Act::EditStart, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString on = row.act == Act::Tick ? "False" : "True";
+        load(
+            ("Beach{}1{}0{}{}{}0{}{}" + text(row.start) + "{}" + text(row.end) + "{}" + on + "{}\n")
+                .toUtf8());
+        select("Beach");
+        skyloom::MainWindow* w = frmSkyloom();
+        switch (row.act) {
+        case Act::Tick:
+            w->chkCatScheduling()->setValue(true);
+            break;
+        case Act::EditStart:
+            w->DateControl2()->setDateValue(w->DateControl2()->DateValue().addDays(row.days));
+            break;
+        case Act::EditEnd:
+            w->DateControl1()->setDateValue(w->DateControl1()->DateValue().addDays(row.days));
+            break;
+        }
+        EXPECT_EQ(field("Beach", 9), "True");
+        EXPECT_EQ(field("Beach", 7), text(w->DateControl2()->DateValue()));
+        EXPECT_EQ(field("Beach", 8), text(w->DateControl1()->DateValue()));
+        EXPECT_LE(field("Beach", 7), field("Beach", 8)); // yyyy-MM-dd sorts as dates
+    }
+}
+
 TEST_F(PanelTest, ShowingACategoryNeverCorrectsItsDates) {
     // Beach's schedule ends before Sky's begins: showing one after the other sets the dates one
     // at a time, which must not pull either into the other's range.

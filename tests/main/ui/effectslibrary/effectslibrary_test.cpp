@@ -3,6 +3,7 @@
 // loopback web service.
 #include "libraryfixture.h"
 #include "main/effects/profileformat.h"
+#include "platform/textstream.h"
 #include "tests/main/ui/windowtestkit.h"
 
 using namespace librarytest;
@@ -171,6 +172,14 @@ TEST_F(EffectsLibrary, ApplyCopiesTheProfileAndReloadsTheEditor) {
     w->btnFxApply()->Push();
     EXPECT_EQ(read(data(u"effects/Monitor 7.cfg"_s)), read(data(u"FXLibrary/Sunset.fx"_s)));
     EXPECT_EQ(skyloom::frmEffectsConfig()->Title(), u"Effects Profile For Monitor 7"_s);
+
+    // A copy the editor cannot read back is a failure.
+    w->cboMonitorNum()->setText(u"Monitor 1"_s);
+    {
+        const fw::ScopedReadFault unreadable(data(u"effects/Monitor 1.cfg"_s));
+        w->btnFxApply()->Push();
+    }
+    EXPECT_EQ(messageTexts().last(), u"An error has occurred, effects file could not be saved"_s);
 }
 
 TEST_F(EffectsLibrary, ApplyThatCannotCopyKeepsTheOldProfile) {
