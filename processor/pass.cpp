@@ -18,6 +18,7 @@
 #include "processor/screensurvey.h"
 #include "processor/settingsreader.h"
 #include "processor/spanning.h"
+#include "processor/testseams.h"
 
 #include <QImage>
 #include <exception>
@@ -193,7 +194,7 @@ public:
                                   if (lost_) {
                                       return;
                                   }
-                                  if (!lock.reacquire(kPassLockWaitMs)) {
+                                  if (!lock.reacquire(passLockWaitMs())) {
                                       lost_ = true;
                                       throw fw::RuntimeException(
                                           QStringLiteral("another pass kept the data folder"));
@@ -218,15 +219,20 @@ void performWallpaper() {
         runPass();
         return;
     }
+    // The network is waited on before the data folder is taken: a slow server costs no other
+    // change its turn.
+    fetchRemotePictures();
     QString why;
     const std::unique_ptr<PassLock> lock = PassLock::acquire(
-        folder->Child(QLatin1String(kPassLockName))->path(), kPassLockWaitMs, 100, &why);
+        folder->Child(QLatin1String(kPassLockName))->path(), passLockWaitMs(), 100, &why);
     if (!lock) {
+        dropFetchedPictures();
         lockFailed(why);
         return;
     }
     const LockedWhileNobodyWaits waits(*lock);
     runPass();
+    dropFetchedPictures();
 }
 
 } // namespace slproc::Module1
