@@ -1,10 +1,19 @@
 #include "processor/download.h"
 
 #include "platform/exceptions.h"
+#include "platform/filewriter.h"
 #include "platform/http.h"
 #include "platform/messagebox.h"
+#include "platform/strings.h"
 #include "processor/module1.h"
 #include "processor/picturelimits.h"
+#include "processor/settingsreader.h"
+#include "processor/testseams.h"
+
+#include <QFile>
+#include <cstdio>
+#include <unistd.h>
+#include <utility>
 
 namespace slproc {
 
@@ -17,19 +26,88 @@ QString downloadUrl(const QString& reference) {
 
 namespace slproc::Module1 {
 
+namespace {
+
+QString downloadName(int n) {
+    return QStringLiteral("flickr_") + QString::number(n) + QStringLiteral(".jpg");
+}
+
+struct Fetched {
+    QString reference;
+    QString path; // the temporary file; absent after a failed transfer
+};
+
+PerMonitor<Fetched>& fetched() {
+    static PerMonitor<Fetched> pictures;
+    return pictures;
+}
+
+// Moves the picture fetched ahead for reference into target; false when none was fetched.
+bool takeFetched(const QString& reference, int n, const QString& target) {
+    if (n < 1 || n >= kSlots || fetched()[n].reference != reference ||
+        fetched()[n].path.isEmpty()) {
+        return false;
+    }
+    const QString path = std::exchange(fetched()[n], {}).path;
+    if (QFile::exists(path) &&
+        ::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(path);
+    }
+    return true;
+}
+
+} // namespace
+
 fw::FolderItemPtr downloadFlickrImage(const QString& reference, int n) {
     const QString url = downloadUrl(reference);
     try {
-        const fw::FolderItemPtr file =
-            dataFile(QStringLiteral("flickr_") + QString::number(n) + QStringLiteral(".jpg"));
+        const fw::FolderItemPtr file = dataFile(downloadName(n));
         if (fw::deref(file).Exists() && !file->Delete()) {
             throw fw::IOException(QStringLiteral("an earlier download cannot be removed"));
         }
-        fw::httpGetFile(url, file->path(), kDownloadTimeoutSeconds, kMaxPictureFileBytes);
+        if (takeFetched(reference, n, file->path())) {
+            return file;
+        }
+        fw::httpGetFile(url, file->path(), downloadTimeoutSeconds(), kMaxPictureFileBytes);
         return file;
     } catch (const fw::RuntimeException&) {
         fw::MsgBox(QStringLiteral("Flickr: Couldn't download photo, please try again later."));
         return nullptr;
+    }
+}
+
+void fetchRemotePictures() {
+    try {
+        loadHandOver();
+        const QString folder = fw::deref(dataFolderItem()).path();
+        // What killed passes fetched and left.
+        fw::removeStaleTemporaries(folder, [](const QString& target) {
+            return target.startsWith(QLatin1String("flickr_"));
+        });
+        for (int n = 1; n < kSlots; ++n) {
+            const QString& reference = Papers[n];
+            if (!fw::textEquals(fw::Left(reference, 7), QStringLiteral("http://"))) {
+                continue;
+            }
+            // The temporary-file form of fw::AtomicFile, so that the stale ones are found.
+            const QString path = folder + QStringLiteral("/.") + downloadName(n) +
+                                 QStringLiteral(".~") + QString::number(::getpid()) +
+                                 QStringLiteral("-0");
+            fetched()[n] = {reference, path};
+            fw::httpGetFile(downloadUrl(reference), path, downloadTimeoutSeconds(),
+                            kMaxPictureFileBytes);
+        }
+    } catch (const fw::RuntimeException&) {
+        // Met again, and told, when the pass downloads under the lock.
+    }
+}
+
+void dropFetchedPictures() {
+    for (Fetched& picture : fetched()) {
+        if (!picture.path.isEmpty()) {
+            QFile::remove(picture.path);
+        }
+        picture = {};
     }
 }
 

@@ -22,6 +22,14 @@ namespace slproc::Module1 {
 // time-out) the file is absent and cannot be opened. nullptr, after the notice "Flickr:
 // Couldn't download photo, please try again later.", when the file cannot be reached or the
 // old one not removed.
+// A picture fetched ahead by fetchRemotePictures is taken from there instead of the network.
 fw::FolderItemPtr downloadFlickrImage(const QString& reference, int n);
+
+// Fetches the remote pictures of the hand-over before the pass takes the data folder, each
+// into a temporary file of this process beside flickr_<n>.jpg, so that no wait on the network
+// keeps another pass waiting; failures are left for downloadFlickrImage to meet and tell.
+// dropFetchedPictures removes what the pass did not take.
+void fetchRemotePictures();
+void dropFetchedPictures();
 
 } // namespace slproc::Module1

@@ -100,7 +100,14 @@ void beginMonitorFiles(int monitor) {
     PendingFiles files;
     files.monitor = monitor;
     files.preview = saveOnWorker(finishedPicture, previewPath, kPreviewQuality);
-    const fw::FolderItemPtr desktopFile = dataFile(desktopFileName(monitor, fw::Date()));
+    // A name another pass took in the same second (while this one waited on a person) is not
+    // shared: the later second that is free is taken.
+    fw::Date when;
+    fw::FolderItemPtr desktopFile = dataFile(desktopFileName(monitor, when));
+    for (int tries = 0; tries < 60 && desktopFile && desktopFile->Exists(); ++tries) {
+        when.setTotalSeconds(when.TotalSeconds() + 1);
+        desktopFile = dataFile(desktopFileName(monitor, when));
+    }
     lastMacFile[n] = fw::deref(desktopFile).path();
     files.shown = MultiPaper ? finishedPicture : compositeImage;
     fw::deref(files.shown);
@@ -115,8 +122,9 @@ void finishMonitorFiles() {
         const size_t n = static_cast<size_t>(files.monitor);
         const bool previewWritten = files.preview.get();
         desktopFileWritten[n] = files.desktop.get();
+        // The preview only shows the change in the main program; without it the change stands.
         if (!previewWritten) {
-            saveFailed();
+            debugLine(QStringLiteral("Preview not written: ") + previewName(files.monitor));
         }
         if (!desktopFileWritten[n]) {
             saveFailed();

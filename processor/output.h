@@ -4,9 +4,11 @@
 namespace slproc::Module1 {
 
 // Places monitor's finished picture on the canvas and writes its preview (monitor <n>.jpg,
-// quality 60) and desktop file (skyloom<n>_<date-time>.jpg) in the data folder. A failed
-// write shows "An error occured whilst trying to save wallpaper" (unless warnings are off)
-// and the turn goes on; a monitor without its desktop file is not set and not logged.
+// quality 60) and desktop file (skyloom<n>_<date-time>.jpg, a later free second when another
+// pass has that name) in the data folder. A desktop file that cannot be written shows "An error
+// occured whilst trying to save wallpaper" (unless warnings are off) and the turn goes on; a
+// monitor without its desktop file is not set and not logged. A preview that cannot be written
+// is a debug line only.
 void writeMonitorFiles(int monitor);
 // writeMonitorFiles in two halves: begin places the picture, names the files and starts
 // encoding them on workers; finish waits for every monitor begun, in the order begun, and

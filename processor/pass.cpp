@@ -18,6 +18,7 @@
 #include "processor/screensurvey.h"
 #include "processor/settingsreader.h"
 #include "processor/spanning.h"
+#include "processor/testseams.h"
 
 #include <QImage>
 #include <exception>
@@ -67,6 +68,21 @@ bool openPicture(int monitor) {
     return true;
 }
 
+// Writes the debug text of a pass that ends before its end (where it is written otherwise).
+void saveDebugText() {
+    if (debug != 1) {
+        return;
+    }
+    try {
+        const fw::TextOutputStreamPtr out =
+            fw::TextOutputStream::Create(dataFile(QStringLiteral("debug.log")));
+        out->Write(debugLog);
+        out->Close();
+    } catch (const std::exception&) {
+        // A folder that cannot take the debug text has no other place for it.
+    }
+}
+
 } // namespace
 
 void runPass() {
@@ -79,7 +95,16 @@ void runPass() {
             return;
         }
         for (size_t n = 1; n <= static_cast<size_t>(MonitorCount); ++n) {
-            requirePictureSize(ADDesktopWidth[n], ADDesktopHeight[n]);
+            if (!pictureSizeAllowed(ADDesktopWidth[n], ADDesktopHeight[n])) {
+                // A forced size left at 0 x 0 is a setting the user can mend: the debug text
+                // says which.
+                debugLine(QStringLiteral("Monitor %1 size cannot be used: %2 x %3")
+                              .arg(n)
+                              .arg(ADDesktopWidth[n])
+                              .arg(ADDesktopHeight[n]));
+                saveDebugText();
+                requirePictureSize(ADDesktopWidth[n], ADDesktopHeight[n]);
+            }
         }
         MultiPaper = false;
         try {
@@ -168,16 +193,7 @@ void lockFailed(const QString& why) {
         // Without settings the message is shown: better told twice than not at all.
     }
     debugLine(QStringLiteral("Cannot begin the cycle: ") + why);
-    if (debug == 1) {
-        try {
-            const fw::TextOutputStreamPtr out =
-                fw::TextOutputStream::Create(dataFile(QStringLiteral("debug.log")));
-            out->Write(debugLog);
-            out->Close();
-        } catch (const std::exception&) {
-            // A folder that cannot hold the lock file may not take the debug text either.
-        }
-    }
+    saveDebugText();
     if (!SLProcWarnings) {
         fw::MsgBox(QStringLiteral("An error occured while trying to change wallpapers"));
     }
@@ -193,7 +209,7 @@ public:
                                   if (lost_) {
                                       return;
                                   }
-                                  if (!lock.reacquire(kPassLockWaitMs)) {
+                                  if (!lock.reacquire(passLockWaitMs())) {
                                       lost_ = true;
                                       throw fw::RuntimeException(
                                           QStringLiteral("another pass kept the data folder"));
@@ -218,15 +234,20 @@ void performWallpaper() {
         runPass();
         return;
     }
+    // The network is waited on before the data folder is taken: a slow server costs no other
+    // change its turn.
+    fetchRemotePictures();
     QString why;
     const std::unique_ptr<PassLock> lock = PassLock::acquire(
-        folder->Child(QLatin1String(kPassLockName))->path(), kPassLockWaitMs, 100, &why);
+        folder->Child(QLatin1String(kPassLockName))->path(), passLockWaitMs(), 100, &why);
     if (!lock) {
+        dropFetchedPictures();
         lockFailed(why);
         return;
     }
     const LockedWhileNobodyWaits waits(*lock);
     runPass();
+    dropFetchedPictures();
 }
 
 } // namespace slproc::Module1

@@ -154,12 +154,16 @@ QString interpretSettings(const QString& line) {
     return at < 0 ? line : line.left(at);
 }
 
-void loadSettings() {
+void loadHandOver() {
     const fw::FolderItemPtr pictures =
         dataFile(QStringLiteral("process"), QStringLiteral("wallpaper.cfg"));
     if (pictures && pictures->Exists()) {
         applyWallpaperLines(readLines(pictures, formats::kMonitorCount + 1));
     }
+}
+
+void loadSettings() {
+    loadHandOver();
     const fw::FolderItemPtr method =
         dataFile(QStringLiteral("process"), QStringLiteral("method.cfg"));
     if (method && method->Exists()) {

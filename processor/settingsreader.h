@@ -40,5 +40,7 @@ QString interpretSettings(const QString& line);
 // Reads the three files into Module1 (the pictures, the mode, the settings). A missing
 // settings.cfg shows its notice and leaves the start values.
 void loadSettings();
+// Reads only the pictures (process/wallpaper.cfg), when the file is there.
+void loadHandOver();
 
 } // namespace slproc::Module1

@@ -1,5 +1,7 @@
 #include "main/categories/picturelist.h"
 
+#include "main/categories/handovername.h"
+
 #include "main/categories/categoryfiles.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/categoryrecord.h"
@@ -227,6 +229,14 @@ void addToList(const QString& name, const QString& path, const QString& summary)
 void addRecord(const QString& path, const QString& category, const QString& /*third*/) {
     QString extension = path.mid(path.lastIndexOf(u'.') + 1);
 
+    // Every way in (the category scan, a drop, Add) comes through here: a name the hand-over
+    // cannot carry is never listed.
+    if (!categories::handOverCarries(path)) {
+        categories::debugLine(
+            QStringLiteral("Skipped a picture whose name cannot be handed over, in: ") +
+            categories::folderOf(path));
+        return;
+    }
     if (!categories::isRemotePicture(path)) {
         if (!categories::storablePath(path)) {
             categories::debugLine(

@@ -299,13 +299,15 @@ void loadSettings() {
     if (in) {
         in->Close();
     }
+    // The damaged file stays for inspection (an earlier copy is replaced); the user is told of
+    // the new version only once it is written, and a failed save tells its own failure.
     if (damaged) {
-        fw::MsgBox(
-            QStringLiteral("Settings file was damaged, a new version has been created (LS)"));
-        // The damaged file stays for inspection; an earlier copy is replaced.
         file->CopyFileTo(
             fw::deref(file->Parent()).Child(kSettingsName + QStringLiteral(".damaged")));
-        saveSettings();
+        if (saveSettings()) {
+            fw::MsgBox(
+                QStringLiteral("Settings file was damaged, a new version has been created (LS)"));
+        }
     }
     try {
         applyFixUps();

@@ -15,10 +15,11 @@ bool saveSettings();
 
 // Restores the live settings from settings.cfg, line by line by position (missing lines read as
 // empty, lines after the 97th are ignored). No file: writes one from the controls as they stand.
-// A file that cannot be read through: shows "Settings file was damaged, a new version has been
-// created (LS)", keeps the values read so far, copies the damaged file aside as
-// settings.cfg.damaged and writes a fresh one. Then (not after a missing file) sets seven
-// empty texts to their defaults. Never fails to its caller.
+// A file that cannot be read through: keeps the values read so far, copies the damaged file
+// aside as settings.cfg.damaged, writes a fresh one and, once it is written, shows "Settings file
+// was damaged, a new version has been created (LS)" (a failed write shows only its own message).
+// Then (not after a missing file) sets seven empty texts to their defaults. Never fails to its
+// caller.
 void loadSettings();
 
 } // namespace skyloom::Module1

@@ -60,3 +60,47 @@ TEST(Download, UnreachableDataFolderNotices) {
     EXPECT_EQ(messages.messages()[0].text,
               QStringLiteral("Flickr: Couldn't download photo, please try again later."));
 }
+
+TEST(Download, PicturesFetchedAheadAreTakenWithoutAnotherRequest) {
+    QTemporaryDir docs;
+    QDir().mkpath(docs.filePath("Skyloom/process"));
+    M::preferenceLocation = fw::FolderItem::fromPath(docs.path());
+    HttpServer server;
+    server.answer("/a.jpg", 200, "picture a");
+    server.answer("/gone.jpg", 404, "gone");
+    server.answerOthers(HttpServer::response(200, "other"));
+    const QString a = server.url("/a.jpg{|}title");
+    const QString gone = server.url("/gone.jpg");
+    fw::writeWholeFile(docs.filePath("Skyloom/process/wallpaper.cfg"),
+                       ("10\n" + a + "\n" + gone + "\n/local/c.jpg\n").toUtf8());
+    const QString stale = docs.filePath("Skyloom/.flickr_4.jpg.~999999999-0");
+    fw::writeWholeFile(stale, "left by a killed pass");
+
+    M::fetchRemotePictures();
+    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_FALSE(QFile::exists(docs.filePath("Skyloom/flickr_1.jpg")));
+
+    fw::MessageRecorder messages;
+    const fw::FolderItemPtr first = M::downloadFlickrImage(a, 1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(fw::readWholeFile(first->path()), QByteArray("picture a"));
+    const fw::FolderItemPtr second = M::downloadFlickrImage(gone, 2);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->Exists());
+    EXPECT_EQ(server.requestCount(), 2);
+    // A reference the hand-over did not name then (it changed meanwhile) is fetched now.
+    const fw::FolderItemPtr other = M::downloadFlickrImage(server.url("/new.jpg"), 1);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(fw::readWholeFile(other->path()), QByteArray("other"));
+    EXPECT_EQ(server.requestCount(), 3);
+    EXPECT_TRUE(messages.messages().empty());
+
+    M::dropFetchedPictures();
+    EXPECT_TRUE(QDir(docs.filePath("Skyloom"))
+                    .entryList({".flickr*"}, QDir::Hidden | QDir::Files)
+                    .isEmpty());
+    M::Papers = {};
+    M::monitorCap = 10;
+    M::preferenceLocation = nullptr;
+}

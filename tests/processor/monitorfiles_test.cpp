@@ -1,9 +1,11 @@
 // A monitor's preview and desktop file, written while the pass waits on a worker.
 #include "platform/messagebox.h"
+#include "processor/desktopfiles.h"
 #include "processor/output.h"
 #include "tests/processor/composition_fixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -67,23 +69,24 @@ TEST_F(MonitorFiles, SameBytesAsSavingInTurnAndThePictureIsHeld) {
     }
     EXPECT_TRUE(messages.empty());
 
-    // Both files failing: one message each, and no picture held for a file not written.
+    // Both files failing: one message for the desktop file, a debug line for the preview, and no
+    // picture held for a file not written.
+    M::debugLog.clear();
     M::MultiPaper = false;
     M::imageStore[1] = grain(30, 20);
     M::compositeImage = testsupport::filledPicture(32, 24, Qt::black);
     // With the data folder gone neither file can be written.
     ASSERT_TRUE(QDir(dataPath(QString())).removeRecursively());
     M::writeMonitorFiles(1);
-    EXPECT_EQ(messages.size(), 2u);
-    for (const fw::Message& m : messages) {
-        EXPECT_EQ(m.text, QStringLiteral("An error occured whilst trying to save wallpaper"));
-    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("An error occured whilst trying to save wallpaper"));
+    EXPECT_TRUE(M::debugLog.contains(QStringLiteral("Preview not written: monitor 1.jpg")));
     EXPECT_FALSE(M::desktopFileWritten[1]);
     EXPECT_EQ(M::desktopPicture[1], nullptr);
 }
 
 // The files of several monitors are written together and recorded in turn when finished:
-// each is what saving it alone writes, and a failure is told at the finish, once.
+// each is what saving it alone writes, and a preview that cannot be written is no failure.
 TEST_F(MonitorFiles, MonitorsBegunTogetherAreFinishedInTurn) {
     std::vector<fw::Message> messages;
     fw::ScopedMessageSink sink([&](const fw::Message& m) {
@@ -98,10 +101,10 @@ TEST_F(MonitorFiles, MonitorsBegunTogetherAreFinishedInTurn) {
         M::imageStore[static_cast<size_t>(n)] = grain(120 + n, 80);
         M::beginMonitorFiles(n);
     }
-    EXPECT_TRUE(messages.empty()) << "nothing is told before the finish";
+    M::debugLog.clear();
     M::finishMonitorFiles();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("An error occured whilst trying to save wallpaper"));
+    EXPECT_TRUE(messages.empty()) << messages[0].text.toStdString();
+    EXPECT_EQ(M::debugLog, QStringLiteral("Preview not written: monitor 2.jpg\n\r"));
     for (int n = 1; n <= 3; ++n) {
         const size_t i = static_cast<size_t>(n);
         ASSERT_TRUE(M::desktopFileWritten[i]) << n;
@@ -117,7 +120,25 @@ TEST_F(MonitorFiles, MonitorsBegunTogetherAreFinishedInTurn) {
     }
     // A finish with nothing begun does nothing.
     M::finishMonitorFiles();
-    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages.empty());
+}
+
+// Another pass's desktop file of the same second (written while this pass's predecessor waited on
+// a person) keeps its name and bytes.
+TEST_F(MonitorFiles, ANameTakenInTheSameSecondIsNotShared) {
+    M::layoutMode = QStringLiteral("Horizontal");
+    M::TaskBarHeight = 0;
+    M::imageStore[1] = grain(30, 20);
+    M::compositeImage = testsupport::filledPicture(32, 24, Qt::black);
+    M::writeMonitorFiles(1);
+    const QString first = M::lastMacFile[1];
+    const QByteArray bytes = bytesOf(first);
+    M::imageStore[1] = grain(40, 20);
+    M::compositeImage = testsupport::filledPicture(32, 24, Qt::white);
+    M::writeMonitorFiles(1);
+    EXPECT_NE(M::lastMacFile[1], first);
+    EXPECT_TRUE(slproc::isDesktopFileName(QFileInfo(M::lastMacFile[1]).fileName()));
+    EXPECT_EQ(bytesOf(first), bytes);
 }
 
 } // namespace

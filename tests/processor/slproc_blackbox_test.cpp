@@ -208,13 +208,16 @@ TEST(SLProc, NonPositiveMonitorCapEndsEarly) {
 
 TEST(SLProc, ZeroForcedSizeIsThePassError) {
     Home home;
-    home.writeSettings({{73, "0"}});
+    home.writeSettings({{73, "0"}, {74, "0"}});
     home.handOver(home.makePicture("a.jpg"));
     const RunResult run = home.run();
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.standardError.contains("An error occured while trying to change wallpapers"))
         << run.standardError.toStdString();
     EXPECT_TRUE(home.desktopFiles().isEmpty());
+    // The debug text names the monitor and the size it found.
+    EXPECT_TRUE(home.read("debug.log").contains("Monitor 1 size cannot be used: 0 x 0"))
+        << home.read("debug.log").toStdString();
 }
 
 TEST(SLProc, SecondPassWaitsForTheFirst) {

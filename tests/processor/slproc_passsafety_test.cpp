@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QTcpServer>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -480,6 +482,43 @@ TEST(SLProcSafety, APassKilledBeforeItsDesktopChangedLeavesNoEntry) {
     EXPECT_TRUE(log.mid(first.size()).contains("next.jpg"));
     EXPECT_EQ(Filters::readChangeLogEntries(QString::fromUtf8(log).split(u'\n')).size(), 2u);
     EXPECT_FALSE(home.exists(QStringLiteral(".slproc.unshown")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SLProcSafety, APassWaitingOnTheNetworkCostsNoOtherChange) {
+    const auto x = startDisplay();
+    if (!x) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    // Takes connections and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    Home home;
+    home.handOver(QStringLiteral("http://127.0.0.1:%1/far.jpg").arg(silent.serverPort()));
+    QProcessEnvironment env = home.environment(x->display());
+    env.insert(QStringLiteral("SKYLOOM_TEST_DOWNLOAD_SECONDS"), QStringLiteral("12"));
+    env.insert(QStringLiteral("SKYLOOM_TEST_LOCK_WAIT_MS"), QStringLiteral("4000"));
+    QProcess remote;
+    remote.setProcessEnvironment(env);
+    remote.start(kProgram, {});
+    ASSERT_TRUE(remote.waitForStarted());
+    QThread::sleep(2);
+
+    home.handOver(home.makePicture(QStringLiteral("near.jpg")));
+    QProcess local;
+    local.setProcessEnvironment(env);
+    local.start(kProgram, {});
+    ASSERT_TRUE(local.waitForFinished(60000));
+    const QString told = QString::fromUtf8(local.readAllStandardError());
+    EXPECT_FALSE(told.contains(QStringLiteral("An error occured"))) << told.toStdString();
+    EXPECT_TRUE(home.read(QStringLiteral("wallpaper.log")).contains("near.jpg"));
+    EXPECT_EQ(home.desktopFiles().size(), 1);
+    EXPECT_EQ(remote.state(), QProcess::Running) << "the download ended before the change";
+    remote.kill();
+    remote.waitForFinished();
 }
 
 } // namespace

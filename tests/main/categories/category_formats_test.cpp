@@ -1,6 +1,7 @@
 // Category records, picture list entries, names and the scheduling rule, without windows.
 
 #include "main/categories/categoryrecord.h"
+#include "main/categories/handovername.h"
 #include "main/categories/pictureentry.h"
 #include "main/categories/schedule.h"
 #include "platform/exceptions.h"
@@ -153,6 +154,22 @@ TEST(PictureEntry, KeysAreEqualExactlyWhenThePicturesAreTheSame) {
                 << a.toStdString() << " / " << b.toStdString();
         }
     }
+}
+
+TEST(PictureEntry, OnlyNamesTheHandOverCanCarryPass) {
+    const std::pair<QString, bool> cases[] = {
+        {QStringLiteral("/p/Strand \u00e9t\u00e9 \u65e5.jpg"), true},
+        {QStringLiteral("http://example.org/a.jpg{|}Sun"), true},
+        {QStringLiteral("/p/two\rlines.jpg"), false},
+        {QStringLiteral("/p/two\nlines.jpg"), false},
+        {QStringLiteral("/p/bad\ufffd.jpg"), false}, // bytes that are not UTF-8, as read
+        {QStringLiteral("/p\ufffd/sea.jpg"), false},
+    };
+    for (const auto& [path, carried] : cases) {
+        EXPECT_EQ(handOverCarries(path), carried) << path.toStdString();
+    }
+    EXPECT_EQ(folderOf(QStringLiteral("/p/q/bad\ufffd.jpg")), QStringLiteral("/p/q/"));
+    EXPECT_EQ(folderOf(QStringLiteral("sea.jpg")), QString());
 }
 
 TEST(PictureEntry, LocationsAndNamesShown) {

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -390,6 +391,35 @@ TEST_F(CategoryStore, AddingPicturesWritesEntriesOnceToTheStoredName) {
     // A list is created by its first picture.
     M::addRecord(beach, QStringLiteral("New"));
     EXPECT_EQ(read(QStringLiteral("categories/cat_New.lst")), beach.toUtf8() + empty13 + "\n");
+}
+
+TEST_F(CategoryStore, PicturesWhoseNamesTheHandOverCannotCarryAreRefused) {
+    load("Sea{}1{}0{}{}{}0{}{}{}{}{}\n");
+    const QString folder = dir_.path() + QStringLiteral("/scan");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    picture(QStringLiteral("scan/sea.jpg"));
+    picture(QStringLiteral("scan/two\rlines.jpg"));
+    // A name in Latin-1, as older systems wrote them: not UTF-8.
+    const QByteArray latin1 = QFile::encodeName(folder) + "/\xe9t\xe9.jpg";
+    const int fd = ::open(latin1.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "jpeg", 4), 4);
+    ::close(fd);
+
+    // As the category scan meets them.
+    const fw::FolderItemPtr scanned = fw::FolderItem::fromPath(folder);
+    ASSERT_EQ(scanned->Count(), 3);
+    for (int n = 1; n <= scanned->Count(); ++n) {
+        M::addRecord(scanned->Item(n)->AbsolutePath(), QStringLiteral("Sea"));
+    }
+    EXPECT_EQ(read(QStringLiteral("categories/cat_Sea.lst")),
+              (folder + QStringLiteral("/sea.jpg")).toUtf8() + QByteArray("{}").repeated(13) +
+                  "\n");
+    ASSERT_EQ(debug_.size(), 2) << debug_.join(u'|').toStdString();
+    for (const QString& line : debug_) {
+        EXPECT_EQ(line, QStringLiteral("Skipped a picture whose name cannot be handed over, in: ") +
+                            folder + QLatin1Char('/'));
+    }
 }
 
 TEST_F(CategoryStore, KeywordsFilePicturesIntoCategoriesOfTheirOwn) {

@@ -444,11 +444,21 @@ TEST_F(SettingsStore, DamagedFileIsKeptAsideAndReplacedFromTheValuesReadSoFar) {
         throw fw::RuntimeException(QStringLiteral("no screens"));
     };
     frmSkyloom()->cboLogMax()->setText(QString());
-    M::loadSettings();
+    QStringList told;
+    QByteArray fileWhenTold;
+    {
+        const fw::ScopedMessageSink sink([&](const fw::Message& m) {
+            told << m.text;
+            fileWhenTold = bytes();
+            return true;
+        });
+        M::loadSettings();
+    }
 
-    ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages()[0].text,
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0],
               QStringLiteral("Settings file was damaged, a new version has been created (LS)"));
+    EXPECT_NE(fileWhenTold, damaged) << "told before the new version was written";
     EXPECT_EQ(fw::readWholeFile(path() + QStringLiteral(".damaged")), damaged);
     EXPECT_TRUE(frmPreferences()->chkChangeStartUp()->Value()); // line 1 was read
     EXPECT_FALSE(frmSkyloom()->chkZiV1()->Value());             // line 21 was not
@@ -465,10 +475,9 @@ TEST_F(SettingsStore, FileThatCannotBeOpenedTakesTheDamagedPath) {
     QDir().mkpath(path()); // a folder where the file should be
     frmSkyloom()->cboLogMax()->setText(QString());
     M::loadSettings();
-    ASSERT_EQ(messages.messages().size(), 2u);
+    // Nothing could be written in its place: no new version is claimed.
+    ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text,
-              QStringLiteral("Settings file was damaged, a new version has been created (LS)"));
-    EXPECT_EQ(messages.messages()[1].text,
               QStringLiteral("An error occurred whilst attempting to save your settings"));
     EXPECT_EQ(frmSkyloom()->cboLogMax()->Text(), QStringLiteral("100"));
 }

@@ -1,0 +1,15 @@
+#include "main/categories/handovername.h"
+
+namespace skyloom::categories {
+
+bool handOverCarries(const QString& path) {
+    return !path.contains(u'\n') && !path.contains(u'\r') &&
+           !path.contains(QChar::ReplacementCharacter);
+}
+
+QString folderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+} // namespace skyloom::categories
