@@ -20,6 +20,10 @@ FolderItemPtr SpecialFolder::Desktop() {
     return FolderItem::fromPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
 }
 
+FolderItemPtr SpecialFolder::Pictures() {
+    return FolderItem::fromPath(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+}
+
 FolderItemPtr SpecialFolder::Temporary() {
     return FolderItem::fromPath(QDir::tempPath());
 }

@@ -10,6 +10,8 @@ struct SpecialFolder {
     // missing.
     static FolderItemPtr Documents();
     static FolderItemPtr Desktop();
+    // The user's Pictures folder (XDG user folders); it may not exist.
+    static FolderItemPtr Pictures();
     // The folder for temporary files ($TMPDIR or /tmp).
     static FolderItemPtr Temporary();
     // The folder of the running program itself.

@@ -5,6 +5,7 @@
 #include "platform/http.h"
 #include "platform/messagebox.h"
 #include "platform/strings.h"
+#include "processor/formats/remotepicture.h"
 #include "processor/module1.h"
 #include "processor/picturelimits.h"
 #include "processor/settingsreader.h"
@@ -16,6 +17,9 @@
 #include <utility>
 
 namespace slproc {
+
+static_assert(formats::kMaxRemotePictureBytes >= kMaxPicturePixels * 4,
+              "a remote picture at the pixel limit must fit the download limit");
 
 QString downloadUrl(const QString& reference) {
     const qsizetype at = reference.indexOf(QStringLiteral("{|}"));
@@ -68,7 +72,8 @@ fw::FolderItemPtr downloadFlickrImage(const QString& reference, int n) {
         if (takeFetched(reference, n, file->path())) {
             return file;
         }
-        fw::httpGetFile(url, file->path(), downloadTimeoutSeconds(), kMaxPictureFileBytes);
+        fw::httpGetFile(url, file->path(), downloadTimeoutSeconds(),
+                        formats::kMaxRemotePictureBytes);
         return file;
     } catch (const fw::RuntimeException&) {
         fw::MsgBox(QStringLiteral("Flickr: Couldn't download photo, please try again later."));
@@ -95,7 +100,7 @@ void fetchRemotePictures() {
                                  QStringLiteral("-0");
             fetched()[n] = {reference, path};
             fw::httpGetFile(downloadUrl(reference), path, downloadTimeoutSeconds(),
-                            kMaxPictureFileBytes);
+                            formats::kMaxRemotePictureBytes);
         }
     } catch (const fw::RuntimeException&) {
         // Met again, and told, when the pass downloads under the lock.

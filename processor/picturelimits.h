@@ -16,9 +16,6 @@ namespace slproc {
 
 inline constexpr int kMaxPictureSide = 32767;
 inline constexpr long long kMaxPicturePixels = 1LL << 27;
-// The largest picture file fetched from the network: four bytes a pixel at the pixel limit,
-// as an uncompressed file holds them, with room for its metadata.
-inline constexpr long long kMaxPictureFileBytes = kMaxPicturePixels * 4 + (64LL << 20);
 
 // Whether a picture of width x height may be made: both sides 1 to kMaxPictureSide and the
 // area at most kMaxPicturePixels.

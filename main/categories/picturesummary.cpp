@@ -1,6 +1,8 @@
 #include "main/categories/picturesummary.h"
 
 #include "main/metadata/imagemetadata.h"
+#include "main/metadata/iptcdata.h"
+#include "main/metadata/xml.h"
 #include "main/state/module1.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/thread.h"
@@ -20,7 +22,53 @@ QString withoutSeparators(QString text) {
     return text;
 }
 
+void collectSubjects(const metadata::xml::Node& node, bool inSubject, QStringList& items) {
+    using metadata::xml::Node;
+    if (node.kind != Node::Kind::Element) {
+        return;
+    }
+    if (inSubject && node.localName() == "li") {
+        QString item;
+        for (const auto& child : node.children) {
+            if (child->kind == Node::Kind::Text) {
+                item += QString::fromStdString(child->value);
+            }
+        }
+        items.append(item);
+        return;
+    }
+    const bool subject = inSubject || (node.prefix() == "dc" && node.localName() == "subject");
+    for (const auto& child : node.children) {
+        collectSubjects(*child, subject, items);
+    }
+}
+
 } // namespace
+
+QString pictureKeywords(const QString& windows, const QStringList& iptc, const QStringList& xmp,
+                        const QString& delimiter) {
+    if (!windows.trimmed().isEmpty()) {
+        return windows;
+    }
+    QStringList all;
+    for (const QStringList* list : {&iptc, &xmp}) {
+        for (const QString& item : *list) {
+            const QString word = item.trimmed();
+            if (!word.isEmpty() && !all.contains(word, Qt::CaseInsensitive)) {
+                all.append(word);
+            }
+        }
+    }
+    return all.join(delimiter);
+}
+
+QStringList xmpSubjects(const metadata::xml::Document& packet) {
+    QStringList items;
+    for (const auto& node : packet.nodes()) {
+        collectSubjects(*node, false, items);
+    }
+    return items;
+}
 
 QString removeinvalidCharacters(const QString& text) {
     QString kept;
@@ -69,6 +117,20 @@ QString getXMPData(const QString& path) {
             }
             fw::yieldThread();
         }
+    }
+    // Pictures tagged on other systems carry their keywords as IPTC keywords or XMP subjects.
+    if (keywords.trimmed().isEmpty()) {
+        QStringList iptc;
+        if (reader->IPTCData) {
+            if (const TagValues* words = reader->IPTCData->Keywords()) {
+                for (const TagValue& word : *words) {
+                    iptc.append(QString::fromStdString(metadata::toText(word)));
+                }
+            }
+        }
+        const QStringList xmp = reader->XMP ? xmpSubjects(*reader->XMP) : QStringList();
+        keywords = withoutSeparators(removeinvalidCharacters(
+            pictureKeywords(keywords, iptc, xmp, frmPreferences()->txtMetaDelimiter()->Text())));
     }
     QString summary = QStringLiteral("Subject=") + subject.trimmed() + QStringLiteral("|") +
                       QStringLiteral("Keywords=") + keywords.trimmed() + QStringLiteral("|") +

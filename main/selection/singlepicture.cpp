@@ -7,7 +7,7 @@
 #include "main/selection/selectionrules.h"
 #include "platform/folderitem.h"
 #include "platform/http.h"
-#include "processor/picturelimits.h"
+#include "processor/formats/remotepicture.h"
 
 namespace skyloom::selection {
 
@@ -58,7 +58,7 @@ QString downloadToFile(const QString& address, const QString& target, int timeou
         file->Delete();
     }
     const fw::HttpResult result =
-        fw::httpGetFile(address, file->path(), timeoutSeconds, slproc::kMaxPictureFileBytes);
+        fw::httpGetFile(address, file->path(), timeoutSeconds, formats::kMaxRemotePictureBytes);
     return result.ok ? file->path() : QString();
 }
 

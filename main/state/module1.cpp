@@ -3,11 +3,28 @@
 #include "platform/specialfolder.h"
 #include "platform/strings.h"
 
+#include <QFileInfo>
+
 namespace skyloom::Module1 {
 
-QString desktopFolderPath() {
-    const fw::FolderItemPtr desktop = fw::SpecialFolder::Desktop();
-    return desktop ? desktop->AbsolutePath() : QString();
+QString chooserStartFolder(const QString& desktop, const QString& pictures, const QString& home,
+                           const std::function<bool(const QString&)>& isFolder) {
+    for (const QString& folder : {desktop, pictures}) {
+        if (!folder.isEmpty() && isFolder(folder)) {
+            return folder;
+        }
+    }
+    return home;
+}
+
+QString startFolderPath() {
+    const auto pathOf = [](const fw::FolderItemPtr& item) {
+        return item ? item->AbsolutePath() : QString();
+    };
+    return chooserStartFolder(pathOf(fw::SpecialFolder::Desktop()),
+                              pathOf(fw::SpecialFolder::Pictures()),
+                              pathOf(fw::SpecialFolder::Home()),
+                              [](const QString& path) { return QFileInfo(path).isDir(); });
 }
 
 bool Bool(const QString& text) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -33,8 +34,12 @@ namespace skyloom::Module1 {
 constexpr int kSlots = formats::kMonitorCount + 1;
 template <typename T> using PerMonitor = std::array<T, kSlots>;
 
-// The Desktop folder's absolute path at program start (the choosers' first location).
-QString desktopFolderPath();
+// Where a folder chooser first opens: the first of the desktop, pictures and home folders that
+// isFolder finds (a fresh home often has no Desktop), else home.
+QString chooserStartFolder(const QString& desktop, const QString& pictures, const QString& home,
+                           const std::function<bool(const QString&)>& isFolder);
+// chooserStartFolder for the account's XDG user folders, as an absolute path.
+QString startFolderPath();
 
 // --- Desktop geometry, filled by the screen survey -----------------------------------------
 inline int MonitorCount = 0;
@@ -115,7 +120,7 @@ inline std::shared_ptr<ImageMetaData> tagwell;
 // The folder that holds the data folder "Skyloom" (the user's Documents folder); nil until the
 // application's open handler sets it.
 inline fw::FolderItemPtr preferenceLocation;
-inline QString previousFolderPath = desktopFolderPath();
+inline QString previousFolderPath = startFolderPath();
 // Folder of the application last chosen in "Open with..." (settings line 48).
 inline QString imageBrowsePath;
 // Accepted picture extensions; the application's open handler replaces the whole list.

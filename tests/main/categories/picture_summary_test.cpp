@@ -48,6 +48,27 @@ protected:
     fixtures::Folder folder_;
 };
 
+TEST(PictureKeywords, WindowsFirstElseIptcThenXmpWithoutRepeats) {
+    struct Case {
+        const char* name;
+        QString windows;
+        QStringList iptc;
+        QStringList xmp;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"windows wins", "k1;k2", {"lake"}, {"river"}, "k1;k2"},
+        {"blank windows", "  ", {"lake", "hill"}, {}, "lake;hill"},
+        {"xmp only", "", {}, {"river", "sea"}, "river;sea"},
+        {"both, no repeats", "", {"Lake", " hill "}, {"lake", "sky", ""}, "Lake;hill;sky"},
+        {"none", "", {}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(M::pictureKeywords(c.windows, c.iptc, c.xmp, QStringLiteral(";")), c.expected);
+    }
+}
+
 TEST_F(PictureSummary, HoldsTheWindowsTagsSizeAndDateTaken) {
     const QString file = picture("s.jpg", "120x80",
                                  {"-XPTitle= Title ", "-XPComment=Cmt", "-XPKeywords=k1;k2",

@@ -1,6 +1,10 @@
-// The module state's start values and its two small functions.
+// The module state's start values and its small functions.
 #include "main/state/module1.h"
 #include "tests/support/printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -54,8 +58,50 @@ TEST(Module1, PerMonitorArraysHoldElevenElementsAndNoTwelfth) {
     EXPECT_THROW((void)M::lastPapers.at(11), std::out_of_range);
 }
 
-TEST(Module1, ChoosersFirstOpenAtTheDesktop) {
+TEST(Module1, ChoosersStartAtTheFirstFolderThatExists) {
+    struct Case {
+        const char* name;
+        QString desktop;
+        QString pictures;
+        QStringList existing;
+        QString expected;
+    };
+    const QString home = QStringLiteral("/home/u");
+    const QString desktop = QStringLiteral("/home/u/Desktop");
+    const QString pictures = QStringLiteral("/home/u/Pictures");
+    const Case cases[] = {
+        {"both", desktop, pictures, {desktop, pictures, home}, desktop},
+        {"no desktop", desktop, pictures, {pictures, home}, pictures},
+        {"fresh home", desktop, pictures, {home}, home},
+        {"desktop unknown", QString(), pictures, {pictures, home}, pictures},
+        {"desktop is home", home, pictures, {home}, home},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(M::chooserStartFolder(c.desktop, c.pictures, home,
+                                        [&](const QString& p) { return c.existing.contains(p); }),
+                  c.expected);
+    }
+}
+
+// The account's own folders, read afresh: a new home has neither Desktop nor Pictures.
+TEST(Module1, ChoosersStartInTheAccountsFolders) {
     ASSERT_FALSE(M::previousFolderPath.isEmpty());
-    EXPECT_TRUE(M::previousFolderPath.startsWith(QLatin1Char('/')));
-    EXPECT_EQ(M::previousFolderPath, M::desktopFolderPath());
+    EXPECT_EQ(M::previousFolderPath, M::startFolderPath());
+
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+    const auto start = [] {
+        return QDir::cleanPath(M::startFolderPath());
+    };
+    EXPECT_EQ(start(), home.path());
+    ASSERT_TRUE(QDir(home.path()).mkdir("Pictures"));
+    EXPECT_EQ(start(), home.filePath("Pictures"));
+    ASSERT_TRUE(QDir(home.path()).mkdir("Desktop"));
+    EXPECT_EQ(start(), home.filePath("Desktop"));
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
 }

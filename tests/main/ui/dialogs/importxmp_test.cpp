@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -186,6 +187,39 @@ TEST_F(ImportXMP, FilesTaggedPicturesByKeywordsTheRestInGeneralAndNothingTwice) 
         EXPECT_EQ(readData(files[i]), before[i]) << files[i].toStdString();
     }
     EXPECT_TRUE(messageTexts().isEmpty());
+}
+
+// Tools on Linux write IPTC keywords and XMP subjects, not the Windows tags; the Windows tags
+// still come first where a picture has both.
+TEST_F(ImportXMP, IptcKeywordsAndXmpSubjectsFileTheirPictures) {
+    if (QStandardPaths::findExecutable(u"exiftool"_s).isEmpty()) {
+        GTEST_SKIP() << "exiftool is not installed (scripts/setup.sh installs it)";
+    }
+    const QString iptc =
+        picture(u"iptc.jpg"_s, {u"-IPTC:Keywords=lake"_s, u"-IPTC:Keywords=hill"_s});
+    const QString xmp =
+        picture(u"xmp.jpg"_s, {u"-XMP-dc:Subject=river"_s, u"-XMP-dc:Subject=lake"_s});
+    const QString both =
+        picture(u"both.jpg"_s, {u"-XPKeywords=sunset"_s, u"-IPTC:Keywords=dusk"_s});
+    import(pictures.path(""));
+    EXPECT_TRUE(messageTexts().isEmpty());
+    EXPECT_EQ(categoryRows(), (QStringList{u"hill"_s, u"lake"_s, u"river"_s, u"sunset"_s}));
+    const auto listed = [&](const char* list) {
+        QStringList entries;
+        for (const QByteArray& line : readData(QString::fromLatin1(list)).split('\n')) {
+            if (!line.isEmpty()) {
+                entries << QString::fromUtf8(line.left(line.indexOf("{}")));
+            }
+        }
+        entries.sort();
+        return entries;
+    };
+    EXPECT_EQ(listed("categories/cat_lake.lst"), (QStringList{iptc, xmp}));
+    EXPECT_EQ(listed("categories/cat_hill.lst"), QStringList{iptc});
+    EXPECT_EQ(listed("categories/cat_river.lst"), QStringList{xmp});
+    EXPECT_EQ(listed("categories/cat_sunset.lst"), QStringList{both});
+    EXPECT_FALSE(dataFiles().contains(u"categories/cat_General.lst"_s));
+    EXPECT_FALSE(dataFiles().contains(u"categories/cat_dusk.lst"_s));
 }
 
 TEST_F(ImportXMP, AFailedEntryIsNamedAndTheImportGoesOn) {
