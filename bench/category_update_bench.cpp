@@ -2,8 +2,9 @@
 // each with its summary read, run as the category panel's update button runs it to the refilled
 // panel, against `find DIR -type f | wc -l` over the same folder, the two taken in turns in one
 // run. Prints the minimum and median of each, their ratio, and the longest time the interface
-// thread went without answering (the largest gap between two ticks of a 10 ms timer) during
-// the updates. Goals: 10,000 files in 2 s, 100,000 in 20 s, no gap over 100 ms.
+// thread went without answering (the largest gap between two ticks of a 10 ms timer) while the
+// thread scans and while the panel is refilled with the new list after it. Goals: 10,000 files
+// in 2 s, 100,000 in 20 s, no gap over 100 ms.
 // The folders are made in TMPDIR (/tmp unless set); making 110,000 files on a slow disk takes
 // minutes, TMPDIR=/dev/shm takes seconds.
 //   [TMPDIR=folder] build/bench/category_update_bench [runs, 3 unless given] [file counts,
@@ -38,7 +39,8 @@ namespace M = skyloom::Module1;
 
 struct Figures {
     std::vector<double> seconds;
-    double longestGapMs = 0;
+    double scanGapMs = 0;   // longest gap while the thread scans
+    double refillGapMs = 0; // longest gap after it, while the queue's actions run
 };
 
 double minimum(std::vector<double> v) {
@@ -65,19 +67,24 @@ void makeFolder(const QString& folder, int files) {
     }
 }
 
-// One update of the category to its refilled panel; seconds, and the longest gap between
-// ticks of the interface thread's 10 ms timer.
-double updateOnce(const QString& category, double& longestGapMs) {
+// One update of the category to its refilled panel, in seconds; the longest gaps between ticks
+// of the interface thread's 10 ms timer go into figures.
+double updateOnce(const QString& category, Figures& figures) {
     QElapsedTimer clock;
     qint64 lastTick = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        longestGapMs = std::max(longestGapMs, double(now - lastTick) / 1e6);
+        const double gap = double(now - lastTick) / 1e6;
+        double& longest = M::catThread->State() != fw::Thread::NotRunning ? figures.scanGapMs
+                                                                          : figures.refillGapMs;
+        longest = std::max(longest, gap);
         lastTick = now;
     });
     M::threadProcess.clear();
+    // None selected: the panel is refilled with the updated category, not the one shown last.
+    skyloom::frmSkyloom()->lstCategories()->setListIndex(-1);
     M::catUpdate = category;
     clock.start();
     ticker.start(10);
@@ -86,6 +93,12 @@ double updateOnce(const QString& category, double& longestGapMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    // One more tick, so that a gap made by the last action is counted.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 30) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     ticker.stop();
     return seconds;
 }
@@ -152,7 +165,7 @@ int main(int argc, char** argv) {
         Figures update;
         Figures find;
         for (int run = 0; run < runs; ++run) {
-            update.seconds.push_back(updateOnce(category, update.longestGapMs));
+            update.seconds.push_back(updateOnce(category, update));
             find.seconds.push_back(findOnce(folder));
         }
         const QString listed = QString::fromUtf8([&] {
@@ -161,10 +174,12 @@ int main(int argc, char** argv) {
             f.open(QIODevice::ReadOnly);
             return f.readAll();
         }());
-        std::printf("category update, %6d files       %10.3f %10.3f  (%lld listed, longest "
-                    "interface gap %.0f ms)\n",
-                    files, minimum(update.seconds), median(update.seconds),
-                    static_cast<long long>(listed.count(u'\n')), update.longestGapMs);
+        std::printf("category update, %6d files       %10.3f %10.3f  (%lld listed)\n", files,
+                    minimum(update.seconds), median(update.seconds),
+                    static_cast<long long>(listed.count(u'\n')));
+        std::printf("  longest interface gap: %.0f ms while scanning, %.0f ms while the panel is "
+                    "refilled\n",
+                    update.scanGapMs, update.refillGapMs);
         std::printf("find DIR -type f | wc -l, %6d   %10.3f %10.3f\n", files, minimum(find.seconds),
                     median(find.seconds));
         std::printf("ratio (median)                     %21.1f\n",
