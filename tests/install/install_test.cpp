@@ -128,8 +128,9 @@ TEST(Install, TheInstalledProgramsChangeTheDesktop) {
     program.start(prefix.filePath(QStringLiteral("bin/skyloom")), {});
     ASSERT_TRUE(program.waitForStarted(10000));
     const QString log = data + QStringLiteral("wallpaper.log");
-    // The start-up change comes with the first tick of the countdown, a minute in.
-    for (QDeadlineTimer deadline(100000); lineCount(log) < 4 && !deadline.hasExpired();) {
+    // Without delay the start-up change comes at once, not with the countdown's first tick a
+    // minute in.
+    for (QDeadlineTimer deadline(30000); lineCount(log) < 4 && !deadline.hasExpired();) {
         QThread::msleep(100);
     }
     const bool running = program.state() == QProcess::Running;

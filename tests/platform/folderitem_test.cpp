@@ -3,9 +3,12 @@
 #include "platform/filewriter.h"
 #include "platform/folderitem.h"
 #include "platform/specialfolder.h"
+#include "platform/thread.h"
 
 #include "tests/support/xserver.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -85,6 +88,25 @@ TEST_F(Folder, ListingIsInByteOrderWithHiddenEntries) {
     EXPECT_FALSE(root_->Item(7));
     EXPECT_FALSE(root_->Item(1)->Visible());
     EXPECT_TRUE(root_->Item(2)->Visible());
+
+    // Read at once, the same names in the same order, also from a thread, whose listing is
+    // made aside while it gives way.
+    EXPECT_EQ(root_->Entries(), names(root_));
+    struct Lister : fw::Thread {
+        fw::FolderItemPtr folder;
+        QStringList entries;
+        ~Lister() override { Kill(); }
+        void Event_Run() override { entries = folder->Entries(); }
+    } lister;
+    lister.folder = root_;
+    lister.Run();
+    for (QDeadlineTimer deadline(10000);
+         lister.State() != fw::Thread::NotRunning && !deadline.hasExpired();) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_EQ(lister.entries, names(root_));
+    EXPECT_TRUE(root_->Child("b")->Entries().isEmpty());
+    EXPECT_TRUE(root_->Child("none")->Entries().isEmpty());
 
     // A new Count sees what changed since.
     ASSERT_TRUE(root_->Child("a")->Delete());

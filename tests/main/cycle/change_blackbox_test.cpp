@@ -86,11 +86,12 @@ TEST(ChangeBlackBox, StartUpChangeSetsTheRootWindowAndLogsOnce) {
     program.start(kProgram, {});
     ASSERT_TRUE(program.waitForStarted(10000));
 
-    // The start-up change comes with the first tick of the countdown, a minute in.
+    // Without delay the start-up change comes at once, not with the countdown's first tick a
+    // minute in.
     const auto lines = [&] {
         return logLines(data(QStringLiteral("wallpaper.log")));
     };
-    EXPECT_TRUE(testsupport::waitFor([&] { return lines() >= 4; }, 100000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return lines() >= 4; }, 30000));
     // A second pass, were one wrongly started, would log too.
     EXPECT_FALSE(testsupport::waitFor([&] { return lines() > 4; }, 1500));
     const QByteArray after = runTool(QStringLiteral("xwd"), {"-root", "-silent"}, x->display());
