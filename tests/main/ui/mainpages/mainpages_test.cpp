@@ -14,9 +14,11 @@
 
 #include "tests/support/printers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -322,6 +324,16 @@ TEST_F(MainPages, ARowDraggedIntoAGroupingIsSavedWithTheDragsLineEnd) {
     EXPECT_EQ(pictures->ListCount(), 0);
     ASSERT_EQ(grouping->ListCount(), 1);
     EXPECT_EQ(grouping->Cell(0, 0), QStringLiteral("/p/Beach.jpg\n"));
+    // It is drawn one line high, as a row without a line end.
+    grouping->AddRow({QStringLiteral("/p/Plain.jpg"), QStringLiteral("Plain.jpg")});
+    w->TabPanel1()->setValue(MainWindow::kGroupings);
+    w->Show();
+    QCoreApplication::processEvents();
+    QTreeWidget* tree = grouping->tree();
+    EXPECT_EQ(tree->visualItemRect(tree->topLevelItem(0)).height(),
+              tree->visualItemRect(tree->topLevelItem(1)).height());
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("/p/Beach.jpg"));
+    grouping->RemoveRow(1);
     grouping->DropObject(fw::DragItem{}, 2); // no text: nothing
     EXPECT_EQ(grouping->ListCount(), 1);
 
