@@ -4,6 +4,7 @@
 #include "main/ui/status/smallstatefiles.h"
 #include "main/ui/status/thumbnails.h"
 #include "platform/filewriter.h"
+#include "platform/menu.h"
 #include "statusfixture.h"
 
 #include <QApplication>
@@ -161,6 +162,9 @@ TEST_F(StatusTest, PreviewWindowLayoutAndPlace) {
 
     EXPECT_EQ(skyloom::previewPlace(QRect(100, 50, 656, 535), 164), QPoint(766, 235));
     skyloom::MainWindow* main = frmSkyloom();
+    auto bar = std::make_shared<fw::MenuItem>();
+    bar->Append(QStringLiteral("Options"));
+    main->setMenuBar(bar); // as the program gives it
     main->Show();
     main->setLeft(100);
     main->setTop(50);
@@ -169,7 +173,11 @@ TEST_F(StatusTest, PreviewWindowLayoutAndPlace) {
     ASSERT_EQ(QRect(main->Left(), main->Top(), main->Width(), main->Height()),
               QRect(100, 50, 656, 535));
     EXPECT_EQ(window->Left(), 766);
-    EXPECT_EQ(window->Top(), 235);
+    // Centred on the main window with its menu bar, which lies above Top.
+    const int menuBar = main->geometry().height() - main->Height();
+    ASSERT_GT(menuBar, 0);
+    EXPECT_EQ(main->geometry().top(), 50 - menuBar);
+    EXPECT_EQ(window->Top(), int(50 - menuBar + (535 + menuBar) / 2.0 - 164 / 2.0));
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), main);
 
