@@ -6,6 +6,7 @@
 #include "platform/filewriter.h"
 #include "platform/menu.h"
 #include "statusfixture.h"
+#include "tests/support/httpserver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -145,6 +146,35 @@ TEST_F(Preview, WhatCannotBeOpenedIsToldAndChangesNothingElse) {
     rows({text}, 0);
     M::previewSelected();
     EXPECT_FALSE(frmPreview()->Visible());
+}
+
+TEST_F(Preview, AWebPictureIsDownloadedIntoTheDataFolderFirst) {
+    QFile served(data.picture(QStringLiteral("web.png"), 120, 60));
+    ASSERT_TRUE(served.open(QIODevice::ReadOnly));
+    const QByteArray png = served.readAll();
+    testsupport::HttpServer server;
+    server.answer("/photo.jpg", 200, png);
+    server.answer("/gone.jpg", 404, "");
+
+    rows({server.url(QStringLiteral("/photo.jpg"))}, 0);
+    M::previewSelected();
+    EXPECT_EQ(server.paths(), QList<QByteArray>{"/photo.jpg"});
+    EXPECT_EQ(data.bytes(QStringLiteral("flickrpreview.jpg")), png);
+    ASSERT_TRUE(frmPreview()->imgCatPic()->Backdrop());
+    EXPECT_EQ(frmPreview()->imgCatPic()->Backdrop()->Width(), 298);
+    EXPECT_TRUE(details().startsWith(QStringLiteral("120 x 60\n")));
+    EXPECT_TRUE(status().isEmpty()); // "Downloading Photo..." only while it downloads
+
+    // A failed download is told, with the service message while errors are shown.
+    skyloom::frmPreferences()->chkDisplayError()->setValue(true);
+    rows({server.url(QStringLiteral("/gone.jpg"))}, 0);
+    M::previewSelected();
+    EXPECT_EQ(details(), QStringLiteral("Error opening image - cannot locate."));
+    ASSERT_FALSE(messages.messages().empty());
+    EXPECT_EQ(messages.messages().back().text,
+              QStringLiteral("Couldn't download photo, please try again later. Service may be "
+                             "under maintenance"));
+    EXPECT_EQ(data.bytes(QStringLiteral("flickrpreview.jpg")), QByteArray("<missing>"));
 }
 
 TEST_F(StatusTest, PreviewWindowLayoutAndPlace) {
