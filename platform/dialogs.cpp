@@ -80,15 +80,29 @@ QString SelectFolder(const QString& prompt, const QString& start, const QString&
     return folder;
 }
 
-QString GetOpenFile(const QString& prompt, const QString& filter, const QString& start) {
+QString GetOpenFile(const QString& prompt, const QString& filter, const QString& start,
+                    const QString& actionCaption) {
     if (DialogSink* sink = dialogSink()) {
+        if (!actionCaption.isEmpty()) {
+            return sink->openFileAs(prompt, filter, start, actionCaption);
+        }
         return start.isEmpty() ? sink->openFile(prompt, filter)
                                : sink->openFileIn(prompt, filter, start);
     }
     if (!displayAvailable()) {
         return {};
     }
-    return QFileDialog::getOpenFileName(nullptr, prompt, start, filter);
+    if (actionCaption.isEmpty()) {
+        return QFileDialog::getOpenFileName(nullptr, prompt, start, filter);
+    }
+    // getOpenFileName's dialog, with the action button's caption
+    QFileDialog dialog(nullptr, prompt, start, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setLabelText(QFileDialog::Accept, actionCaption);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        return dialog.selectedFiles().constFirst();
+    }
+    return {};
 }
 
 std::optional<QColor> RecordingDialogSink::selectColor(const QString& prompt, const QColor&) {
@@ -122,6 +136,12 @@ QString RecordingDialogSink::openFileIn(const QString& prompt, const QString& fi
                                         const QString& start) {
     starts << start;
     return openFile(prompt, filter);
+}
+
+QString RecordingDialogSink::openFileAs(const QString& prompt, const QString& filter,
+                                        const QString& start, const QString& actionCaption) {
+    fileCaptions << actionCaption;
+    return start.isEmpty() ? openFile(prompt, filter) : openFileIn(prompt, filter, start);
 }
 
 MenuItem* RecordingDialogSink::popup(MenuItem& menu) {

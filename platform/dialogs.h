@@ -46,6 +46,13 @@ public:
         (void)start;
         return openFile(prompt, filter);
     }
+    // An open-file dialog whose action button reads actionCaption; by default answered as
+    // openFile, or openFileIn when it starts in a folder.
+    virtual QString openFileAs(const QString& prompt, const QString& filter, const QString& start,
+                               const QString& actionCaption) {
+        (void)actionCaption;
+        return start.isEmpty() ? openFile(prompt, filter) : openFileIn(prompt, filter, start);
+    }
     // The item chosen among menu's children (or deeper), nullptr for none.
     virtual MenuItem* popup(MenuItem& menu) {
         (void)menu;
@@ -68,6 +75,7 @@ public:
     QStringList starts;         // the start folder of each open-file dialog that gave one
     QStringList folderStarts;   // the start folder of each folder chooser ("" for none)
     QStringList folderCaptions; // the action button caption of each folder chooser
+    QStringList fileCaptions;   // the action button caption of each open-file dialog given one
 
     std::optional<QColor> selectColor(const QString& prompt, const QColor& start) override;
     QString selectFolder(const QString& prompt, const QString& start) override;
@@ -75,6 +83,8 @@ public:
                            const QString& actionCaption) override;
     QString openFile(const QString& prompt, const QString& filter) override;
     QString openFileIn(const QString& prompt, const QString& filter, const QString& start) override;
+    QString openFileAs(const QString& prompt, const QString& filter, const QString& start,
+                       const QString& actionCaption) override;
     MenuItem* popup(MenuItem& menu) override;
     void showModal(Window& window) override;
 };
@@ -91,8 +101,9 @@ std::optional<QColor> SelectColor(const QString& prompt, const QColor& start);
 QString SelectFolder(const QString& prompt = {}, const QString& start = {},
                      const QString& actionCaption = {});
 // An absolute file path, or "" when cancelled. filter as Qt writes it: "Pictures (*.jpg *.png)".
-// start: the folder (or a file in it) the dialog opens in; "" for Qt's choice.
+// start: the folder (or a file in it) the dialog opens in; "" for Qt's choice. actionCaption:
+// its action button ("" for the platform's own).
 QString GetOpenFile(const QString& prompt = {}, const QString& filter = {},
-                    const QString& start = {});
+                    const QString& start = {}, const QString& actionCaption = {});
 
 } // namespace fw

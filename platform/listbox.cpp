@@ -19,8 +19,28 @@
 namespace fw {
 
 namespace {
+
 constexpr int kTagRole = Qt::UserRole + 1;
+// A cell's text as given, kept where the shown text differs from it.
+constexpr int kCellTextRole = Qt::UserRole + 2;
+
+// A cell shows its text on one line, without the line ends it may end with (a dropped row's
+// text keeps the drag item's line end); Cell gives the text back as it was set.
+void putCellText(QTreeWidgetItem* item, int column, const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && (text.at(end - 1) == u'\n' || text.at(end - 1) == u'\r')) {
+        --end;
+    }
+    item->setText(column, text.left(end));
+    item->setData(column, kCellTextRole, end == text.size() ? QVariant() : QVariant(text));
 }
+
+QString cellText(const QTreeWidgetItem* item, int column) {
+    const QVariant kept = item->data(column, kCellTextRole);
+    return kept.isValid() ? kept.toString() : item->text(column);
+}
+
+} // namespace
 
 // The tree widget with the framework's dragging and dropping.
 class ListWidget : public QTreeWidget {
@@ -285,7 +305,7 @@ void ListBox::addItem(int index, const QStringList& cells) {
     ensureColumns(int(cells.size()));
     auto* item = new QTreeWidgetItem;
     for (int c = 0; c < int(cells.size()); ++c) {
-        item->setText(c, cells[c]);
+        putCellText(item, c, cells[c]);
     }
     tree()->insertTopLevelItem(index, item);
     lastIndex_ = index;
@@ -331,14 +351,14 @@ void ListBox::DeleteAllRows() {
 QString ListBox::Cell(int r, int column) const {
     QTreeWidgetItem* item = row(r);
     checkColumn(column);
-    return item->text(column);
+    return cellText(item, column);
 }
 
 void ListBox::setCell(int r, int column, const QString& text) {
     QTreeWidgetItem* item = row(r);
     checkColumn(column);
     ensureColumns(column + 1);
-    item->setText(column, text);
+    putCellText(item, column, text);
 }
 
 bool ListBox::CellBold(int r, int column) const {

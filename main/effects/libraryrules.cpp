@@ -51,8 +51,12 @@ QStringList listingRows(const QString& reply) {
         if (piece.trimmed().isEmpty()) {
             continue;
         }
-        const QString name = piece.size() > 2 ? piece.chopped(2) : QString();
-        if (isSafeOnlineName(name)) {
+        if (piece.size() < 2) {
+            continue;
+        }
+        // Two characters leave an empty name: a row all the same, which names no file.
+        const QString name = piece.chopped(2);
+        if (name.isEmpty() || isSafeOnlineName(name)) {
             rows << name;
         }
     }

@@ -22,8 +22,8 @@ bool isOneFileName(const QString& text);
 bool isSafeOnlineName(const QString& name);
 
 // The rows of a listing reply: its pieces between "||||", each without its last two characters
-// (the line end the service puts after a name); blank pieces and names that are not safe are
-// left out.
+// (the line end the service puts after a name); a piece of two characters gives an empty row.
+// Blank pieces, pieces of one character and names that are not safe are left out.
 QStringList listingRows(const QString& reply);
 // An online name as it lies on disk: every blank replaced by "%20", nothing else changed.
 QString diskName(const QString& onlineName);

@@ -335,7 +335,8 @@ void PreProcessProgress::processFiles(const QString& category, const QString& ex
         fw::yieldThread();
     }
 
-    fw::MsgBox(completionText(processed, notSaved, skippedCount));
+    fw::informationBox(completionText(processed, notSaved, skippedCount),
+                       QStringLiteral("Skyloom"));
 }
 
 } // namespace skyloom

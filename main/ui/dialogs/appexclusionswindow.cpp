@@ -64,7 +64,8 @@ void AppExclusionsWindow::lstAppExclusions_Change() {
 }
 
 void AppExclusionsWindow::PushButton1_Action() {
-    const QString chosen = fw::GetOpenFile(u"Select an application to exclude"_s);
+    const QString chosen =
+        fw::GetOpenFile(u"Select an application to exclude"_s, {}, {}, u"Select"_s);
     if (!chosen.isEmpty()) {
         txtAppPath()->setText(programName(chosen));
     }

@@ -20,14 +20,16 @@ ExclusionsWindow::ExclusionsWindow()
     setCloseButton(true);
     setMinimizeButton(false);
     setMaximizeButton(false);
+    setCentredOverActive(true); // over the preferences window, which opens it
 
+    // Save is first in the tab order, so it is made first; it overlaps no other control.
+    captioned(make_PushButton1({133, 232, 75, 22}), u"Save"_s);
     withText(make_StaticText1({11, 7, 318, 45}),
              u"Multi-monitor exclusions allow you to enter a list of filenames or partial "
              u"filenames that should be excluded as multi-monitor wallpapers."_s)
         ->setMultiline(true);
     captioned(make_GroupBox1({11, 64, 318, 156}), u"Exclusions"_s);
     ui::tahoma(make_lstExclusions({20, 86, 299, 122}, GroupBox1()));
-    captioned(make_PushButton1({133, 232, 75, 22}), u"Save"_s);
 
     PushButton1()->Action = [this] {
         PushButton1_Action();

@@ -17,6 +17,7 @@ void setUpNameDialogFrame(fw::Window& window) {
     window.setMinSize(64, 64);
     window.setMaxSize(32000, 32000);
     window.setWindowModality(Qt::ApplicationModal);
+    window.setCentredOverActive(true); // over its parent, the window in front when it opens
 }
 
 bool makeDataFile(const QString& name, const QString& extension, const QByteArray& bytes,

@@ -42,9 +42,10 @@ PreviewWindow::PreviewWindow() : fw::Window(kWidth, kHeight, u"Preview"_s) {
 }
 
 void PreviewWindow::showPreview(fw::Window& mainWindow) {
+    // Centred on the whole main window: its Top and Height leave out its menu bar.
+    const QRect whole = mainWindow.geometry();
     const QPoint place = previewPlace(
-        QRect(mainWindow.Left(), mainWindow.Top(), mainWindow.Width(), mainWindow.Height()),
-        Height());
+        QRect(mainWindow.Left(), whole.y(), mainWindow.Width(), whole.height()), Height());
     setLeft(place.x());
     setTop(place.y());
     Show();

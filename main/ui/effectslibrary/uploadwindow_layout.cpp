@@ -34,7 +34,8 @@ void UploadWindow::buildControls() {
     withText(make_StaticText6({13, 120, 165, 21}, GroupBox1()), u"Author name:"_s);
     systemFont(make_txtProfileAuthor({225, 125, 185, 22}, GroupBox1()));
     withText(make_StaticText2({13, 144, 165, 21}, GroupBox1()), u"Description:"_s);
-    tahoma(make_txtProfileDescription({13, 169, 200, 154}, GroupBox1()));
+    tahoma(make_txtProfileDescription({13, 169, 200, 154}, GroupBox1()))
+        ->setScrollbarVertical(true);
     auto* frame = make_Rectangle1({225, 169, 185, 154}, GroupBox1());
     frame->setFillColor(QColor(255, 255, 255));
     frame->setBorderColor(QColor(0, 0, 0));

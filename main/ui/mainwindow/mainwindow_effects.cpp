@@ -4,6 +4,8 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/mainwindow/pictures.h"
 
+#include <QPalette>
+
 using namespace Qt::StringLiterals;
 
 namespace skyloom {
@@ -17,7 +19,12 @@ namespace {
 fw::Label* slotNumber(fw::Label* label, const QString& text, bool opaque) {
     withText(label, text);
     ui::tahoma(label, 20)->setBold(true);
-    label->setTextColor(ui::rgb(0xFF8040));
+    const QColor orange = ui::rgb(0xFF8040);
+    label->setTextColor(orange);
+    // A slot stays disabled until its monitor is found; its number keeps its colour meanwhile.
+    QPalette palette = label->widget()->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, orange);
+    label->widget()->setPalette(palette);
     label->setOpaque(opaque);
     return label;
 }

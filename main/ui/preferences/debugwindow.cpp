@@ -55,8 +55,7 @@ QStringList DebugWindow::rows() const {
 void DebugWindow::PushButton1_Action() {
     const QStringList lines = rows();
     if (lines.isEmpty()) {
-        fw::MsgBox(u"Debug log is empty"_s);
-        return;
+        fw::MsgBox(u"Debug log is empty"_s); // and the export still writes the empty file
     }
     const QString name = QString::fromLatin1(kDebugLogFileName);
     const fw::FolderItemPtr desktop = fw::SpecialFolder::Desktop();

@@ -25,8 +25,9 @@ public:
     bool Event_CancelClose(bool appQuitting) override;
 
     // "Export": the rows into skyloom-debug.log on the Desktop, replacing an earlier export
-    // whole. An empty list says "Debug log is empty" and writes nothing; a file that cannot be
-    // written says "The debug log could not be exported to <path>" and leaves the earlier one.
+    // whole. An empty list says "Debug log is empty", then writes the empty file; a file that
+    // cannot be written says "The debug log could not be exported to <path>" and leaves the earlier
+    // one.
     void PushButton1_Action();
 
     QStringList rows() const;

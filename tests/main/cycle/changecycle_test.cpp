@@ -263,6 +263,30 @@ TEST_F(ChangeCycle, ProcessorThatCannotStartIsReportedAndRetriedOnceThenAtTheInt
     EXPECT_EQ(M::attemptCount, 0);
 }
 
+TEST_F(ChangeCycle, InSecondsTheEarlyRetryWaitsOneInterval) {
+    setProcessorFolder(data.outside(QStringLiteral("pictures")));
+    skyloom::frmPreferences()->btnChangeTimer()->setCaption(QStringLiteral("S"));
+    struct Case {
+        const char* interval;
+        QString field; // the interval field afterwards
+        int period;
+    };
+    for (const Case& c : {Case{"20", "20", 20000}, Case{"5", "15", 15000},
+                          Case{"9999999999", "9999999999", 10000}}) {
+        SCOPED_TRACE(c.interval);
+        M::attemptCount = 0;
+        tick()->setPeriod(60000);
+        skyloom::frmPreferences()->txtChangeEvery()->setText(QString::fromLatin1(c.interval));
+        EXPECT_EQ(runChangeCycle(nullptr), Outcome::Failed);
+        EXPECT_EQ(M::attemptCount, 1);
+        EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 1);
+        EXPECT_EQ(tick()->Period(), c.period);
+        EXPECT_TRUE(tick()->Enabled());
+        EXPECT_EQ(skyloom::frmPreferences()->txtChangeEvery()->Text(), c.field);
+        EXPECT_EQ(status(), kLaunchFailedText); // the failure's text stays on show
+    }
+}
+
 TEST_F(ChangeCycle, UnwritableHandOverStartsNoProcessor) {
     QDir(data.path(QStringLiteral("process"))).removeRecursively();
     QFile blocker(data.path(QStringLiteral("process")));

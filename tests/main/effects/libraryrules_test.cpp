@@ -33,7 +33,7 @@ TEST(LibraryRules, ListingRowsDropTheLineEndAndSkipBlankAndUnsafeNames) {
     const Case cases[] = {
         {"two names", u"Sunset\r\n||||Soft Glow\r\n||||"_s, {u"Sunset"_s, u"Soft Glow"_s}},
         {"blank pieces", u"  ||||\r\n||||Mist\r\n|||| \t "_s, {u"Mist"_s}},
-        {"two characters leave no name", u"ab||||Dawn\r\n"_s, {u"Dawn"_s}},
+        {"two characters leave an empty row", u"ab||||Dawn\r\n"_s, {u""_s, u"Dawn"_s}},
         {"one character", u"x"_s, {}},
         {"only the last two characters go", u"Blue  \r\n"_s, {u"Blue  "_s}},
         {"names that would leave the folder",

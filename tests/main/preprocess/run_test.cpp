@@ -161,6 +161,8 @@ TEST_F(Run, ExportsEachWritablePictureAndCountsTheOthers) {
 
     EXPECT_EQ(texts(), QStringList{"Pre-Processing has been completed - 4 images processed\n"
                                    "Images not saved: 1\nImages skipped: 1"});
+    EXPECT_TRUE(messages.messages().back().informationIcon);
+    EXPECT_EQ(messages.messages().back().title, QStringLiteral("Skyloom"));
     EXPECT_EQ(widths, (std::vector<int>{110, 110, 220, 220, 329, 329, 549, 549}));
     EXPECT_EQ(QDir(home.filePath("out")).entryList(QDir::Files),
               (QStringList{"a.jpg", "b.JPEG", "c.png"}));

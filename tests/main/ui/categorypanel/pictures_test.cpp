@@ -220,6 +220,49 @@ TEST_F(Pictures, LogCommandsUseTheHistoryRow) {
     EXPECT_FALSE(QFile::exists(c));
 }
 
+TEST_F(Pictures, RemoveAndClearRewriteTheListButLeaveThePictures) {
+    SaveCounter counter(data("categories"));
+    frmSkyloom()->btnRemoveFiles()->Push(); // nothing selected: nothing saved
+    EXPECT_EQ(counter.saves(), 0);
+    list->setSelected(1, true);
+    list->setSelected(3, true);
+    frmSkyloom()->btnRemoveFiles()->Push();
+    ASSERT_EQ(list->ListCount(), 2);
+    EXPECT_EQ(list->Cell(1, 0), "http://example.org/d.jpg");
+    const QByteArray kept = read("categories/cat_Sea.lst");
+    EXPECT_TRUE(kept.contains("a.jpg") && kept.contains("d.jpg"));
+    EXPECT_FALSE(kept.contains("b.png") || kept.contains("c.jpg"));
+    EXPECT_TRUE(QFile::exists(b) && QFile::exists(c));
+    EXPECT_TRUE(messages.messages().empty()); // no question
+
+    frmSkyloom()->btnClearFiles()->Push();
+    EXPECT_EQ(list->ListCount(), 0);
+    EXPECT_EQ(read("categories/cat_Sea.lst"), "");
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(Pictures, CaptionMakesMissingDescriptionsAndEditOpensEachPicture) {
+    const QString old = file("pics/c.txt", "my words\n");
+    list->setSelected(0, true);
+    list->setSelected(3, true);
+    frmSkyloom()->btnCreateDescription()->Push();
+    QFile made(dir.filePath("pics/a.txt"));
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    EXPECT_EQ(made.readAll(), "Replace with description\n");
+    QFile kept(old);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "my words\n");
+    EXPECT_EQ(opener.targets(), (QStringList{dir.filePath("pics/a.txt"), old}));
+
+    // Edit: a picture that cannot be opened says so; the others still open.
+    opener.clear();
+    ASSERT_TRUE(QFile::remove(a));
+    frmSkyloom()->btnCreateDescription1()->Push();
+    EXPECT_EQ(messageTexts(), QStringList{"Failed to open file"});
+    EXPECT_EQ(opener.targets(), QStringList{c});
+}
+
 TEST_F(Pictures, DroppedPicturesAreAddedInOrderAndShownOnce) {
     const QString d = file("more/d.tif");
     const QString e = file("more/e.bmp");

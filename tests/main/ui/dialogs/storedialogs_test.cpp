@@ -17,6 +17,7 @@
 #include "platform/thread.h"
 #include "tests/support/printers.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -503,6 +504,61 @@ TEST_F(StoreDialogs, CopyZivWritesTheEditorsValuesWithItsBackground) {
 }
 
 // --- Exclusions -------------------------------------------------------------------------------
+
+TEST_F(StoreDialogs, TheDialogsOpenCentredOverTheWindowThatOpensThem) {
+    struct Case {
+        const char* name;
+        std::function<fw::Window*()> open;
+    };
+    const Case cases[] = {
+        {"new grouping",
+         [] {
+             return static_cast<fw::Window*>(frmNewGrouping());
+         }},
+        {"new ZiV",
+         [] {
+             return static_cast<fw::Window*>(frmNewZiv());
+         }},
+        {"copy ZiV",
+         [] {
+             return static_cast<fw::Window*>(frmCopyZiV());
+         }},
+        {"exclusions",
+         [] {
+             frmExclusions()->Show();
+             return static_cast<fw::Window*>(frmExclusions());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::Window parent(500, 400, u"parent"_s);
+        parent.setLeft(60);
+        parent.setTop(90);
+        parent.show();
+        parent.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &parent);
+        fw::Window* dialog = c.open();
+        QCoreApplication::processEvents();
+        const QPoint offset = dialog->geometry().center() - parent.geometry().center();
+        EXPECT_LE(offset.manhattanLength(), 8) << offset.x() << ", " << offset.y();
+        dialog->Close();
+    }
+}
+
+TEST_F(StoreDialogs, SaveComesFirstInTheExclusionsTabOrder) {
+    ExclusionsWindow* editor = frmExclusions();
+    QWidget* first = editor->nextInFocusChain();
+    while (first != editor && !(first->focusPolicy() & Qt::TabFocus)) {
+        first = first->nextInFocusChain();
+    }
+    EXPECT_EQ(first, editor->PushButton1()->widget());
+    QWidget* second = first->nextInFocusChain();
+    while (second != editor && !(second->focusPolicy() & Qt::TabFocus)) {
+        second = second->nextInFocusChain();
+    }
+    EXPECT_EQ(second, editor->lstExclusions()->widget());
+}
 
 TEST_F(StoreDialogs, SetupShowsTheExclusionsAndSaveJoinsTheLines) {
     dialogs::attachPreferencesButtons(*frmPreferences());

@@ -4,6 +4,9 @@
 #include "libraryfixture.h"
 #include "tests/main/ui/windowtestkit.h"
 
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
 using namespace librarytest;
 using namespace Qt::StringLiterals;
 using skyloom::frmUpload;
@@ -50,6 +53,13 @@ TEST_F(Upload, BuiltHiddenWithTheFixedProfileList) {
     EXPECT_EQ(windowtest::onScreenBox(w->PushButton1()), QRect(102, 381, 109, 22));
     EXPECT_EQ(w->txtProfileTitle()->TextFont(), u"System"_s);
     EXPECT_EQ(w->txtProfileDescription()->TextFont(), u"Tahoma"_s);
+    // The description's vertical bar is there before any text needs it.
+    w->Show();
+    QCoreApplication::processEvents();
+    const auto* description = qobject_cast<QPlainTextEdit*>(w->txtProfileDescription()->widget());
+    ASSERT_TRUE(description);
+    EXPECT_TRUE(description->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(description->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(w->cvsPicture()->Backdrop());
 }
 

@@ -8,16 +8,22 @@
 #include "main/ui/mainpages/pagewiring.h"
 #include "main/ui/mainpages/pipprofiles.h"
 #include "main/ui/mainwindow/mainwindow.h"
+#include "platform/codecs.h"
 #include "platform/dialogs.h"
 #include "platform/filewriter.h"
+#include "platform/graphics.h"
 #include "platform/messagebox.h"
 
 #include "tests/support/printers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -322,6 +328,16 @@ TEST_F(MainPages, ARowDraggedIntoAGroupingIsSavedWithTheDragsLineEnd) {
     EXPECT_EQ(pictures->ListCount(), 0);
     ASSERT_EQ(grouping->ListCount(), 1);
     EXPECT_EQ(grouping->Cell(0, 0), QStringLiteral("/p/Beach.jpg\n"));
+    // It is drawn one line high, as a row without a line end.
+    grouping->AddRow({QStringLiteral("/p/Plain.jpg"), QStringLiteral("Plain.jpg")});
+    w->TabPanel1()->setValue(MainWindow::kGroupings);
+    w->Show();
+    QCoreApplication::processEvents();
+    QTreeWidget* tree = grouping->tree();
+    EXPECT_EQ(tree->visualItemRect(tree->topLevelItem(0)).height(),
+              tree->visualItemRect(tree->topLevelItem(1)).height());
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("/p/Beach.jpg"));
+    grouping->RemoveRow(1);
     grouping->DropObject(fw::DragItem{}, 2); // no text: nothing
     EXPECT_EQ(grouping->ListCount(), 1);
 
@@ -339,6 +355,67 @@ TEST_F(MainPages, ARowDraggedIntoAGroupingIsSavedWithTheDragsLineEnd) {
     grouping->DropObject(item, 2);
     grouping->DragFinished(0, true);
     EXPECT_EQ(rows(grouping), (QStringList{"/p/Sea.jpg", "/p/Beach.jpg\n"}));
+}
+
+TEST_F(MainPages, TheThumbnailReaderFollowsTheEndOfTheLocation) {
+    const auto picture = [](const QColor& colour, int width = 40, int height = 30) {
+        const fw::PicturePtr p = fw::Picture::create(width, height);
+        p->graphics().ForeColor = colour;
+        p->graphics().FillRect(0, 0, width, height);
+        return p;
+    };
+    const auto file = [this](const QString& name, const QByteArray& content) {
+        write(name, content);
+        return path(name);
+    };
+    const QString png = path(QStringLiteral("red.png"));
+    ASSERT_TRUE(fw::savePNG(*picture(Qt::red), png));
+    const QString jpeg = path(QStringLiteral("blue.jpeg"));
+    ASSERT_TRUE(fw::saveJPEG(*picture(Qt::blue), jpeg, 95));
+    const QByteArray jpegBytes = bytes(QStringLiteral("blue.jpeg"));
+    const QString large = path(QStringLiteral("large.jpg"));
+    ASSERT_TRUE(fw::saveJPEG(*picture(Qt::blue, 640, 480), large, 95));
+    const QByteArray largeBytes = bytes(QStringLiteral("large.jpg"));
+    const QString tiff = path(QStringLiteral("green.TIFF"));
+    ASSERT_TRUE(picture(Qt::green)->image().save(tiff, "TIFF"));
+    const QByteArray pngBytes = bytes(QStringLiteral("red.png"));
+
+    struct Case {
+        QString location;
+        std::optional<QColor> shown; // nothing: the thumbnail stays as it was
+    };
+    const Case cases[] = {
+        {png, QColor(Qt::red)},
+        {jpeg, QColor(Qt::blue)},
+        // A damaged JPEG ending in "JPG" still gives what it holds.
+        {file(QStringLiteral("cut.JPG"), largeBytes.left(largeBytes.size() * 2 / 3)),
+         QColor(Qt::blue)},
+        {tiff, QColor(Qt::green)},
+        // Any other ending takes the framework's reader, which goes by the content.
+        {file(QStringLiteral("red.bmp-like"), pngBytes), QColor(Qt::red)},
+        // A JPEG or PNG ending takes its own reader only.
+        {file(QStringLiteral("png-inside.jpg"), pngBytes), std::nullopt},
+        {file(QStringLiteral("jpeg-inside.png"), jpegBytes), std::nullopt},
+    };
+    fw::ListBox* list = frmSkyloom()->lstGroupList();
+    fw::Canvas* thumbnail = frmSkyloom()->imgGroupings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location.toStdString());
+        thumbnail->setBackdrop(nullptr);
+        list->DeleteAllRows();
+        list->AddRow({c.location, QString()});
+        list->setListIndex(0);
+        const fw::PicturePtr shown = thumbnail->Backdrop();
+        ASSERT_EQ(bool(shown), c.shown.has_value());
+        if (shown) {
+            EXPECT_EQ(QSize(shown->Width(), shown->Height()), QSize(96, 67));
+            const QColor centre = shown->Pixel(48, 10);
+            EXPECT_LE(std::abs(centre.red() - c.shown->red()) +
+                          std::abs(centre.green() - c.shown->green()) +
+                          std::abs(centre.blue() - c.shown->blue()),
+                      40);
+        }
+    }
 }
 
 TEST_F(MainPages, EmptyGroupingsAndNamesThatCannotBeFiles) {

@@ -7,6 +7,7 @@
 #include "tests/support/printers.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QSet>
 #include <QTreeWidget>
@@ -251,6 +252,17 @@ TEST_F(MainWindowTest, FontsTahomaElevenUnlessSaidOtherwise) {
     EXPECT_EQ(w->StaticText67()->TextColor(), QColor(0xFF, 0x80, 0x40));
     EXPECT_TRUE(w->StaticText80()->Opaque());
     EXPECT_FALSE(w->StaticText67()->Opaque());
+
+    // The number of a disabled slot is drawn in the same orange.
+    ASSERT_FALSE(w->MonitorEffects(1)->Enabled());
+    const QImage drawn = w->StaticText67()->widget()->grab().toImage();
+    int orange = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            orange += drawn.pixelColor(x, y) == QColor(0xFF, 0x80, 0x40) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(orange, 10);
 }
 
 TEST_F(MainWindowTest, TimersWithTheirModesAndPeriods) {

@@ -87,12 +87,13 @@ TEST_F(DebugList, ExportWritesEveryRowAsAUtf8LineAndASecondExportReplacesTheFirs
     EXPECT_EQ(exportedBytes(), QByteArray("Bild f\xc3\xbcr Monitor 2: \xc3\x86r\xc3\xb8.jpg\n"));
 }
 
-TEST_F(DebugList, AnEmptyListSaysSoAndLeavesAnEarlierExportAlone) {
+TEST_F(DebugList, AnEmptyListSaysSoAndThenWritesAnEmptyFile) {
     fw::writeWholeFile(exported(), "earlier\n");
     frmDebug()->PushButton1()->Push();
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text, u"Debug log is empty"_s);
-    EXPECT_EQ(exportedBytes(), QByteArray("earlier\n"));
+    EXPECT_TRUE(QFile::exists(exported()));
+    EXPECT_EQ(exportedBytes(), QByteArray());
 }
 
 TEST_F(DebugList, AFailedExportSaysWhereAndKeepsTheEarlierFileWhole) {

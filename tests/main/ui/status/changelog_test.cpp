@@ -197,6 +197,9 @@ TEST_F(StatusTest, ExclusionsWindowAddsDeletesAndStoresOnClose) {
     EXPECT_EQ(messages.messages().size(), 2u);
     window->PushButton1()->Push(); // cancelled: the label stays
     EXPECT_EQ(window->txtAppPath()->Text(), QString());
+    EXPECT_EQ(sink->fileCaptions, QStringList(3, QStringLiteral("Select")));
+    EXPECT_EQ(sink->log.filter("OpenFile").first(),
+              QStringLiteral("OpenFile: Select an application to exclude"));
 
     window->lstAppExclusions()->AddRow(QStringLiteral("steam"));
     window->lstAppExclusions()->setListIndex(2);

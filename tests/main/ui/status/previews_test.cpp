@@ -4,7 +4,9 @@
 #include "main/ui/status/smallstatefiles.h"
 #include "main/ui/status/thumbnails.h"
 #include "platform/filewriter.h"
+#include "platform/menu.h"
 #include "statusfixture.h"
+#include "tests/support/httpserver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -146,6 +148,35 @@ TEST_F(Preview, WhatCannotBeOpenedIsToldAndChangesNothingElse) {
     EXPECT_FALSE(frmPreview()->Visible());
 }
 
+TEST_F(Preview, AWebPictureIsDownloadedIntoTheDataFolderFirst) {
+    QFile served(data.picture(QStringLiteral("web.png"), 120, 60));
+    ASSERT_TRUE(served.open(QIODevice::ReadOnly));
+    const QByteArray png = served.readAll();
+    testsupport::HttpServer server;
+    server.answer("/photo.jpg", 200, png);
+    server.answer("/gone.jpg", 404, "");
+
+    rows({server.url(QStringLiteral("/photo.jpg"))}, 0);
+    M::previewSelected();
+    EXPECT_EQ(server.paths(), QList<QByteArray>{"/photo.jpg"});
+    EXPECT_EQ(data.bytes(QStringLiteral("flickrpreview.jpg")), png);
+    ASSERT_TRUE(frmPreview()->imgCatPic()->Backdrop());
+    EXPECT_EQ(frmPreview()->imgCatPic()->Backdrop()->Width(), 298);
+    EXPECT_TRUE(details().startsWith(QStringLiteral("120 x 60\n")));
+    EXPECT_TRUE(status().isEmpty()); // "Downloading Photo..." only while it downloads
+
+    // A failed download is told, with the service message while errors are shown.
+    skyloom::frmPreferences()->chkDisplayError()->setValue(true);
+    rows({server.url(QStringLiteral("/gone.jpg"))}, 0);
+    M::previewSelected();
+    EXPECT_EQ(details(), QStringLiteral("Error opening image - cannot locate."));
+    ASSERT_FALSE(messages.messages().empty());
+    EXPECT_EQ(messages.messages().back().text,
+              QStringLiteral("Couldn't download photo, please try again later. Service may be "
+                             "under maintenance"));
+    EXPECT_EQ(data.bytes(QStringLiteral("flickrpreview.jpg")), QByteArray("<missing>"));
+}
+
 TEST_F(StatusTest, PreviewWindowLayoutAndPlace) {
     PreviewWindow* window = frmPreview();
     EXPECT_EQ(window->Title(), QStringLiteral("Preview"));
@@ -161,6 +192,9 @@ TEST_F(StatusTest, PreviewWindowLayoutAndPlace) {
 
     EXPECT_EQ(skyloom::previewPlace(QRect(100, 50, 656, 535), 164), QPoint(766, 235));
     skyloom::MainWindow* main = frmSkyloom();
+    auto bar = std::make_shared<fw::MenuItem>();
+    bar->Append(QStringLiteral("Options"));
+    main->setMenuBar(bar); // as the program gives it
     main->Show();
     main->setLeft(100);
     main->setTop(50);
@@ -169,7 +203,11 @@ TEST_F(StatusTest, PreviewWindowLayoutAndPlace) {
     ASSERT_EQ(QRect(main->Left(), main->Top(), main->Width(), main->Height()),
               QRect(100, 50, 656, 535));
     EXPECT_EQ(window->Left(), 766);
-    EXPECT_EQ(window->Top(), 235);
+    // Centred on the main window with its menu bar, which lies above Top.
+    const int menuBar = main->geometry().height() - main->Height();
+    ASSERT_GT(menuBar, 0);
+    EXPECT_EQ(main->geometry().top(), 50 - menuBar);
+    EXPECT_EQ(window->Top(), int(50 - menuBar + (535 + menuBar) / 2.0 - 164 / 2.0));
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), main);
 
