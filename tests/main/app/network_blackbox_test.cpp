@@ -23,6 +23,11 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 TEST(NetworkBlackBox, EndlessAnswersToTheVersionCheckAndAListingFailWithLittleMemory) {
     if (!QFile::exists(kProgram)) {
         GTEST_SKIP() << "needs Skyloom6";
@@ -73,8 +78,10 @@ TEST(NetworkBlackBox, EndlessAnswersToTheVersionCheckAndAListingFailWithLittleMe
             }
             runaway =
                 server.streamedBytes(version) > tooFar || server.streamedBytes(listing) > tooFar;
+            // The failed rebuild puts the old list back just after the stream is dropped.
             return runaway ||
-                   (server.streamsDropped(version) == 1 && server.streamsDropped(listing) == 1);
+                   (server.streamsDropped(version) == 1 && server.streamsDropped(listing) == 1 &&
+                    readFile(data + QStringLiteral("categories/cat_Sky.lst")) == oldList);
         });
     ASSERT_TRUE(run.started);
     EXPECT_FALSE(run.ended) << "Skyloom6 ended by itself:\n" << run.standardError.toStdString();
