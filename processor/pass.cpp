@@ -106,8 +106,12 @@ void runPass() {
         try {
             requirePictureSize(fullWidth, fullHeight);
             // A spread's pieces are their own desktop files: nothing is drawn on this base,
-            // so it is not made.
-            compositeImage = MultiPaper ? nullptr : fw::Picture::create(fullWidth, fullHeight);
+            // so it is not made. Otherwise each monitor's chain replaces it before drawing:
+            // it is made to see that it can be, and never written.
+            compositeImage =
+                MultiPaper
+                    ? nullptr
+                    : fw::Picture::fromImage(fw::newZeroedPictureImage(fullWidth, fullHeight));
             made = MultiPaper || compositeImage;
         } catch (const fw::RuntimeException&) {
             // A size beyond what a picture may hold is the same failure as no memory, told below.
@@ -116,9 +120,6 @@ void runPass() {
             fw::MsgBox(QStringLiteral("Could not create wallpaper image, insufficient memory?"));
             releasePictures();
             return;
-        }
-        if (compositeImage) {
-            compositeImage->image().fill(Qt::black);
         }
         debugLine(QStringLiteral("Full size composite base created"));
 
