@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -561,6 +562,58 @@ TEST_F(Codecs, BandDecodeMakesOnlyItsRowsExactly) {
         EXPECT_EQ(fw::openPicture(file("damaged.jpg"), outside), nullptr) << tenths;
         outside.allowDamaged = true;
         EXPECT_NE(fw::openPicture(file("damaged.jpg"), outside), nullptr) << tenths;
+    }
+}
+
+// A file large enough for two codecs to share its rows gives the codec's own pixels whole,
+// in a band and while another decode runs beside it (one codec each then).
+TEST_F(Codecs, LargeJpegGivesTheCodecsPixelsHoweverManyCodecsMakeIt) {
+    if (QStandardPaths::findExecutable(QStringLiteral("djpeg")).isEmpty()) {
+        GTEST_SKIP() << "djpeg (libjpeg-turbo-progs) is not installed";
+    }
+    QImage source(3001, 2003, QImage::Format_RGB32);
+    quint32 state = 99;
+    for (int y = 0; y < source.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(source.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = qRgb(x * 255 / 3001, y * 255 / 2003, int(state >> 24));
+        }
+    }
+    const QString path = file("large.jpg");
+    ASSERT_TRUE(source.save(path, "JPEG", 90));
+    for (const int eighths : {8, 4}) {
+        const QString ppm = file(QStringLiteral("large%1.ppm").arg(eighths));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("djpeg"),
+                                    {QStringLiteral("-scale"), QStringLiteral("%1/8").arg(eighths),
+                                     QStringLiteral("-outfile"), ppm, path}),
+                  0);
+        fw::PictureOpenOptions options;
+        options.targetSize = QSize(3001 * eighths / 8, 2003 * eighths / 8);
+        const QImage codec = QImage(ppm)
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                 .copy(QRect(QPoint(0, 0), options.targetSize));
+        const auto alone = fw::openPicture(path, options);
+        ASSERT_NE(alone, nullptr) << eighths;
+        EXPECT_EQ(alone->image(), codec) << eighths;
+
+        auto beside =
+            std::async(std::launch::async, [&] { return fw::openPicture(path, options); });
+        const auto together = fw::openPicture(path, options);
+        const auto other = beside.get();
+        ASSERT_TRUE(together && other) << eighths;
+        EXPECT_EQ(together->image(), codec) << eighths;
+        EXPECT_EQ(other->image(), codec) << eighths;
+
+        options.firstRow = 300 * eighths / 8;
+        options.lastRow = 1900 * eighths / 8;
+        const auto band = fw::openPicture(path, options);
+        ASSERT_NE(band, nullptr) << eighths;
+        EXPECT_EQ(
+            band->image().copy(0, options.firstRow, codec.width(),
+                               options.lastRow - options.firstRow),
+            codec.copy(0, options.firstRow, codec.width(), options.lastRow - options.firstRow))
+            << eighths;
     }
 }
 
