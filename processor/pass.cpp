@@ -13,6 +13,7 @@
 #include "processor/module1.h"
 #include "processor/output.h"
 #include "processor/passlock.h"
+#include "processor/pictureinpicture.h"
 #include "processor/picturelimits.h"
 #include "processor/screensurvey.h"
 #include "processor/settingsreader.h"
@@ -87,6 +88,9 @@ void runPass() {
         const int fullWidth = desktopFullWidth;
         const int fullHeight = desktopFullheight;
 
+        // The insets' pictures decode beside the monitors' own, to be drawn in their turn.
+        const InsetDecodes insets(chkZiv1 ? plannedInsetPictures(MonitorCount)
+                                          : std::vector<InsetPicture>{});
         {
             const PictureDecodes decodes(MonitorCount);
             for (int n = 1; n <= MonitorCount; ++n) {
