@@ -6,10 +6,13 @@
 #include "platform/masks.h"
 #include "platform/textstream.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -615,6 +618,33 @@ TEST_F(Codecs, LargeJpegGivesTheCodecsPixelsHoweverManyCodecsMakeIt) {
             codec.copy(0, options.firstRow, codec.width(), options.lastRow - options.firstRow))
             << eighths;
     }
+}
+
+// The codec's own encoder writes what the image plug-in wrote: the same pixels at every
+// quality, from an opaque picture and from one laid on white.
+TEST_F(Codecs, JpegEncodeGivesThePluginsPixels) {
+    const auto opaque = noisyPicture(203, 151);
+    auto translucent = noisyPicture(64, 48);
+    translucent->image().fill(qPremultiply(qRgba(200, 40, 40, 100)));
+    for (const auto& picture : {opaque, translucent}) {
+        for (const int quality : {0, 10, 60, 75, 100}) {
+            const QByteArray ours = fw::jpegBytes(*picture, quality);
+            QImage flat(picture->image().size(), QImage::Format_RGB32);
+            flat.fill(Qt::white);
+            QPainter(&flat).drawImage(0, 0, picture->image());
+            QByteArray theirs;
+            QBuffer buffer(&theirs);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "jpeg");
+            writer.setQuality(quality);
+            ASSERT_TRUE(writer.write(flat));
+            ASSERT_FALSE(ours.isEmpty()) << quality;
+            EXPECT_EQ(QImage::fromData(ours), QImage::fromData(theirs)) << quality;
+            EXPECT_EQ(ours.size(), theirs.size()) << quality;
+        }
+    }
+    ASSERT_TRUE(fw::saveJPEG(*opaque, file("saved.jpg"), 60));
+    EXPECT_EQ(QImage(file("saved.jpg")), QImage::fromData(fw::jpegBytes(*opaque, 60)));
 }
 
 TEST(JpegScale, SmallestCodecScaleThatCovers) {
