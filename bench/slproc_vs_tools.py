@@ -11,7 +11,11 @@ taken in turn so that all see the same machine load):
 and prints each time, SLProc's peak resident memory and the ratios. Then SLProc on three
 1920 x 1080 heads (Xephyr +xinerama in an Xvfb), each with its own picture, and ten passes in
 a row over ten pictures with the resident memory and the data folder's size after each.
-A missing tool is skipped with a line saying so. SLPROC_BEFORE names an earlier build of
+Then the sizes and formats, each against its floor in the same turns (min and median, CPU
+time, peak resident memory, the machine's load): JPEGs of 2, 12 and 24 megapixels against
+`djpeg -scale n/8 | cjpeg` at the least scale that covers the monitor; a pass with two
+picture-in-picture insets against the same pass without them; 24-megapixel PNG and TIFF
+pictures against vipsthumbnail. A missing tool is skipped with a line saying so. SLPROC_BEFORE names an earlier build of
 SLProc to time in the same run, in turns of its own after this one's.
     [SLPROC_BEFORE=path] bench/slproc_vs_tools.py [build folder]
 """
@@ -149,11 +153,126 @@ class Home:
         return total
 
 
-def make_picture(convert, path, seed):
+def make_picture(convert, path, seed, size="6000x4000"):
     # Smooth shapes with some grain: compresses like a photograph, not like noise or a flat fill.
     subprocess.run([convert, "-size", "750x500", "-seed", str(seed), "plasma:fractal",
-                    "-resize", "6000x4000!", "-attenuate", "0.4", "+noise", "Gaussian",
+                    "-resize", size + "!", "-attenuate", "0.4", "+noise", "Gaussian",
                     "-quality", "92", path], check=True)
+
+
+def run_measured(argv, env=None, shell=False):
+    """Wall ms, CPU ms (user + system, waited-for children included) and peak resident KiB."""
+    started = time.perf_counter()
+    proc = subprocess.Popen(argv, env=env, shell=shell, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    watchdog = threading.Timer(120, proc.kill)
+    watchdog.start()
+    _, status, usage = os.wait4(proc.pid, 0)
+    watchdog.cancel()
+    elapsed = (time.perf_counter() - started) * 1000
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise RuntimeError("failed: " + (argv if shell else " ".join(argv)))
+    return elapsed, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss
+
+
+def measured_interleaved(runs):
+    """Per (argv, env[, shell]), taken in turn: min and median wall ms, min CPU ms, peak KiB."""
+    samples = [[] for _ in runs]
+    for _ in range(RUNS):
+        for i, entry in enumerate(runs):
+            samples[i].append(run_measured(*entry))
+    out = []
+    for taken in samples:
+        walls = sorted(t[0] for t in taken)
+        out.append({"min": walls[0], "median": walls[len(walls) // 2],
+                    "cpu": min(t[1] for t in taken), "peak": max(t[2] for t in taken) / 1024})
+    return out
+
+
+def floor_scale(width, height, box=(1920, 1080)):
+    """The least n/8 at which the codec's picture still covers the monitor, as SLProc takes."""
+    for n in range(1, 8):
+        if width * n // 8 >= box[0] and height * n // 8 >= box[1]:
+            return n
+    return 8
+
+
+def write_inset(home, name, picture, box):
+    """A picture-in-picture profile on monitor 1 (black back, no frame) and its picture."""
+    x, y, w, h = box
+    home.write(name + ".ziv", "1\n%d\n%d\n%d\n%d\nBench\nFalse\n0\n0\n0\n0\n0\n0\n0\n"
+               % (x, y, w, h))
+    return picture
+
+
+def sizes_and_formats(convert, work, display, big):
+    """The rows of the decode work: each size and format against its floor, in one run."""
+    print("\nSizes and formats, one 1920 x 1080 monitor, %d turns (load %.1f %.1f %.1f):"
+          % ((RUNS,) + os.getloadavg()))
+    djpeg = tool("djpeg") and tool("cjpeg")
+    vips = tool("vipsthumbnail")
+    out = os.path.join(work, "rows-out.jpg")
+    print("  %-30s %9s %9s %9s %8s %7s %7s  %s" %
+          ("", "min ms", "median", "floor min", "median", "ratio", "CPU", "goal"))
+
+    def row(label, mine, floor, goal, cpu_goal=None):
+        ratio = mine["min"] / floor["min"]
+        cpu = mine["cpu"] / floor["cpu"] if floor["cpu"] > 0 else float("nan")
+        print("  %-30s %9.0f %9.0f %9.0f %8.0f %7.2f %7.2f  <= %.1f%s, %.0f MB peak" %
+              (label, mine["min"], mine["median"], floor["min"], floor["median"], ratio, cpu,
+               goal, (", CPU <= %.1f" % cpu_goal) if cpu_goal else "", mine["peak"]))
+
+    # JPEGs of three sizes against djpeg | cjpeg at the scale that covers the monitor.
+    if djpeg:
+        for label, size, goal in (("2 MP JPEG", "1800x1200", 2.5), ("12 MP JPEG", "4240x2832", 1.3),
+                                  ("24 MP JPEG", None, 1.0)):
+            path = big
+            if size:
+                path = os.path.join(work, "rows-%s.jpg" % size)
+                make_picture(convert, path, 21, size)
+            width, height = (int(v) for v in (size or "6000x4000").split("x"))
+            n = floor_scale(width, height)
+            home = Home(work, [path])
+            mine, floor = measured_interleaved([
+                ([SLPROC], home.env(display)),
+                ("djpeg -scale %d/8 '%s' | cjpeg -quality 60 > '%s'" % (n, path, out), None, True)])
+            row(label + " (floor %d/8)" % n, mine, floor, goal, 1.2)
+    else:
+        print("  djpeg/cjpeg not installed (libjpeg-turbo-progs): JPEG rows skipped")
+
+    # Two 24 MP insets against the same pass without them.
+    insets = []
+    for seed in (31, 32):
+        insets.append(os.path.join(work, "inset%d.jpg" % seed))
+        make_picture(convert, insets[-1], seed)
+    plain = Home(work, [big])
+    with_insets = Home(work, [big])
+    lines = open(os.path.join(with_insets.data, "settings.cfg")).read().split("\n")
+    lines[20] = "True=Key21"  # line 21: picture-in-picture on
+    with_insets.write("settings.cfg", "\n".join(lines))
+    pictures = [write_inset(with_insets, "Bench A", insets[0], (60, 60, 480, 320)),
+                write_inset(with_insets, "Bench B", insets[1], (1300, 640, 560, 380))]
+    with_insets.write("process/zivList.cfg", "".join(p + "\u00ac" for p in pictures) + "\n")
+    pip, without = measured_interleaved([([SLPROC], with_insets.env(display)),
+                                         ([SLPROC], plain.env(display))])
+    row("two 24 MP insets / without", pip, without, 1.3)
+
+    # 24 MP PNG and TIFF against vipsthumbnail.
+    if vips:
+        for label, name, options in (("24 MP PNG", "rows.png", []),
+                                     ("24 MP TIFF (LZW)", "rows.tif", ["-compress", "lzw"])):
+            path = os.path.join(work, name)
+            subprocess.run([convert, big, "-depth", "8"] + options + [path], check=True)
+            home = Home(work, [path])
+            mine, theirs = measured_interleaved([
+                ([SLPROC], home.env(display)),
+                ([vips, path, "--size", "1920x1080", "-o", out + "[Q=60]"],)])
+            row(label + " / vipsthumbnail", mine, theirs, 1.2)
+            print("  %-30s %9.1f MB (goal <= 150), vipsthumbnail %.1f MB" %
+                  ("  peak resident", mine["peak"], theirs["peak"]))
+    else:
+        print("  vipsthumbnail not installed (libvips-tools): PNG and TIFF rows skipped")
+    print("  (load after: %.1f %.1f %.1f)" % os.getloadavg())
 
 
 def main():
@@ -233,6 +352,8 @@ def main():
                       (label + " / ImageMagick", ms / by_name["ImageMagick convert"]))
             if "vipsthumbnail" in by_name:
                 print("  %-37s %7.2f" % (label + " / vipsthumbnail", ms / by_name["vipsthumbnail"]))
+
+        sizes_and_formats(convert, work, display, big)
 
         # Three heads side by side, a picture each.
         if tool("Xephyr"):

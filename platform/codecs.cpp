@@ -4,6 +4,7 @@
 #include "platform/filenames.h"
 #include "platform/filewriter.h"
 #include "platform/jpegdecode.h"
+#include "platform/jpegencode.h"
 #include "platform/masks.h"
 #include "platform/orientation.h"
 
@@ -242,6 +243,25 @@ QImage flattened(const Picture& picture) {
     return flat;
 }
 
+// The image encoded in memory; empty on failure. A JPEG of an opaque image is made by the
+// codec straight from its rows, without loading the image plug-in.
+QByteArray encodedBytes(const QImage& image, const char* format, int quality) {
+    if (qstrcmp(format, "jpeg") == 0) {
+        if (QByteArray direct = jpeg::encode(image, quality); !direct.isEmpty()) {
+            return direct;
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    if (!writer.write(image)) {
+        return {};
+    }
+    return bytes;
+}
+
 // Encodes in memory, then writes through the whole-file writer: the target is either the old
 // file or the whole new one, and a temporary a killed writer left is cleared by the same rule
 // as every other data file's.
@@ -250,15 +270,9 @@ bool writeThroughTemporary(const QImage& image, const QString& path, const char*
     if (image.isNull() || path.isEmpty()) {
         return false;
     }
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, format);
-        writer.setQuality(quality);
-        if (!writer.write(image)) {
-            return false;
-        }
+    QByteArray bytes = encodedBytes(image, format, quality);
+    if (bytes.isEmpty()) {
+        return false;
     }
     try {
         AtomicFile file(QFileInfo(path).absoluteFilePath());
@@ -429,18 +443,10 @@ PicturePtr pictureFromBytes(const QByteArray& data) {
 
 QByteArray jpegBytes(const Picture& picture, int quality) {
     const QImage flat = flattened(picture);
-    QByteArray bytes;
     if (flat.isNull()) {
-        return bytes;
-    }
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality < 0 ? kDefaultJpegQuality : std::min(quality, 100));
-    if (!writer.write(flat)) {
         return {};
     }
-    return bytes;
+    return encodedBytes(flat, "jpeg", quality < 0 ? kDefaultJpegQuality : std::min(quality, 100));
 }
 
 bool saveBMP(const Picture& picture, const QString& path) {

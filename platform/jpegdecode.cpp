@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -62,6 +63,7 @@ struct Plan {
     int codecWidth = 0; // what the codec makes
     int codecHeight = 0;
     bool singleScan = true;
+    qint64 filePixels = 0;
 };
 
 // One codec's share of a decode: the rows before `from` are skipped (still entropy-decoded),
@@ -170,6 +172,7 @@ std::optional<Plan> plan(const QByteArray& data, QSize target, bool& failedToRea
     const QSize full(int(info.image_width), int(info.image_height));
     const QSize wanted = target.isValid() ? jpegScaledDecodeSize(full, target) : full;
     Plan p;
+    p.filePixels = qint64(full.width()) * full.height();
     // wanted is floor(full * n / 8) for the n chosen; the least n that gives it.
     p.eighths = 1;
     while (p.eighths < 8 && (qint64(full.width()) * p.eighths / 8 < wanted.width() ||
@@ -195,11 +198,34 @@ std::optional<Plan> plan(const QByteArray& data, QSize target, bool& failedToRea
 
 // Below this many rows a second codec costs more than it saves.
 constexpr int kSplitRows = 256;
+// Below this many pixels in the file the second codec's share of the entropy decoding costs
+// more than the rows it makes save: one codec is as fast.
+constexpr qint64 kSplitPixels = 6'000'000;
+
+// Decodes under way in this process: while another runs, its threads already keep the cores
+// busy, and a second codec would only decode the same entropy data again.
+std::atomic<int> g_decoding{0};
+
+class Decoding {
+public:
+    Decoding() { ++g_decoding; }
+    ~Decoding() { --g_decoding; }
+    Decoding(const Decoding&) = delete;
+    Decoding& operator=(const Decoding&) = delete;
+};
+
+// Whether a second codec makes the first rows: a single scan of a large file, decoded above
+// the codec's least scale while no other decode runs, with enough rows to share.
+bool splitPays(const Plan& p, qint64 filePixels, int rows) {
+    return p.singleScan && p.eighths > 1 && filePixels >= kSplitPixels && rows >= kSplitRows &&
+           g_decoding.load() <= 1;
+}
 
 } // namespace
 
 std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBytes, int firstRow,
                               int lastRow) {
+    const Decoding decoding;
     bool unreadable = false;
     const std::optional<Plan> p = plan(data, target, unreadable);
     if (!p) {
@@ -228,10 +254,10 @@ std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBy
     // The entropy decoding cannot be split, but making the rows can: a second codec makes the
     // first three quarters while the first skips them (decoding only their entropy) and makes
     // the rest. A file of several scans is decoded whole at the start by each codec, and at
-    // 1/8 making the rows costs next to nothing: one codec.
-    const int split = p->singleScan && p->eighths > 1 && last - first >= kSplitRows
-                          ? first + (last - first) * 3 / 4
-                          : last;
+    // 1/8 making the rows costs next to nothing: one codec. So does a small file, and one
+    // decoded beside another.
+    const int split =
+        splitPays(*p, p->filePixels, last - first) ? first + (last - first) * 3 / 4 : last;
     bool warnedAhead = false;
     bool aheadWhole = true;
     std::thread ahead;

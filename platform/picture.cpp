@@ -135,6 +135,21 @@ Picture::Picture(QImage image) {
 
 Picture::~Picture() = default;
 
+PicturePtr Picture::filled(int width, int height, QColor colour) {
+    if (width < 0 || height < 0) {
+        throw OutOfBoundsException(QStringLiteral("picture size out of range"));
+    }
+    QImage image = newPictureImage(width, height);
+    if (width > 0 && height > 0 && image.isNull()) {
+        throw OutOfMemoryException(QStringLiteral("picture too large"));
+    }
+    colour.setAlpha(255);
+    image.fill(colour);
+    auto picture = std::make_shared<Picture>(std::move(image));
+    picture->rememberOpaque();
+    return picture;
+}
+
 PicturePtr Picture::create(int width, int height, int depth) {
     try {
         return std::make_shared<Picture>(width, height, depth);

@@ -38,6 +38,8 @@ public:
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
+    // An opaque picture of one colour, its pixels written once. Throws as the constructor does.
+    static PicturePtr filled(int width, int height, QColor colour);
     // nullptr instead of an exception, for callers that test for nil.
     static PicturePtr create(int width, int height, int depth = 32);
     static PicturePtr fromImage(QImage image);

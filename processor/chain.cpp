@@ -33,9 +33,7 @@ int numberOf(const QString& text) {
 
 fw::PicturePtr blackPicture(int width, int height) {
     requirePictureSize(width, height);
-    fw::PicturePtr picture = std::make_shared<fw::Picture>(width, height);
-    picture->image().fill(Qt::black);
-    return picture;
+    return fw::Picture::filled(width, height, Qt::black);
 }
 
 bool is(const QString& text, const char* name) {

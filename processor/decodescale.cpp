@@ -350,19 +350,85 @@ fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize header
     return picture;
 }
 
-fw::PicturePtr openInsetPicture(const QString& path, QSize box) {
-    const QSize header = fw::pictureSize(path);
+namespace {
+
+// An inset's picture as opened, before it is remembered (which only the pass's thread does).
+struct OpenedInset {
+    fw::PicturePtr picture;
+    QSize header;
     fw::PictureOpenOptions options;
-    if (header.isValid()) {
-        options.targetSize =
-            Filters::fittedSize(box.width(), box.height(), header.width(), header.height());
+};
+
+OpenedInset openInset(const QString& path, QSize box) {
+    OpenedInset opened;
+    opened.header = fw::pictureSize(path);
+    if (opened.header.isValid()) {
+        opened.options.targetSize = Filters::fittedSize(
+            box.width(), box.height(), opened.header.width(), opened.header.height());
     }
-    fw::PicturePtr picture = fw::openPicture(path, options);
-    if (picture && header.isValid() &&
-        (picture->Width() != header.width() || picture->Height() != header.height())) {
-        remember(picture, header, path, options);
+    opened.picture = fw::openPicture(path, opened.options);
+    return opened;
+}
+
+struct StartedInset {
+    QString path;
+    QSize box;
+    std::future<OpenedInset> opened;
+};
+
+std::vector<StartedInset>* g_insets = nullptr;
+
+} // namespace
+
+fw::PicturePtr openInsetPicture(const QString& path, QSize box) {
+    OpenedInset opened;
+    bool taken = false;
+    if (g_insets) {
+        for (StartedInset& started : *g_insets) {
+            if (!taken && started.path == path && started.box == box && started.opened.valid()) {
+                opened = started.opened.get();
+                taken = true;
+            }
+        }
     }
-    return picture;
+    if (!taken) {
+        opened = openInset(path, box);
+    }
+    const QSize header = opened.header;
+    if (opened.picture && header.isValid() &&
+        (opened.picture->Width() != header.width() ||
+         opened.picture->Height() != header.height())) {
+        remember(opened.picture, header, path, opened.options);
+    }
+    return opened.picture;
+}
+
+InsetDecodes::InsetDecodes(const std::vector<InsetPicture>& insets) {
+    if (g_insets || insets.empty()) {
+        return;
+    }
+    auto started = std::make_unique<std::vector<StartedInset>>();
+    for (const InsetPicture& inset : insets) {
+        try {
+            started->push_back(
+                {inset.path, inset.box,
+                 std::async(std::launch::async, [path = inset.path, box = inset.box] {
+                     try {
+                         return openInset(path, box);
+                     } catch (const std::exception&) {
+                         return OpenedInset{};
+                     }
+                 })});
+        } catch (const std::system_error&) {
+            break; // no thread to spare: the rest open in turn
+        }
+    }
+    g_insets = started.release();
+}
+
+InsetDecodes::~InsetDecodes() {
+    delete g_insets;
+    g_insets = nullptr;
 }
 
 ProfileFit loadedProfileFit() {

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace slproc {
 
@@ -94,6 +95,23 @@ fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize header
 // its proportions kept, and records the header size for ruleSize, so the inset is fitted to
 // the size a full decode gives. nullptr when unreadable.
 fw::PicturePtr openInsetPicture(const QString& path, QSize box);
+
+// An inset's picture file and the box it is fitted into.
+struct InsetPicture {
+    QString path;
+    QSize box;
+};
+
+// While alive, the inset pictures given decode at once on worker threads, as
+// openInsetPicture opens them; openInsetPicture collects each once, for the same path and box.
+// Nothing else changes: a pass that ends early only waits for them.
+class InsetDecodes {
+public:
+    explicit InsetDecodes(const std::vector<InsetPicture>& insets);
+    ~InsetDecodes();
+    InsetDecodes(const InsetDecodes&) = delete;
+    InsetDecodes& operator=(const InsetDecodes&) = delete;
+};
 
 // Makes picture whole again (opened anew at the same scale) when it was opened with fewer
 // rows than `needed`: the profile loaded for drawing it may differ from the one read when it

@@ -14,6 +14,7 @@
 #include "processor/module1.h"
 #include "processor/output.h"
 #include "processor/passlock.h"
+#include "processor/pictureinpicture.h"
 #include "processor/picturelimits.h"
 #include "processor/screensurvey.h"
 #include "processor/settingsreader.h"
@@ -118,6 +119,9 @@ void runPass() {
         const int fullWidth = desktopFullWidth;
         const int fullHeight = desktopFullheight;
 
+        // The insets' pictures decode beside the monitors' own, to be drawn in their turn.
+        const InsetDecodes insets(chkZiv1 ? plannedInsetPictures(MonitorCount)
+                                          : std::vector<InsetPicture>{});
         {
             const PictureDecodes decodes(MonitorCount);
             for (int n = 1; n <= MonitorCount; ++n) {
@@ -137,8 +141,12 @@ void runPass() {
         try {
             requirePictureSize(fullWidth, fullHeight);
             // A spread's pieces are their own desktop files: nothing is drawn on this base,
-            // so it is not made.
-            compositeImage = MultiPaper ? nullptr : fw::Picture::create(fullWidth, fullHeight);
+            // so it is not made. Otherwise each monitor's chain replaces it before drawing:
+            // it is made to see that it can be, and never written.
+            compositeImage =
+                MultiPaper
+                    ? nullptr
+                    : fw::Picture::fromImage(fw::newZeroedPictureImage(fullWidth, fullHeight));
             made = MultiPaper || compositeImage;
         } catch (const fw::RuntimeException&) {
             // A size beyond what a picture may hold is the same failure as no memory, told below.
@@ -147,9 +155,6 @@ void runPass() {
             fw::MsgBox(QStringLiteral("Could not create wallpaper image, insufficient memory?"));
             releasePictures();
             return;
-        }
-        if (compositeImage) {
-            compositeImage->image().fill(Qt::black);
         }
         debugLine(QStringLiteral("Full size composite base created"));
 

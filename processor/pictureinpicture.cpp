@@ -18,6 +18,7 @@
 #include "platform/textstream.h"
 
 #include <cmath>
+#include <exception>
 
 namespace slproc {
 
@@ -226,6 +227,52 @@ void drawMonitorInsets(int monitor, const InsetFitter& fit) {
         drawInset(target, picture, assignment.picture, profile, chkScalemode, fit,
                   caption ? &*caption : nullptr);
     }
+}
+
+std::vector<Module1::InsetPicture> plannedInsetPictures(int monitorCount) {
+    std::vector<Module1::InsetPicture> planned;
+    const QString listed = Module1::lstPips;
+    try {
+        Module1::loadPips();
+        const QString names = Module1::lstPips;
+        Module1::lstPips = listed;
+        const fw::FolderItemPtr folder = dataFolder();
+        QString pictures = Module1::pips;
+        const fw::FolderItemPtr list =
+            fw::childIgnoringCase(fw::childIgnoringCase(folder, QStringLiteral("process")),
+                                  QStringLiteral("zivList.cfg"));
+        if (list && list->Exists() && !list->Directory()) {
+            const fw::TextInputStreamPtr stream = fw::TextInputStream::Open(list);
+            pictures = stream->ReadLine();
+            stream->Close();
+        }
+        for (const PipAssignment& assignment : pairPipPictures(names, pictures)) {
+            const fw::FolderItemPtr file =
+                fw::childIgnoringCase(folder, assignment.profile + kProfileEnding);
+            if (!file || !file->Exists()) {
+                continue;
+            }
+            PipProfile profile;
+            try {
+                profile = parsePipProfile(readProfileLines(file));
+            } catch (const fw::RuntimeException&) {
+                continue;
+            }
+            if (profile.monitor < 1 || profile.monitor > monitorCount || profile.box.width() <= 0 ||
+                profile.box.height() <= 0) {
+                continue;
+            }
+            const fw::FolderItemPtr pictureFile = fw::FolderItem::fromPath(assignment.picture);
+            if (pictureFile && pictureFile->Exists() && !pictureFile->Directory() &&
+                pictureFileAllowed(pictureFile->path())) {
+                planned.push_back({pictureFile->path(), profile.box.size()});
+            }
+        }
+    } catch (const std::exception&) {
+        // What cannot be read now is read, and told, when the insets are drawn.
+    }
+    Module1::lstPips = listed;
+    return planned;
 }
 
 } // namespace slproc

@@ -4,6 +4,7 @@
 // caption go on a monitor's picture.
 
 #include "platform/picture.h"
+#include "processor/decodescale.h"
 #include "processor/formats/pipprofilefile.h"
 
 #include <QColor>
@@ -75,6 +76,11 @@ struct InsetCaptionStyle {
 void drawInset(fw::Picture& target, fw::PicturePtr picture, const QString& picturePath,
                const PipProfile& profile, bool scaleMode, const InsetFitter& fit,
                const InsetCaptionStyle* caption);
+
+// The pictures and boxes of the insets that monitors 1 to monitorCount will draw, read from
+// the data folder as drawMonitorInsets reads it, without a message and leaving the module
+// state as it was; what cannot be read is left out.
+std::vector<Module1::InsetPicture> plannedInsetPictures(int monitorCount);
 
 // The insets of one monitor, from the module state, fitting with fit (displayZIV passes
 // Module1::ImageScalePassed).

@@ -13,17 +13,19 @@
 #include "processor/spangeometry.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace slproc::Module1 {
 
 namespace {
 
 fw::PicturePtr blackPicture(int width, int height) {
-    auto picture = std::make_shared<fw::Picture>(width, height);
-    picture->graphics().ForeColor = QColor(0, 0, 0);
-    picture->graphics().FillRect(0, 0, width, height);
-    return picture;
+    return fw::Picture::filled(width, height, Qt::black);
 }
+
+// The size of a plain black span background not yet made: nothing is drawn on it before the
+// merge, which makes it only when the picture leaves some of it to show.
+QSize g_blackBackground;
 
 } // namespace
 
@@ -33,6 +35,16 @@ void loadMultiProfile() {
 }
 
 void paintSpanBackground(int width, int height, QRect plainArea, QRect averageArea) {
+    if (!rdoBackgroundPlain && !rdoBackgroundAuto && !rdoBackgroundGradient &&
+        !rdoBackgroundImage) {
+        if (width < 0 || height < 0) {
+            throw fw::OutOfBoundsException(QStringLiteral("picture size out of range"));
+        }
+        background[1] = nullptr;
+        g_blackBackground = QSize(width, height);
+        return;
+    }
+    g_blackBackground = QSize();
     background[1] = blackPicture(width, height);
     if (rdoBackgroundPlain) {
         fw::Graphics& g = background[1]->graphics();
@@ -93,14 +105,23 @@ void resizeSpanPicture(int width, int height, bool withSkipTest, bool withDebugL
 }
 
 void mergeOnBackground(QPoint at) {
-    fw::Picture& target = fw::deref(background[1]);
+    const QSize pending = std::exchange(g_blackBackground, QSize());
+    const QSize size =
+        background[1] ? QSize(background[1]->Width(), background[1]->Height()) : pending;
+    if (!background[1] && !pending.isValid()) {
+        fw::deref(background[1]);
+    }
     const fw::Picture& picture = fw::deref(imageStore[1]);
     // An opaque picture over the whole background is all that shows of it.
-    if (at.isNull() && picture.Width() == target.Width() && picture.Height() == target.Height() &&
+    if (at.isNull() && picture.Width() == size.width() && picture.Height() == size.height() &&
         opaqueWhole(picture)) {
         background[1] = nullptr;
         return;
     }
+    if (!background[1]) {
+        background[1] = blackPicture(size.width(), size.height());
+    }
+    fw::Picture& target = *background[1];
     target.graphics().DrawPicture(picture, at.x(), at.y());
     imageStore[1] = background[1];
     background[1] = nullptr;

@@ -6,13 +6,17 @@
 #include "platform/masks.h"
 #include "platform/textstream.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -562,6 +566,85 @@ TEST_F(Codecs, BandDecodeMakesOnlyItsRowsExactly) {
         outside.allowDamaged = true;
         EXPECT_NE(fw::openPicture(file("damaged.jpg"), outside), nullptr) << tenths;
     }
+}
+
+// A file large enough for two codecs to share its rows gives the codec's own pixels whole,
+// in a band and while another decode runs beside it (one codec each then).
+TEST_F(Codecs, LargeJpegGivesTheCodecsPixelsHoweverManyCodecsMakeIt) {
+    if (QStandardPaths::findExecutable(QStringLiteral("djpeg")).isEmpty()) {
+        GTEST_SKIP() << "djpeg (libjpeg-turbo-progs) is not installed";
+    }
+    QImage source(3001, 2003, QImage::Format_RGB32);
+    quint32 state = 99;
+    for (int y = 0; y < source.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(source.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = qRgb(x * 255 / 3001, y * 255 / 2003, int(state >> 24));
+        }
+    }
+    const QString path = file("large.jpg");
+    ASSERT_TRUE(source.save(path, "JPEG", 90));
+    for (const int eighths : {8, 4}) {
+        const QString ppm = file(QStringLiteral("large%1.ppm").arg(eighths));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("djpeg"),
+                                    {QStringLiteral("-scale"), QStringLiteral("%1/8").arg(eighths),
+                                     QStringLiteral("-outfile"), ppm, path}),
+                  0);
+        fw::PictureOpenOptions options;
+        options.targetSize = QSize(3001 * eighths / 8, 2003 * eighths / 8);
+        const QImage codec = QImage(ppm)
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                 .copy(QRect(QPoint(0, 0), options.targetSize));
+        const auto alone = fw::openPicture(path, options);
+        ASSERT_NE(alone, nullptr) << eighths;
+        EXPECT_EQ(alone->image(), codec) << eighths;
+
+        auto beside =
+            std::async(std::launch::async, [&] { return fw::openPicture(path, options); });
+        const auto together = fw::openPicture(path, options);
+        const auto other = beside.get();
+        ASSERT_TRUE(together && other) << eighths;
+        EXPECT_EQ(together->image(), codec) << eighths;
+        EXPECT_EQ(other->image(), codec) << eighths;
+
+        options.firstRow = 300 * eighths / 8;
+        options.lastRow = 1900 * eighths / 8;
+        const auto band = fw::openPicture(path, options);
+        ASSERT_NE(band, nullptr) << eighths;
+        EXPECT_EQ(
+            band->image().copy(0, options.firstRow, codec.width(),
+                               options.lastRow - options.firstRow),
+            codec.copy(0, options.firstRow, codec.width(), options.lastRow - options.firstRow))
+            << eighths;
+    }
+}
+
+// The codec's own encoder writes what the image plug-in wrote: the same pixels at every
+// quality, from an opaque picture and from one laid on white.
+TEST_F(Codecs, JpegEncodeGivesThePluginsPixels) {
+    const auto opaque = noisyPicture(203, 151);
+    auto translucent = noisyPicture(64, 48);
+    translucent->image().fill(qPremultiply(qRgba(200, 40, 40, 100)));
+    for (const auto& picture : {opaque, translucent}) {
+        for (const int quality : {0, 10, 60, 75, 100}) {
+            const QByteArray ours = fw::jpegBytes(*picture, quality);
+            QImage flat(picture->image().size(), QImage::Format_RGB32);
+            flat.fill(Qt::white);
+            QPainter(&flat).drawImage(0, 0, picture->image());
+            QByteArray theirs;
+            QBuffer buffer(&theirs);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "jpeg");
+            writer.setQuality(quality);
+            ASSERT_TRUE(writer.write(flat));
+            ASSERT_FALSE(ours.isEmpty()) << quality;
+            EXPECT_EQ(QImage::fromData(ours), QImage::fromData(theirs)) << quality;
+            EXPECT_EQ(ours.size(), theirs.size()) << quality;
+        }
+    }
+    ASSERT_TRUE(fw::saveJPEG(*opaque, file("saved.jpg"), 60));
+    EXPECT_EQ(QImage(file("saved.jpg")), QImage::fromData(fw::jpegBytes(*opaque, 60)));
 }
 
 TEST(JpegScale, SmallestCodecScaleThatCovers) {

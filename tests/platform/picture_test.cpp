@@ -19,6 +19,20 @@ TEST(Picture, NewPictureIsOpaqueWhite) {
     }
 }
 
+// A picture of one colour is that colour, opaque whatever alpha it was given, and known so.
+TEST(Picture, FilledPictureIsOneOpaqueColour) {
+    const fw::PicturePtr pic = fw::Picture::filled(6, 4, QColor(10, 20, 30, 40));
+    ASSERT_EQ(QSize(pic->Width(), pic->Height()), QSize(6, 4));
+    EXPECT_EQ(pic->Depth(), 32);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            EXPECT_EQ(pic->Pixel(x, y), QColor(10, 20, 30)) << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(pic->opaque());
+    EXPECT_THROW(fw::Picture::filled(-1, 4, Qt::black), fw::OutOfBoundsException);
+}
+
 // What is remembered of a picture's opacity follows every way its pixels are written.
 TEST(Picture, OpacityIsRememberedOnlyUntilThePixelsChange) {
     fw::Picture pic(6, 4);

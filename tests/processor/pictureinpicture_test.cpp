@@ -369,6 +369,13 @@ TEST_F(PipFolder, AnInsetIsDecodedAtTheScaleOfItsBox) {
         Module1::loadPips();
         Module1::displayZIV(1);
         const QImage scaled = Module1::imageStore[1]->image();
+        {
+            // Decoded ahead on a worker, the inset is the same.
+            const Module1::InsetDecodes ahead(plannedInsetPictures(1));
+            Module1::imageStore[1] = filledPicture(400, 300, Qt::white);
+            Module1::displayZIV(1);
+            EXPECT_EQ(Module1::imageStore[1]->image(), scaled) << scaleMode;
+        }
 
         PipProfile p;
         p.monitor = 1;
@@ -393,6 +400,29 @@ TEST_F(PipFolder, AnInsetIsDecodedAtTheScaleOfItsBox) {
         EXPECT_LE(worst, 100) << scaleMode;
         EXPECT_LE(double(total) / (expected.width() * expected.height()), 2.0) << scaleMode;
     }
+}
+
+// The insets planned ahead are those the monitors will draw, read without touching the
+// module's lists.
+TEST_F(PipFolder, PlannedInsetsAreThoseTheMonitorsDraw) {
+    profile(QStringLiteral("Beach"), 1, QRect(10, 10, 40, 30), "0\n0\n0");
+    profile(QStringLiteral("City"), 2, QRect(0, 0, 50, 20), "0\n0\n0");
+    profile(QStringLiteral("Lake"), 3, QRect(0, 0, 50, 20), "0\n0\n0");
+    profile(QStringLiteral("Moor"), 1, QRect(0, 0, 0, 20), "0\n0\n0");
+    profile(QStringLiteral("Sea"), 1, QRect(0, 0, 20, 20), "0\n0\n0");
+    const QString a = picture(QStringLiteral("a.png"), QColor(200, 0, 0));
+    const QString c = picture(QStringLiteral("c.png"), QColor(0, 0, 200));
+    pictureList({a, c, a, a, data(QStringLiteral("gone.png"))});
+    Module1::lstPips = QStringLiteral("kept");
+    Module1::pips = QStringLiteral("also kept");
+    const std::vector<Module1::InsetPicture> planned = plannedInsetPictures(2);
+    ASSERT_EQ(planned.size(), 2u);
+    EXPECT_EQ(planned[0].path, a);
+    EXPECT_EQ(planned[0].box, QSize(40, 30));
+    EXPECT_EQ(planned[1].path, c);
+    EXPECT_EQ(planned[1].box, QSize(50, 20));
+    EXPECT_EQ(Module1::lstPips, QStringLiteral("kept"));
+    EXPECT_EQ(Module1::pips, QStringLiteral("also kept"));
 }
 
 } // namespace
