@@ -15,6 +15,10 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace fw {
 
@@ -25,6 +29,74 @@ std::vector<QPointer<Window>>& openWindows() {
     static std::vector<QPointer<Window>> windows;
     return windows;
 }
+
+// Closed windows waiting to be deleted, and the timer that deletes them when nothing waits.
+std::vector<QPointer<Window>>& pendingWindows() {
+    static std::vector<QPointer<Window>> windows;
+    return windows;
+}
+
+constexpr int kPendingRetryMs = 50;
+
+// Deletes the closed windows once the outermost event loop runs them (a nested loop raises the
+// level) and no handler holds a window while it waits or lets events through.
+void deletePendingWindows() {
+    auto& pending = pendingWindows();
+    std::erase_if(pending, [](const QPointer<Window>& w) { return w.isNull(); });
+    if (pending.empty()) {
+        return;
+    }
+    if (QThread::currentThread()->loopLevel() > 1 || WaitOwner::alive() > 0 ||
+        Thread::Current() != nullptr) {
+        QTimer::singleShot(kPendingRetryMs, qApp, &deletePendingWindows);
+        return;
+    }
+    const std::vector<QPointer<Window>> now = std::move(pending);
+    pending.clear();
+    for (const QPointer<Window>& w : now) {
+        delete w.data();
+    }
+}
+
+void deleteWhenIdle(Window* window) {
+    auto& pending = pendingWindows();
+    pending.emplace_back(window);
+    if (pending.size() == 1 && QCoreApplication::instance() != nullptr) {
+        QTimer::singleShot(0, qApp, &deletePendingWindows);
+    }
+}
+
+// Drops the mouse and key input meant for one window.
+class InputBlock : public QObject {
+public:
+    explicit InputBlock(Window* window) : window_(window) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            return window_ && widget != nullptr && widget->window() == window_.data();
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<Window> window_;
+};
 
 } // namespace
 
@@ -40,6 +112,10 @@ Window::Window(int width, int height, const QString& title) : QWidget(nullptr) {
 }
 
 Window::~Window() {
+    for (WindowWait* wait : std::vector<WindowWait*>(waits_)) {
+        wait->end();
+        wait->window_ = nullptr;
+    }
     // Handlers must not run while Qt takes the widgets down.
     for (Control* c : order_) {
         c->detach();
@@ -305,7 +381,40 @@ void Window::finishClose() {
         modalLoop_ = nullptr;
     }
     hide();
-    deleteLater(); // the closing handler may still be running on this window
+    // Handlers may still run on this window or wait inside a nested loop: they end quietly
+    // first, and the window goes once the outermost loop is back.
+    for (WindowWait* wait : std::vector<WindowWait*>(waits_)) {
+        wait->end();
+    }
+    deleteWhenIdle(this);
+}
+
+int Window::pendingDeletions() {
+    auto& pending = pendingWindows();
+    return int(std::count_if(pending.begin(), pending.end(),
+                             [](const QPointer<Window>& w) { return !w.isNull(); }));
+}
+
+WindowWait::WindowWait(Window* window, Input input) : window_(window) {
+    if (window_ == nullptr || window_->isClosed()) {
+        owner_.end();
+        return;
+    }
+    window_->waits_.push_back(this);
+    if (input == Input::Blocked) {
+        inputBlock_ = std::make_unique<InputBlock>(window_);
+    }
+}
+
+WindowWait::~WindowWait() {
+    if (window_ != nullptr) {
+        std::erase(window_->waits_, this);
+    }
+}
+
+void WindowWait::end() {
+    owner_.end();
+    inputBlock_.reset();
 }
 
 void Window::showEvent(QShowEvent* event) {
