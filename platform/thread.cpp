@@ -383,6 +383,10 @@ void ThreadCore::waitOn(Waiter& waiter, int timeoutMs) {
         owner->loops_.push_back(&loop);
     }
     loop.exec();
+    // What arrives after the owner ended comes too late: the handler no longer waits for it.
+    if (owner != nullptr && owner->ended_) {
+        waiter.woken_ = false;
+    }
 }
 
 void ThreadCore::wakeWaiter(Waiter& waiter) {

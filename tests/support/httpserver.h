@@ -1,15 +1,20 @@
 #pragma once
 // A small HTTP server on a free loopback port for tests: canned answers by path, and a record
 // of what was asked. A path without an answer (and no answer for others) is accepted and never
-// answered, which is how tests make a server that hangs.
+// answered, which is how tests make a server that hangs. A held server takes requests and keeps
+// their answers back until it is told to send them.
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -33,6 +38,21 @@ public:
     }
     // The raw answer to every path that has none of its own.
     void answerOthers(const QByteArray& raw) { others_ = raw; }
+
+    // While holding, answers wait until releaseHeld() sends them (in the order asked).
+    void hold(bool on) { holding_ = on; }
+    void releaseHeld() {
+        holding_ = false;
+        const auto held = std::move(held_);
+        held_.clear();
+        for (const auto& [socket, raw] : held) {
+            if (socket) {
+                socket->write(raw);
+                socket->disconnectFromHost();
+            }
+        }
+    }
+    int heldCount() const { return static_cast<int>(held_.size()); }
 
     QString base() const {
         return QStringLiteral("http://127.0.0.1:") + QString::number(server_.serverPort());
@@ -62,6 +82,10 @@ private:
                 if (raw.isEmpty()) {
                     return; // hang
                 }
+                if (holding_) {
+                    held_.emplace_back(socket, raw);
+                    return;
+                }
                 socket->write(raw);
                 socket->disconnectFromHost();
             });
@@ -72,6 +96,8 @@ private:
     QHash<QByteArray, QByteArray> routes_;
     QByteArray others_;
     QHash<QTcpSocket*, QByteArray> buffers_;
+    bool holding_ = false;
+    std::vector<std::pair<QPointer<QTcpSocket>, QByteArray>> held_;
     QStringList lines_;
     QList<QByteArray> paths_;
 };

@@ -1,0 +1,187 @@
+// Black box: the program, on an X server with a window manager and a tray host, while a request
+// to a web service that holds its reply, a modal window or a pre-processing run waits, ended by
+// the window's close button, its close box, the status menu's Quit or Options, Quit from the
+// open menu. Every way ends with exit 0, no sanitizer report, and the stored files as they were.
+#include "tests/support/xserver.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+const QString kScenario = QStringLiteral(SKYLOOM_BIN_DIR "/waitscenario");
+constexpr int kPictures = 40;
+
+// Every file below folder with a digest of its bytes.
+std::map<QString, QByteArray> snapshot(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        files[QDir(folder).relativeFilePath(path)] =
+            QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+    }
+    return files;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A user's home with one category "Sky" of source pictures.
+void prepareHome(const QString& home) {
+    const QString data = home + QStringLiteral("/Documents/Skyloom/");
+    writeFile(data + QStringLiteral("categories/categories.lst"),
+              "Sky{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}\n");
+    QByteArray list;
+    for (int k = 0; k < kPictures; ++k) {
+        const QString path = home + QStringLiteral("/pictures/p%1.jpg").arg(k);
+        QDir().mkpath(home + QStringLiteral("/pictures"));
+        QImage picture(900, 700, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(k * 9 % 360, 200, 200));
+        ASSERT_TRUE(picture.save(path, "JPG"));
+        list += path.toUtf8() + "{}0{}0\n";
+    }
+    writeFile(data + QStringLiteral("categories/cat_Sky.lst"), list);
+    writeFile(data + QStringLiteral("wallpaper.log"), "/p/a.jpg\na.jpg\n1\n2026-01-01 10:00:00\n");
+    QDir().mkpath(home + QStringLiteral("/export"));
+}
+
+struct Row {
+    const char* work;
+    const char* end;
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.work << " ended by " << row.end;
+}
+
+class WaitsBlackBox : public ::testing::TestWithParam<Row> {
+protected:
+    static void SetUpTestSuite() {
+        if (!QFile::exists(kScenario) || !testsupport::xvfbInstalled()) {
+            return;
+        }
+        QString error;
+        x_ =
+            testsupport::XServer::startXvfb(&error, {QStringLiteral("-screen"), QStringLiteral("0"),
+                                                     QStringLiteral("1280x1024x24")})
+                .release();
+        if (x_ != nullptr) {
+            sessionHome_ = new QTemporaryDir;
+            session_ =
+                testsupport::DesktopSession::start(x_->display(), sessionHome_->path(), &error)
+                    .release();
+        }
+        if (session_ == nullptr) {
+            skipReason_ = error;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete session_;
+        delete sessionHome_;
+        delete x_;
+        session_ = nullptr;
+        sessionHome_ = nullptr;
+        x_ = nullptr;
+    }
+
+    static testsupport::XServer* x_;
+    static testsupport::DesktopSession* session_;
+    static QTemporaryDir* sessionHome_;
+    static QString skipReason_;
+};
+
+testsupport::XServer* WaitsBlackBox::x_ = nullptr;
+testsupport::DesktopSession* WaitsBlackBox::session_ = nullptr;
+QTemporaryDir* WaitsBlackBox::sessionHome_ = nullptr;
+QString WaitsBlackBox::skipReason_;
+
+TEST_P(WaitsBlackBox, EndsWithExitZeroAndTheFilesAsTheyWere) {
+    if (!QFile::exists(kScenario)) {
+        GTEST_SKIP() << "needs waitscenario";
+    }
+    if (session_ == nullptr) {
+        GTEST_SKIP() << "needs Xvfb, openbox and tint2: " << skipReason_.toStdString();
+    }
+    const Row row = GetParam();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    prepareHome(home.path());
+    const QString data = home.filePath(QStringLiteral("Documents/Skyloom"));
+    const auto pictures = snapshot(home.filePath(QStringLiteral("pictures")));
+    const auto categories = snapshot(data + QStringLiteral("/categories"));
+
+    QProcess program;
+    QProcessEnvironment env = testsupport::homeEnvironment(x_->display(), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    program.setProcessEnvironment(env);
+    program.start(kScenario, {QString::fromLatin1(row.work), QString::fromLatin1(row.end)});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const bool ended = program.waitForFinished(120000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    const QString log = QString::fromLocal8Bit(program.readAllStandardError());
+    ASSERT_TRUE(ended) << "still running:\n" << log.toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << log.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Sanitizer")) ||
+                 log.contains(QStringLiteral("runtime error")))
+        << log.toStdString();
+
+    // Only a download that the Close click could not stop (the window does not respond while it
+    // waits) puts its profile into the library.
+    const auto library = snapshot(data + QStringLiteral("/FXLibrary"));
+    if (QString::fromLatin1(row.work) == QStringLiteral("download") &&
+        QString::fromLatin1(row.end) == QStringLiteral("closebutton")) {
+        EXPECT_EQ(library.size(), 3u);
+        EXPECT_EQ(library.count(QStringLiteral("Sunset.fx")), 1u);
+    } else {
+        EXPECT_TRUE(library.empty())
+            << (library.empty() ? "" : library.begin()->first.toStdString());
+    }
+    EXPECT_EQ(snapshot(data + QStringLiteral("/categories")), categories);
+    EXPECT_EQ(snapshot(home.filePath(QStringLiteral("pictures"))), pictures);
+    // The settings were written on the way out.
+    EXPECT_TRUE(QFile::exists(data + QStringLiteral("/settings.cfg")));
+    if (QString::fromLatin1(row.work) == QStringLiteral("preprocess")) {
+        // The run stopped between pictures: some were exported, not all.
+        const auto exported = snapshot(home.filePath(QStringLiteral("export")));
+        EXPECT_LT(int(exported.size()), kPictures) << log.toStdString();
+    }
+}
+
+std::string rowName(const ::testing::TestParamInfo<Row>& info) {
+    return std::string(info.param.work) + "_" + info.param.end;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WaitsBlackBox,
+    ::testing::Values(Row{"listing", "closebutton"}, Row{"listing", "closebox"},
+                      Row{"listing", "statusquit"}, Row{"listing", "menuquit"},
+                      Row{"preview", "closebutton"}, Row{"preview", "closebox"},
+                      Row{"preview", "statusquit"}, Row{"preview", "menuquit"},
+                      Row{"download", "closebutton"}, Row{"download", "closebox"},
+                      Row{"download", "statusquit"}, Row{"download", "menuquit"},
+                      Row{"submission", "closebutton"}, Row{"submission", "closebox"},
+                      Row{"submission", "statusquit"}, Row{"preprocess", "statusquit"}),
+    rowName);
+
+} // namespace
