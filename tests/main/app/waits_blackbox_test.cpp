@@ -5,17 +5,22 @@
 #include "tests/support/xserver.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -71,7 +76,8 @@ void PrintTo(const Row& row, std::ostream* out) {
     *out << row.work << " ended by " << row.end;
 }
 
-class WaitsBlackBox : public ::testing::TestWithParam<Row> {
+// One X server with a window manager and a tray host for every test of a suite.
+class DesktopFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!QFile::exists(kScenario) || !testsupport::xvfbInstalled()) {
@@ -107,10 +113,12 @@ protected:
     static QString skipReason_;
 };
 
-testsupport::XServer* WaitsBlackBox::x_ = nullptr;
-testsupport::DesktopSession* WaitsBlackBox::session_ = nullptr;
-QTemporaryDir* WaitsBlackBox::sessionHome_ = nullptr;
-QString WaitsBlackBox::skipReason_;
+testsupport::XServer* DesktopFixture::x_ = nullptr;
+testsupport::DesktopSession* DesktopFixture::session_ = nullptr;
+QTemporaryDir* DesktopFixture::sessionHome_ = nullptr;
+QString DesktopFixture::skipReason_;
+
+class WaitsBlackBox : public DesktopFixture, public ::testing::WithParamInterface<Row> {};
 
 TEST_P(WaitsBlackBox, EndsWithExitZeroAndTheFilesAsTheyWere) {
     if (!QFile::exists(kScenario)) {
@@ -185,3 +193,101 @@ INSTANTIATE_TEST_SUITE_P(
     rowName);
 
 } // namespace
+
+namespace {
+
+QString xdotool(const QString& display, const QStringList& arguments) {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.waitForFinished(20000);
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+// The program's popup menu on the display: a top-level window named "Skyloom" (the main
+// window's title reads "Skyloom v..."), as left, top, width and height.
+std::optional<QRect> popupMenu(const QString& display) {
+    QProcess tool;
+    tool.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), display,
+                                            QStringLiteral("-root"), QStringLiteral("-children")});
+    tool.waitForFinished(20000);
+    const QString listing = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    static const QRegularExpression line(
+        QStringLiteral(R"re("Skyloom": \([^)]*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+))re"));
+    const QRegularExpressionMatch m = line.match(listing);
+    if (!m.hasMatch()) {
+        return std::nullopt;
+    }
+    return QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
+                 m.captured(2).toInt());
+}
+
+} // namespace
+
+// Options, then Quit, with the mouse on a real X server: the menu's own handler runs the quit.
+TEST_F(DesktopFixture, OptionsQuitChosenFromTheOpenMenuEndsWithZeroAndSavesSettingsAndLog) {
+    const QString program = QStringLiteral(SKYLOOM_BIN_DIR "/Skyloom6");
+    if (!QFile::exists(program) ||
+        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty()) {
+        GTEST_SKIP() << "needs Skyloom6, xdotool and xwininfo";
+    }
+    if (session_ == nullptr) {
+        GTEST_SKIP() << "needs Xvfb, openbox and tint2: " << skipReason_.toStdString();
+    }
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    prepareHome(home.path());
+    const QString data = home.filePath(QStringLiteral("Documents/Skyloom/"));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+
+    QProcess skyloom;
+    QProcessEnvironment env = testsupport::homeEnvironment(x_->display(), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    skyloom.setProcessEnvironment(env);
+    skyloom.start(program, {});
+    ASSERT_TRUE(skyloom.waitForStarted(10000));
+    QString window;
+    for (int k = 0; k < 100 && window.isEmpty(); ++k) {
+        window = xdotool(x_->display(), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--name"), QStringLiteral("^Skyloom v")})
+                     .section(u'\n', 0, 0);
+        QThread::msleep(200);
+    }
+    ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
+    QThread::msleep(1500); // the start-up has run to its end
+    // "Options" is the menu bar's first title.
+    xdotool(x_->display(),
+            {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("25"),
+             QStringLiteral("10"), QStringLiteral("click"), QStringLiteral("1")});
+    std::optional<QRect> menu;
+    for (int k = 0; k < 50 && !menu; ++k) {
+        QThread::msleep(100);
+        menu = popupMenu(x_->display());
+    }
+    ASSERT_TRUE(menu.has_value()) << "the Options menu did not open";
+    // Quit is its last item.
+    const QPoint quit(menu->left() + 30, menu->bottom() - 10);
+    xdotool(x_->display(),
+            {QStringLiteral("mousemove"), QString::number(quit.x()), QString::number(quit.y())});
+    QThread::msleep(300);
+    xdotool(x_->display(), {QStringLiteral("click"), QStringLiteral("1")});
+
+    const bool ended = skyloom.waitForFinished(30000);
+    if (!ended) {
+        skyloom.kill();
+        skyloom.waitForFinished(5000);
+    }
+    const std::string log = skyloom.readAllStandardError().toStdString();
+    ASSERT_TRUE(ended) << "Skyloom6 kept running:\n" << log;
+    EXPECT_EQ(skyloom.exitStatus(), QProcess::NormalExit) << log;
+    EXPECT_EQ(skyloom.exitCode(), 0) << log;
+    // Both written on the way out, the log with the entry it was started with.
+    EXPECT_GE(QFileInfo(data + QStringLiteral("settings.cfg")).lastModified(), before);
+    EXPECT_GE(QFileInfo(data + QStringLiteral("wallpaper.log")).lastModified(), before);
+    QFile written(data + QStringLiteral("wallpaper.log"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("/p/a.jpg"));
+}
