@@ -24,9 +24,12 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
@@ -317,6 +320,182 @@ private:
     Steps steps_;
 };
 
+// Answers the standard dialogs as cancelled, shows modal windows modally (a real nested loop)
+// and, in the popup menus, picks an item by its text or at random.
+class RandomSink : public fw::DialogSink {
+public:
+    explicit RandomSink(QRandomGenerator& random) : random_(random) {}
+    QString wanted;
+
+    fw::MenuItem* popup(fw::MenuItem& menu) override {
+        std::vector<fw::MenuItem*> items;
+        for (int k = 0; k < menu.Count(); ++k) {
+            fw::MenuItem* item = menu.Item(k);
+            if (!wanted.isEmpty() && item->Text == wanted) {
+                return item;
+            }
+            if (!item->isSeparator() && item->Enabled && item->Text != u"Quit"_s) {
+                items.push_back(item);
+            }
+        }
+        if (!wanted.isEmpty() || items.empty() || random_.bounded(3) == 0) {
+            return nullptr;
+        }
+        fw::MenuItem* item = items[random_.bounded(int(items.size()))];
+        say(u"  chose "_s + item->Text);
+        return item;
+    }
+    void showModal(fw::Window& window) override {
+        window.setWindowModality(Qt::ApplicationModal);
+        window.Show();
+        QPointer<fw::Window> alive(&window);
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!alive || !alive->isVisible()) {
+                loop.quit();
+            }
+        });
+        poll.start(20);
+        loop.exec();
+        if (alive) {
+            alive->setWindowModality(Qt::NonModal);
+        }
+    }
+
+private:
+    QRandomGenerator& random_;
+};
+
+// Opens and closes the program's windows, presses their buttons and chooses menu entries at
+// random, the web service answering slowly, then quits from the status menu.
+class RandomRun {
+public:
+    RandomRun(testsupport::HttpServer& server, quint32 seed, int seconds)
+        : server_(server), random_(seed), sink_(std::make_shared<RandomSink>(random_)),
+          seconds_(seconds) {
+        fw::setDialogSink(sink_);
+        say(u"seed "_s + QString::number(seed));
+    }
+
+    void start() {
+        started_.start();
+        server_.hold(true);
+        QObject::connect(&slow_, &QTimer::timeout, [this] {
+            server_.releaseHeld();
+            server_.hold(true);
+        });
+        slow_.start(1500);
+        step();
+    }
+
+private:
+    std::vector<fw::Window*> visibleWindows() const {
+        std::vector<fw::Window*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* window = dynamic_cast<fw::Window*>(w);
+            if (window != nullptr && window->isVisible() && !window->isClosed()) {
+                windows.push_back(window);
+            }
+        }
+        return windows;
+    }
+    template <typename T> T pick(const std::vector<T>& from) {
+        return from[random_.bounded(int(from.size()))];
+    }
+
+    void act() {
+        const std::vector<fw::Window*> windows = visibleWindows();
+        switch (random_.bounded(9)) {
+        case 0:
+            say(u"open the effects library"_s);
+            skyloom::effectspage::PushButton2_Action();
+            break;
+        case 1:
+            say(u"open the submission window"_s);
+            skyloom::effectspage::PushButton1_Action();
+            break;
+        case 2:
+            say(u"show the main window"_s);
+            skyloom::frmSkyloom()->Show();
+            break;
+        case 3:
+        case 4: {
+            if (windows.empty()) {
+                break;
+            }
+            fw::Window* window = pick(windows);
+            say(u"close box of "_s + window->Title());
+            closeBox(window);
+            break;
+        }
+        case 5:
+        case 6: {
+            std::vector<std::pair<fw::Window*, fw::Control*>> buttons;
+            for (fw::Window* window : windows) {
+                for (fw::Control* c : window->controls()) {
+                    auto* push = qobject_cast<QPushButton*>(c->widget());
+                    if (push != nullptr && push->isVisibleTo(window) && push->isEnabled() &&
+                        push->text() != u"Quit"_s) {
+                        buttons.emplace_back(window, c);
+                    }
+                }
+            }
+            if (buttons.empty()) {
+                break;
+            }
+            const auto [window, button] = pick(buttons);
+            say(u"press "_s + qobject_cast<QPushButton*>(button->widget())->text() + u" in "_s +
+                window->Title());
+            click(button);
+            break;
+        }
+        case 7: {
+            QMenuBar* bar = skyloom::frmSkyloom()->menuBarWidget();
+            std::vector<QAction*> entries;
+            for (QAction* title : bar->actions()) {
+                if (title->menu() != nullptr) {
+                    for (QAction* item : title->menu()->actions()) {
+                        if (!item->isSeparator() && plain(item->text()) != u"Quit"_s) {
+                            entries.push_back(item);
+                        }
+                    }
+                }
+            }
+            if (!entries.empty()) {
+                QAction* entry = pick(entries);
+                say(u"menu "_s + plain(entry->text()));
+                entry->trigger();
+            }
+            break;
+        }
+        case 8:
+            say(u"status menu"_s);
+            skyloom::Module1::showTrayMenu();
+            break;
+        }
+    }
+
+    void step() {
+        if (started_.elapsed() >= qint64(seconds_) * 1000) {
+            say(u"quit from the status menu"_s);
+            sink_->wanted = u"Quit"_s;
+            skyloom::Module1::showTrayMenu();
+            return;
+        }
+        // The next action is due whether or not this one waits in a nested loop.
+        QTimer::singleShot(int(100 + random_.bounded(400)), qApp, [this] { step(); });
+        act();
+    }
+
+    testsupport::HttpServer& server_;
+    QRandomGenerator random_;
+    std::shared_ptr<RandomSink> sink_;
+    int seconds_;
+    QElapsedTimer started_;
+    QTimer slow_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -342,11 +521,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     Scenario scenario(server);
-    if (args.size() != 3 || !scenario.build(args.at(1), args.at(2))) {
-        say(u"usage: waitscenario <work> <end>"_s);
+    std::unique_ptr<RandomRun> randomRun;
+    if (args.size() == 4 && args.at(1) == u"random"_s) {
+        randomRun = std::make_unique<RandomRun>(server, args.at(2).toUInt(), args.at(3).toInt());
+        QTimer::singleShot(1500, qApp, [&] { randomRun->start(); });
+    } else if (args.size() == 3 && scenario.build(args.at(1), args.at(2))) {
+        scenario.start();
+    } else {
+        say(u"usage: waitscenario <work> <end> | random <seed> <seconds>"_s);
         return 2;
     }
-    scenario.start();
     const int code = QApplication::exec();
     say(u"exit code "_s + QString::number(code));
     return code;
