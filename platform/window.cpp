@@ -30,41 +30,14 @@ std::vector<QPointer<Window>>& openWindows() {
     return windows;
 }
 
-// Closed windows waiting to be deleted, and the timer that deletes them when nothing waits.
-std::vector<QPointer<Window>>& pendingWindows() {
-    static std::vector<QPointer<Window>> windows;
-    return windows;
+// A window may go now: the outermost event loop (or none) delivers this, not a nested loop, and
+// no handler holds a window while it waits or lets events through.
+bool deletionSafe() {
+    return QThread::currentThread()->loopLevel() <= 1 && WaitOwner::alive() == 0 &&
+           Thread::Current() == nullptr;
 }
 
-constexpr int kPendingRetryMs = 50;
-
-// Deletes the closed windows once the outermost event loop runs them (a nested loop raises the
-// level) and no handler holds a window while it waits or lets events through.
-void deletePendingWindows() {
-    auto& pending = pendingWindows();
-    std::erase_if(pending, [](const QPointer<Window>& w) { return w.isNull(); });
-    if (pending.empty()) {
-        return;
-    }
-    if (QThread::currentThread()->loopLevel() > 1 || WaitOwner::alive() > 0 ||
-        Thread::Current() != nullptr) {
-        QTimer::singleShot(kPendingRetryMs, qApp, &deletePendingWindows);
-        return;
-    }
-    const std::vector<QPointer<Window>> now = std::move(pending);
-    pending.clear();
-    for (const QPointer<Window>& w : now) {
-        delete w.data();
-    }
-}
-
-void deleteWhenIdle(Window* window) {
-    auto& pending = pendingWindows();
-    pending.emplace_back(window);
-    if (pending.size() == 1 && QCoreApplication::instance() != nullptr) {
-        QTimer::singleShot(0, qApp, &deletePendingWindows);
-    }
-}
+constexpr int kDeletionRetryMs = 50;
 
 // Drops the mouse and key input meant for one window.
 class InputBlock : public QObject {
@@ -382,17 +355,20 @@ void Window::finishClose() {
     }
     hide();
     // Handlers may still run on this window or wait inside a nested loop: they end quietly
-    // first, and the window goes once the outermost loop is back.
+    // first, and the window goes once the outermost loop is back (see event).
     for (WindowWait* wait : std::vector<WindowWait*>(waits_)) {
         wait->end();
     }
-    deleteWhenIdle(this);
+    deleteLater();
 }
 
-int Window::pendingDeletions() {
-    auto& pending = pendingWindows();
-    return int(std::count_if(pending.begin(), pending.end(),
-                             [](const QPointer<Window>& w) { return !w.isNull(); }));
+bool Window::event(QEvent* event) {
+    // Qt delivers a deletion posted by a handler inside the nested loops that handler opens.
+    if (event->type() == QEvent::DeferredDelete && !deletionSafe()) {
+        QTimer::singleShot(kDeletionRetryMs, this, [this] { deleteLater(); });
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 WindowWait::WindowWait(Window* window, Input input) : window_(window) {

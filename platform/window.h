@@ -119,8 +119,6 @@ public:
     // Asks every open window in turn, the newest first, as at quit. True when all closed.
     static bool closeAll(bool appQuitting);
     bool isClosed() const { return closed_; }
-    // Closed windows not yet deleted (see Closing and waiting above).
-    static int pendingDeletions();
 
     // The area the controls lie in (window coordinates are relative to it).
     QWidget* content() const { return content_; }
@@ -196,6 +194,7 @@ public:
     void hostResized(QWidget* host, int dw, int dh);
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
