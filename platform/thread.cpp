@@ -153,6 +153,14 @@ namespace {
 
 thread_local ThreadCore* tCurrent = nullptr;
 
+// The owners alive on the interface thread, outermost first.
+std::vector<WaitOwner*>& owners() {
+    static std::vector<WaitOwner*> stack;
+    return stack;
+}
+
+int ownersAlive = 0;
+
 // The code that runs now may give way: it is a thread's body, not a handler inside an event
 // loop that the body opened.
 ThreadCore* yieldable() {
@@ -341,6 +349,16 @@ void ThreadCore::waitOn(Waiter& waiter, int timeoutMs) {
         }
         return;
     }
+    // The handler that holds the innermost owner waits directly at this level; a handler that
+    // runs inside one of its waits sits one loop deeper and owns nothing of it.
+    WaitOwner* owner = nullptr;
+    if (tCurrent == nullptr && !owners().empty() &&
+        owners().back()->loopLevel_ == currentLoopLevel()) {
+        owner = owners().back();
+    }
+    if (owner != nullptr && owner->ended_) {
+        return;
+    }
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
@@ -351,10 +369,24 @@ void ThreadCore::waitOn(Waiter& waiter, int timeoutMs) {
     }
     struct Detach {
         Waiter& w;
-        ~Detach() { w.loop_ = nullptr; }
-    } detach{waiter};
+        WaitOwner* owner;
+        QEventLoop* loop;
+        ~Detach() {
+            w.loop_ = nullptr;
+            if (owner != nullptr) {
+                std::erase(owner->loops_, loop);
+            }
+        }
+    } detach{waiter, owner, &loop};
     waiter.loop_ = &loop;
+    if (owner != nullptr) {
+        owner->loops_.push_back(&loop);
+    }
     loop.exec();
+    // What arrives after the owner ended comes too late: the handler no longer waits for it.
+    if (owner != nullptr && owner->ended_) {
+        waiter.woken_ = false;
+    }
 }
 
 void ThreadCore::wakeWaiter(Waiter& waiter) {
@@ -505,6 +537,34 @@ void rethrowIfKilled() {
         throw;
     } catch (...) {
     }
+}
+
+WaitOwner::WaitOwner() {
+    ++ownersAlive;
+    // Inside a thread body the owner marks nothing: thread waits give way instead of looping.
+    if (tCurrent == nullptr) {
+        loopLevel_ = currentLoopLevel();
+        owners().push_back(this);
+        stacked_ = true;
+    }
+}
+
+WaitOwner::~WaitOwner() {
+    --ownersAlive;
+    if (stacked_) {
+        std::erase(owners(), this);
+    }
+}
+
+void WaitOwner::end() {
+    ended_ = true;
+    for (void* loop : loops_) {
+        static_cast<QEventLoop*>(loop)->quit();
+    }
+}
+
+int WaitOwner::alive() {
+    return ownersAlive;
 }
 
 Waiter::~Waiter() = default;

@@ -22,8 +22,20 @@
 // - Exceptions that leave Event_Run are reported on standard error and end that thread only.
 // - A thread must not destroy its own Thread object.
 // Everything here is for the GUI thread of a running QCoreApplication (or QApplication).
+//
+// Waits on the interface thread (outside every thread body: Sleep, Waiter::wait, a synchronous
+// HTTP request) run a local event loop, and that loop delivers the events that may close the
+// very window whose handler waits. The rule that keeps such handlers safe:
+// - A window is never destroyed while a handler may still run on it or wait inside a nested
+//   loop: closing hides it, and its deletion waits until the outermost event loop is back
+//   (window.h).
+// - A wait belongs to the WaitOwner that the handler holds (for a window: fw::WindowWait in
+//   window.h). When the owner ends (its window closes, and quit closes them all) the waits
+//   under way inside that handler end at once and report no wake-up, and every later wait of
+//   the handler returns at once; the handler asks ended() and ends quietly.
 
 #include <memory>
+#include <vector>
 
 namespace fw {
 
@@ -88,6 +100,30 @@ void rethrowIfKilled();
 
 // A one-shot wake-up for code that waits on an event: in a thread, wait() gives way until
 // wake() is called or the time is up; on the main thread it runs a local event loop.
+// Marks the handler that holds it (on the interface thread, outside every thread body) as the
+// owner of the waits it makes at its own event-loop level; handlers that run inside those waits'
+// loops own nothing of it. Owners nest like the handlers that hold them.
+class WaitOwner {
+public:
+    WaitOwner();
+    ~WaitOwner();
+    WaitOwner(const WaitOwner&) = delete;
+    WaitOwner& operator=(const WaitOwner&) = delete;
+
+    // Ends the owner's waits now and later: see the rule above.
+    void end();
+    bool ended() const { return ended_; }
+    // How many owners are alive: a handler of the program waits or pumps events somewhere.
+    static int alive();
+
+private:
+    friend struct detail::ThreadCore;
+    bool ended_ = false;
+    bool stacked_ = false;
+    int loopLevel_ = 0;
+    std::vector<void*> loops_; // the local QEventLoops of its waits under way
+};
+
 class Waiter {
 public:
     Waiter() = default;
@@ -95,7 +131,8 @@ public:
     Waiter(const Waiter&) = delete;
     Waiter& operator=(const Waiter&) = delete;
 
-    // True when woken (also when wake() came before the wait), false when the time ran out.
+    // True when woken (also when wake() came before the wait), false when the time ran out or
+    // the wait's owner ended.
     // A negative time-out waits without limit. In a thread it is a yield point (Kill applies).
     bool wait(int timeoutMilliseconds);
     void wake();

@@ -15,6 +15,10 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace fw {
 
@@ -25,6 +29,47 @@ std::vector<QPointer<Window>>& openWindows() {
     static std::vector<QPointer<Window>> windows;
     return windows;
 }
+
+// A window may go now: the outermost event loop (or none) delivers this, not a nested loop, and
+// no handler holds a window while it waits or lets events through.
+bool deletionSafe() {
+    return QThread::currentThread()->loopLevel() <= 1 && WaitOwner::alive() == 0 &&
+           Thread::Current() == nullptr;
+}
+
+constexpr int kDeletionRetryMs = 50;
+
+// Drops the mouse and key input meant for one window.
+class InputBlock : public QObject {
+public:
+    explicit InputBlock(Window* window) : window_(window) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            return window_ && widget != nullptr && widget->window() == window_.data();
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<Window> window_;
+};
 
 } // namespace
 
@@ -40,6 +85,10 @@ Window::Window(int width, int height, const QString& title) : QWidget(nullptr) {
 }
 
 Window::~Window() {
+    for (WindowWait* wait : std::vector<WindowWait*>(waits_)) {
+        wait->end();
+        wait->window_ = nullptr;
+    }
     // Handlers must not run while Qt takes the widgets down.
     for (Control* c : order_) {
         c->detach();
@@ -305,7 +354,43 @@ void Window::finishClose() {
         modalLoop_ = nullptr;
     }
     hide();
-    deleteLater(); // the closing handler may still be running on this window
+    // Handlers may still run on this window or wait inside a nested loop: they end quietly
+    // first, and the window goes once the outermost loop is back (see event).
+    for (WindowWait* wait : std::vector<WindowWait*>(waits_)) {
+        wait->end();
+    }
+    deleteLater();
+}
+
+bool Window::event(QEvent* event) {
+    // Qt delivers a deletion posted by a handler inside the nested loops that handler opens.
+    if (event->type() == QEvent::DeferredDelete && !deletionSafe()) {
+        QTimer::singleShot(kDeletionRetryMs, this, [this] { deleteLater(); });
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+WindowWait::WindowWait(Window* window, Input input) : window_(window) {
+    if (window_ == nullptr || window_->isClosed()) {
+        owner_.end();
+        return;
+    }
+    window_->waits_.push_back(this);
+    if (input == Input::Blocked) {
+        inputBlock_ = std::make_unique<InputBlock>(window_);
+    }
+}
+
+WindowWait::~WindowWait() {
+    if (window_ != nullptr) {
+        std::erase(window_->waits_, this);
+    }
+}
+
+void WindowWait::end() {
+    owner_.end();
+    inputBlock_.reset();
 }
 
 void Window::showEvent(QShowEvent* event) {

@@ -29,9 +29,28 @@
 // call of the accessor builds the window, runs the controls' Open events and then Event_Open,
 // and returns it; later calls return the same window; after the window was closed the next call
 // builds a new one. Code that reaches a control by name uses control<Kind>(name).
+//
+// Closing and waiting. A window is never destroyed while a handler may still run on it or wait
+// inside a nested event loop: Close, requestClose, closeAll and quit only hide it (its controls'
+// events stop), and it is deleted once the outermost event loop is back and no WindowWait is
+// alive. A handler that waits with events running (an HTTP request, Sleep on the interface
+// thread, a loop that lets events through) holds a WindowWait for its window, which either
+// keeps the window from taking input for the handler's duration (the window does not respond)
+// or leaves it open to the user (a Cancel button, say); when the window closes meanwhile (quit
+// closes them all), the handler's waits end at once and ended() tells it to end quietly:
+//
+//   void EffectsLibraryWindow::PushButton1_Action() {
+//       fw::WindowWait busy(this, fw::WindowWait::Input::Blocked);
+//       const QString reply = socket.Get(url, 80);   // returns at once once the window closed
+//       if (busy.ended()) {
+//           return;                                   // touches no control, shows no message
+//       }
+//       ...
+//   }
 
 #include "platform/controls.h"
 #include "platform/exceptions.h"
+#include "platform/thread.h"
 
 #include <QHash>
 #include <QPointer>
@@ -47,6 +66,7 @@ namespace fw {
 
 class MenuItem;
 class PushButton;
+class WindowWait;
 
 class Window : public QWidget {
 public:
@@ -174,6 +194,7 @@ public:
     void hostResized(QWidget* host, int dw, int dh);
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -193,6 +214,7 @@ private:
     void applyFrame();
     void applySize(int width, int height);
     void finishClose();
+    friend class WindowWait;
 
     QWidget* content_;
     QMenuBar* menuBar_ = nullptr;
@@ -215,6 +237,32 @@ private:
     bool forceClose_ = false;
     bool askQuitting_ = false;
     QEventLoop* modalLoop_ = nullptr;
+    std::vector<WindowWait*> waits_;
+};
+
+// A handler's hold on its window while it waits with events running (see Closing and waiting
+// above). On the interface thread only, as a local of the handler.
+class WindowWait {
+public:
+    enum class Input {
+        Blocked, // the window takes no mouse or key input meanwhile (its close box still works)
+        Open,    // the user may act on the window meanwhile
+    };
+    WindowWait(Window* window, Input input);
+    ~WindowWait();
+    WindowWait(const WindowWait&) = delete;
+    WindowWait& operator=(const WindowWait&) = delete;
+
+    // The window was closed (or was already closed) while the handler held it.
+    bool ended() const { return owner_.ended(); }
+
+private:
+    friend class Window;
+    void end();
+
+    Window* window_;
+    WaitOwner owner_;
+    std::unique_ptr<QObject> inputBlock_;
 };
 
 // One lazily built instance of window class W: built with W() or, when a Tag is given, with

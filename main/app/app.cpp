@@ -68,6 +68,17 @@ void App::changeOnQuit() {
     }
 }
 
+void App::endRunningWork() {
+    // Both threads keep what they have written whole when killed at a yield: a list is rebuilt
+    // aside of the old one, and each hand-over file is written in one go. A thread that asked
+    // for the quit itself ends when its body gives way next.
+    for (fw::Thread* thread : {cyclelink::categoryThread(), cyclelink::changeThread()}) {
+        if (thread != nullptr && thread != fw::Thread::Current()) {
+            thread->Kill();
+        }
+    }
+}
+
 void App::quit(int exitCode) {
     if (quitStarted_) {
         return;
@@ -75,6 +86,9 @@ void App::quit(int exitCode) {
     quitStarted_ = true;
     quitting = true;
     changeOnQuit();
+    endRunningWork();
+    // Closing ends the requests and runs that wait in the windows' handlers; the handlers end
+    // quietly once this returns to their loops, and the windows go after them.
     fw::Window::closeAll(true);
     Event_Close();
     // Before the event loop runs there is none to end (and ending none would make every later

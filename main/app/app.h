@@ -58,7 +58,9 @@ public:
 
     // Quits the program (the framework's quit), once: with "Change on manual quit" ticked a
     // forced change is started and waited for, at most changeOnQuitWaitMs, until the change
-    // cycle has handed it to the processing program; then every window closes (as at quit),
+    // cycle has handed it to the processing program; then the category update and the change
+    // cycle are stopped, every window closes (as at quit), which ends the requests and runs
+    // under way in the windows' handlers,
     // the close event runs, and the event loop ends with exitCode (called before the event loop
     // runs, main() sees quitStarted() and returns instead). The change runs while the
     // windows still hold the live settings, so it is made with the user's settings rather than
@@ -74,6 +76,8 @@ protected:
 
 private:
     void changeOnQuit();
+    // Stops the category update and the change cycle before the windows close.
+    void endRunningWork();
     bool quitStarted_ = false;
 };
 

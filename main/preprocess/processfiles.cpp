@@ -58,13 +58,16 @@ void letEventsRun() {
 }
 
 // Every way out of a run closes the progress window and, once the run had hidden the main
-// window and stopped its countdown, shows and restarts them.
+// window and stopped its countdown, shows and restarts them; a run that quit ended touches no
+// window.
 class RunGuard {
 public:
-    explicit RunGuard(PreProcessProgress& window) : window_(window) { running = true; }
+    RunGuard(PreProcessProgress& window, const fw::WindowWait& run) : window_(window), run_(run) {
+        running = true;
+    }
     ~RunGuard() {
         running = false;
-        if (mainHidden_) {
+        if (mainHidden_ && !run_.ended()) {
             MainWindow* main = frmSkyloom();
             main->Show();
             main->minuteTick()->setEnabled(true);
@@ -83,6 +86,7 @@ public:
 
 private:
     PreProcessProgress& window_;
+    const fw::WindowWait& run_;
     bool mainHidden_ = false;
 };
 
@@ -205,7 +209,10 @@ void PreProcessProgress::processFiles(const QString& category, const QString& ex
     if (runInProgress()) {
         return;
     }
-    RunGuard guard(*this);
+    // The run lets events through, Cancel among them; quit closes this window, which stops
+    // the run between pictures as Cancel does, without the closing message.
+    const fw::WindowWait run(this, fw::WindowWait::Input::Open);
+    RunGuard guard(*this, run);
 
     surveyScreens();
     const QString multiWidth = frmPreferences()->txtMultiMonWidth()->Text();
@@ -264,7 +271,7 @@ void PreProcessProgress::processFiles(const QString& category, const QString& ex
     const int count = int(entries.size());
     for (int k = 0; k < count; ++k) {
         const QString path = entries.at(k).section(QStringLiteral("{}"), 0, 0);
-        if (abort == 1) {
+        if (abort == 1 || run.ended()) {
             break;
         }
         rctPreProgress()->setWidth(progressWidth(k + 1, count));
@@ -335,6 +342,9 @@ void PreProcessProgress::processFiles(const QString& category, const QString& ex
         fw::yieldThread();
     }
 
+    if (run.ended()) {
+        return;
+    }
     fw::informationBox(completionText(processed, notSaved, skippedCount),
                        QStringLiteral("Skyloom"));
 }

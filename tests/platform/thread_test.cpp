@@ -5,6 +5,7 @@
 #include "tests/support/waits.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
@@ -445,3 +446,31 @@ TEST(Thread, DestroyingAParkedThreadUnwindsIt) {
 }
 
 } // namespace
+
+// A wait that belongs to an owner ends as soon as the owner ends, reports no wake-up even when
+// one follows, and every later wait of the owner returns at once; a handler that runs inside
+// the owner's wait owns nothing of it and waits as usual.
+TEST(WaitOwner, EndingTheOwnerEndsItsWaitsButNotThoseOfHandlersInsideThem) {
+    fw::WaitOwner owner;
+    fw::Waiter outer;
+    bool innerWoken = false;
+    QTimer::singleShot(10, [&] {
+        owner.end();
+        fw::Waiter inner;
+        QTimer::singleShot(30, [&] { inner.wake(); });
+        innerWoken = inner.wait(5000);
+        outer.wake(); // too late: the owner ended first
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(outer.wait(5000));
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(innerWoken);
+    EXPECT_TRUE(owner.ended());
+
+    clock.restart();
+    fw::Waiter later;
+    EXPECT_FALSE(later.wait(5000));
+    fw::Thread::Sleep(5000);
+    EXPECT_LT(clock.elapsed(), 1000);
+}

@@ -6,10 +6,14 @@
 #include "platform/window.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -376,3 +380,80 @@ TEST(WindowFrame, CentredOnTheMainScreenUnlessPlacedByCode) {
 }
 
 } // namespace
+
+// ---- closing while a handler waits
+
+namespace {
+
+void clickWidget(QWidget* widget) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    const QPointF global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+} // namespace
+
+// A window closed while its handler waits is hidden at once, ends the handler's wait, and is
+// deleted only once the handler is done and the outermost loop runs again.
+TEST(WindowClosing, AWindowClosedDuringItsHandlersWaitOutlivesTheHandler) {
+    auto* w = new fw::Window(120, 80);
+    w->Show();
+    QPointer<fw::Window> alive(w);
+    QEventLoop top;
+    QTimer::singleShot(0, [&] {
+        {
+            fw::WindowWait busy(w, fw::WindowWait::Input::Open);
+            QTimer::singleShot(20, [&] { w->Close(); });
+            QElapsedTimer clock;
+            clock.start();
+            fw::Thread::Sleep(5000); // ends when the window closes
+            EXPECT_LT(clock.elapsed(), 2000);
+            EXPECT_TRUE(busy.ended());
+            EXPECT_FALSE(w->Visible());
+        }
+        // Still inside the handler, which sleeps with events running: the window stays.
+        fw::Thread::Sleep(100);
+        EXPECT_FALSE(alive.isNull());
+        top.quit();
+    });
+    top.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fw::Thread::Sleep(200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
+
+// While a handler waits with the window's input blocked, clicks on that window are lost and
+// clicks on other windows are taken.
+TEST(WindowClosing, ABlockedWaitTakesNoClicksOnItsWindowOnly) {
+    fw::Window busyWindow(120, 80);
+    fw::Window other(120, 80);
+    auto* blocked = busyWindow.add<fw::PushButton>(QStringLiteral("btnBlocked"), {5, 5, 60, 22});
+    auto* free = other.add<fw::PushButton>(QStringLiteral("btnFree"), {5, 5, 60, 22});
+    int blockedPresses = 0;
+    int freePresses = 0;
+    blocked->Action = [&] {
+        ++blockedPresses;
+    };
+    free->Action = [&] {
+        ++freePresses;
+    };
+    busyWindow.Show();
+    other.Show();
+    {
+        fw::WindowWait busy(&busyWindow, fw::WindowWait::Input::Blocked);
+        QTimer::singleShot(10, [&] {
+            clickWidget(blocked->widget());
+            clickWidget(free->widget());
+        });
+        fw::Thread::Sleep(100);
+        EXPECT_FALSE(busy.ended());
+    }
+    EXPECT_EQ(blockedPresses, 0);
+    EXPECT_EQ(freePresses, 1);
+    clickWidget(blocked->widget()); // the wait is over
+    EXPECT_EQ(blockedPresses, 1);
+}

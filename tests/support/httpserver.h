@@ -1,11 +1,13 @@
 #pragma once
 // A small HTTP server on a free loopback port for tests: canned answers by path, answers sent
-// piece by piece (slowly, or without end), and a record of what was asked. A path without an answer
-// (and no answer for others) is accepted and never answered, which is how tests make a server that
-// hangs.
+// piece by piece (slowly, or without end), and a record of what was asked. A path without an
+// answer (and no answer for others) is accepted and never answered, which is how tests make a
+// server that hangs. A held server takes requests and keeps their answers back until it is told
+// to send them.
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -61,6 +65,20 @@ public:
     // the peer closed before their end.
     qint64 streamedBytes(const QByteArray& path) const { return streamed_.value(path); }
     int streamsDropped(const QByteArray& path) const { return dropped_.value(path); }
+    // While holding, answers wait until releaseHeld() sends them (in the order asked).
+    void hold(bool on) { holding_ = on; }
+    void releaseHeld() {
+        holding_ = false;
+        const auto held = std::move(held_);
+        held_.clear();
+        for (const auto& [socket, raw] : held) {
+            if (socket) {
+                socket->write(raw);
+                socket->disconnectFromHost();
+            }
+        }
+    }
+    int heldCount() const { return static_cast<int>(held_.size()); }
 
     QString base() const {
         return QStringLiteral("http://127.0.0.1:") + QString::number(server_.serverPort());
@@ -93,6 +111,10 @@ private:
                 const QByteArray raw = routes_.value(path, others_);
                 if (raw.isEmpty()) {
                     return; // hang
+                }
+                if (holding_) {
+                    held_.emplace_back(socket, raw);
+                    return;
                 }
                 socket->write(raw);
                 socket->disconnectFromHost();
@@ -155,6 +177,8 @@ private:
     QHash<QByteArray, QByteArray> routes_;
     QByteArray others_;
     QHash<QTcpSocket*, QByteArray> buffers_;
+    bool holding_ = false;
+    std::vector<std::pair<QPointer<QTcpSocket>, QByteArray>> held_;
     QStringList lines_;
     QList<QByteArray> paths_;
 };

@@ -41,8 +41,9 @@ const std::array<OnlineFile, 3>& onlineFiles() {
 // Fetches the three files of an online profile into folder, one after the other with one
 // client. A file lands only after a complete answer, so a failure leaves any earlier file of
 // that name as it was. On the first failure shows its message and answers false: the later
-// files are not asked for.
-bool fetchProfileFiles(const QString& onlineName, const fw::FolderItemPtr& folder) {
+// files are not asked for. Once the window closed it answers false without a message.
+bool fetchProfileFiles(const QString& onlineName, const fw::FolderItemPtr& folder,
+                       const fw::WindowWait& busy) {
     FXSocket socket;
     const QString request = fxlibrary::requestName(onlineName);
     const QString disk = fxlibrary::diskName(onlineName);
@@ -56,6 +57,9 @@ bool fetchProfileFiles(const QString& onlineName, const fw::FolderItemPtr& folde
                                  file.maxBytes);
         } catch (const fw::RuntimeException&) {
             arrived = false;
+        }
+        if (busy.ended()) {
+            return false;
         }
         if (!arrived) {
             fw::MsgBox(file.failure);
@@ -82,6 +86,7 @@ void EffectsLibraryWindow::PushButton1_Action() {
 }
 
 void EffectsLibraryWindow::downloadEffectsListing() {
+    const fw::WindowWait busy(this, fw::WindowWait::Input::Blocked);
     QString reply;
     try {
         FXSocket socket;
@@ -92,6 +97,9 @@ void EffectsLibraryWindow::downloadEffectsListing() {
         }
     } catch (const fw::RuntimeException&) {
         reply.clear();
+    }
+    if (busy.ended()) {
+        return;
     }
     if (reply.isEmpty()) {
         fw::MsgBox(u"FX Library: Couldn't download FX listings, please check firewall settings "
@@ -116,12 +124,16 @@ void EffectsLibraryWindow::lstEffectsOnline_Change() {
         return;
     }
     const QString name = lstEffectsOnline()->List(row);
+    const fw::WindowWait busy(this, fw::WindowWait::Input::Blocked);
     btnFxApply()->setEnabled(false);
     btnDownload()->setEnabled(false);
     btnDownload()->setCaption(kWaitCaption);
 
     const fw::FolderItemPtr temp = folderOrNil(&fxlibrary::libraryTempFolder);
-    const bool fetched = fetchProfileFiles(name, temp);
+    const bool fetched = fetchProfileFiles(name, temp, busy);
+    if (busy.ended()) {
+        return;
+    }
     btnDownload()->setEnabled(true);
     btnDownload()->setCaption(kDownloadCaption);
     if (!fetched) {
@@ -150,12 +162,16 @@ void EffectsLibraryWindow::btnDownload_Action() {
         return;
     }
     const QString name = lstEffectsOnline()->List(row);
+    const fw::WindowWait busy(this, fw::WindowWait::Input::Blocked);
     btnFxApply()->setEnabled(false);
     btnDownload()->setEnabled(false);
     btnDownload()->setCaption(kWaitCaption);
 
     const fw::FolderItemPtr library = folderOrNil(&fxlibrary::libraryFolder);
-    const bool fetched = fetchProfileFiles(name, library);
+    const bool fetched = fetchProfileFiles(name, library, busy);
+    if (busy.ended()) {
+        return;
+    }
     // A download leaves the button disabled, whatever its outcome, until the next preview.
     btnDownload()->setCaption(kDownloadCaption);
     if (!fetched) {

@@ -368,8 +368,9 @@ TEST_F(ShellTest, AChangeOnQuitRunsUntilItIsHandedOverBounded) {
         shell.quit(0);
     }
     EXPECT_LT(t.elapsed(), 5000);
-    EXPECT_NE(changeThread->State(), fw::Thread::NotRunning);
-    changeThread->Kill();
+    EXPECT_EQ(changeThread->runs, 1);
+    // The quit ends a change that was not handed over in time before the windows close.
+    EXPECT_EQ(changeThread->State(), fw::Thread::NotRunning);
 
     frmPreferences()->chkChangeQuit()->setValue(false);
     {
@@ -377,6 +378,25 @@ TEST_F(ShellTest, AChangeOnQuitRunsUntilItIsHandedOverBounded) {
         shell.quit(0);
     }
     EXPECT_EQ(modes.size(), 2);
+}
+
+// Quit ends a category update and a change cycle that are under way before the windows close.
+TEST_F(ShellTest, QuitEndsTheRunningCategoryUpdateAndChange) {
+    frmPreferences()->chkChangeQuit()->setValue(false);
+    categoryThread = std::make_unique<SleepingThread>(60000);
+    changeThread = std::make_unique<SleepingThread>(60000);
+    categoryThread->Run();
+    changeThread->Run();
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return categoryThread->State() == fw::Thread::Sleeping &&
+               changeThread->State() == fw::Thread::Sleeping;
+    }));
+    {
+        skyloom::App shell;
+        shell.quit(0);
+    }
+    EXPECT_EQ(categoryThread->State(), fw::Thread::NotRunning);
+    EXPECT_EQ(changeThread->State(), fw::Thread::NotRunning);
 }
 
 TEST_F(ShellTest, TabSwitchShowsTheSubTabsOnlyOnCategoriesAndRefreshesPreviewsOnEffects) {

@@ -6,6 +6,10 @@
 #include "platform/textstream.h"
 #include "tests/main/ui/windowtestkit.h"
 
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
 using namespace librarytest;
 using namespace Qt::StringLiterals;
 using skyloom::EffectsLibraryWindow;
@@ -243,6 +247,49 @@ TEST_F(EffectsLibrary, UpdateListingFillsTheOnlineRows) {
     EXPECT_EQ(server_.requestCount(), before + 1);
     EXPECT_EQ(rows(w->lstEffectsOnline()), (QStringList{u"Sunset"_s, u"Soft Glow"_s}));
     EXPECT_TRUE(messageTexts().isEmpty());
+}
+
+// The window does not respond while a request is under way: a second "Update listing" and a
+// click on an online row, made while the listing waits, ask for nothing and change nothing.
+TEST_F(EffectsLibrary, ClicksWhileTheListingWaitsChangeNothing) {
+    server_.answer("/fxlist.php", 200, "Sunset\r\n||||Soft Glow\r\n||||");
+    offer("Sunset", jpegBytes(10, 10, Qt::green));
+    EffectsLibraryWindow* w = frmEffectsLibrary();
+    w->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QStringList hints = rows(w->lstEffectsOnline());
+    server_.hold(true);
+    bool clicked = false;
+    QTimer during;
+    during.setInterval(10);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (clicked || server_.heldCount() == 0) {
+            return;
+        }
+        clicked = true;
+        during.stop();
+        QTest::mouseClick(w->PushButton1()->widget(), Qt::LeftButton);
+        auto* list = qobject_cast<QTreeWidget*>(w->lstEffectsOnline()->widget());
+        ASSERT_NE(list, nullptr);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->topLevelItem(0)).center());
+        EXPECT_EQ(server_.requestCount(), 1);
+        EXPECT_EQ(rows(w->lstEffectsOnline()), hints);
+        EXPECT_EQ(w->PushButton1()->Caption(), u"Please wait..."_s);
+        server_.releaseHeld();
+    });
+    during.start();
+    QTest::mouseClick(w->PushButton1()->widget(), Qt::LeftButton);
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(server_.requestCount(), 1);
+    EXPECT_EQ(rows(w->lstEffectsOnline()), (QStringList{u"Sunset"_s, u"Soft Glow"_s}));
+    EXPECT_EQ(w->lstEffectsOnline()->ListIndex(), -1);
+    EXPECT_FALSE(w->btnDownload()->Enabled());
+    EXPECT_EQ(w->PushButton1()->Caption(), u"Update listing"_s);
+    EXPECT_TRUE(messageTexts().isEmpty());
+    // Afterwards the window takes clicks again.
+    QTest::mouseClick(w->PushButton1()->widget(), Qt::LeftButton);
+    EXPECT_EQ(server_.requestCount(), 2);
 }
 
 TEST_F(EffectsLibrary, AFailedListingKeepsTheRows) {

@@ -1,0 +1,293 @@
+// Black box: the program, on an X server with a window manager and a tray host, while a request
+// to a web service that holds its reply, a modal window or a pre-processing run waits, ended by
+// the window's close button, its close box, the status menu's Quit or Options, Quit from the
+// open menu. Every way ends with exit 0, no sanitizer report, and the stored files as they were.
+#include "tests/support/xserver.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+namespace {
+
+const QString kScenario = QStringLiteral(SKYLOOM_BIN_DIR "/waitscenario");
+constexpr int kPictures = 40;
+
+// Every file below folder with a digest of its bytes.
+std::map<QString, QByteArray> snapshot(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        files[QDir(folder).relativeFilePath(path)] =
+            QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+    }
+    return files;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A user's home with one category "Sky" of source pictures.
+void prepareHome(const QString& home) {
+    const QString data = home + QStringLiteral("/Documents/Skyloom/");
+    writeFile(data + QStringLiteral("categories/categories.lst"),
+              "Sky{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}\n");
+    QByteArray list;
+    for (int k = 0; k < kPictures; ++k) {
+        const QString path = home + QStringLiteral("/pictures/p%1.jpg").arg(k);
+        QDir().mkpath(home + QStringLiteral("/pictures"));
+        QImage picture(900, 700, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(k * 9 % 360, 200, 200));
+        ASSERT_TRUE(picture.save(path, "JPG"));
+        list += path.toUtf8() + "{}0{}0\n";
+    }
+    writeFile(data + QStringLiteral("categories/cat_Sky.lst"), list);
+    writeFile(data + QStringLiteral("wallpaper.log"), "/p/a.jpg\na.jpg\n1\n2026-01-01 10:00:00\n");
+    QDir().mkpath(home + QStringLiteral("/export"));
+}
+
+struct Row {
+    const char* work;
+    const char* end;
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.work << " ended by " << row.end;
+}
+
+// One X server with a window manager and a tray host for every test of a suite.
+class DesktopFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!QFile::exists(kScenario) || !testsupport::xvfbInstalled()) {
+            return;
+        }
+        QString error;
+        x_ =
+            testsupport::XServer::startXvfb(&error, {QStringLiteral("-screen"), QStringLiteral("0"),
+                                                     QStringLiteral("1280x1024x24")})
+                .release();
+        if (x_ != nullptr) {
+            sessionHome_ = new QTemporaryDir;
+            session_ =
+                testsupport::DesktopSession::start(x_->display(), sessionHome_->path(), &error)
+                    .release();
+        }
+        if (session_ == nullptr) {
+            skipReason_ = error;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete session_;
+        delete sessionHome_;
+        delete x_;
+        session_ = nullptr;
+        sessionHome_ = nullptr;
+        x_ = nullptr;
+    }
+
+    static testsupport::XServer* x_;
+    static testsupport::DesktopSession* session_;
+    static QTemporaryDir* sessionHome_;
+    static QString skipReason_;
+};
+
+testsupport::XServer* DesktopFixture::x_ = nullptr;
+testsupport::DesktopSession* DesktopFixture::session_ = nullptr;
+QTemporaryDir* DesktopFixture::sessionHome_ = nullptr;
+QString DesktopFixture::skipReason_;
+
+class WaitsBlackBox : public DesktopFixture, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(WaitsBlackBox, EndsWithExitZeroAndTheFilesAsTheyWere) {
+    if (!QFile::exists(kScenario)) {
+        GTEST_SKIP() << "needs waitscenario";
+    }
+    if (session_ == nullptr) {
+        GTEST_SKIP() << "needs Xvfb, openbox and tint2: " << skipReason_.toStdString();
+    }
+    const Row row = GetParam();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    prepareHome(home.path());
+    const QString data = home.filePath(QStringLiteral("Documents/Skyloom"));
+    const auto pictures = snapshot(home.filePath(QStringLiteral("pictures")));
+    const auto categories = snapshot(data + QStringLiteral("/categories"));
+
+    QProcess program;
+    QProcessEnvironment env = testsupport::homeEnvironment(x_->display(), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    program.setProcessEnvironment(env);
+    program.start(kScenario, {QString::fromLatin1(row.work), QString::fromLatin1(row.end)});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const bool ended = program.waitForFinished(120000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    const QString log = QString::fromLocal8Bit(program.readAllStandardError());
+    ASSERT_TRUE(ended) << "still running:\n" << log.toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << log.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Sanitizer")) ||
+                 log.contains(QStringLiteral("runtime error")))
+        << log.toStdString();
+
+    // Only a download that the Close click could not stop (the window does not respond while it
+    // waits) puts its profile into the library.
+    const auto library = snapshot(data + QStringLiteral("/FXLibrary"));
+    if (QString::fromLatin1(row.work) == QStringLiteral("download") &&
+        QString::fromLatin1(row.end) == QStringLiteral("closebutton")) {
+        EXPECT_EQ(library.size(), 3u);
+        EXPECT_EQ(library.count(QStringLiteral("Sunset.fx")), 1u);
+    } else {
+        EXPECT_TRUE(library.empty())
+            << (library.empty() ? "" : library.begin()->first.toStdString());
+    }
+    EXPECT_EQ(snapshot(data + QStringLiteral("/categories")), categories);
+    EXPECT_EQ(snapshot(home.filePath(QStringLiteral("pictures"))), pictures);
+    // The settings were written on the way out.
+    EXPECT_TRUE(QFile::exists(data + QStringLiteral("/settings.cfg")));
+    if (QString::fromLatin1(row.work) == QStringLiteral("preprocess")) {
+        // The run stopped between pictures: some were exported, not all.
+        const auto exported = snapshot(home.filePath(QStringLiteral("export")));
+        EXPECT_LT(int(exported.size()), kPictures) << log.toStdString();
+    }
+}
+
+std::string rowName(const ::testing::TestParamInfo<Row>& info) {
+    return std::string(info.param.work) + "_" + info.param.end;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WaitsBlackBox,
+    ::testing::Values(Row{"listing", "closebutton"}, Row{"listing", "closebox"},
+                      Row{"listing", "statusquit"}, Row{"listing", "menuquit"},
+                      Row{"preview", "closebutton"}, Row{"preview", "closebox"},
+                      Row{"preview", "statusquit"}, Row{"preview", "menuquit"},
+                      Row{"download", "closebutton"}, Row{"download", "closebox"},
+                      Row{"download", "statusquit"}, Row{"download", "menuquit"},
+                      Row{"submission", "closebutton"}, Row{"submission", "closebox"},
+                      Row{"submission", "statusquit"}, Row{"preprocess", "statusquit"}),
+    rowName);
+
+} // namespace
+
+namespace {
+
+QString xdotool(const QString& display, const QStringList& arguments) {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.waitForFinished(20000);
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+// The program's popup menu on the display: a top-level window named "Skyloom" (the main
+// window's title reads "Skyloom v..."), as left, top, width and height.
+std::optional<QRect> popupMenu(const QString& display) {
+    QProcess tool;
+    tool.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), display,
+                                            QStringLiteral("-root"), QStringLiteral("-children")});
+    tool.waitForFinished(20000);
+    const QString listing = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    static const QRegularExpression line(
+        QStringLiteral(R"re("Skyloom": \([^)]*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+))re"));
+    const QRegularExpressionMatch m = line.match(listing);
+    if (!m.hasMatch()) {
+        return std::nullopt;
+    }
+    return QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
+                 m.captured(2).toInt());
+}
+
+} // namespace
+
+// Options, then Quit, with the mouse on a real X server: the menu's own handler runs the quit.
+TEST_F(DesktopFixture, OptionsQuitChosenFromTheOpenMenuEndsWithZeroAndSavesSettingsAndLog) {
+    const QString program = QStringLiteral(SKYLOOM_BIN_DIR "/Skyloom6");
+    if (!QFile::exists(program) ||
+        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty()) {
+        GTEST_SKIP() << "needs Skyloom6, xdotool and xwininfo";
+    }
+    if (session_ == nullptr) {
+        GTEST_SKIP() << "needs Xvfb, openbox and tint2: " << skipReason_.toStdString();
+    }
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    prepareHome(home.path());
+    const QString data = home.filePath(QStringLiteral("Documents/Skyloom/"));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+
+    QProcess skyloom;
+    QProcessEnvironment env = testsupport::homeEnvironment(x_->display(), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    skyloom.setProcessEnvironment(env);
+    skyloom.start(program, {});
+    ASSERT_TRUE(skyloom.waitForStarted(10000));
+    QString window;
+    for (int k = 0; k < 100 && window.isEmpty(); ++k) {
+        window = xdotool(x_->display(), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--name"), QStringLiteral("^Skyloom v")})
+                     .section(u'\n', 0, 0);
+        QThread::msleep(200);
+    }
+    ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
+    QThread::msleep(1500); // the start-up has run to its end
+    // "Options" is the menu bar's first title.
+    xdotool(x_->display(),
+            {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("25"),
+             QStringLiteral("10"), QStringLiteral("click"), QStringLiteral("1")});
+    std::optional<QRect> menu;
+    for (int k = 0; k < 50 && !menu; ++k) {
+        QThread::msleep(100);
+        menu = popupMenu(x_->display());
+    }
+    ASSERT_TRUE(menu.has_value()) << "the Options menu did not open";
+    // Quit is its last item.
+    const QPoint quit(menu->left() + 30, menu->bottom() - 10);
+    xdotool(x_->display(),
+            {QStringLiteral("mousemove"), QString::number(quit.x()), QString::number(quit.y())});
+    QThread::msleep(300);
+    xdotool(x_->display(), {QStringLiteral("click"), QStringLiteral("1")});
+
+    const bool ended = skyloom.waitForFinished(30000);
+    if (!ended) {
+        skyloom.kill();
+        skyloom.waitForFinished(5000);
+    }
+    const std::string log = skyloom.readAllStandardError().toStdString();
+    ASSERT_TRUE(ended) << "Skyloom6 kept running:\n" << log;
+    EXPECT_EQ(skyloom.exitStatus(), QProcess::NormalExit) << log;
+    EXPECT_EQ(skyloom.exitCode(), 0) << log;
+    // Both written on the way out, the log with the entry it was started with.
+    EXPECT_GE(QFileInfo(data + QStringLiteral("settings.cfg")).lastModified(), before);
+    EXPECT_GE(QFileInfo(data + QStringLiteral("wallpaper.log")).lastModified(), before);
+    QFile written(data + QStringLiteral("wallpaper.log"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("/p/a.jpg"));
+}
