@@ -6,6 +6,7 @@
 #include "main/app/shellrules.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/groupings.h"
+#include "main/cycle/cyclestatus.h"
 #include "main/selection/module1selection.h"
 #include "main/state/countdown.h"
 #include "main/state/datafolder.h"
@@ -153,6 +154,10 @@ void Event_Open(MainWindow& main) {
     }
     Module1::updatePreviews();
     armChangeAtStartup(main, preferences);
+    if (!cycle::scheduledChangeAhead(preferences.chkChangeEvery()->Value(),
+                                     preferences.chkChangeStartUp()->Value(), true)) {
+        main.lblAction()->setText(cycle::kChangesOffText); // no countdown to a change never made
+    }
     main.repaint();
     cyclelink::createWorkerThreads();
     if (main.lstCategories()->ListCount() == 0 &&

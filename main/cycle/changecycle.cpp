@@ -319,6 +319,11 @@ Outcome runChangeCycle(fw::Thread* self) {
         }
         outcome = Outcome::Failed;
     }
+    try {
+        showStatusAfterPass();
+    } catch (...) {
+        fw::rethrowIfKilled(); // the main window is gone while the program quits
+    }
     last = outcome;
     return outcome;
 }

@@ -45,6 +45,15 @@ inline const QString kLaunchFailedText = QStringLiteral("could not start SLProc"
 // "Next wallpaper cycle in <countdown> minute(s)" or "... second(s)".
 QString nextChangeText(int countdown, bool seconds);
 
+// Shown instead of a countdown while no scheduled change can come.
+inline const QString kChangesOffText = QStringLiteral("Automatic wallpaper changes are off");
+
+// Whether a scheduled change can still come: "Change every x min or secs" is ticked, or the
+// change at start-up is ticked and its countdown (minuteTick) still runs.
+inline bool scheduledChangeAhead(bool every, bool atStartUp, bool tickRunning) {
+    return every || (atStartUp && tickRunning);
+}
+
 // The texts of a failure: the status line (lblAction; empty = left as it is), the second status
 // line (lblDebug; empty = left as it is), and whether that second text also goes to the message
 // list.

@@ -158,12 +158,18 @@ TEST_F(ChangeCycle, SecondsModeChangesOneIntervalApart) {
     EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 1);
 }
 
-TEST_F(ChangeCycle, ChangeEveryOffLeavesCountdownAndStatus) {
+TEST_F(ChangeCycle, ChangeEveryOffLeavesTheCountdownAndTheEndedChangeIsNotShownAsRunning) {
     skyloom::frmPreferences()->chkChangeEvery()->setValue(false);
+    skyloom::frmPreferences()->chkChangeStartUp()->setValue(false);
     ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
-    EXPECT_EQ(status(), QStringLiteral("Performing wallpaper cycle"));
+    EXPECT_EQ(status(), QStringLiteral("Automatic wallpaper changes are off"));
     EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 99);
     EXPECT_TRUE(tick()->Enabled());
+
+    // A change at start-up still to come keeps its countdown.
+    skyloom::frmPreferences()->chkChangeStartUp()->setValue(true);
+    ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    EXPECT_EQ(status(), QStringLiteral("Next wallpaper cycle in 99 minute(s)"));
 }
 
 // The early endings: their texts, the countdown, and no hand-over.
@@ -192,7 +198,7 @@ TEST_F(ChangeCycle, EarlyEndingsTable) {
          },
          Outcome::DelayedByResolution, kResolutionDelayText, 1},
         {"forced during a category update", [] { M::categoryUpdate = QStringLiteral("Sea"); },
-         Outcome::RefusedDuringUpdate, kPerformingText, 99},
+         Outcome::RefusedDuringUpdate, QStringLiteral("Next wallpaper cycle in 99 minute(s)"), 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -469,7 +469,9 @@ TEST_F(SettingsStore, FileThatCannotBeOpenedTakesTheDamagedPath) {
     EXPECT_EQ(messages.messages()[0].text,
               QStringLiteral("Settings file was damaged, a new version has been created (LS)"));
     EXPECT_EQ(messages.messages()[1].text,
-              QStringLiteral("An error occurred whilst attempting to save your settings"));
+              QStringLiteral("An error occurred whilst attempting to save your settings\n\n"
+                             "This folder could not be written: ") +
+                  dir.filePath(QStringLiteral("Skyloom/")));
     EXPECT_EQ(frmSkyloom()->cboLogMax()->Text(), QStringLiteral("100"));
 }
 
@@ -483,8 +485,11 @@ TEST_F(SettingsStore, FailedSaveKeepsThePreviousFileAndReportsIt) {
     }
     EXPECT_EQ(bytes(), previous);
     ASSERT_EQ(messages.messages().size(), 1u);
+    // The folder it could not write is named.
     EXPECT_EQ(messages.messages()[0].text,
-              QStringLiteral("An error occurred whilst attempting to save your settings"));
+              QStringLiteral("An error occurred whilst attempting to save your settings\n\n"
+                             "This folder could not be written: ") +
+                  dir.filePath(QStringLiteral("Skyloom/")));
     EXPECT_TRUE(M::saveSettings());
     EXPECT_EQ(lines()[3], QStringLiteral("5=ChangeEveryValue"));
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Skyloom"))).entryList(QDir::Files | QDir::Hidden),
