@@ -244,6 +244,7 @@ void attachMainWindow(MainWindow& main) {
     main.trayTimer()->setAction([] { timers::trayTimer_Action(); });
     main.updater()->setAction([] { timers::updater_Action(); });
     main.hotkeyHandler()->setAction([] { timers::hotkeyHandler_Action(); });
+    timers::catchHotKeys();
     main.threadsafetimer()->setAction([] { workerqueue::threadsafetimer_Action(); });
 
     // The Effects page's FX Library group.
