@@ -83,6 +83,14 @@ public:
         panel->btnRepeat(k)->setEnabled(true);
     }
     void writePictureInPictureList() override { Module1::displayZIV(); }
+    QStringList excludedPrograms() const override {
+        QStringList names;
+        const fw::ListBox* list = frmAppExclusions()->lstAppExclusions();
+        for (int row = 0; row < list->ListCount(); ++row) {
+            names << list->List(row);
+        }
+        return names;
+    }
 };
 
 // What the category store calls of the windows, the metadata reader and the update thread.

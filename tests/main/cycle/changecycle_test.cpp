@@ -15,6 +15,8 @@
 #include "tests/support/printers.h"
 #include "tests/support/xserver.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -222,6 +224,31 @@ TEST_F(ChangeCycle, EarlyEndingsTable) {
             EXPECT_EQ(recorder.messages()[0].text, kRefusalMessage);
         }
     }
+}
+
+// This test program is itself a running program of the user.
+class ExcludesThisProgram : public StartedToday {
+public:
+    QStringList excludedPrograms() const override {
+        return {QStringLiteral("not-running-here"),
+                QFileInfo(QCoreApplication::applicationFilePath()).fileName()};
+    }
+};
+
+TEST_F(ChangeCycle, AListedProgramRunningDelaysScheduledChangesButNotForcedOnes) {
+    ScopedShell excluding(std::make_shared<ExcludesThisProgram>());
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    M::forcedMode.clear();
+    skyloom::frmSkyloom()->Minutes = 99;
+    EXPECT_EQ(runChangeCycle(nullptr), Outcome::DelayedByProgram);
+    EXPECT_EQ(status(), QStringLiteral("Excluded program running (") + name +
+                            QStringLiteral("), delaying change for 1 minute"));
+    EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 1);
+    EXPECT_FALSE(data.exists(QStringLiteral("process/wallpaper.cfg")));
+
+    M::forcedMode = QStringLiteral("FORCE"); // Change Now, a hot key, the status menu
+    EXPECT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    EXPECT_TRUE(data.exists(QStringLiteral("process/wallpaper.cfg")));
 }
 
 TEST_F(ChangeCycle, CpuAtTheLimitAndForcedChangesPassTheChecks) {
