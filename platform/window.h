@@ -89,6 +89,7 @@ public:
     void setFloating(bool floating);
     // Kept out of the task bar (the window manager's skip-taskbar state) from its next showing.
     void setSkipTaskbar(bool skip) { skipTaskbar_ = skip; }
+    bool skipsTaskbar() const { return skipTaskbar_; }
     bool isDialog() const { return !resizeable_ && !minimizeButton_ && !floating_; }
 
     bool Visible() const { return isVisible(); }

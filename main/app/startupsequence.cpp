@@ -139,6 +139,8 @@ void Event_Open(MainWindow& main) {
         Module1::loadAppExclusions();
     }
     PreferencesWindow& preferences = *frmPreferences();
+    // "Don't show in dock": the task bar is this desktop's dock.
+    main.setSkipTaskbar(preferences.chkMacIcon()->Value());
     if (!preferences.chkStartMin()->Value()) {
         main.Show();
     }
