@@ -18,6 +18,13 @@ bool AsyncCommandKey(); // Super
 // A code without a counterpart here is never down.
 bool AsyncKeyDown(int macKeyCode);
 
+// Presses too short for a poll: each press of Control+Option+key (Alt) is caught as it happens
+// (on X11 a passive grab of the combination on the root window, with and without Caps Lock and
+// Num Lock), and takeCaughtPress says whether one came since its last call. GUI thread, once a
+// QGuiApplication runs; off X11 nothing is caught.
+void catchCombination(int macKeyCode);
+bool takeCaughtPress(int macKeyCode);
+
 // --- Our own helpers ---
 
 using Keysym = std::uint32_t; // an X keysym, e.g. 0x77 for "w"

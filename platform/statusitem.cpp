@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace fw {
 
@@ -37,6 +38,14 @@ StatusItem::StatusItem() {
                              action_();
                          } else if (reason == QSystemTrayIcon::DoubleClick && doubleAction_) {
                              doubleAction_();
+                         } else if (reason == QSystemTrayIcon::Context && contextAction_) {
+                             // The tray reports the press while it still holds the pointer;
+                             // a menu opened there would lose its grab.
+                             QTimer::singleShot(0, icon_.get(), [this] {
+                                 if (contextAction_) {
+                                     contextAction_();
+                                 }
+                             });
                          }
                      });
     // Shown once it has a picture: a tray shows an item without one as an empty space.

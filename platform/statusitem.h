@@ -34,9 +34,11 @@ public:
     // The menu the tray opens on a context click; not owned.
     void setMenu(QMenu* menu);
 
-    // Called on the main thread for a click and for a double click.
+    // Called on the main thread for a click, a double click and a context (right) click. The
+    // context handler runs once the click's own event has ended, so it may open a menu.
     void onAction(std::function<void()> handler) { action_ = std::move(handler); }
     void onDoubleAction(std::function<void()> handler) { doubleAction_ = std::move(handler); }
+    void onContextAction(std::function<void()> handler) { contextAction_ = std::move(handler); }
 
     // Takes the item out of the tray; later calls do nothing.
     void Close();
@@ -46,6 +48,7 @@ private:
     QString title_;
     std::function<void()> action_;
     std::function<void()> doubleAction_;
+    std::function<void()> contextAction_;
 };
 
 // The picture with the mask applied as alpha (white transparent, black opaque, greys

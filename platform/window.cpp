@@ -4,6 +4,8 @@
 #include "platform/controls_buttons.h"
 #include "platform/dialogs.h"
 #include "platform/menu.h"
+#include "platform/placement.h"
+#include "platform/x11windowstate.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +19,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -247,8 +250,10 @@ void Window::resizeEvent(QResizeEvent* event) {
 }
 
 void Window::applyFrame() {
-    Qt::WindowFlags flags =
-        (floating_ ? Qt::Tool : Qt::Window) | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+    Qt::WindowFlags flags = (floating_    ? Qt::Tool
+                             : isDialog() ? Qt::Dialog
+                                          : Qt::Window) |
+                            Qt::WindowTitleHint | Qt::CustomizeWindowHint;
     if (closeButton_) {
         flags |= Qt::WindowCloseButtonHint;
     }
@@ -393,6 +398,34 @@ void WindowWait::end() {
     inputBlock_.reset();
 }
 
+namespace {
+
+// The frame around a window's content as the window manager last drew one, for placing a
+// window before its own frame is known: they all get the same decoration.
+QMargins& lastFrameMargins() {
+    static QMargins margins;
+    return margins;
+}
+
+// Null until the window manager has framed the window.
+QMargins frameMarginsOf(const QWidget& window) {
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+} // namespace
+
+void Window::placeCentred() {
+    const QMargins own = frameMarginsOf(*this);
+    const bool framed = !own.isNull();
+    const QMargins margins = framed ? own : lastFrameMargins();
+    const QPoint corner = fittedFramePosition(size().grownBy(margins), placeOver_, placeArea_);
+    // Before the frame exists a move places the content; once it does, the frame.
+    move(framed ? corner : corner + QPoint(margins.left(), margins.top()));
+}
+
 void Window::showEvent(QShowEvent* event) {
     if (!placed_ && centred_) {
         placed_ = true;
@@ -400,19 +433,27 @@ void Window::showEvent(QShowEvent* event) {
         if (active == this || (active && !active->isVisible())) {
             active = nullptr;
         }
-        QRect area;
-        if (active) {
-            area = active->frameGeometry();
-        } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            area = screen->availableGeometry();
-        }
-        if (area.isValid()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(area.center());
-            move(frame.topLeft());
+        if (QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen()) {
+            placeArea_ = screen->availableGeometry();
+            placeOver_ = active ? active->frameGeometry() : placeArea_;
+            fitPending_ = true;
+            placeCentred();
         }
     }
+    if (isDialog() && windowHandle()) {
+        QWidget* parent = QApplication::activeWindow();
+        if (parent && parent != this && parent->isVisible() && parent->windowHandle()) {
+            windowHandle()->setTransientParent(parent->windowHandle());
+        }
+    }
+    if (skipTaskbar_) {
+        addSkipTaskbarState(this);
+    }
     QWidget::showEvent(event);
+    if (fitPending_ && windowHandle()) {
+        windowHandle()->removeEventFilter(this);
+        windowHandle()->installEventFilter(this);
+    }
 }
 
 void Window::hideEvent(QHideEvent* event) {
@@ -450,6 +491,17 @@ void Window::keyPressEvent(QKeyEvent* event) {
 }
 
 bool Window::eventFilter(QObject* watched, QEvent* event) {
+    if (fitPending_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        // Mapped, so framed: place again with the frame's real size.
+        fitPending_ = false;
+        windowHandle()->removeEventFilter(this);
+        const QMargins margins = frameMarginsOf(*this);
+        if (!margins.isNull()) {
+            lastFrameMargins() = margins;
+            placeCentred();
+        }
+    }
     if (watched == content_ && event->type() == QEvent::MouseMove && !closed_) {
         const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
         Event_MouseMove(p.x(), p.y());

@@ -71,7 +71,9 @@ class WindowWait;
 class Window : public QWidget {
 public:
     // Content size in pixels; the window is built hidden, fixed in size, centred on the main
-    // screen when first shown.
+    // screen when first shown and kept inside its available area (title and menu bar on it).
+    // A fixed-size window without a minimise button that is not floating is a dialog to the
+    // window manager, transient for the window in front when it is shown.
     Window(int width, int height, const QString& title = {});
     ~Window() override;
 
@@ -105,6 +107,10 @@ public:
     }
     // A floating window (a utility window that stays above the program's other windows).
     void setFloating(bool floating);
+    // Kept out of the task bar (the window manager's skip-taskbar state) from its next showing.
+    void setSkipTaskbar(bool skip) { skipTaskbar_ = skip; }
+    bool skipsTaskbar() const { return skipTaskbar_; }
+    bool isDialog() const { return !resizeable_ && !minimizeButton_ && !floating_; }
 
     bool Visible() const { return isVisible(); }
     void Show();
@@ -213,6 +219,7 @@ private:
     void registerControl(std::unique_ptr<Control> control);
     void applyFrame();
     void applySize(int width, int height);
+    void placeCentred();
     void finishClose();
     friend class WindowWait;
 
@@ -232,6 +239,10 @@ private:
     bool overActive_ = false;
     bool floating_ = false;
     bool placed_ = false;
+    bool fitPending_ = false; // placed before the window manager gave the frame's size
+    QRect placeOver_;         // what the first showing centred the window on
+    QRect placeArea_;         // and the screen's available area then
+    bool skipTaskbar_ = false;
     bool opened_ = false;
     bool closed_ = false;
     bool forceClose_ = false;

@@ -192,10 +192,12 @@ void App::setupMacMenu() {
     PictureChange = fw::maskedImage(changeOn->image(), ClassicMask->image());
 
     e = std::make_unique<fw::StatusItem>();
-    e->setTitle(QString());
+    e->setTitle(u"Skyloom"_s); // the tooltip, as every tray icon here names its program
     e->setImage(PictureOn);
     e->onAction([] { statusItemAction(frmPreferences()->trayLeftClick()->Text()); });
     e->onDoubleAction([] { statusItemAction(frmPreferences()->trayMiddleClick()->Text()); });
+    // The right click is fixed to the menu, whatever the left click is set to.
+    e->onContextAction([] { Module1::showTrayMenu(); });
 }
 
 void statusItemAction(const QString& action) {

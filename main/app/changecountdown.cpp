@@ -2,6 +2,7 @@
 
 #include "main/app/cyclelink.h"
 #include "main/app/shellrules.h"
+#include "main/cycle/cyclestatus.h"
 #include "main/state/countdown.h"
 #include "main/state/module1.h"
 #include "main/ui/dialogs/messagewindow.h"
@@ -49,8 +50,13 @@ void minuteTick_Action() {
     }
 
     const QString unit = preferences->btnChangeTimer()->Caption();
+    const bool every = preferences->chkChangeEvery()->Value();
+    const bool atStartUp = preferences->chkChangeStartUp()->Value();
     if (main->Minutes > 0) {
-        main->lblAction()->setText(shell::countdownLabel(main->Minutes, unit));
+        // No count towards a change that cannot come.
+        main->lblAction()->setText(cycle::scheduledChangeAhead(every, atStartUp, true)
+                                       ? shell::countdownLabel(main->Minutes, unit)
+                                       : cycle::kChangesOffText);
         Module1::saveTimerSetting();
         return;
     }

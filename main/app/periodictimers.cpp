@@ -44,15 +44,22 @@ void updater_Action() {
 void hotkeyHandler_Action() {
     fw::Timer* self = frmSkyloom()->hotkeyHandler();
     self->setEnabled(false);
-    if (fw::Keyboard::AsyncControlKey() && fw::Keyboard::AsyncOptionKey()) {
-        if (fw::Keyboard::AsyncKeyDown(kKeyW)) {
-            cyclelink::performWallpaper(QStringLiteral("FORCE"));
-        }
-        if (fw::Keyboard::AsyncKeyDown(kKeyC)) {
-            AdvMenu_CurrentWallpaper()->Show();
-        }
+    // A press caught since the last tick counts once, as if held at this tick.
+    const bool tappedW = fw::Keyboard::takeCaughtPress(kKeyW);
+    const bool tappedC = fw::Keyboard::takeCaughtPress(kKeyC);
+    const bool held = fw::Keyboard::AsyncControlKey() && fw::Keyboard::AsyncOptionKey();
+    if (tappedW || (held && fw::Keyboard::AsyncKeyDown(kKeyW))) {
+        cyclelink::performWallpaper(QStringLiteral("FORCE"));
+    }
+    if (tappedC || (held && fw::Keyboard::AsyncKeyDown(kKeyC))) {
+        AdvMenu_CurrentWallpaper()->Show();
     }
     self->setEnabled(true);
+}
+
+void catchHotKeys() {
+    fw::Keyboard::catchCombination(kKeyW);
+    fw::Keyboard::catchCombination(kKeyC);
 }
 
 void trayTimer_Action() {}

@@ -11,6 +11,9 @@ void updater_Action();
 // The keys are polled: a combination held across a tick acts on that tick, and on every
 // further tick while it stays held.
 void hotkeyHandler_Action();
+// Catches the two hot keys' presses between ticks, so that a tap too short for a tick counts at
+// the next one.
+void catchHotKeys();
 void trayTimer_Action();
 
 // Mac virtual key codes of the hot keys (W and C of the US layout).

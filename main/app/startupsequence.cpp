@@ -7,6 +7,7 @@
 #include "main/app/shellrules.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/groupings.h"
+#include "main/cycle/cyclestatus.h"
 #include "main/selection/module1selection.h"
 #include "main/state/countdown.h"
 #include "main/state/datafolder.h"
@@ -138,6 +139,8 @@ void Event_Open(MainWindow& main) {
         Module1::loadAppExclusions();
     }
     PreferencesWindow& preferences = *frmPreferences();
+    // "Don't show in dock": the task bar is this desktop's dock.
+    main.setSkipTaskbar(preferences.chkMacIcon()->Value());
     if (!preferences.chkStartMin()->Value()) {
         main.Show();
     }
@@ -153,6 +156,10 @@ void Event_Open(MainWindow& main) {
     }
     Module1::updatePreviews();
     armChangeAtStartup(main, preferences);
+    if (!cycle::scheduledChangeAhead(preferences.chkChangeEvery()->Value(),
+                                     preferences.chkChangeStartUp()->Value(), true)) {
+        main.lblAction()->setText(cycle::kChangesOffText); // no countdown to a change never made
+    }
     main.repaint();
     cyclelink::createWorkerThreads();
     // With no delay the start-up change begins now that the threads exist, not a tick later.

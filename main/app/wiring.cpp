@@ -83,6 +83,14 @@ public:
         panel->btnRepeat(k)->setEnabled(true);
     }
     void writePictureInPictureList() override { Module1::displayZIV(); }
+    QStringList excludedPrograms() const override {
+        QStringList names;
+        const fw::ListBox* list = frmAppExclusions()->lstAppExclusions();
+        for (int row = 0; row < list->ListCount(); ++row) {
+            names << list->List(row);
+        }
+        return names;
+    }
 };
 
 // What the category store calls of the windows, the metadata reader and the update thread.
@@ -244,6 +252,7 @@ void attachMainWindow(MainWindow& main) {
     main.trayTimer()->setAction([] { timers::trayTimer_Action(); });
     main.updater()->setAction([] { timers::updater_Action(); });
     main.hotkeyHandler()->setAction([] { timers::hotkeyHandler_Action(); });
+    timers::catchHotKeys();
     main.threadsafetimer()->setAction([] { workerqueue::threadsafetimer_Action(); });
 
     // The Effects page's FX Library group.

@@ -2,6 +2,7 @@
 
 #include "main/app/shellrules.h"
 #include "main/categories/categorypanel.h"
+#include "main/state/debuglist.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 
@@ -9,6 +10,17 @@ namespace skyloom::workerqueue {
 
 using namespace Qt::StringLiterals;
 using shell::WorkerActionKind;
+
+namespace {
+
+// Whether the running category update reported a category it could not find: its error stays
+// on the status line when the update ends, until something else writes there.
+bool& errorInThisUpdate() {
+    static bool error = false;
+    return error;
+}
+
+} // namespace
 
 void threadsafetimer_Action() {
     if (Module1::threadProcess.isEmpty()) {
@@ -35,17 +47,23 @@ void threadsafetimer_Action() {
     MainWindow* main = frmSkyloom();
     switch (action.kind) {
     case WorkerActionKind::StartCatUpdate:
+        errorInThisUpdate() = false;
         main->showCategoryUpdateStrip();
         main->repaint();
         break;
     case WorkerActionKind::CategoryComplete:
-        main->lblAction()->setText(u"Categories are up-to-date"_s);
+        if (!errorInThisUpdate()) {
+            main->lblAction()->setText(u"Categories are up-to-date"_s);
+        }
+        errorInThisUpdate() = false;
         main->parkCategoryUpdateStrip();
         main->repaint();
         Module1::categoryUpdate.clear();
         break;
     case WorkerActionKind::Error:
+        errorInThisUpdate() = true;
         main->lblAction()->setText(u"Error: Cannot locate category: "_s + action.value);
+        Module1::addDebug(main->lblAction()->Text());
         main->repaint();
         break;
     case WorkerActionKind::updateTitle:

@@ -8,6 +8,7 @@
 #include "main/cycle/monitorpass.h"
 #include "main/cycle/nextchange.h"
 #include "main/cycle/processorfolder.h"
+#include "main/cycle/runningprograms.h"
 #include "main/selection/module1selection.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/datafolder.h"
@@ -94,6 +95,17 @@ Outcome scheduledChecks() {
                 main->Minutes = 1;
                 return Outcome::DelayedByResolution;
             }
+        }
+    }
+    // A listed program at work (a game, a presentation) keeps the scheduled changes waiting.
+    const QStringList excluded = shell().excludedPrograms();
+    if (!excluded.isEmpty()) {
+        const QString program = runningExcludedProgram(excluded, userPrograms());
+        if (!program.isEmpty()) {
+            debug(programDelayText(program));
+            main->lblAction()->setText(programDelayText(program));
+            main->Minutes = 1;
+            return Outcome::DelayedByProgram;
         }
     }
     return Outcome::None;
@@ -318,6 +330,11 @@ Outcome runChangeCycle(fw::Thread* self) {
             fw::rethrowIfKilled(); // the windows themselves are gone; nothing more to report
         }
         outcome = Outcome::Failed;
+    }
+    try {
+        showStatusAfterPass();
+    } catch (...) {
+        fw::rethrowIfKilled(); // the main window is gone while the program quits
     }
     last = outcome;
     return outcome;

@@ -8,6 +8,7 @@
 #include "platform/scopedinstall.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace skyloom::cycle {
@@ -37,6 +38,8 @@ public:
     }
     // Module1.displayZIV, writing process/zivList.cfg.
     virtual void writePictureInPictureList() {}
+    // The names of frmAppExclusions.lstAppExclusions, in row order.
+    virtual QStringList excludedPrograms() const { return {}; }
 };
 
 // The installed shell, or the null shell.

@@ -11,6 +11,7 @@ enum class Outcome {
     DelayedByCpu,        // scheduled change, CPU usage above the limit
     InvalidCpuLimit,     // the CPU check itself failed
     DelayedByResolution, // scheduled change, a monitor's size differs from start-up
+    DelayedByProgram,    // scheduled change, a program of the exclusions runs
     RefusedDuringUpdate, // forced change while a category is being updated
     NoPicture,           // a monitor has no picture
     Completed,           // SLProc started
@@ -35,6 +36,11 @@ inline const QString kCpuDelayText =
 inline const QString kInvalidCpuText = QStringLiteral("Invalid entry in CPU Delay");
 inline const QString kResolutionDelayText =
     QStringLiteral("Resolution change detected, delaying change for 1 minute");
+// The status line while a program of the exclusions runs.
+inline QString programDelayText(const QString& program) {
+    return QStringLiteral("Excluded program running (") + program +
+           QStringLiteral("), delaying change for 1 minute");
+}
 inline const QString kRefusalMessage =
     QStringLiteral("Category updates are in progress, please wait until they have completed.");
 inline const QString kNoPictureText =
@@ -44,6 +50,15 @@ inline const QString kLaunchFailedText = QStringLiteral("could not start SLProc"
 
 // "Next wallpaper cycle in <countdown> minute(s)" or "... second(s)".
 QString nextChangeText(int countdown, bool seconds);
+
+// Shown instead of a countdown while no scheduled change can come.
+inline const QString kChangesOffText = QStringLiteral("Automatic wallpaper changes are off");
+
+// Whether a scheduled change can still come: "Change every x min or secs" is ticked, or the
+// change at start-up is ticked and its countdown (minuteTick) still runs.
+inline bool scheduledChangeAhead(bool every, bool atStartUp, bool tickRunning) {
+    return every || (atStartUp && tickRunning);
+}
 
 // The texts of a failure: the status line (lblAction; empty = left as it is), the second status
 // line (lblDebug; empty = left as it is), and whether that second text also goes to the message

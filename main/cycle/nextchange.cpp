@@ -63,6 +63,24 @@ bool armNextChange(bool showStatus) {
     return true;
 }
 
+void showStatusAfterPass() {
+    MainWindow* main = frmSkyloom();
+    if (main->lblAction()->Text() != kPerformingText) {
+        return; // the pass left its own word
+    }
+    PreferencesWindow* preferences = frmPreferences();
+    const fw::Timer* tick = main->minuteTick();
+    if (!scheduledChangeAhead(preferences->chkChangeEvery()->Value(),
+                              preferences->chkChangeStartUp()->Value(), tick && tick->Enabled())) {
+        main->lblAction()->setText(kChangesOffText);
+        return;
+    }
+    const bool seconds = secondsUnit();
+    // In seconds a tick is a whole interval: the countdown of 1 is the interval.
+    main->lblAction()->setText(nextChangeText(
+        seconds ? fw::CLong(preferences->txtChangeEvery()->Text()) : main->Minutes, seconds));
+}
+
 } // namespace skyloom::cycle
 
 namespace skyloom::Module1 {

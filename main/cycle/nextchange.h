@@ -23,4 +23,8 @@ namespace skyloom::cycle {
 // Returns whether the option was ticked.
 bool armNextChange(bool showStatus);
 
+// Once a pass has ended: a status line still reading "Performing wallpaper cycle" says when the
+// next scheduled change comes, or that automatic changes are off when none can come.
+void showStatusAfterPass();
+
 } // namespace skyloom::cycle

@@ -57,8 +57,8 @@ void saveTimerSetting() {
         out->WriteLine(statefiles::timerLine(frmSkyloom()->Minutes));
         out->Close();
     } catch (...) {
-        fw::MsgBox(
-            QStringLiteral("An error occurred whilst attempting to save your timer settings"));
+        fw::MsgBox(saveFailureText(
+            QStringLiteral("An error occurred whilst attempting to save your timer settings")));
     }
 }
 

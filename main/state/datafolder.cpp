@@ -13,6 +13,15 @@ fw::FolderItemPtr dataFile(const QString& name) {
     return fw::childIgnoringCase(dataFolder(), name);
 }
 
+QString saveFailureText(const QString& message) {
+    const fw::FolderItemPtr folder = dataFolder();
+    if (!folder) {
+        return message;
+    }
+    return message + QStringLiteral("\n\nThis folder could not be written: ") +
+           folder->AbsolutePath();
+}
+
 } // namespace skyloom::Module1
 
 namespace skyloom::datafolder {

@@ -14,6 +14,10 @@ fw::FolderItemPtr dataFolder();
 // spelling); nullptr when there is no data folder.
 fw::FolderItemPtr dataFile(const QString& name);
 
+// A failed save's message with the folder that could not be written named after it (the data
+// folder; the message alone while there is none).
+QString saveFailureText(const QString& message);
+
 } // namespace skyloom::Module1
 
 namespace skyloom::datafolder {

@@ -274,7 +274,8 @@ bool saveSettings() {
         out->Close();
         return true;
     } catch (...) {
-        fw::MsgBox(QStringLiteral("An error occurred whilst attempting to save your settings"));
+        fw::MsgBox(saveFailureText(
+            QStringLiteral("An error occurred whilst attempting to save your settings")));
         return false;
     }
 }

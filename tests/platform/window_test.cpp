@@ -3,6 +3,7 @@
 #include "platform/controls_containers.h"
 #include "platform/controls_text.h"
 #include "platform/dialogs.h"
+#include "platform/placement.h"
 #include "platform/window.h"
 
 #include <QCoreApplication>
@@ -457,3 +458,54 @@ TEST(WindowClosing, ABlockedWaitTakesNoClicksOnItsWindowOnly) {
     clickWidget(blocked->widget()); // the wait is over
     EXPECT_EQ(blockedPresses, 1);
 }
+
+namespace {
+
+TEST(WindowFrame, FramesAreCentredAndKeptInsideTheAvailableArea) {
+    const QRect screen(0, 0, 960, 510); // 960 x 540 with a panel of 30 below
+    const struct {
+        const char* what;
+        QSize frame;
+        QRect over;
+        QRect available;
+        QPoint expected;
+    } cases[] = {
+        {"fits: centred", {200, 100}, screen, screen, {380, 205}},
+        {"taller than the area: the top stays on it", {658, 575}, screen, screen, {151, 0}},
+        {"wider and taller: top left on it", {1200, 700}, screen, screen, {0, 0}},
+        {"centred over a window near the right edge",
+         {300, 200},
+         {800, 300, 160, 100},
+         screen,
+         {660, 250}},
+        {"area below a top panel", {400, 600}, {0, 0, 1024, 600}, {0, 30, 1024, 570}, {312, 30}},
+        {"over a window off the top left", {100, 100}, {-200, -200, 100, 100}, screen, {0, 0}},
+        {"second head", {200, 100}, {1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}, {2460, 462}},
+        {"no area known: centred only", {200, 100}, {0, 0, 100, 100}, QRect(), {-50, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fw::fittedFramePosition(c.frame, c.over, c.available), c.expected) << c.what;
+    }
+}
+
+TEST(WindowFrame, FixedWindowsWithoutMinimiseAreDialogs) {
+    fw::Window dialog(300, 200);
+    dialog.setMinimizeButton(false);
+    EXPECT_TRUE(dialog.isDialog());
+    EXPECT_EQ(dialog.windowType(), Qt::Dialog);
+
+    fw::Window main(300, 200); // keeps its minimise button
+    EXPECT_EQ(main.windowType(), Qt::Window);
+
+    fw::Window resizeable(300, 200);
+    resizeable.setMinimizeButton(false);
+    resizeable.setResizeable(true);
+    EXPECT_EQ(resizeable.windowType(), Qt::Window);
+
+    fw::Window floating(300, 200);
+    floating.setMinimizeButton(false);
+    floating.setFloating(true);
+    EXPECT_EQ(floating.windowType(), Qt::Tool);
+}
+
+} // namespace

@@ -14,6 +14,7 @@ GuideBox::GuideBox(const QString& label) : Window(200, 100, QStringLiteral("ZiV 
     setCentred(false);
     // A plain box: no title bar, no controls, never in the task bar.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    setSkipTaskbar(true); // task bars list utility windows too
     fw::Label* text = make_StaticText1({0, 0, 198, 98});
     text->setText(label);
     text->setTextAlign(fw::Align::Center);

@@ -107,7 +107,9 @@ void PreferencesWindow::buildSystemSettingsPage() {
               u"will display a warning, with this option ticked it will try to continue. Critical "
               u"warnings will still show."_s);
 
-    // Mac Specific
+    // Mac Specific. On Linux the dock is the task bar: ticked (and saved), the main window keeps
+    // out of the task bar from the next start, through the window manager's skip-taskbar state
+    // (_NET_WM_STATE_SKIP_TASKBAR), which the start-up sets before it shows the window.
     captioned(make_GroupBox12({354, 171, 230, 53}, page), u"Mac Specific"_s)->setBold(true);
     captioned(make_chkMacIcon({365, 193, 210, 19}, GroupBox12()),
               u"Don't show in dock (10.6 or earlier)"_s,

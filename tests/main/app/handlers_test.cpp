@@ -7,8 +7,10 @@
 #include "main/app/menubar.h"
 #include "main/app/periodictimers.h"
 #include "main/app/workerqueue.h"
+#include "main/state/debuglist.h"
 #include "main/state/settings.h"
 #include "main/state/threadprocess.h"
+#include "main/ui/preferences/debugwindow.h"
 #include "main/ui/status/changelogview.h"
 #include "platform/filewriter.h"
 #include "platform/webservice.h"
@@ -32,6 +34,8 @@ void tick() {
 
 TEST_F(ShellTest, QueueRunsOneEntryPerTickInOrderAndDropsUnknownNames) {
     skyloom::MainWindow* main = frmSkyloom();
+    M::setDebugList([] { return skyloom::frmDebug()->debugList(); });
+    skyloom::frmDebug()->debugList()->DeleteAllRows();
     M::addToThreadProcess("StartCatUpdate", "");
     M::addToThreadProcess("updatetitle", "Flowers");
     M::addToThreadProcess("progressbar", "5:20");
@@ -65,8 +69,11 @@ TEST_F(ShellTest, QueueRunsOneEntryPerTickInOrderAndDropsUnknownNames) {
     EXPECT_EQ(main->lblDebug()->Text(), QStringLiteral("a|b"));
     tick();
     EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Error: Cannot locate category: Trips"));
-    tick();
-    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Categories are up-to-date"));
+    ASSERT_EQ(skyloom::frmDebug()->debugList()->ListCount(), 1);
+    EXPECT_EQ(skyloom::frmDebug()->debugList()->List(0),
+              QStringLiteral("Error: Cannot locate category: Trips"));
+    tick(); // the end of that update leaves its error in view
+    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Error: Cannot locate category: Trips"));
     EXPECT_EQ(main->rctCatUpdater()->Left(), skyloom::MainWindow::kStripParkedLeft);
     EXPECT_EQ(main->Height(), skyloom::MainWindow::kHeight);
     EXPECT_TRUE(M::categoryUpdate.isEmpty());
@@ -76,6 +83,29 @@ TEST_F(ShellTest, QueueRunsOneEntryPerTickInOrderAndDropsUnknownNames) {
     EXPECT_FALSE(main->threadsafetimer()->Enabled());
     M::addToThreadProcess("flickr", "again");
     EXPECT_TRUE(main->threadsafetimer()->Enabled());
+    tick();
+
+    // The next update without an error says so again.
+    M::addToThreadProcess("StartCatUpdate", "");
+    M::addToThreadProcess("CategoryComplete", "");
+    tick();
+    tick();
+    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Categories are up-to-date"));
+    M::setDebugList({});
+}
+
+TEST_F(ShellTest, WithBothChangeBoxesUntickedTheCountdownSaysChangesAreOff) {
+    skyloom::MainWindow* main = frmSkyloom();
+    frmPreferences()->chkChangeEvery()->setValue(false);
+    frmPreferences()->chkChangeStartUp()->setValue(false);
+    main->Minutes = 60;
+    skyloom::countdown::minuteTick_Action();
+    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Automatic wallpaper changes are off"));
+    EXPECT_EQ(main->Minutes, 59); // still counted
+
+    frmPreferences()->chkChangeStartUp()->setValue(true);
+    skyloom::countdown::minuteTick_Action();
+    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Next wallpaper cycle in 58 minute(s)"));
 }
 
 TEST_F(ShellTest, QueueShowsOnlyTheLastOfProgressEntriesInARow) {

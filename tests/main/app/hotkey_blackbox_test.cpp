@@ -1,6 +1,6 @@
 // Black box: the built Skyloom6 under a private Xvfb, with one category and settings that make
 // no change at start-up, changes the desktop when Control+Option+W is held across a tick of its
-// hot-key timer and released, and does nothing for Control+W.
+// hot-key timer and released, and once for a tap between two ticks; Control+W does nothing.
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 
@@ -192,6 +192,19 @@ TEST_F(HotKeyBlackBox, ControlOptionWChangesTheDesktopAndControlWAloneDoesNothin
         << "no change-log entry after Control+Option+W";
     EXPECT_TRUE(waitFor([&] { return isPicture(probe(x->display())); }, 10000))
         << "the root window does not show a picture of the category";
+}
+
+TEST_F(HotKeyBlackBox, ATapBetweenTwoTicksChangesTheDesktopOnce) {
+    startProgram();
+    const QString log = data(QStringLiteral("wallpaper.log"));
+    // A tap of a few milliseconds, far shorter than the 0.5 s between two ticks.
+    ASSERT_TRUE(xdotool(x->display(), {QStringLiteral("key"), QStringLiteral("ctrl+alt+w")}));
+    EXPECT_TRUE(waitFor([&] { return logLines(log) >= 4; }, 30000))
+        << "no change-log entry after a tap of Control+Option+W";
+    EXPECT_TRUE(waitFor([&] { return isPicture(probe(x->display())); }, 10000))
+        << "the root window does not show a picture of the category";
+    // One entry of four lines, and no second one later.
+    EXPECT_FALSE(waitFor([&] { return logLines(log) > 4; }, 3000));
 }
 
 } // namespace

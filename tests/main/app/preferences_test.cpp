@@ -229,7 +229,9 @@ TEST_F(Preferences, SettingsSavedIsSaidOnlyAfterAGoodSave) {
         }
         ASSERT_EQ(messages.messages().size(), before + 1) << name.toStdString();
         EXPECT_EQ(messages.messages()[before].text,
-                  u"An error occurred whilst attempting to save your settings"_s);
+                  u"An error occurred whilst attempting to save your settings\n\n"
+                  u"This folder could not be written: "_s +
+                      data(QString()));
         EXPECT_EQ(settingsLine(1), u"x"_s); // the earlier file stays
         pushSave(save);
         ASSERT_EQ(messages.messages().size(), before + 2) << name.toStdString();

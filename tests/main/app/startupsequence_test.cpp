@@ -150,6 +150,23 @@ TEST_F(StartUpSequence, AStartUpDelayOfZeroChangesOnceAtOnceAndADelayOfOneWaitsI
     EXPECT_FALSE(main->minuteTick()->Enabled());
 }
 
+TEST_F(StartUpSequence, WithNeitherChangeBoxTickedTheStatusLineSaysChangesAreOff) {
+    ShellTest::destroyWindows();
+    QFile::remove(data("settings.cfg")); // the controls below stand as the settings
+    frmPreferences()->chkChangeEvery()->setValue(false);
+    frmPreferences()->chkChangeStartUp()->setValue(false);
+    EXPECT_EQ(frmSkyloom()->lblAction()->Text(),
+              QStringLiteral("Automatic wallpaper changes are off"));
+}
+
+TEST_F(StartUpSequence, TheDockBoxKeepsTheMainWindowOutOfTheTaskBarFromTheStart) {
+    EXPECT_FALSE(frmSkyloom()->skipsTaskbar());
+    ShellTest::destroyWindows();
+    QFile::remove(data("settings.cfg"));
+    frmPreferences()->chkMacIcon()->setValue(true);
+    EXPECT_TRUE(frmSkyloom()->skipsTaskbar());
+}
+
 TEST_F(StartUpSequence, TheCloseBoxHidesAndMouseMovesRestartTheUpdater) {
     skyloom::MainWindow* main = frmSkyloom();
     main->Show();

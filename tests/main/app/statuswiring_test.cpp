@@ -73,6 +73,7 @@ TEST_F(StatusWiring, WithoutATrayTheStatusMenuStillWorks) {
     skyloom::MainWindow* main = frmSkyloom(); // the start-up sets the status item up
     ASSERT_TRUE(skyloom::app().statusItem());
     EXPECT_FALSE(skyloom::app().statusItem()->exists()); // no tray on this platform
+    EXPECT_EQ(skyloom::app().statusItem()->title(), QStringLiteral("Skyloom")); // the tooltip
     ASSERT_TRUE(main->minuteTick()->Enabled());
     sink->menuChoices = QStringList{"Disable Wallpaper Cycling"};
     M::showTrayMenu();

@@ -15,6 +15,8 @@
 #include "tests/support/printers.h"
 #include "tests/support/xserver.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -158,12 +160,18 @@ TEST_F(ChangeCycle, SecondsModeChangesOneIntervalApart) {
     EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 1);
 }
 
-TEST_F(ChangeCycle, ChangeEveryOffLeavesCountdownAndStatus) {
+TEST_F(ChangeCycle, ChangeEveryOffLeavesTheCountdownAndTheEndedChangeIsNotShownAsRunning) {
     skyloom::frmPreferences()->chkChangeEvery()->setValue(false);
+    skyloom::frmPreferences()->chkChangeStartUp()->setValue(false);
     ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
-    EXPECT_EQ(status(), QStringLiteral("Performing wallpaper cycle"));
+    EXPECT_EQ(status(), QStringLiteral("Automatic wallpaper changes are off"));
     EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 99);
     EXPECT_TRUE(tick()->Enabled());
+
+    // A change at start-up still to come keeps its countdown.
+    skyloom::frmPreferences()->chkChangeStartUp()->setValue(true);
+    ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    EXPECT_EQ(status(), QStringLiteral("Next wallpaper cycle in 99 minute(s)"));
 }
 
 // The early endings: their texts, the countdown, and no hand-over.
@@ -192,7 +200,7 @@ TEST_F(ChangeCycle, EarlyEndingsTable) {
          },
          Outcome::DelayedByResolution, kResolutionDelayText, 1},
         {"forced during a category update", [] { M::categoryUpdate = QStringLiteral("Sea"); },
-         Outcome::RefusedDuringUpdate, kPerformingText, 99},
+         Outcome::RefusedDuringUpdate, QStringLiteral("Next wallpaper cycle in 99 minute(s)"), 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,6 +224,31 @@ TEST_F(ChangeCycle, EarlyEndingsTable) {
             EXPECT_EQ(recorder.messages()[0].text, kRefusalMessage);
         }
     }
+}
+
+// This test program is itself a running program of the user.
+class ExcludesThisProgram : public StartedToday {
+public:
+    QStringList excludedPrograms() const override {
+        return {QStringLiteral("not-running-here"),
+                QFileInfo(QCoreApplication::applicationFilePath()).fileName()};
+    }
+};
+
+TEST_F(ChangeCycle, AListedProgramRunningDelaysScheduledChangesButNotForcedOnes) {
+    ScopedShell excluding(std::make_shared<ExcludesThisProgram>());
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    M::forcedMode.clear();
+    skyloom::frmSkyloom()->Minutes = 99;
+    EXPECT_EQ(runChangeCycle(nullptr), Outcome::DelayedByProgram);
+    EXPECT_EQ(status(), QStringLiteral("Excluded program running (") + name +
+                            QStringLiteral("), delaying change for 1 minute"));
+    EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 1);
+    EXPECT_FALSE(data.exists(QStringLiteral("process/wallpaper.cfg")));
+
+    M::forcedMode = QStringLiteral("FORCE"); // Change Now, a hot key, the status menu
+    EXPECT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    EXPECT_TRUE(data.exists(QStringLiteral("process/wallpaper.cfg")));
 }
 
 TEST_F(ChangeCycle, CpuAtTheLimitAndForcedChangesPassTheChecks) {

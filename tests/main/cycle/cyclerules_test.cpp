@@ -5,6 +5,7 @@
 #include "main/cycle/handoverfiles.h"
 #include "main/cycle/monitorrules.h"
 #include "main/cycle/photoservice.h"
+#include "main/cycle/programexclusions.h"
 #include "main/cycle/scanrules.h"
 #include "main/selection/selectionrules.h"
 #include "tests/support/printers.h"
@@ -12,6 +13,39 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+TEST(ProgramExclusions, TheFirstListedNameThatRunsTable) {
+    using skyloom::cycle::runningExcludedProgram;
+    using skyloom::cycle::RunningProgram;
+    const std::vector<RunningProgram> running = {
+        {QStringLiteral("bash"), QStringLiteral("bash")},
+        {QStringLiteral("python3.11"), QStringLiteral("python3")}, // python3 game.py
+        {QStringLiteral("vlc"), QStringLiteral("vlc")},
+        {QString(), QStringLiteral("Game.x86_64")}, // executable unreadable
+        {QStringLiteral("libreoffice"), QStringLiteral("soffice.bin")},
+    };
+    const struct {
+        QStringList excluded;
+        QString expected;
+    } cases[] = {
+        {{}, QString()},
+        {{QStringLiteral("vlc")}, QStringLiteral("vlc")},
+        {{QStringLiteral("VLC")}, QString()}, // letter case counts
+        {{QStringLiteral("vl")}, QString()},  // whole names only
+        {{QStringLiteral("python3")}, QStringLiteral("python3")},
+        {{QStringLiteral("soffice.bin")}, QStringLiteral("soffice.bin")},
+        {{QStringLiteral("Game.x86_64")}, QStringLiteral("Game.x86_64")},
+        {{QStringLiteral("steam"), QStringLiteral("vlc"), QStringLiteral("bash")},
+         QStringLiteral("vlc")},                                 // in list order
+        {{QStringLiteral(""), QStringLiteral("  ")}, QString()}, // blank rows match nothing
+        {{QStringLiteral(" vlc ")}, QStringLiteral("vlc")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(runningExcludedProgram(c.excluded, running), c.expected)
+            << c.excluded.join(u',').toStdString();
+    }
+    EXPECT_EQ(runningExcludedProgram({QStringLiteral("vlc")}, {}), QString());
+}
 
 using namespace skyloom::cycle;
 

@@ -478,7 +478,9 @@ TEST_F(SettingsStore, FileThatCannotBeOpenedTakesTheDamagedPath) {
     // Nothing could be written in its place: no new version is claimed.
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text,
-              QStringLiteral("An error occurred whilst attempting to save your settings"));
+              QStringLiteral("An error occurred whilst attempting to save your settings\n\n"
+                             "This folder could not be written: ") +
+                  dir.filePath(QStringLiteral("Skyloom/")));
     EXPECT_EQ(frmSkyloom()->cboLogMax()->Text(), QStringLiteral("100"));
 }
 
@@ -492,8 +494,11 @@ TEST_F(SettingsStore, FailedSaveKeepsThePreviousFileAndReportsIt) {
     }
     EXPECT_EQ(bytes(), previous);
     ASSERT_EQ(messages.messages().size(), 1u);
+    // The folder it could not write is named.
     EXPECT_EQ(messages.messages()[0].text,
-              QStringLiteral("An error occurred whilst attempting to save your settings"));
+              QStringLiteral("An error occurred whilst attempting to save your settings\n\n"
+                             "This folder could not be written: ") +
+                  dir.filePath(QStringLiteral("Skyloom/")));
     EXPECT_TRUE(M::saveSettings());
     EXPECT_EQ(lines()[3], QStringLiteral("5=ChangeEveryValue"));
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Skyloom"))).entryList(QDir::Files | QDir::Hidden),

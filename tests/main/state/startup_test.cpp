@@ -90,7 +90,9 @@ TEST_F(StartUp, TimerFileHoldsTheCountdownWhileContinuingIsTicked) {
     M::saveTimerSetting();
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text,
-              QStringLiteral("An error occurred whilst attempting to save your timer settings"));
+              QStringLiteral("An error occurred whilst attempting to save your timer settings\n\n"
+                             "This folder could not be written: ") +
+                  dir.filePath(QStringLiteral("Skyloom")));
 }
 
 TEST_F(StartUp, CountdownAtStartComesFromTheIntervalOrTheTimerFile) {

@@ -72,8 +72,8 @@ TEST_F(MessageWindowTest, IssuesAreLinesAndCloseEmptiesAndHides) {
 
 TEST_F(MessageWindowTest, FirstOpensCentredOverTheWindowInFront) {
     fw::Window front(300, 200, u"front"_s);
-    front.setLeft(40);
-    front.setTop(60);
+    front.setLeft(100); // far enough in for the message window to fit around its centre
+    front.setTop(100);
     front.show();
     front.activateWindow();
     QApplication::processEvents();
