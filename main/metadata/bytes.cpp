@@ -12,7 +12,7 @@ constexpr std::uint64_t kLoadStep = 16 * 1024;
 std::shared_ptr<Source> Source::fromBytes(Bytes bytes) {
     auto source = std::make_shared<Source>();
     source->size_ = bytes.size();
-    source->data_ = std::move(bytes);
+    source->runs_.emplace(0, std::move(bytes));
     return source;
 }
 
@@ -33,23 +33,60 @@ std::shared_ptr<Source> Source::fromFile(const std::string& path) {
     return source;
 }
 
-void Source::ensure(std::uint64_t end) {
-    end = std::min(end, size_);
-    if (!file_ || end <= data_.size()) {
-        return;
+bool Source::readInto(Bytes& out, std::uint64_t from, std::uint64_t to) {
+    if (to <= from) {
+        return true;
     }
-    const std::uint64_t target =
-        std::min(size_, std::max({end, data_.size() * 2, std::uint64_t(data_.size()) + kLoadStep}));
-    const std::uint64_t have = data_.size();
-    data_.resize(target);
-    file_->seekg(static_cast<std::streamoff>(have));
-    file_->read(data_.data() + have, static_cast<std::streamsize>(target - have));
+    const std::size_t have = out.size();
+    out.resize(have + static_cast<std::size_t>(to - from));
+    file_->clear();
+    file_->seekg(static_cast<std::streamoff>(from));
+    file_->read(out.data() + have, static_cast<std::streamsize>(to - from));
     const auto got = static_cast<std::uint64_t>(std::max<std::streamsize>(file_->gcount(), 0));
-    if (got < target - have) {
+    if (got < to - from) {
         // The file became shorter while it was read: what is there is all there is.
-        data_.resize(have + got);
-        size_ = data_.size();
-        file_.reset();
+        out.resize(have + static_cast<std::size_t>(got));
+        size_ = from + got;
+        return false;
+    }
+    return true;
+}
+
+void Source::load(std::uint64_t start, std::uint64_t end) {
+    auto next = runs_.upper_bound(start);
+    Bytes run;
+    std::uint64_t runStart = start;
+    std::uint64_t want = std::min(size_, std::max(end, start + kLoadStep));
+    if (next != runs_.begin()) {
+        auto before = std::prev(next);
+        const std::uint64_t beforeEnd = before->first + before->second.size();
+        if (start <= beforeEnd + kLoadStep) {
+            // A walk that goes on reading forward grows its run by steps that double, as a
+            // whole-file read would, so a long run of segments is read in few steps.
+            runStart = before->first;
+            run = std::move(before->second);
+            runs_.erase(before);
+            want = std::min(
+                size_, std::max(want, beforeEnd + std::max<std::uint64_t>(kLoadStep, run.size())));
+        }
+    }
+    std::uint64_t from = runStart + run.size();
+    bool whole = true;
+    // Runs that the new one reaches become part of it.
+    while (whole && next != runs_.end() && next->first <= want) {
+        whole = readInto(run, from, next->first);
+        if (whole) {
+            run += next->second;
+            from = next->first + next->second.size();
+            want = std::max(want, from);
+        }
+        next = runs_.erase(next);
+    }
+    if (whole) {
+        readInto(run, from, want);
+    }
+    if (!run.empty()) {
+        runs_[runStart] = std::move(run);
     }
 }
 
@@ -58,12 +95,26 @@ std::string_view Source::view(std::uint64_t start, std::uint64_t n) {
         return {};
     }
     n = std::min(n, size_ - start);
-    ensure(start + n);
-    if (start >= data_.size()) {
-        return {};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto next = runs_.upper_bound(start);
+        if (next != runs_.begin()) {
+            const auto& [at, run] = *std::prev(next);
+            const std::uint64_t offset = start - at;
+            if (offset < run.size()) {
+                const std::uint64_t have = std::min<std::uint64_t>(n, run.size() - offset);
+                if (have == n || !file_ || attempt == 1) {
+                    return std::string_view(run).substr(static_cast<std::size_t>(offset),
+                                                        static_cast<std::size_t>(have));
+                }
+            }
+        }
+        if (!file_) {
+            return {};
+        }
+        load(start, start + n);
+        n = start < size_ ? std::min(n, size_ - start) : 0;
     }
-    n = std::min<std::uint64_t>(n, data_.size() - start);
-    return std::string_view(data_).substr(start, n);
+    return {};
 }
 
 std::uint8_t Stream::u8() {

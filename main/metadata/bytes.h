@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,8 +15,9 @@ namespace skyloom::metadata {
 // Raw bytes travel in std::string (no text encoding); lengths count bytes.
 using Bytes = std::string;
 
-// The bytes of a picture: a whole block in memory, or a file loaded from its start on demand,
-// so a JPEG walk that ends early reads only the head of a large file.
+// The bytes of a picture: a whole block in memory, or a file read on demand in the runs that
+// reads touch, so a walk holds the segments and directories it follows and not the bytes
+// between them (a large TIFF with its directory at the end is not loaded whole).
 class Source {
 public:
     static std::shared_ptr<Source> fromBytes(Bytes bytes);
@@ -23,13 +25,17 @@ public:
     static std::shared_ptr<Source> fromFile(const std::string& path);
 
     std::uint64_t size() const { return size_; }
-    // The bytes from start, at most n of them (fewer at the end of the data).
+    // The bytes from start, at most n of them (fewer at the end of the data). Valid until the
+    // next call.
     std::string_view view(std::uint64_t start, std::uint64_t n);
 
 private:
-    void ensure(std::uint64_t end);
+    void load(std::uint64_t start, std::uint64_t end);
+    // Appends the file's bytes from to to; false when the file ended before them.
+    bool readInto(Bytes& out, std::uint64_t from, std::uint64_t to);
 
-    Bytes data_;
+    // Runs of the data by their start; they neither overlap nor touch.
+    std::map<std::uint64_t, Bytes> runs_;
     std::uint64_t size_ = 0;
     std::unique_ptr<std::ifstream> file_;
 };

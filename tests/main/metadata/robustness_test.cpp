@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace skyloom;
 
 namespace {
@@ -150,6 +155,48 @@ TEST(Robustness, IccPartsHoldNoMoreThanTheFileAllows) {
     }
     EXPECT_GE(mp->ColorProfile->ValueCount("desc"), kParts);
     EXPECT_LE(held, 2 * file.size());
+}
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(Robustness, ALargeTiffIsReadWithoutLoadingTheBytesBetweenItsHeaderAndDirectory) {
+    // 256 MB of strip data (a hole in the file) between the header and the directory at the end.
+    constexpr std::uint32_t kDirectory = 256u << 20;
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("skyloom-large-" + std::to_string(::getpid()) + ".tif");
+    struct Removal {
+        std::filesystem::path path;
+        ~Removal() { std::filesystem::remove(path); }
+    } removal{path};
+    {
+        ByteBuilder head;
+        head.little = true;
+        head.text("II").u16(42).u32(kDirectory);
+        ByteBuilder tail;
+        tail.little = true;
+        tail.u16(3).entry(0x0100, 4, 1, 9000).entry(0x0101, 4, 1, 7000);
+        tail.entry(0x010F, 2, 6, kDirectory + 2 + 3 * 12 + 4)
+            .u32(0)
+            .text(std::string("Maker\0", 6));
+        std::ofstream out(path, std::ios::binary);
+        out.write(head.bytes.data(), static_cast<std::streamsize>(head.size()));
+        out.seekp(kDirectory);
+        out.write(tail.bytes.data(), static_cast<std::streamsize>(tail.size()));
+        ASSERT_TRUE(out.good());
+    }
+    const long before = peakKilobytes();
+    ImageMetaData m;
+    m.ReadFile(path, false);
+    const long grown = peakKilobytes() - before;
+    ASSERT_TRUE(m.TIFFData);
+    EXPECT_EQ(m.ImageSummary->Width, 9000);
+    EXPECT_EQ(m.ImageSummary->Height, 7000);
+    EXPECT_EQ(m.TIFFData->StringValue("010F"), "Maker");
+    EXPECT_LT(grown, 32 * 1024) << "kilobytes";
 }
 
 TEST(Robustness, ADirectoryLongerThanTheDataAbortsTheRead) {
