@@ -187,9 +187,15 @@ bool ImageMetaData::ReadBlock(metadata::Stream& s, std::int32_t blockType, Walk&
         case 7:
             values.emplace_back(s.bytes(bytes));
             break;
-        case 2:
-            values.emplace_back(s.bytes(bytes > 0 ? bytes - 1 : 0));
+        case 2: {
+            // The count normally includes a terminating NUL; some cameras leave it out.
+            std::string ascii = s.bytes(bytes);
+            if (!ascii.empty() && ascii.back() == '\0') {
+                ascii.pop_back();
+            }
+            values.emplace_back(std::move(ascii));
             break;
+        }
         default:
             values.reserve(itemCount);
             walk.values += itemCount;
