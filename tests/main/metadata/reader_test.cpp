@@ -104,7 +104,8 @@ TEST_F(Reader, AsciiCountsWithoutTheirNulKeepEveryCharacter) {
         ASSERT_TRUE(folder_.exiftool(file, {QStringLiteral("-ExifByteOrder=") + order,
                                             "-DateTimeOriginal=2005:08:13 09:47:23", "-Make=Canon",
                                             "-Model=Cam"}));
-        QByteArray data = folder_.read(file);
+        const QString name = QStringLiteral("n%1.jpg").arg(order);
+        QByteArray data = folder_.read(name);
         const bool little = std::string(order) == "II";
         auto entry = [&](quint16 tag, quint32 count) {
             QByteArray e;
@@ -124,7 +125,7 @@ TEST_F(Reader, AsciiCountsWithoutTheirNulKeepEveryCharacter) {
             ASSERT_GE(at, 0) << tag;
             data.replace(at, 8, entry(tag, count - 1));
         }
-        folder_.write(file, data);
+        folder_.write(name, data);
         const QJsonObject x = fixtures::exif(file);
 
         ImageMetaData m;
