@@ -107,4 +107,10 @@ bool isValidUtf8(std::string_view text);
 std::string utf8ToUtf16(std::string_view text, bool little);
 // Single-byte Latin-1 as UTF-8.
 std::string latin1ToUtf8(std::string_view text);
+// Single-byte Mac Roman as UTF-8.
+std::string macRomanToUtf8(std::string_view text);
+// A JPEG comment as text: valid UTF-8 as it is, anything else read as Mac Roman.
+std::string commentText(std::string_view bytes);
+// The first n characters of a UTF-8 text (a byte that starts no valid sequence counts as one).
+std::string firstCharacters(std::string_view text, std::size_t n);
 } // namespace skyloom::metadata

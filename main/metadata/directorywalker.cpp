@@ -272,8 +272,9 @@ bool ImageMetaData::ReadBlock(metadata::Stream& s, std::int32_t blockType, Walk&
             block->AddData(key, static_cast<std::int32_t>(type), values);
             if (reporting()) {
                 AppendToStringResult("    " + block->TagName(key) + ": " +
-                                     block->StringValue(key).substr(0, 30) + ", t" +
-                                     std::to_string(type) + "c" + std::to_string(collected));
+                                     metadata::firstCharacters(block->StringValue(key), 30) +
+                                     ", t" + std::to_string(type) + "c" +
+                                     std::to_string(collected));
             }
         }
         if (s.position() >= s.length()) {

@@ -320,7 +320,12 @@ double EXIFDataObject::doubleOf(const char* key) const {
 }
 
 RationalPtr EXIFDataObject::rationalOf(const char* key) const {
-    return metadata::toRational(Lookup(key, TagValue{}, 1));
+    const TagValues& stored = values(key);
+    if (stored.empty()) {
+        return std::make_shared<Rational>(0, 0, false);
+    }
+    // A stored nil is read back as nil.
+    return metadata::isNil(stored.front()) ? nullptr : metadata::toRational(stored.front());
 }
 
 std::optional<Date> EXIFDataObject::dateOf(const char* key) const {

@@ -208,7 +208,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
             if (!segment()) {
                 break;
             }
-            JPEGComment = s.bytes(L);
+            JPEGComment = metadata::commentText(s.bytes(L));
             if (reporting()) {
                 AppendToStringResult("JPEG Comment");
                 AppendToStringResult("    " + withoutBlanks(JPEGComment));
@@ -218,7 +218,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
             if (!segment()) {
                 break;
             }
-            if (L >= 5 && s.bytes(5) == std::string("JFIF\0", 5)) {
+            if (L >= 5 && metadata::sameText(s.bytes(5), std::string("JFIF\0", 5))) {
                 if (!JFIFData && reporting()) {
                     AppendToStringResult("JFIF Data");
                 }
@@ -287,7 +287,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
             }
             P = s.position();
             L = field - 2u;
-            if (L >= 14 && s.bytes(14) == std::string("Photoshop 3.0\0", 14)) {
+            if (L >= 14 && metadata::sameText(s.bytes(14), std::string("Photoshop 3.0\0", 14))) {
                 ReadPhotoshopBlock(s, P + L, walk);
             }
             s.seek(P + L);
@@ -377,6 +377,10 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
             if (!segment()) {
                 break;
             }
+            // Outside a marker, a length field below 4 ends the walk.
+            if (!marker && L < 2) {
+                break;
+            }
             s.seek(P + L);
         }
     }
@@ -444,7 +448,8 @@ void ImageMetaData::fillSummaryFromTiff(const std::string& name) {
     }
     summary.Width = metadata::clampToInt32(source->ImageWidth());
     summary.Height = metadata::clampToInt32(source->ImageLength());
-    const double x = source->XResolution()->Value();
+    const RationalPtr resolution = source->XResolution();
+    const double x = resolution ? resolution->Value() : 0;
     const std::int32_t unit = source->ResolutionUnit();
     // Without a usable resolution the density read before stays.
     if (unit == 2 && std::isfinite(x)) {

@@ -58,7 +58,7 @@ void TiffDataCoreClass::Constructor() {
 TagValue TiffDataCoreClass::Value(const std::string& tag, std::int32_t index) const {
     const auto it = AllData.find(tag);
     if (it == AllData.end()) {
-        throw std::out_of_range("no tag " + tag);
+        throw metadata::KeyNotFound(tag);
     }
     if (index < 1 || static_cast<std::size_t>(index) > it->second.size()) {
         throw std::out_of_range("no value " + std::to_string(index) + " of tag " + tag);
@@ -74,15 +74,21 @@ void TiffDataCoreClass::setValue(const std::string& tag, std::int32_t index,
         return;
     }
     TagValues& values = it->second;
-    if (index >= 1 && static_cast<std::size_t>(index) <= values.size()) {
-        values.erase(values.begin() + (index - 1));
+    // A tag read without values takes its first one.
+    if (values.empty() && index == 1) {
+        values.push_back(value);
+        return;
     }
+    if (index < 1 || static_cast<std::size_t>(index) > values.size()) {
+        throw std::out_of_range("no value " + std::to_string(index) + " of tag " + tag);
+    }
+    values.erase(values.begin() + (index - 1));
     values.push_back(value);
 }
 
 std::string TiffDataCoreClass::Key(std::int32_t index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= AllData.size()) {
-        return {};
+        throw std::out_of_range("no key at " + std::to_string(index));
     }
     return std::next(AllData.begin(), index)->first;
 }
@@ -203,12 +209,17 @@ std::int32_t TiffDataCoreClass::ValueCount(const std::string& tag) const {
 void TiffDataCoreClass::Remove(const std::string& tag, std::int32_t index) {
     auto it = AllData.find(tag);
     if (it == AllData.end()) {
-        throw std::out_of_range("no tag " + tag);
+        throw metadata::KeyNotFound(tag);
     }
     TagValues& stored = it->second;
-    if (index >= 1 && static_cast<std::size_t>(index) <= stored.size()) {
-        stored.erase(stored.begin() + (index - 1));
+    if (stored.empty() && index == 1) {
+        AllData.erase(it);
+        return;
     }
+    if (index < 1 || static_cast<std::size_t>(index) > stored.size()) {
+        throw std::out_of_range("no value " + std::to_string(index) + " of tag " + tag);
+    }
+    stored.erase(stored.begin() + (index - 1));
     if (stored.empty()) {
         AllData.erase(it);
     }
