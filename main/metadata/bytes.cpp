@@ -1,6 +1,10 @@
 #include "main/metadata/bytes.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace skyloom::metadata {
 
@@ -17,20 +21,24 @@ std::shared_ptr<Source> Source::fromBytes(Bytes bytes) {
 }
 
 std::shared_ptr<Source> Source::fromFile(const std::string& path) {
-    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
-    if (!*file) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
         return nullptr;
     }
-    file->seekg(0, std::ios::end);
-    const std::streamoff end = file->tellg();
-    if (end < 0) {
-        return nullptr;
-    }
-    file->seekg(0, std::ios::beg);
     auto source = std::make_shared<Source>();
-    source->size_ = static_cast<std::uint64_t>(end);
-    source->file_ = std::move(file);
+    source->file_ = file;
+    struct stat info {};
+    if (::fstat(file, &info) != 0 || info.st_size < 0) {
+        return nullptr;
+    }
+    source->size_ = static_cast<std::uint64_t>(info.st_size);
     return source;
+}
+
+Source::~Source() {
+    if (file_ >= 0) {
+        ::close(file_);
+    }
 }
 
 bool Source::readInto(Bytes& out, std::uint64_t from, std::uint64_t to) {
@@ -39,10 +47,19 @@ bool Source::readInto(Bytes& out, std::uint64_t from, std::uint64_t to) {
     }
     const std::size_t have = out.size();
     out.resize(have + static_cast<std::size_t>(to - from));
-    file_->clear();
-    file_->seekg(static_cast<std::streamoff>(from));
-    file_->read(out.data() + have, static_cast<std::streamsize>(to - from));
-    const auto got = static_cast<std::uint64_t>(std::max<std::streamsize>(file_->gcount(), 0));
+    std::uint64_t got = 0;
+    while (got < to - from) {
+        const ssize_t n =
+            ::pread(file_, out.data() + have + got, static_cast<std::size_t>(to - from - got),
+                    static_cast<off_t>(from + got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::uint64_t>(n);
+    }
     if (got < to - from) {
         // The file became shorter while it was read: what is there is all there is.
         out.resize(have + static_cast<std::size_t>(got));
@@ -102,13 +119,13 @@ std::string_view Source::view(std::uint64_t start, std::uint64_t n) {
             const std::uint64_t offset = start - at;
             if (offset < run.size()) {
                 const std::uint64_t have = std::min<std::uint64_t>(n, run.size() - offset);
-                if (have == n || !file_ || attempt == 1) {
+                if (have == n || file_ < 0 || attempt == 1) {
                     return std::string_view(run).substr(static_cast<std::size_t>(offset),
                                                         static_cast<std::size_t>(have));
                 }
             }
         }
-        if (!file_) {
+        if (file_ < 0) {
             return {};
         }
         load(start, start + n);

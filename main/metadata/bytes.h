@@ -4,7 +4,6 @@
 // past the end gives 0 or a run cut short, never bytes from outside the data.
 
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,7 +36,14 @@ private:
     // Runs of the data by their start; they neither overlap nor touch.
     std::map<std::uint64_t, Bytes> runs_;
     std::uint64_t size_ = 0;
-    std::unique_ptr<std::ifstream> file_;
+    // The open file, or -1 for a block in memory.
+    int file_ = -1;
+
+public:
+    Source() = default;
+    ~Source();
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
 };
 
 // A binary stream with a selectable byte order over a Source.

@@ -208,7 +208,8 @@ void EXIFDataObject::Constructor() {
 }
 
 void EXIFDataObject::CreateTagNameCache() {
-    metadata::fillNames(TagNameCache, kExifTags);
+    static const metadata::NameTable names = metadata::namesOf(kExifTags);
+    TagNameCache = names;
 }
 
 void EXIFDataObject::CreateTagTypeCache() {

@@ -60,7 +60,8 @@ void GPSDataObject::Constructor() {
 }
 
 void GPSDataObject::CreateTagNameCache() {
-    metadata::fillNames(TagNameCache, kGpsTags);
+    static const metadata::NameTable names = metadata::namesOf(kGpsTags);
+    TagNameCache = names;
 }
 
 void GPSDataObject::CreateTagTypeCache() {
@@ -182,7 +183,8 @@ void InteroperabilityDataObject::setRelatedImageLength(std::int32_t value) {
 }
 
 void InteroperabilityDataObject::CreateTagNameCache() {
-    fillNames(TagNameCache, kInteroperabilityTags);
+    static const metadata::NameTable names = metadata::namesOf(kInteroperabilityTags);
+    TagNameCache = names;
 }
 
 void InteroperabilityDataObject::CreateTagTypeCache() {

@@ -66,13 +66,25 @@ void ImageMetaData::ReadFile(const std::filesystem::path& file, bool stopAfterTi
         finish();
         return;
     }
+    // One look at the path itself; only a link is resolved (a walk over every folder of the
+    // path costs more than the read of a small picture).
     std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, error);
-    if (error || !std::filesystem::exists(resolved, error)) {
+    const std::filesystem::file_status own = std::filesystem::symlink_status(file, error);
+    std::filesystem::path resolved;
+    if (std::filesystem::is_symlink(own)) {
+        resolved = std::filesystem::weakly_canonical(file, error);
+        if (error || !std::filesystem::exists(resolved, error)) {
+            return;
+        }
+    } else if (!std::filesystem::exists(own)) {
         return;
+    } else {
+        resolved =
+            (file.is_absolute() ? file : std::filesystem::absolute(file, error)).lexically_normal();
     }
     std::shared_ptr<metadata::Source> source;
-    if (std::filesystem::is_regular_file(resolved, error)) {
+    if (std::filesystem::is_symlink(own) ? std::filesystem::is_regular_file(resolved, error)
+                                         : std::filesystem::is_regular_file(own)) {
         source = metadata::Source::fromFile(resolved.string());
     }
     if (!source) {

@@ -2,21 +2,36 @@
 
 #include "main/metadata/bytes.h"
 
+#include <array>
 #include <iterator>
 #include <stdexcept>
 
 namespace skyloom {
 
 namespace metadata {
+namespace {
+// Each byte with ASCII letters in upper case.
+constexpr auto kUpper = [] {
+    std::array<unsigned char, 256> table{};
+    for (int i = 0; i < 256; ++i) {
+        table[static_cast<std::size_t>(i)] =
+            static_cast<unsigned char>(i >= 'a' && i <= 'z' ? i - 32 : i);
+    }
+    return table;
+}();
+} // namespace
+
 bool KeyLess::operator()(std::string_view a, std::string_view b) const {
     const std::size_t n = std::min(a.size(), b.size());
+    const auto* x = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* y = reinterpret_cast<const unsigned char*>(b.data());
     for (std::size_t i = 0; i < n; ++i) {
-        char x = a[i];
-        char y = b[i];
-        x = (x >= 'a' && x <= 'z') ? static_cast<char>(x - 32) : x;
-        y = (y >= 'a' && y <= 'z') ? static_cast<char>(y - 32) : y;
-        if (x != y) {
-            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        if (x[i] != y[i]) {
+            const unsigned char p = kUpper[x[i]];
+            const unsigned char q = kUpper[y[i]];
+            if (p != q) {
+                return p < q;
+            }
         }
     }
     return a.size() < b.size();
@@ -35,6 +50,14 @@ std::string TiffDataCoreClass::AsHex(std::string_view text) {
 
 void TiffDataCoreClass::AddData(const std::string& tag, std::int32_t type, const TagValue& value) {
     AllData[tag].push_back(value);
+    if (!TagTypeCache) {
+        TagTypeCache.emplace();
+    }
+    (*TagTypeCache)[tag] = type;
+}
+
+void TiffDataCoreClass::AddData(const std::string& tag, std::int32_t type, TagValue&& value) {
+    AllData[tag].push_back(std::move(value));
     if (!TagTypeCache) {
         TagTypeCache.emplace();
     }
@@ -122,8 +145,7 @@ std::string TiffDataCoreClass::StringValue(const std::string& tag) {
     if (!hasKey(tag)) {
         return {};
     }
-    const TagValues copy = values(tag);
-    return StringValue(tag, copy);
+    return StringValue(tag, values(tag));
 }
 
 std::string TiffDataCoreClass::StringValue(const std::string& tag, const TagValue& value) {

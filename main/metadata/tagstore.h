@@ -6,6 +6,7 @@
 #include "main/metadata/tagvalue.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,7 @@ public:
 
     // Appends the value (or each of the values) to the tag and records its field type.
     void AddData(const std::string& tag, std::int32_t type, const TagValue& value);
+    void AddData(const std::string& tag, std::int32_t type, TagValue&& value);
     void AddData(const std::string& tag, std::int32_t type, const TagValues& values);
     virtual void Constructor();
 
@@ -101,7 +103,8 @@ protected:
     virtual std::int32_t ReturnTagType(const std::string& tag);
 
     Dictionary<TagValues> AllData;
-    std::optional<Dictionary<std::string>> TagNameCache;
+    // Shared by every object of a class: built once, never changed.
+    std::shared_ptr<const Dictionary<std::string>> TagNameCache;
     std::optional<Dictionary<std::int32_t>> TagTypeCache;
 };
 
