@@ -10,7 +10,7 @@ namespace skyloom::metadata {
 
 namespace {
 // Files are loaded in steps of at least this many bytes.
-constexpr std::uint64_t kLoadStep = 16 * 1024;
+constexpr std::uint64_t kLoadStep = 4 * 1024;
 } // namespace
 
 std::shared_ptr<Source> Source::fromBytes(Bytes bytes) {

@@ -213,7 +213,8 @@ void EXIFDataObject::CreateTagNameCache() {
 }
 
 void EXIFDataObject::CreateTagTypeCache() {
-    metadata::fillTypes(TagTypeCache, kExifTags);
+    static const metadata::TypeTable types = metadata::typesOf(kExifTags);
+    metadata::useTypes(TagTypeCache, TagTypeTable, types);
 }
 
 std::string EXIFDataObject::handleStringValue(const std::string& tag, const TagValue& value) {

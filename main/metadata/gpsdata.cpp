@@ -65,7 +65,8 @@ void GPSDataObject::CreateTagNameCache() {
 }
 
 void GPSDataObject::CreateTagTypeCache() {
-    metadata::fillTypes(TagTypeCache, kGpsTags);
+    static const metadata::TypeTable types = metadata::typesOf(kGpsTags);
+    metadata::useTypes(TagTypeCache, TagTypeTable, types);
 }
 
 std::string GPSDataObject::handleStringValue(const std::string& tag, const TagValue& value) {
@@ -188,7 +189,8 @@ void InteroperabilityDataObject::CreateTagNameCache() {
 }
 
 void InteroperabilityDataObject::CreateTagTypeCache() {
-    fillTypes(TagTypeCache, kInteroperabilityTags);
+    static const metadata::TypeTable types = metadata::typesOf(kInteroperabilityTags);
+    metadata::useTypes(TagTypeCache, TagTypeTable, types);
 }
 
 std::string InteroperabilityDataObject::handleStringValue(const std::string& tag,

@@ -207,6 +207,12 @@ std::int32_t TiffDataCoreClass::TagType(const std::string& tag) {
         if (it != TagTypeCache->end()) {
             return it->second;
         }
+        if (TagTypeTable) {
+            const auto known = TagTypeTable->find(tag);
+            if (known != TagTypeTable->end()) {
+                return known->second;
+            }
+        }
     }
     return ReturnTagType(tag);
 }

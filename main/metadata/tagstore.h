@@ -105,7 +105,10 @@ protected:
     Dictionary<TagValues> AllData;
     // Shared by every object of a class: built once, never changed.
     std::shared_ptr<const Dictionary<std::string>> TagNameCache;
+    // The types recorded for this object's tags; a class's own type table, shared by all its
+    // objects, stands behind them once CreateTagTypeCache has set it.
     std::optional<Dictionary<std::int32_t>> TagTypeCache;
+    std::shared_ptr<const Dictionary<std::int32_t>> TagTypeTable;
 };
 
 } // namespace skyloom

@@ -32,13 +32,21 @@ template <std::size_t N> NameTable namesOf(const DirectoryTag (&tags)[N]) {
     return namesOf(tags, &DirectoryTag::key, &DirectoryTag::name);
 }
 
-template <std::size_t N>
-void fillTypes(std::optional<TiffDataCoreClass::Dictionary<std::int32_t>>& cache,
-               const DirectoryTag (&tags)[N]) {
-    cache.emplace();
+using TypeTable = std::shared_ptr<const TiffDataCoreClass::Dictionary<std::int32_t>>;
+
+template <std::size_t N> TypeTable typesOf(const DirectoryTag (&tags)[N]) {
+    auto table = std::make_shared<TiffDataCoreClass::Dictionary<std::int32_t>>();
     for (const DirectoryTag& tag : tags) {
-        (*cache)[tag.key] = tag.type;
+        (*table)[tag.key] = tag.type;
     }
+    return table;
+}
+
+// Sets the object's type cache up over the class's shared table.
+inline void useTypes(std::optional<TiffDataCoreClass::Dictionary<std::int32_t>>& cache,
+                     TypeTable& slot, const TypeTable& table) {
+    cache.emplace();
+    slot = table;
 }
 
 } // namespace skyloom::metadata
