@@ -78,13 +78,12 @@ void Source::load(std::uint64_t start, std::uint64_t end) {
         auto before = std::prev(next);
         const std::uint64_t beforeEnd = before->first + before->second.size();
         if (start <= beforeEnd + kLoadStep) {
-            // A walk that goes on reading forward grows its run by steps that double, as a
-            // whole-file read would, so a long run of segments is read in few steps.
+            // A walk that goes on reading forward grows its run by what it asks for and a step
+            // ahead (the run's own storage grows geometrically, so appending stays cheap).
             runStart = before->first;
             run = std::move(before->second);
             runs_.erase(before);
-            want = std::min(
-                size_, std::max(want, beforeEnd + std::max<std::uint64_t>(kLoadStep, run.size())));
+            want = std::min(size_, std::max(want, beforeEnd + kLoadStep));
         }
     }
     std::uint64_t from = runStart + run.size();
