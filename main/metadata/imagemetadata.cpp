@@ -323,10 +323,11 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
             if (!segment()) {
                 break;
             }
-            const std::string payload = s.bytes(L);
-            const std::string identifier = payload.substr(0, payload.find('\0'));
+            // Viewed in place: a profile part is copied once, into the profile.
+            const std::string_view payload = s.source().view(P, L);
+            const std::string_view identifier = payload.substr(0, payload.find('\0'));
             if (reporting()) {
-                AppendToStringResult("Other Marker: " + pair + " = " + identifier);
+                AppendToStringResult("Other Marker: " + pair + " = " + std::string(identifier));
             }
             if (metadata::sameText(identifier, "ICC_PROFILE")) {
                 // A part too short for its own header is skipped.
@@ -336,9 +337,9 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                     }
                     ColorProfile->parent = this;
                     ColorProfile->Stored = "In " + pair + " marker";
-                    ColorProfile->RawData += payload.substr(14);
                     ColorProfile->PartCount = static_cast<unsigned char>(payload[12]);
                     ColorProfile->MaxParts = static_cast<unsigned char>(payload[13]);
+                    ColorProfile->RawData += payload.substr(14);
                     if (ColorProfile->PartCount == ColorProfile->MaxParts) {
                         ColorProfile->processCompleteSet(walk.bytesLeft);
                     }
@@ -347,7 +348,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                 std::string block(3, '\0');
                 block[0] = '\xFF';
                 block[1] = static_cast<char>(std::stoul(pair.substr(2), nullptr, 16));
-                OtherMarker.push_back(block + payload);
+                OtherMarker.push_back(block.append(payload));
             }
             s.seek(P + L);
         } else if (pair.size() == 4 && pair.starts_with("FFC") && pair != "FFC4" &&
