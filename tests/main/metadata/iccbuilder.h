@@ -22,7 +22,9 @@ struct Profile {
         ByteBuilder data;
         table.u32(static_cast<std::uint32_t>(tags.size()));
         std::vector<std::pair<std::string, std::uint32_t>> placed;
-        for (const auto& [signature, element] : tags) {
+        for (const auto& tag : tags) {
+            const std::string& signature = tag.first;
+            const std::string& element = tag.second;
             const auto same = std::find_if(placed.begin(), placed.end(),
                                            [&](const auto& p) { return p.first == element; });
             const std::uint32_t size = static_cast<std::uint32_t>(element.size());
