@@ -16,6 +16,7 @@ dbus-daemon desktop-file-utils
 imagemagick libimage-exiftool-perl exiv2
 libvips-tools libjpeg-turbo-progs time
 clang libclang-rt-14-dev
+libexiv2-dev
 python3
 locales
 "

@@ -1,55 +1,108 @@
 #include "main/metadata/bytes.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace skyloom::metadata {
 
 namespace {
 // Files are loaded in steps of at least this many bytes.
-constexpr std::uint64_t kLoadStep = 16 * 1024;
+constexpr std::uint64_t kLoadStep = 4 * 1024;
 } // namespace
 
 std::shared_ptr<Source> Source::fromBytes(Bytes bytes) {
     auto source = std::make_shared<Source>();
     source->size_ = bytes.size();
-    source->data_ = std::move(bytes);
+    source->runs_.emplace(0, std::move(bytes));
     return source;
 }
 
 std::shared_ptr<Source> Source::fromFile(const std::string& path) {
-    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
-    if (!*file) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
         return nullptr;
     }
-    file->seekg(0, std::ios::end);
-    const std::streamoff end = file->tellg();
-    if (end < 0) {
-        return nullptr;
-    }
-    file->seekg(0, std::ios::beg);
     auto source = std::make_shared<Source>();
-    source->size_ = static_cast<std::uint64_t>(end);
-    source->file_ = std::move(file);
+    source->file_ = file;
+    struct stat info {};
+    if (::fstat(file, &info) != 0 || info.st_size < 0) {
+        return nullptr;
+    }
+    source->size_ = static_cast<std::uint64_t>(info.st_size);
     return source;
 }
 
-void Source::ensure(std::uint64_t end) {
-    end = std::min(end, size_);
-    if (!file_ || end <= data_.size()) {
-        return;
+Source::~Source() {
+    if (file_ >= 0) {
+        ::close(file_);
     }
-    const std::uint64_t target =
-        std::min(size_, std::max({end, data_.size() * 2, std::uint64_t(data_.size()) + kLoadStep}));
-    const std::uint64_t have = data_.size();
-    data_.resize(target);
-    file_->seekg(static_cast<std::streamoff>(have));
-    file_->read(data_.data() + have, static_cast<std::streamsize>(target - have));
-    const auto got = static_cast<std::uint64_t>(std::max<std::streamsize>(file_->gcount(), 0));
-    if (got < target - have) {
+}
+
+bool Source::readInto(Bytes& out, std::uint64_t from, std::uint64_t to) {
+    if (to <= from) {
+        return true;
+    }
+    const std::size_t have = out.size();
+    out.resize(have + static_cast<std::size_t>(to - from));
+    std::uint64_t got = 0;
+    while (got < to - from) {
+        const ssize_t n =
+            ::pread(file_, out.data() + have + got, static_cast<std::size_t>(to - from - got),
+                    static_cast<off_t>(from + got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::uint64_t>(n);
+    }
+    if (got < to - from) {
         // The file became shorter while it was read: what is there is all there is.
-        data_.resize(have + got);
-        size_ = data_.size();
-        file_.reset();
+        out.resize(have + static_cast<std::size_t>(got));
+        size_ = from + got;
+        return false;
+    }
+    return true;
+}
+
+void Source::load(std::uint64_t start, std::uint64_t end) {
+    auto next = runs_.upper_bound(start);
+    Bytes run;
+    std::uint64_t runStart = start;
+    std::uint64_t want = std::min(size_, std::max(end, start + kLoadStep));
+    if (next != runs_.begin()) {
+        auto before = std::prev(next);
+        const std::uint64_t beforeEnd = before->first + before->second.size();
+        if (start <= beforeEnd + kLoadStep) {
+            // A walk that goes on reading forward grows its run by what it asks for and a step
+            // ahead (the run's own storage grows geometrically, so appending stays cheap).
+            runStart = before->first;
+            run = std::move(before->second);
+            runs_.erase(before);
+            want = std::min(size_, std::max(want, beforeEnd + kLoadStep));
+        }
+    }
+    std::uint64_t from = runStart + run.size();
+    bool whole = true;
+    // Runs that the new one reaches become part of it.
+    while (whole && next != runs_.end() && next->first <= want) {
+        whole = readInto(run, from, next->first);
+        if (whole) {
+            run += next->second;
+            from = next->first + next->second.size();
+            want = std::max(want, from);
+        }
+        next = runs_.erase(next);
+    }
+    if (whole) {
+        readInto(run, from, want);
+    }
+    if (!run.empty()) {
+        runs_[runStart] = std::move(run);
     }
 }
 
@@ -58,12 +111,26 @@ std::string_view Source::view(std::uint64_t start, std::uint64_t n) {
         return {};
     }
     n = std::min(n, size_ - start);
-    ensure(start + n);
-    if (start >= data_.size()) {
-        return {};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto next = runs_.upper_bound(start);
+        if (next != runs_.begin()) {
+            const auto& [at, run] = *std::prev(next);
+            const std::uint64_t offset = start - at;
+            if (offset < run.size()) {
+                const std::uint64_t have = std::min<std::uint64_t>(n, run.size() - offset);
+                if (have == n || file_ < 0 || attempt == 1) {
+                    return std::string_view(run).substr(static_cast<std::size_t>(offset),
+                                                        static_cast<std::size_t>(have));
+                }
+            }
+        }
+        if (file_ < 0) {
+            return {};
+        }
+        load(start, start + n);
+        n = start < size_ ? std::min(n, size_ - start) : 0;
     }
-    n = std::min<std::uint64_t>(n, data_.size() - start);
-    return std::string_view(data_).substr(start, n);
+    return {};
 }
 
 std::uint8_t Stream::u8() {
@@ -301,6 +368,47 @@ std::string latin1ToUtf8(std::string_view text) {
         appendUtf8(out, static_cast<unsigned char>(c));
     }
     return out;
+}
+
+namespace {
+// Mac Roman's bytes 0x80 to 0xFF as code points.
+constexpr char16_t kMacRoman[128] = {
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3,
+    0x00E5, 0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,
+    0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3,
+    0x00A7, 0x2022, 0x00B6, 0x00DF, 0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8,
+    0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211, 0x220F, 0x03C0, 0x222B, 0x00AA,
+    0x00BA, 0x03A9, 0x00E6, 0x00F8, 0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB,
+    0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153, 0x2013, 0x2014, 0x201C, 0x201D,
+    0x2018, 0x2019, 0x00F7, 0x25CA, 0x00FF, 0x0178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02,
+    0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1, 0x00CB, 0x00C8, 0x00CD, 0x00CE,
+    0x00CF, 0x00CC, 0x00D3, 0x00D4, 0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,
+    0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
+};
+} // namespace
+
+std::string macRomanToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        appendUtf8(out, b < 0x80 ? b : kMacRoman[b - 0x80]);
+    }
+    return out;
+}
+
+std::string commentText(std::string_view bytes) {
+    return isValidUtf8(bytes) ? std::string(bytes) : macRomanToUtf8(bytes);
+}
+
+std::string firstCharacters(std::string_view text, std::size_t n) {
+    std::size_t i = 0;
+    for (std::size_t count = 0; count < n && i < text.size(); ++count) {
+        std::uint32_t cp = 0;
+        const std::size_t length = utf8Sequence(text, i, cp);
+        i += length ? length : 1;
+    }
+    return std::string(text.substr(0, i));
 }
 
 } // namespace skyloom::metadata

@@ -4,7 +4,7 @@
 // past the end gives 0 or a run cut short, never bytes from outside the data.
 
 #include <cstdint>
-#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,8 +14,9 @@ namespace skyloom::metadata {
 // Raw bytes travel in std::string (no text encoding); lengths count bytes.
 using Bytes = std::string;
 
-// The bytes of a picture: a whole block in memory, or a file loaded from its start on demand,
-// so a JPEG walk that ends early reads only the head of a large file.
+// The bytes of a picture: a whole block in memory, or a file read on demand in the runs that
+// reads touch, so a walk holds the segments and directories it follows and not the bytes
+// between them (a large TIFF with its directory at the end is not loaded whole).
 class Source {
 public:
     static std::shared_ptr<Source> fromBytes(Bytes bytes);
@@ -23,15 +24,26 @@ public:
     static std::shared_ptr<Source> fromFile(const std::string& path);
 
     std::uint64_t size() const { return size_; }
-    // The bytes from start, at most n of them (fewer at the end of the data).
+    // The bytes from start, at most n of them (fewer at the end of the data). Valid until the
+    // next call.
     std::string_view view(std::uint64_t start, std::uint64_t n);
 
 private:
-    void ensure(std::uint64_t end);
+    void load(std::uint64_t start, std::uint64_t end);
+    // Appends the file's bytes from to to; false when the file ended before them.
+    bool readInto(Bytes& out, std::uint64_t from, std::uint64_t to);
 
-    Bytes data_;
+    // Runs of the data by their start; they neither overlap nor touch.
+    std::map<std::uint64_t, Bytes> runs_;
     std::uint64_t size_ = 0;
-    std::unique_ptr<std::ifstream> file_;
+    // The open file, or -1 for a block in memory.
+    int file_ = -1;
+
+public:
+    Source() = default;
+    ~Source();
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
 };
 
 // A binary stream with a selectable byte order over a Source.
@@ -101,4 +113,10 @@ bool isValidUtf8(std::string_view text);
 std::string utf8ToUtf16(std::string_view text, bool little);
 // Single-byte Latin-1 as UTF-8.
 std::string latin1ToUtf8(std::string_view text);
+// Single-byte Mac Roman as UTF-8.
+std::string macRomanToUtf8(std::string_view text);
+// A JPEG comment as text: valid UTF-8 as it is, anything else read as Mac Roman.
+std::string commentText(std::string_view bytes);
+// The first n characters of a UTF-8 text (a byte that starts no valid sequence counts as one).
+std::string firstCharacters(std::string_view text, std::size_t n);
 } // namespace skyloom::metadata

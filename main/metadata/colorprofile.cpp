@@ -2,6 +2,7 @@
 
 #include "main/metadata/bytes.h"
 #include "main/metadata/imagemetadata.h"
+#include "main/metadata/tagtable.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -50,7 +51,6 @@ void ColorProfileObject::Constructor() {
 }
 
 void ColorProfileObject::CreateTagNameCache() {
-    TagNameCache.emplace();
     static constexpr Word kNames[] = {
         {"A2B0", "AToB0"},
         {"A2B1", "AToB1"},
@@ -91,9 +91,9 @@ void ColorProfileObject::CreateTagNameCache() {
         {"vued", "viewingCondDesc"},
         {"view", "ViewingConditions"},
     };
-    for (const Word& w : kNames) {
-        (*TagNameCache)[w.signature] = w.text;
-    }
+    static const metadata::NameTable names =
+        metadata::namesOf(kNames, &Word::signature, &Word::text);
+    TagNameCache = names;
 }
 
 namespace {
@@ -135,7 +135,9 @@ std::string within(const std::string& data, std::uint64_t start, std::uint64_t n
 
 std::string ColorProfileObject::handleStringValue(const std::string& tag, const TagValue& value) {
     using metadata::sameText;
-    const std::string data = metadata::toText(value);
+    const std::string* held = std::get_if<std::string>(&value);
+    const std::string converted = held ? std::string() : metadata::toText(value);
+    const std::string& data = held ? *held : converted;
     if (sameText(tag, "0000")) {
         std::string text;
         for (std::size_t i = 0; i < data.size() && i < 4; ++i) {

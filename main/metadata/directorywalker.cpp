@@ -187,9 +187,15 @@ bool ImageMetaData::ReadBlock(metadata::Stream& s, std::int32_t blockType, Walk&
         case 7:
             values.emplace_back(s.bytes(bytes));
             break;
-        case 2:
-            values.emplace_back(s.bytes(bytes > 0 ? bytes - 1 : 0));
+        case 2: {
+            // The count normally includes a terminating NUL; some cameras leave it out.
+            std::string ascii = s.bytes(bytes);
+            if (!ascii.empty() && ascii.back() == '\0') {
+                ascii.pop_back();
+            }
+            values.emplace_back(std::move(ascii));
             break;
+        }
         default:
             values.reserve(itemCount);
             walk.values += itemCount;
@@ -266,8 +272,9 @@ bool ImageMetaData::ReadBlock(metadata::Stream& s, std::int32_t blockType, Walk&
             block->AddData(key, static_cast<std::int32_t>(type), values);
             if (reporting()) {
                 AppendToStringResult("    " + block->TagName(key) + ": " +
-                                     block->StringValue(key).substr(0, 30) + ", t" +
-                                     std::to_string(type) + "c" + std::to_string(collected));
+                                     metadata::firstCharacters(block->StringValue(key), 30) +
+                                     ", t" + std::to_string(type) + "c" +
+                                     std::to_string(collected));
             }
         }
         if (s.position() >= s.length()) {

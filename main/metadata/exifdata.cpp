@@ -208,11 +208,13 @@ void EXIFDataObject::Constructor() {
 }
 
 void EXIFDataObject::CreateTagNameCache() {
-    metadata::fillNames(TagNameCache, kExifTags);
+    static const metadata::NameTable names = metadata::namesOf(kExifTags);
+    TagNameCache = names;
 }
 
 void EXIFDataObject::CreateTagTypeCache() {
-    metadata::fillTypes(TagTypeCache, kExifTags);
+    static const metadata::TypeTable types = metadata::typesOf(kExifTags);
+    metadata::useTypes(TagTypeCache, TagTypeTable, types);
 }
 
 std::string EXIFDataObject::handleStringValue(const std::string& tag, const TagValue& value) {
@@ -320,7 +322,12 @@ double EXIFDataObject::doubleOf(const char* key) const {
 }
 
 RationalPtr EXIFDataObject::rationalOf(const char* key) const {
-    return metadata::toRational(Lookup(key, TagValue{}, 1));
+    const TagValues& stored = values(key);
+    if (stored.empty()) {
+        return std::make_shared<Rational>(0, 0, false);
+    }
+    // A stored nil is read back as nil.
+    return metadata::isNil(stored.front()) ? nullptr : metadata::toRational(stored.front());
 }
 
 std::optional<Date> EXIFDataObject::dateOf(const char* key) const {

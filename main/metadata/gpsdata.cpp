@@ -60,11 +60,13 @@ void GPSDataObject::Constructor() {
 }
 
 void GPSDataObject::CreateTagNameCache() {
-    metadata::fillNames(TagNameCache, kGpsTags);
+    static const metadata::NameTable names = metadata::namesOf(kGpsTags);
+    TagNameCache = names;
 }
 
 void GPSDataObject::CreateTagTypeCache() {
-    metadata::fillTypes(TagTypeCache, kGpsTags);
+    static const metadata::TypeTable types = metadata::typesOf(kGpsTags);
+    metadata::useTypes(TagTypeCache, TagTypeTable, types);
 }
 
 std::string GPSDataObject::handleStringValue(const std::string& tag, const TagValue& value) {
@@ -182,11 +184,13 @@ void InteroperabilityDataObject::setRelatedImageLength(std::int32_t value) {
 }
 
 void InteroperabilityDataObject::CreateTagNameCache() {
-    fillNames(TagNameCache, kInteroperabilityTags);
+    static const metadata::NameTable names = metadata::namesOf(kInteroperabilityTags);
+    TagNameCache = names;
 }
 
 void InteroperabilityDataObject::CreateTagTypeCache() {
-    fillTypes(TagTypeCache, kInteroperabilityTags);
+    static const metadata::TypeTable types = metadata::typesOf(kInteroperabilityTags);
+    metadata::useTypes(TagTypeCache, TagTypeTable, types);
 }
 
 std::string InteroperabilityDataObject::handleStringValue(const std::string& tag,

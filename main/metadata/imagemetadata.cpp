@@ -66,13 +66,25 @@ void ImageMetaData::ReadFile(const std::filesystem::path& file, bool stopAfterTi
         finish();
         return;
     }
+    // One look at the path itself; only a link is resolved (a walk over every folder of the
+    // path costs more than the read of a small picture).
     std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, error);
-    if (error || !std::filesystem::exists(resolved, error)) {
+    const std::filesystem::file_status own = std::filesystem::symlink_status(file, error);
+    std::filesystem::path resolved;
+    if (std::filesystem::is_symlink(own)) {
+        resolved = std::filesystem::weakly_canonical(file, error);
+        if (error || !std::filesystem::exists(resolved, error)) {
+            return;
+        }
+    } else if (!std::filesystem::exists(own)) {
         return;
+    } else {
+        resolved =
+            (file.is_absolute() ? file : std::filesystem::absolute(file, error)).lexically_normal();
     }
     std::shared_ptr<metadata::Source> source;
-    if (std::filesystem::is_regular_file(resolved, error)) {
+    if (std::filesystem::is_symlink(own) ? std::filesystem::is_regular_file(resolved, error)
+                                         : std::filesystem::is_regular_file(own)) {
         source = metadata::Source::fromFile(resolved.string());
     }
     if (!source) {
@@ -208,7 +220,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
             if (!segment()) {
                 break;
             }
-            JPEGComment = s.bytes(L);
+            JPEGComment = metadata::commentText(s.bytes(L));
             if (reporting()) {
                 AppendToStringResult("JPEG Comment");
                 AppendToStringResult("    " + withoutBlanks(JPEGComment));
@@ -218,7 +230,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
             if (!segment()) {
                 break;
             }
-            if (L >= 5 && s.bytes(5) == std::string("JFIF\0", 5)) {
+            if (L >= 5 && metadata::sameText(s.bytes(5), std::string("JFIF\0", 5))) {
                 if (!JFIFData && reporting()) {
                     AppendToStringResult("JFIF Data");
                 }
@@ -287,7 +299,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
             }
             P = s.position();
             L = field - 2u;
-            if (L >= 14 && s.bytes(14) == std::string("Photoshop 3.0\0", 14)) {
+            if (L >= 14 && metadata::sameText(s.bytes(14), std::string("Photoshop 3.0\0", 14))) {
                 ReadPhotoshopBlock(s, P + L, walk);
             }
             s.seek(P + L);
@@ -311,10 +323,11 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
             if (!segment()) {
                 break;
             }
-            const std::string payload = s.bytes(L);
-            const std::string identifier = payload.substr(0, payload.find('\0'));
+            // Viewed in place: a profile part is copied once, into the profile.
+            const std::string_view payload = s.source().view(P, L);
+            const std::string_view identifier = payload.substr(0, payload.find('\0'));
             if (reporting()) {
-                AppendToStringResult("Other Marker: " + pair + " = " + identifier);
+                AppendToStringResult("Other Marker: " + pair + " = " + std::string(identifier));
             }
             if (metadata::sameText(identifier, "ICC_PROFILE")) {
                 // A part too short for its own header is skipped.
@@ -324,9 +337,9 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                     }
                     ColorProfile->parent = this;
                     ColorProfile->Stored = "In " + pair + " marker";
-                    ColorProfile->RawData += payload.substr(14);
                     ColorProfile->PartCount = static_cast<unsigned char>(payload[12]);
                     ColorProfile->MaxParts = static_cast<unsigned char>(payload[13]);
+                    ColorProfile->RawData += payload.substr(14);
                     if (ColorProfile->PartCount == ColorProfile->MaxParts) {
                         ColorProfile->processCompleteSet(walk.bytesLeft);
                     }
@@ -335,7 +348,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                 std::string block(3, '\0');
                 block[0] = '\xFF';
                 block[1] = static_cast<char>(std::stoul(pair.substr(2), nullptr, 16));
-                OtherMarker.push_back(block + payload);
+                OtherMarker.push_back(block.append(payload));
             }
             s.seek(P + L);
         } else if (pair.size() == 4 && pair.starts_with("FFC") && pair != "FFC4" &&
@@ -375,6 +388,10 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
             ended = true;
         } else {
             if (!segment()) {
+                break;
+            }
+            // Outside a marker, a length field below 4 ends the walk.
+            if (!marker && L < 2) {
                 break;
             }
             s.seek(P + L);
@@ -444,7 +461,8 @@ void ImageMetaData::fillSummaryFromTiff(const std::string& name) {
     }
     summary.Width = metadata::clampToInt32(source->ImageWidth());
     summary.Height = metadata::clampToInt32(source->ImageLength());
-    const double x = source->XResolution()->Value();
+    const RationalPtr resolution = source->XResolution();
+    const double x = resolution ? resolution->Value() : 0;
     const std::int32_t unit = source->ResolutionUnit();
     // Without a usable resolution the density read before stays.
     if (unit == 2 && std::isfinite(x)) {

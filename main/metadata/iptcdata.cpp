@@ -2,6 +2,7 @@
 
 #include "main/metadata/bytes.h"
 #include "main/metadata/imagemetadata.h"
+#include "main/metadata/tagtable.h"
 
 #include <charconv>
 #include <map>
@@ -61,10 +62,9 @@ TagValues* IPTCDataObject::listOf(const char* key) {
 }
 
 void IPTCDataObject::CreateTagNameCache() {
-    TagNameCache.emplace();
-    for (const Dataset& d : kDatasets) {
-        (*TagNameCache)[d.key] = d.name;
-    }
+    static const metadata::NameTable names =
+        metadata::namesOf(kDatasets, &Dataset::key, &Dataset::name);
+    TagNameCache = names;
 }
 
 std::string IPTCDataObject::handleStringValue(const std::string& tag, const TagValue& value) {

@@ -1,6 +1,7 @@
 #include "main/metadata/photoshopdata.h"
 
 #include "main/metadata/bytes.h"
+#include "main/metadata/tagtable.h"
 
 namespace skyloom {
 
@@ -15,10 +16,9 @@ constexpr Resource kResources[] = {
 } // namespace
 
 void PhotoshopDataObject::CreateTagNameCache() {
-    TagNameCache.emplace();
-    for (const Resource& r : kResources) {
-        (*TagNameCache)[r.key] = r.name;
-    }
+    static const metadata::NameTable names =
+        metadata::namesOf(kResources, &Resource::key, &Resource::name);
+    TagNameCache = names;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "main/metadata/fileio.h"
 #include "main/metadata/hooks.h"
+#include "main/metadata/jpeglayout.h"
 
 #include <system_error>
 
@@ -52,7 +53,7 @@ void ImageMetaData::PreserveData(const std::filesystem::path& file) {
             if (length < 2 || !metadata::fits(at + 2, length, data.size())) {
                 break;
             }
-            if ((code >= 0xE0 && code <= 0xEF) || code == 0xFE) {
+            if (metadata::isMetadataSegment(code)) {
                 RAWMetaData += data.substr(at, 2 + length);
             }
             at += 2 + length;
@@ -105,29 +106,13 @@ void ImageMetaData::RestoreData(const std::filesystem::path& file) {
     }
     const std::string_view data(bytes);
     if (RAWMetaDataType == 1 && data.substr(0, 2) == "\xFF\xD8") {
-        std::string kept;
-        std::uint64_t at = 2;
-        bool found = false;
-        while (metadata::fits(at, 2, data.size()) && static_cast<std::uint8_t>(data[at]) == 0xFF) {
-            const auto code = static_cast<std::uint8_t>(data[at + 1]);
-            if (code == 0xDB || code == 0xD9 || code == 0xDA) {
-                found = true;
-                break;
-            }
-            const std::uint32_t length = metadata::readNumber(data, at + 2, 2, false);
-            if (length < 2 || !metadata::fits(at + 2, length, data.size())) {
-                break;
-            }
-            // Segments that carry picture data (tables, frame headers) stay.
-            if (!((code >= 0xE0 && code <= 0xEF) || code == 0xFE)) {
-                kept += data.substr(at, 2 + length);
-            }
-            at += 2 + length;
-        }
-        if (!found) {
+        // The target's own metadata segments before the scan give way to the kept ones.
+        const metadata::JpegPicture picture = metadata::jpegPicture(data);
+        if (!picture.complete) {
             return;
         }
-        metadata::replaceFile(file, "\xFF\xD8" + RAWMetaData + kept + std::string(data.substr(at)));
+        metadata::replaceFile(file, "\xFF\xD8" + RAWMetaData + picture.tables +
+                                        std::string(data.substr(picture.restAt)));
     } else if (RAWMetaDataType == 3 && data.substr(0, 4) == "8BPS") {
         if (!photoshopVersionOne(bytes)) {
             return;

@@ -2,21 +2,36 @@
 
 #include "main/metadata/bytes.h"
 
+#include <array>
 #include <iterator>
 #include <stdexcept>
 
 namespace skyloom {
 
 namespace metadata {
+namespace {
+// Each byte with ASCII letters in upper case.
+constexpr auto kUpper = [] {
+    std::array<unsigned char, 256> table{};
+    for (int i = 0; i < 256; ++i) {
+        table[static_cast<std::size_t>(i)] =
+            static_cast<unsigned char>(i >= 'a' && i <= 'z' ? i - 32 : i);
+    }
+    return table;
+}();
+} // namespace
+
 bool KeyLess::operator()(std::string_view a, std::string_view b) const {
     const std::size_t n = std::min(a.size(), b.size());
+    const auto* x = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* y = reinterpret_cast<const unsigned char*>(b.data());
     for (std::size_t i = 0; i < n; ++i) {
-        char x = a[i];
-        char y = b[i];
-        x = (x >= 'a' && x <= 'z') ? static_cast<char>(x - 32) : x;
-        y = (y >= 'a' && y <= 'z') ? static_cast<char>(y - 32) : y;
-        if (x != y) {
-            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        if (x[i] != y[i]) {
+            const unsigned char p = kUpper[x[i]];
+            const unsigned char q = kUpper[y[i]];
+            if (p != q) {
+                return p < q;
+            }
         }
     }
     return a.size() < b.size();
@@ -41,6 +56,14 @@ void TiffDataCoreClass::AddData(const std::string& tag, std::int32_t type, const
     (*TagTypeCache)[tag] = type;
 }
 
+void TiffDataCoreClass::AddData(const std::string& tag, std::int32_t type, TagValue&& value) {
+    AllData[tag].push_back(std::move(value));
+    if (!TagTypeCache) {
+        TagTypeCache.emplace();
+    }
+    (*TagTypeCache)[tag] = type;
+}
+
 void TiffDataCoreClass::AddData(const std::string& tag, std::int32_t type,
                                 const TagValues& values) {
     TagValues& stored = AllData[tag];
@@ -58,7 +81,7 @@ void TiffDataCoreClass::Constructor() {
 TagValue TiffDataCoreClass::Value(const std::string& tag, std::int32_t index) const {
     const auto it = AllData.find(tag);
     if (it == AllData.end()) {
-        throw std::out_of_range("no tag " + tag);
+        throw metadata::KeyNotFound(tag);
     }
     if (index < 1 || static_cast<std::size_t>(index) > it->second.size()) {
         throw std::out_of_range("no value " + std::to_string(index) + " of tag " + tag);
@@ -74,15 +97,21 @@ void TiffDataCoreClass::setValue(const std::string& tag, std::int32_t index,
         return;
     }
     TagValues& values = it->second;
-    if (index >= 1 && static_cast<std::size_t>(index) <= values.size()) {
-        values.erase(values.begin() + (index - 1));
+    // A tag read without values takes its first one.
+    if (values.empty() && index == 1) {
+        values.push_back(value);
+        return;
     }
+    if (index < 1 || static_cast<std::size_t>(index) > values.size()) {
+        throw std::out_of_range("no value " + std::to_string(index) + " of tag " + tag);
+    }
+    values.erase(values.begin() + (index - 1));
     values.push_back(value);
 }
 
 std::string TiffDataCoreClass::Key(std::int32_t index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= AllData.size()) {
-        return {};
+        throw std::out_of_range("no key at " + std::to_string(index));
     }
     return std::next(AllData.begin(), index)->first;
 }
@@ -116,8 +145,7 @@ std::string TiffDataCoreClass::StringValue(const std::string& tag) {
     if (!hasKey(tag)) {
         return {};
     }
-    const TagValues copy = values(tag);
-    return StringValue(tag, copy);
+    return StringValue(tag, values(tag));
 }
 
 std::string TiffDataCoreClass::StringValue(const std::string& tag, const TagValue& value) {
@@ -179,6 +207,12 @@ std::int32_t TiffDataCoreClass::TagType(const std::string& tag) {
         if (it != TagTypeCache->end()) {
             return it->second;
         }
+        if (TagTypeTable) {
+            const auto known = TagTypeTable->find(tag);
+            if (known != TagTypeTable->end()) {
+                return known->second;
+            }
+        }
     }
     return ReturnTagType(tag);
 }
@@ -203,12 +237,17 @@ std::int32_t TiffDataCoreClass::ValueCount(const std::string& tag) const {
 void TiffDataCoreClass::Remove(const std::string& tag, std::int32_t index) {
     auto it = AllData.find(tag);
     if (it == AllData.end()) {
-        throw std::out_of_range("no tag " + tag);
+        throw metadata::KeyNotFound(tag);
     }
     TagValues& stored = it->second;
-    if (index >= 1 && static_cast<std::size_t>(index) <= stored.size()) {
-        stored.erase(stored.begin() + (index - 1));
+    if (stored.empty() && index == 1) {
+        AllData.erase(it);
+        return;
     }
+    if (index < 1 || static_cast<std::size_t>(index) > stored.size()) {
+        throw std::out_of_range("no value " + std::to_string(index) + " of tag " + tag);
+    }
+    stored.erase(stored.begin() + (index - 1));
     if (stored.empty()) {
         AllData.erase(it);
     }

@@ -6,7 +6,9 @@
 #include "main/metadata/tagvalue.h"
 
 #include <map>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,15 @@ namespace metadata {
 struct KeyLess {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const;
+};
+} // namespace metadata
+
+namespace metadata {
+// The store's failure for a key it does not hold (positions outside a list fail with
+// std::out_of_range).
+class KeyNotFound : public std::runtime_error {
+public:
+    explicit KeyNotFound(const std::string& key) : std::runtime_error("no tag " + key) {}
 };
 } // namespace metadata
 
@@ -35,14 +46,18 @@ public:
 
     // Appends the value (or each of the values) to the tag and records its field type.
     void AddData(const std::string& tag, std::int32_t type, const TagValue& value);
+    void AddData(const std::string& tag, std::int32_t type, TagValue&& value);
     void AddData(const std::string& tag, std::int32_t type, const TagValues& values);
     virtual void Constructor();
 
-    // Value at index (from 1). Throws std::out_of_range for an absent tag or index.
+    // Value at index (from 1). Throws KeyNotFound for an absent tag, std::out_of_range for an
+    // absent index.
     virtual TagValue Value(const std::string& tag, std::int32_t index) const;
     // The assignment form: replaces a single value, else drops the item at index and appends.
+    // An absent tag gets the value; a present one throws std::out_of_range for an index outside
+    // its list.
     virtual void setValue(const std::string& tag, std::int32_t index, const TagValue& value);
-    // Key at position index (from 0); "" outside the store.
+    // Key at position index (from 0); throws std::out_of_range outside the store.
     virtual std::string Key(std::int32_t index) const;
     virtual std::int32_t Count() const;
     virtual TagValue Lookup(const std::string& tag, const TagValue& fallback,
@@ -57,7 +72,8 @@ public:
     virtual void ReadRawData(const std::string& block);
     virtual std::string asRawData();
     virtual std::int32_t ValueCount(const std::string& tag) const;
-    // Removes the item at index; the tag goes when none is left. Throws for an absent tag.
+    // Removes the item at index; the tag goes when none is left. Throws KeyNotFound for an
+    // absent tag, std::out_of_range for an absent index.
     virtual void Remove(const std::string& tag, std::int32_t index);
 
     // An estimate of the bytes the tags would take as TIFF directory entries with their values.
@@ -87,8 +103,12 @@ protected:
     virtual std::int32_t ReturnTagType(const std::string& tag);
 
     Dictionary<TagValues> AllData;
-    std::optional<Dictionary<std::string>> TagNameCache;
+    // Shared by every object of a class: built once, never changed.
+    std::shared_ptr<const Dictionary<std::string>> TagNameCache;
+    // The types recorded for this object's tags; a class's own type table, shared by all its
+    // objects, stands behind them once CreateTagTypeCache has set it.
     std::optional<Dictionary<std::int32_t>> TagTypeCache;
+    std::shared_ptr<const Dictionary<std::int32_t>> TagTypeTable;
 };
 
 } // namespace skyloom

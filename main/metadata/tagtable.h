@@ -16,22 +16,37 @@ struct DirectoryTag {
     std::int32_t type;
 };
 
-template <std::size_t N>
-void fillNames(std::optional<TiffDataCoreClass::Dictionary<std::string>>& cache,
-               const DirectoryTag (&tags)[N]) {
-    cache.emplace();
-    for (const DirectoryTag& tag : tags) {
-        (*cache)[tag.key] = tag.name;
+using NameTable = std::shared_ptr<const TiffDataCoreClass::Dictionary<std::string>>;
+
+// A name table from key and name pairs; a class builds its own once and shares it.
+template <typename Entry, std::size_t N, typename Key, typename Name>
+NameTable namesOf(const Entry (&entries)[N], Key key, Name name) {
+    auto table = std::make_shared<TiffDataCoreClass::Dictionary<std::string>>();
+    for (const Entry& entry : entries) {
+        (*table)[entry.*key] = entry.*name;
     }
+    return table;
 }
 
-template <std::size_t N>
-void fillTypes(std::optional<TiffDataCoreClass::Dictionary<std::int32_t>>& cache,
-               const DirectoryTag (&tags)[N]) {
-    cache.emplace();
+template <std::size_t N> NameTable namesOf(const DirectoryTag (&tags)[N]) {
+    return namesOf(tags, &DirectoryTag::key, &DirectoryTag::name);
+}
+
+using TypeTable = std::shared_ptr<const TiffDataCoreClass::Dictionary<std::int32_t>>;
+
+template <std::size_t N> TypeTable typesOf(const DirectoryTag (&tags)[N]) {
+    auto table = std::make_shared<TiffDataCoreClass::Dictionary<std::int32_t>>();
     for (const DirectoryTag& tag : tags) {
-        (*cache)[tag.key] = tag.type;
+        (*table)[tag.key] = tag.type;
     }
+    return table;
+}
+
+// Sets the object's type cache up over the class's shared table.
+inline void useTypes(std::optional<TiffDataCoreClass::Dictionary<std::int32_t>>& cache,
+                     TypeTable& slot, const TypeTable& table) {
+    cache.emplace();
+    slot = table;
 }
 
 } // namespace skyloom::metadata

@@ -33,6 +33,15 @@ void TIFFDataObject::Constructor() {
 
 // The clearing setter removes the first value of a present tag on an empty value and otherwise
 // stores at position 1 (also the empty value of an absent tag).
+RationalPtr TIFFDataObject::storedRational(const char* key) const {
+    const TagValues& stored = values(key);
+    if (stored.empty()) {
+        return std::make_shared<Rational>(0, 0, false);
+    }
+    // A stored nil is read back as nil.
+    return metadata::isNil(stored.front()) ? nullptr : metadata::toRational(stored.front());
+}
+
 void TIFFDataObject::setOrRemove(const char* key, const TagValue& value, bool empty) {
     if (empty && hasKey(key)) {
         Remove(key, 1);
@@ -64,7 +73,7 @@ void TIFFDataObject::setOrRemove(const char* key, const TagValue& value, bool em
     }
 #define CLEAR_RATIONAL(name, key)                                                                  \
     RationalPtr TIFFDataObject::name() const {                                                     \
-        return metadata::toRational(Lookup(key, TagValue{}, 1));                                   \
+        return storedRational(key);                                                                \
     }                                                                                              \
     void TIFFDataObject::set##name(const RationalPtr& value) {                                     \
         setOrRemove(key, value ? TagValue(value) : TagValue{}, !value);                            \

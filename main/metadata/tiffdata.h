@@ -55,6 +55,8 @@ protected:
 
 private:
     void setOrRemove(const char* key, const TagValue& value, bool empty);
+    // The first value as a Rational: a new 0/0 for none, nil for a stored nil.
+    RationalPtr storedRational(const char* key) const;
 };
 
 } // namespace skyloom

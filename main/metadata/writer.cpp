@@ -2,6 +2,7 @@
 
 #include "main/metadata/fileio.h"
 #include "main/metadata/hooks.h"
+#include "main/metadata/jpeglayout.h"
 
 #include <system_error>
 
@@ -15,34 +16,6 @@ constexpr std::size_t kMostSegmentData = 65533;
 constexpr std::size_t kMostProfilePart = kMostSegmentData - 14;
 const std::string kXmpIdentifier = "http://ns.adobe.com/xap/1.0/";
 const std::string kSoftware = "Skyloom metadata writer";
-
-bool isAppOrComment(std::uint8_t code) {
-    return (code >= 0xE0 && code <= 0xEF) || code == 0xFE;
-}
-
-// The picture part of a JPEG file: every segment before the first quantisation table that is
-// neither an application segment nor a comment (kept in place), then everything from the first
-// quantisation table, start of scan or end marker on.
-std::string jpegImageData(const std::string& file) {
-    std::string image;
-    std::uint64_t at = 2;
-    while (metadata::fits(at, 4, file.size())) {
-        const auto lead = static_cast<std::uint8_t>(file[at]);
-        const auto code = static_cast<std::uint8_t>(file[at + 1]);
-        if (lead != 0xFF || code == 0xDB || code == 0xD9 || code == 0xDA) {
-            break;
-        }
-        const std::uint32_t length = metadata::readNumber(file, at + 2, 2, false);
-        if (length < 2 || !metadata::fits(at + 2, length, file.size())) {
-            break;
-        }
-        if (!isAppOrComment(code)) {
-            image += file.substr(at, 2 + length);
-        }
-        at += 2 + length;
-    }
-    return image + file.substr(std::min<std::uint64_t>(at, file.size()));
-}
 
 void putSegment(std::string& out, std::uint8_t code, const std::string& data) {
     out.push_back('\xFF');
@@ -73,7 +46,8 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
         }
         if (file.size() >= 2 && file.compare(0, 2, "\xFF\xD8") == 0) {
             kind = 1;
-            image = jpegImageData(file);
+            const metadata::JpegPicture picture = metadata::jpegPicture(file);
+            image = picture.tables + file.substr(static_cast<std::size_t>(picture.restAt));
         } else {
             if (file.size() >= 6 && file.compare(0, 4, "8BPS") == 0 &&
                 file.compare(4, 2, std::string("\0\1", 2)) != 0) {

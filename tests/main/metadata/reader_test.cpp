@@ -94,6 +94,53 @@ protected:
     fixtures::Folder folder_;
 };
 
+TEST_F(Reader, AsciiCountsWithoutTheirNulKeepEveryCharacter) {
+    // The date's count is patched from 20 to 19 and Make's from 6 to 5 ("Cano" + "n" without NUL):
+    // written as some cameras write them.
+    for (const char* order : {"MM", "II"}) {
+        SCOPED_TRACE(order);
+        const QString file =
+            folder_.convert(QStringLiteral("n%1.jpg").arg(order), {"-size", "16x16", "xc:red"});
+        ASSERT_TRUE(folder_.exiftool(file, {QStringLiteral("-ExifByteOrder=") + order,
+                                            "-DateTimeOriginal=2005:08:13 09:47:23", "-Make=Canon",
+                                            "-Model=Cam"}));
+        const QString name = QStringLiteral("n%1.jpg").arg(order);
+        QByteArray data = folder_.read(name);
+        const bool little = std::string(order) == "II";
+        auto entry = [&](quint16 tag, quint32 count) {
+            QByteArray e;
+            auto put = [&](quint32 v, int width) {
+                for (int i = 0; i < width; ++i) {
+                    const int shift = little ? 8 * i : 8 * (width - 1 - i);
+                    e.append(char((v >> shift) & 0xFF));
+                }
+            };
+            put(tag, 2);
+            put(2, 2);
+            put(count, 4);
+            return e;
+        };
+        for (const auto& [tag, count] : {std::pair<quint16, quint32>{0x9003, 20}, {0x010F, 6}}) {
+            const qsizetype at = data.indexOf(entry(tag, count));
+            ASSERT_GE(at, 0) << tag;
+            data.replace(at, 8, entry(tag, count - 1));
+        }
+        folder_.write(name, data);
+        const QJsonObject x = fixtures::exif(file);
+
+        ImageMetaData m;
+        m.ReadFile(file.toStdString(), false);
+        ASSERT_TRUE(m.ExifData && m.TIFFData);
+        EXPECT_EQ(metadata::toText(m.ExifData->Value("9003", 1)), "2005:08:13 09:47:23");
+        EXPECT_EQ(m.ExifData->DateTimeOriginal(), (Date{2005, 8, 13, 9, 47, 23}));
+        EXPECT_EQ(metadata::toText(m.TIFFData->Value("010F", 1)), "Canon");
+        EXPECT_EQ(metadata::toText(m.TIFFData->Value("0110", 1)), "Cam");
+        EXPECT_EQ(metadata::toText(m.ExifData->Value("9003", 1)),
+                  text(x["ExifIFD:DateTimeOriginal"]));
+        EXPECT_EQ(metadata::toText(m.TIFFData->Value("010F", 1)), text(x["IFD0:Make"]));
+    }
+}
+
 TEST_F(Reader, JpegTagsInBothByteOrdersAgreeWithExiftool) {
     const QString thumb = folder_.convert("t.jpg", {"-size", "16x12", "xc:blue"});
     ASSERT_FALSE(thumb.isEmpty());

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace skyloom;
 
 namespace {
@@ -152,6 +157,48 @@ TEST(Robustness, IccPartsHoldNoMoreThanTheFileAllows) {
     EXPECT_LE(held, 2 * file.size());
 }
 
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(Robustness, ALargeTiffIsReadWithoutLoadingTheBytesBetweenItsHeaderAndDirectory) {
+    // 256 MB of strip data (a hole in the file) between the header and the directory at the end.
+    constexpr std::uint32_t kDirectory = 256u << 20;
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("skyloom-large-" + std::to_string(::getpid()) + ".tif");
+    struct Removal {
+        std::filesystem::path path;
+        ~Removal() { std::filesystem::remove(path); }
+    } removal{path};
+    {
+        ByteBuilder head;
+        head.little = true;
+        head.text("II").u16(42).u32(kDirectory);
+        ByteBuilder tail;
+        tail.little = true;
+        tail.u16(3).entry(0x0100, 4, 1, 9000).entry(0x0101, 4, 1, 7000);
+        tail.entry(0x010F, 2, 6, kDirectory + 2 + 3 * 12 + 4)
+            .u32(0)
+            .text(std::string("Maker\0", 6));
+        std::ofstream out(path, std::ios::binary);
+        out.write(head.bytes.data(), static_cast<std::streamsize>(head.size()));
+        out.seekp(kDirectory);
+        out.write(tail.bytes.data(), static_cast<std::streamsize>(tail.size()));
+        ASSERT_TRUE(out.good());
+    }
+    const long before = peakKilobytes();
+    ImageMetaData m;
+    m.ReadFile(path, false);
+    const long grown = peakKilobytes() - before;
+    ASSERT_TRUE(m.TIFFData);
+    EXPECT_EQ(m.ImageSummary->Width, 9000);
+    EXPECT_EQ(m.ImageSummary->Height, 7000);
+    EXPECT_EQ(m.TIFFData->StringValue("010F"), "Maker");
+    EXPECT_LT(grown, 32 * 1024) << "kilobytes";
+}
+
 TEST(Robustness, ADirectoryLongerThanTheDataAbortsTheRead) {
     ByteBuilder t;
     t.text("MM").u16(42).u32(8).u16(500).entry(0x0100, 4, 1, 640);
@@ -197,7 +244,9 @@ TEST(Robustness, ResourcesNamedPaddedAndOddSizedAreAllRead) {
 TEST(Robustness, ShortAndOverlongSegmentsEndTheWalk) {
     for (const std::string& bad :
          {std::string("\xFF\xE3\x00\x01", 4), std::string("\xFF\xE5\x00\x00", 4),
-          std::string("\xFF\xFE\xFF\xFF", 4), std::string("\xFF\xC0\x00\x01", 4)}) {
+          std::string("\xFF\xFE\xFF\xFF", 4), std::string("\xFF\xC0\x00\x01", 4),
+          // Outside a marker, a length field of 2 or 3 ends the walk as well.
+          std::string("\x12\x34\x00\x02", 4), std::string("\x12\x34\x00\x03\x00", 5)}) {
         ByteBuilder b;
         b.u8(0xFF).u8(0xD8).text(bad).segment(0xC0, frameHeader(9, 9));
         const auto mp = read(b.bytes);
@@ -206,6 +255,42 @@ TEST(Robustness, ShortAndOverlongSegmentsEndTheWalk) {
         EXPECT_EQ(m.ImageSummary->Width, 0);
         EXPECT_EQ(m.ImageSummary->FileFormat, "JPEG");
     }
+}
+
+TEST(Robustness, IdentifiersInAnyCaseCommentsInMacRomanAndReportLinesOf30Characters) {
+    ByteBuilder jfif;
+    jfif.text(std::string("jfif\0\x01\x01\x01", 8)).u16(72).u16(72).u16(0);
+    ByteBuilder iim;
+    iim.u8(0x1C).u8(2).u8(120).u16(2).text("hi");
+    ByteBuilder resources;
+    resources.text(std::string("photoshop 3.0\0", 14)).text("8BIM").u16(0x0404).u16(0);
+    resources.u32(static_cast<std::uint32_t>(iim.size())).text(iim.bytes).u8(0);
+    ByteBuilder segments;
+    segments.segment(0xE0, jfif.bytes).segment(0xED, resources.bytes).segment(0xFE, "caf\x8E");
+    const auto mp = read(jpeg(segments.bytes));
+    ASSERT_TRUE(mp->JFIFData);
+    EXPECT_EQ(mp->JFIFData->Xdensity, 72);
+    ASSERT_TRUE(mp->IPTCData);
+    EXPECT_EQ(metadata::toText(mp->IPTCData->Value("120", 1)), "hi");
+    EXPECT_EQ(mp->JPEGComment, "caf\xC3\xA9");
+    ByteBuilder utf8;
+    utf8.segment(0xFE, "caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(read(jpeg(utf8.bytes))->JPEGComment, "caf\xC3\xA9 \xE2\x82\xAC");
+
+    std::string artist;
+    for (int i = 0; i < 40; ++i) {
+        artist += "\xC3\xA9";
+    }
+    ByteBuilder t;
+    t.text("MM").u16(42).u32(8).u16(1);
+    t.entry(0x013B, 2, static_cast<std::uint32_t>(artist.size() + 1), 26).u32(0);
+    t.text(artist).u8(0);
+    std::string shown;
+    for (int i = 0; i < 30; ++i) {
+        shown += "\xC3\xA9";
+    }
+    EXPECT_NE(read(t.bytes, "a.tif")->StringResult.find("    Artist: " + shown + ", t2c1\n"),
+              std::string::npos);
 }
 
 TEST(Robustness, MarkersInsideCompressedDataAreNotRead) {

@@ -42,7 +42,7 @@ TEST(TagStore, NamesTypesAndPositionalAssignment) {
     EXPECT_EQ(text(t.Value("0111", 1)) + text(t.Value("0111", 2)) + text(t.Value("0111", 3)),
               "bcx");
     EXPECT_THROW(t.Value("0111", 4), std::out_of_range);
-    EXPECT_THROW(t.Value("0999", 1), std::out_of_range);
+    EXPECT_THROW(t.Value("0999", 1), metadata::KeyNotFound);
     EXPECT_EQ(t.StringValue("0999", std::int64_t(3)), "");
     EXPECT_EQ(TiffDataCoreClass::AsHex(std::string("\x00\x0A\xFF", 3)), "000AFF");
 
@@ -472,6 +472,28 @@ TEST(ColorProfile, EveryCountOffsetAndSizeIsChecked) {
 } // namespace
 
 namespace {
+
+TEST(TagStore, FailuresNameAMissingKeyOrAPositionOutOfRange) {
+    TIFFDataObject t;
+    t.AddData("0100", 4, TagValues{std::int64_t(1), std::int64_t(2)});
+    EXPECT_THROW(t.Remove("0999", 1), metadata::KeyNotFound);
+    EXPECT_THROW(t.Remove("0100", 3), std::out_of_range);
+    EXPECT_THROW(t.setValue("0100", 5, std::int64_t(9)), std::out_of_range);
+    EXPECT_THROW(t.Key(t.Count()), std::out_of_range);
+    EXPECT_THROW(t.Key(-1), std::out_of_range);
+    EXPECT_EQ(t.ValueCount("0100"), 2);
+    EXPECT_EQ(t.Key(0), "0100");
+
+    // A stored nil rational reads back as nil; an absent one as a new 0/0.
+    EXPECT_TRUE(t.XResolution());
+    t.setXResolution(nullptr);
+    EXPECT_TRUE(t.hasKey("011A"));
+    EXPECT_FALSE(t.XResolution());
+    EXIFDataObject e;
+    e.setExposureTime(nullptr);
+    EXPECT_FALSE(e.ExposureTime());
+    EXPECT_EQ(EXIFDataObject().FNumber()->denominator, 0);
+}
 
 TEST(ColorProfile, SharedDataCountsOnceAndTablesAreBoundedByTheData) {
     // sRGB's three curves share one element; together with the other tags they copy more than

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace skyloom;
@@ -382,6 +383,71 @@ TEST_F(Writer, TablesBeforeTheQuantisationTablesStayInPlace) {
     e.u8(0xFF).u8(0xD8).segment(0xFE, "new").segment(0xC4, "huffman");
     e.segment(0xDB, "quant").u8(0xFF).u8(0xD9);
     EXPECT_EQ(hex(bytes(folder_.read("t.jpg"))), hex(e.bytes));
+}
+
+// The segments of a JPEG before its scan, as marker codes in file order.
+std::vector<int> segmentCodes(const std::string& file) {
+    std::vector<int> codes;
+    std::size_t at = 2;
+    while (at + 4 <= file.size() && static_cast<unsigned char>(file[at]) == 0xFF) {
+        const int code = static_cast<unsigned char>(file[at + 1]);
+        codes.push_back(code);
+        if (code == 0xDA) {
+            break;
+        }
+        at += 2 + metadata::readNumber(file, at + 2, 2, false);
+    }
+    return codes;
+}
+
+TEST_F(Writer, AnXmpSegmentAfterTheImageTablesIsWrittenOnce) {
+    // exiftool writes the XMP packet in front; some cameras write it after the tables and frame.
+    jpeg("made.jpg", {"-XMP-dc:Title=Late", "-Comment=note"});
+    std::string file = bytes(folder_.read("made.jpg"));
+    const std::size_t xmp = file.find("http://ns.adobe.com/xap/1.0/");
+    ASSERT_NE(xmp, std::string::npos);
+    const std::size_t start = xmp - 4;
+    const std::string segment =
+        file.substr(start, 2 + metadata::readNumber(file, start + 2, 2, false));
+    file.erase(start, segment.size());
+    file.insert(file.find("\xFF\xDA"), segment);
+    folder_.write("late.jpg", QByteArray::fromStdString(file));
+    const std::vector<int> before = segmentCodes(file);
+    ASSERT_EQ(before.end()[-2], 0xE1);
+
+    auto withoutMetadata = [](std::vector<int> codes) {
+        std::erase_if(codes, [](int c) { return (c >= 0xE0 && c <= 0xEF) || c == 0xFE; });
+        return codes;
+    };
+    const std::function<void(ImageMetaData&, const std::string&)> writes[] = {
+        [](ImageMetaData& m, const std::string& target) { m.WriteTo(target, 0, std::string()); },
+        [](ImageMetaData& m, const std::string& target) {
+            m.PreserveData(target);
+            m.RestoreData(target);
+        },
+    };
+    for (const auto& write : writes) {
+        folder_.write("t.jpg", QByteArray::fromStdString(file));
+        const std::string target = folder_.path("t.jpg").toStdString();
+        ImageMetaData m;
+        m.ReadFile(target, false);
+        ASSERT_TRUE(m.XMP);
+        write(m, target);
+        const std::string after = bytes(folder_.read("t.jpg"));
+        const std::vector<int> codes = segmentCodes(after);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 0xE1), 1);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 0xFE), 1);
+        // Tables and frame keep their order; the scan and what follows are the file's own.
+        EXPECT_EQ(withoutMetadata(codes), withoutMetadata(before));
+        EXPECT_TRUE(after.ends_with(file.substr(file.find("\xFF\xDA"))));
+        ImageMetaData back;
+        back.ReadFile(target, false);
+        ASSERT_TRUE(back.XMP);
+        EXPECT_EQ(back.XMP->text(), m.XMP->text());
+        for (const QString& warning : fixtures::validationWarnings(folder_.path("t.jpg"))) {
+            EXPECT_FALSE(warning.contains("Duplicate")) << warning.toStdString();
+        }
+    }
 }
 
 TEST_F(Writer, AProfileTooLargeForOneSegmentIsSplitIntoNumberedParts) {

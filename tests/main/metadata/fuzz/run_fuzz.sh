@@ -51,16 +51,50 @@ icc[4:8] = b"lcms"; icc[8] = 2; icc[12:24] = b"mntrRGB XYZ "; icc[36:44] = b"acs
 desc = b"desc\x00\x00\x00\x00" + struct.pack(">I", 0x7FFFFFFF) + b"abc"
 icc += struct.pack(">I", 1) + b"desc" + struct.pack(">II", 144, len(desc)) + desc
 write("profile.icc", bytes(icc))
+# ICC profiles in JPEG parts: one set of three parts, a set of one, and a part that arrives
+# before its set; a profile whose three curves share one element.
+def part(sequence, parts, data):
+    body = b"ICC_PROFILE\x00" + bytes([sequence, parts]) + data
+    return b"\xff\xe2" + struct.pack(">H", len(body) + 2) + body
+curve = b"curv\x00\x00\x00\x00" + struct.pack(">I", 16) + bytes(range(32))
+shared = bytearray(icc[:128])
+shared += struct.pack(">I", 4)
+at = 128 + 4 + 4 * 12
+shared += b"desc" + struct.pack(">II", at, len(desc))
+for trc in (b"rTRC", b"gTRC", b"bTRC"):
+    shared += trc + struct.pack(">II", at + len(desc), len(curve))
+shared += desc + curve
+shared = bytes(shared)
+third = len(shared) // 3
+parts = (part(1, 3, shared[:third]) + part(2, 3, shared[third:2 * third])
+         + part(3, 3, shared[2 * third:]) + part(1, 1, shared) + part(2, 2, shared[:40])
+         + part(1, 2, shared[40:]))
+write("icc-parts.jpg", b"\xff\xd8" + parts + b"\xff\xd9")
 write("negative.jpg", b"\xff\xd8\xff\xed" + struct.pack(">H", len(resources) + 2) + resources
       + b"\xff\xd9")
 PY
 
-# Allocations above the limit count as failures: a read must stay small.
+# A profile too large for one segment, which exiftool splits into three parts.
+python3 - <<'PY'
+import struct
+size = 140000
+icc = bytearray(size)
+icc[0:4] = struct.pack(">I", size); icc[4:8] = b"lcms"; icc[8] = 2
+icc[12:24] = b"mntrRGB XYZ "; icc[36:44] = b"acspAPPL"
+icc[128:144] = struct.pack(">I", 1) + b"cprt" + struct.pack(">II", 144, 12)
+icc[144:156] = b"text\x00\x00\x00\x00abc\x00"
+open("large.icc", "wb").write(bytes(icc))
+PY
+convert -size 8x8 xc:white "$seeds/icc-large.jpg"
+exiftool -q -overwrite_original "-ICC_Profile<=large.icc" "$seeds/icc-large.jpg"
+
+# Allocations above the limit count as failures: a read must stay small. The length limit
+# admits a picture of several ICC parts.
 mkdir -p "$work/corpus"
 status=0
 ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=128 \
-    -max_len=65536 -print_final_stats=1 "$work/corpus" "$seeds" >"$work/log" 2>&1 || status=$?
+    -max_len=262144 -print_final_stats=1 "$work/corpus" "$seeds" >"$work/log" 2>&1 || status=$?
 tail -n 30 "$work/log"
 exit "${status:-0}"
