@@ -180,7 +180,11 @@ void perMonitorChain(int monitor, PictureOffsets& offsets) {
     const size_t n = static_cast<size_t>(monitor);
     debugLine(QStringLiteral("Effects processing starts for monitor/piece ") +
               QString::number(monitor));
-    compositeImage = blackPicture(ADDesktopWidth[n], ADDesktopHeight[n]);
+    // The monitor's black canvas is made when its files are written, and only where the
+    // finished picture leaves some of it to show.
+    requirePictureSize(ADDesktopWidth[n], ADDesktopHeight[n]);
+    compositeImage = nullptr;
+    canvasSize = QSize(ADDesktopWidth[n], ADDesktopHeight[n]);
     requireAllRows(imageStore[n]);
     const QSize target = loadMonitorProfile(monitor);
     if (chkTileImage) {

@@ -7,6 +7,7 @@
 #include "processor/formats/monitors.h"
 
 #include <QColor>
+#include <QSize>
 #include <QString>
 #include <array>
 
@@ -161,6 +162,8 @@ inline QColor colCalTintCol{0, 0, 0};
 inline PerMonitor<fw::PicturePtr> imageStore{};
 inline PerMonitor<fw::PicturePtr> background{};
 inline fw::PicturePtr compositeImage;
+// The size of a monitor's black canvas not yet made (see beginMonitorFiles).
+inline QSize canvasSize;
 inline bool MultiPaper = false;
 inline int offsetX = 0;
 inline int offsetY = 0;

@@ -42,6 +42,22 @@ QString previewName(int monitor) {
     return QStringLiteral("monitor ") + QString::number(monitor) + QStringLiteral(".jpg");
 }
 
+// The monitor's picture on its black canvas of canvasSize, at (0, y), as compositeImage. Over
+// black, an opaque picture that covers the whole canvas is the canvas itself, so no canvas is
+// made for it.
+void placeOnCanvas(const fw::PicturePtr& finished, int y) {
+    const fw::Picture& picture = fw::deref(finished);
+    if (!compositeImage && y == 0 && picture.Width() == canvasSize.width() &&
+        picture.Height() == canvasSize.height() && !picture.Mask() && picture.opaque()) {
+        compositeImage = finished;
+        return;
+    }
+    if (!compositeImage) {
+        compositeImage = fw::Picture::filled(canvasSize.width(), canvasSize.height(), Qt::black);
+    }
+    compositeImage->graphics().DrawPicture(picture, 0, y);
+}
+
 } // namespace
 
 namespace {
@@ -75,23 +91,21 @@ std::future<bool> saveOnWorker(const fw::PicturePtr& picture, const QString& pat
 
 void beginMonitorFiles(int monitor) {
     const size_t n = static_cast<size_t>(monitor);
-    const fw::Picture& finished = fw::deref(imageStore[n], "no finished picture");
+    fw::deref(imageStore[n], "no finished picture");
     // Canvas construction. A spread picture's pieces are each their own desktop file, so
     // only a monitor's own picture goes onto its canvas.
-    if (!fw::textEquals(layoutMode, QStringLiteral("Grid"))) {
+    const bool grid = fw::textEquals(layoutMode, QStringLiteral("Grid"));
+    if (!grid) {
         debugLine(QStringLiteral("Horizontal canvas construction - ") + QString::number(monitor));
-        if (!MultiPaper) {
-            fw::deref(compositeImage).graphics().DrawPicture(finished, 0, TaskBarHeight);
-        }
     } else {
         debugLine(QStringLiteral("Grid based construction - ") + QString::number(monitor));
         if (monitor > 1) {
             debugLine(QStringLiteral("Placement - ") + QStringLiteral("0") + QStringLiteral(",") +
                       QStringLiteral("0"));
         }
-        if (!MultiPaper) {
-            fw::deref(compositeImage).graphics().DrawPicture(finished, 0, 0);
-        }
+    }
+    if (!MultiPaper) {
+        placeOnCanvas(imageStore[n], grid ? 0 : TaskBarHeight);
     }
 
     const fw::FolderItemPtr preview = dataFile(previewName(monitor));

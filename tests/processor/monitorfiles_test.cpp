@@ -85,6 +85,44 @@ TEST_F(MonitorFiles, SameBytesAsSavingInTurnAndThePictureIsHeld) {
     EXPECT_EQ(M::desktopPicture[1], nullptr);
 }
 
+// A monitor's canvas not yet made: its desktop file is the picture drawn on black wherever it is
+// placed, and a canvas is made only where the picture leaves some of it to show.
+TEST_F(MonitorFiles, TheCanvasIsMadeOnlyWhereThePictureLeavesItToShow) {
+    fw::PicturePtr seeThrough = grain(320, 240);
+    seeThrough->image().setPixel(5, 7, qRgba(0, 0, 0, 0));
+    struct Case {
+        const char* what;
+        fw::PicturePtr picture;
+        int taskBar;
+        bool grid;
+        bool itself;
+    };
+    const Case cases[] = {
+        {"covers the canvas", grain(320, 240), 0, false, true},
+        {"covers it in a grid", grain(320, 240), 7, true, true},
+        {"lowered by a task bar", grain(320, 233), 7, false, false},
+        {"narrower", grain(300, 240), 0, false, false},
+        {"not opaque", seeThrough, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        M::MultiPaper = false;
+        M::layoutMode = c.grid ? QStringLiteral("Grid") : QStringLiteral("Horizontal");
+        M::TaskBarHeight = c.taskBar;
+        M::imageStore[1] = c.picture;
+        M::compositeImage = nullptr;
+        M::canvasSize = QSize(320, 240);
+        M::writeMonitorFiles(1);
+
+        const fw::PicturePtr expected = testsupport::filledPicture(320, 240, Qt::black);
+        expected->graphics().DrawPicture(*c.picture, 0, c.grid ? 0 : c.taskBar);
+        ASSERT_TRUE(fw::saveJPEG(*expected, dataPath(QStringLiteral("b.jpg"))));
+        ASSERT_TRUE(M::desktopFileWritten[1]) << c.what;
+        EXPECT_EQ(bytesOf(M::lastMacFile[1]), bytesOf(dataPath(QStringLiteral("b.jpg")))) << c.what;
+        EXPECT_EQ(M::desktopPicture[1] == c.picture, c.itself) << c.what;
+        QFile::remove(M::lastMacFile[1]);
+    }
+}
+
 // The files of several monitors are written together and recorded in turn when finished:
 // each is what saving it alone writes, and a preview that cannot be written is no failure.
 TEST_F(MonitorFiles, MonitorsBegunTogetherAreFinishedInTurn) {
