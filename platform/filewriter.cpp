@@ -98,6 +98,23 @@ void syncFolder(const QByteArray& folder) {
     }
 }
 
+// Folders whose renames wait for a deferred sync, while a DeferredFolderSync lives.
+std::mutex g_deferMutex;
+int g_deferring = 0;
+std::set<QByteArray> g_unsynced;
+
+// Syncs the folder now, or leaves it to the deferred sync when one is open.
+void syncFolderOrDefer(const QByteArray& folder) {
+    {
+        std::lock_guard lock(g_deferMutex);
+        if (g_deferring > 0) {
+            g_unsynced.insert(folder);
+            return;
+        }
+    }
+    syncFolder(folder);
+}
+
 } // namespace
 
 AtomicFile::AtomicFile(const QString& targetPath) {
@@ -210,7 +227,7 @@ void AtomicFile::commit() {
     }
     committed_ = true;
     markLive(temporary_, false);
-    syncFolder(QFile::encodeName(QFileInfo(target_).absolutePath()));
+    syncFolderOrDefer(QFile::encodeName(QFileInfo(target_).absolutePath()));
     removeStaleTemporaries();
 }
 
@@ -261,6 +278,33 @@ void AtomicFile::removeStaleTemporaries() const {
         }
     }
     ::closedir(dir);
+}
+
+DeferredFolderSync::DeferredFolderSync() {
+    std::lock_guard lock(g_deferMutex);
+    ++g_deferring;
+}
+
+DeferredFolderSync::~DeferredFolderSync() {
+    bool last = false;
+    {
+        std::lock_guard lock(g_deferMutex);
+        last = --g_deferring == 0;
+    }
+    if (last) {
+        syncDeferredFolders();
+    }
+}
+
+void syncDeferredFolders() {
+    std::set<QByteArray> folders;
+    {
+        std::lock_guard lock(g_deferMutex);
+        folders.swap(g_unsynced);
+    }
+    for (const QByteArray& folder : folders) {
+        syncFolder(folder);
+    }
 }
 
 void writeWholeFile(const QString& path, const QByteArray& bytes) {

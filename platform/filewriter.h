@@ -65,6 +65,22 @@ private:
     bool failed_ = false;
 };
 
+// While an instance lives, a commit (on any thread) leaves syncing its folder, which makes the
+// rename survive a crash, to syncDeferredFolders() or to the end of the last instance: a pass
+// that commits several files in one folder syncs it once, before anything relies on them. Each
+// file's bytes are still synced before its rename, so a crash meanwhile leaves the previous
+// file or the new one, complete.
+class DeferredFolderSync {
+public:
+    DeferredFolderSync();
+    ~DeferredFolderSync();
+    DeferredFolderSync(const DeferredFolderSync&) = delete;
+    DeferredFolderSync& operator=(const DeferredFolderSync&) = delete;
+};
+
+// Syncs each folder whose renames a commit left unsynced so far; nothing when there is none.
+void syncDeferredFolders();
+
 // Replaces the file at path by bytes through an AtomicFile. Throws IOException.
 void writeWholeFile(const QString& path, const QByteArray& bytes);
 

@@ -140,6 +140,8 @@ LogReservation reserveLog(const PerMonitor<bool>& shown) {
     const qint64 length = log->Exists() ? log->Length() : 0;
     fw::writeWholeFile(fw::deref(dataFile(QLatin1String(kUnshownNoteName))).path(),
                        QByteArray::number(length) + '\n' + bytes);
+    // After a crash the note that undoes the entries is there whenever they are.
+    fw::syncDeferredFolders();
     reservation.before = fw::appendWhole(log->path(), bytes);
     reservation.path = log->path();
     return reservation;

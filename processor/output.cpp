@@ -3,6 +3,7 @@
 #include "platform/codecs.h"
 #include "platform/date.h"
 #include "platform/exceptions.h"
+#include "platform/filewriter.h"
 #include "platform/graphics.h"
 #include "platform/messagebox.h"
 #include "platform/strings.h"
@@ -224,6 +225,8 @@ void endPass() {
                 debugLine(QStringLiteral("Note not removed: ") + e.Message());
             }
         }
+        // The files the desktop is to show, and their record, outlast a crash once it does.
+        fw::syncDeferredFolders();
         if (recorded && !setWallpaperMac() && !SLProcWarnings) {
             fw::MsgBox(QStringLiteral("An error occured while trying to change wallpapers"));
         }

@@ -2,6 +2,7 @@
 
 #include "platform/codecs.h"
 #include "platform/exceptions.h"
+#include "platform/filewriter.h"
 #include "platform/messagebox.h"
 #include "platform/strings.h"
 #include "platform/textstream.h"
@@ -87,6 +88,9 @@ void saveDebugText() {
 } // namespace
 
 void runPass() {
+    // The pass's files share one folder: it is synced where the desktop or the log comes to
+    // rely on them, and at the end, not after every file.
+    const fw::DeferredFolderSync folderSync;
     try {
         loadSettings();
         GetMonitorInfo();

@@ -79,6 +79,29 @@ TEST_F(WholeFileWriter, WithoutCommitNothingChanges) {
     expectPreviousAlone();
 }
 
+// A folder sync left for later changes nothing a reader sees: a commit is in place at once,
+// and a failed one still leaves the previous file alone, inside nested deferrals and after.
+TEST_F(WholeFileWriter, ADeferredFolderSyncLeavesCommitsAsTheyAre) {
+    {
+        const fw::DeferredFolderSync outer;
+        {
+            const fw::DeferredFolderSync inner;
+            fw::writeWholeFile(target_, "first");
+            EXPECT_EQ(fw::readWholeFile(target_), "first");
+            EXPECT_EQ(entries(), QStringList({"data.cfg"}));
+        }
+        fw::syncDeferredFolders();
+        {
+            const fw::ScopedWriteFault fault(3);
+            EXPECT_THROW(fw::writeWholeFile(target_, "second"), fw::IOException);
+        }
+        EXPECT_EQ(fw::readWholeFile(target_), "first");
+        fw::writeWholeFile(target_, previous_);
+    }
+    fw::syncDeferredFolders();
+    expectPreviousAlone();
+}
+
 TEST_F(WholeFileWriter, FaultPartWayLeavesThePreviousFile) {
     fw::ScopedWriteFault fault(150 * 1024);
     fw::AtomicFile file(target_);
