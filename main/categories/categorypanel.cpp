@@ -121,15 +121,11 @@ void showSettings(MainWindow* w, const QString& record) {
     }
 }
 
-void addPictureRow(fw::ListBox* list, const QString& line) {
+// The row of one line of a picture list file.
+fw::ListBox::Row pictureRow(const QString& line) {
     const QString field0 = categories::entryPicture(line);
-    if (categories::isRemotePicture(field0)) {
-        list->AddRow(categories::remoteParts(field0).at(0));
-    } else {
-        list->AddRow(field0);
-    }
-    const int row = list->LastIndex();
-    list->setCell(row, 1, categories::displayName(field0));
+    const QString location =
+        categories::isRemotePicture(field0) ? categories::remoteParts(field0).at(0) : field0;
 
     bool current = false;
     bool forced = false;
@@ -138,10 +134,9 @@ void addPictureRow(fw::ListBox* list, const QString& line) {
         forced = forced || fw::textEquals(field0, forcedfiles.at(static_cast<size_t>(n)));
         fw::yieldThread();
     }
-    list->setCellBold(row, 1, current);
-    list->setCellItalic(row, 1, forced);
-    list->setCell(row, 2, categories::entrySummary(line));
-    list->setCell(row, kStoredPictureColumn, field0);
+    static_assert(kStoredPictureColumn == 3);
+    return {{location, categories::displayName(field0), categories::entrySummary(line), field0},
+            {{1, current, forced}}};
 }
 
 } // namespace
@@ -181,10 +176,19 @@ void displayCategory(const QString& requested) {
         return;
     }
     w->grpWallpapers()->setText(name + QStringLiteral(" Listing, please wait..."));
-    while (!in->EndOfFile()) {
-        addPictureRow(pictures, in->ReadLine());
-        fw::yieldThread();
+    // The rows go into the list together: one insertion costs the view far less than one a row,
+    // and a handler run during a yield never sees a part of the list.
+    QList<fw::ListBox::Row> rows;
+    try {
+        while (!in->EndOfFile()) {
+            rows << pictureRow(in->ReadLine());
+            fw::yieldThread();
+        }
+    } catch (...) {
+        pictures->AddRows(rows); // a killed thread leaves the rows it had read
+        throw;
     }
+    pictures->AddRows(rows);
     w->grpWallpapers()->setText(name + QStringLiteral(" (") +
                                 QString::number(pictures->ListCount()) + QStringLiteral(")") +
                                 QStringLiteral(" : "));
