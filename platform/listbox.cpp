@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
@@ -335,9 +336,9 @@ void ListBox::AddRow(const QStringList& cells) {
     addItem(ListCount(), cells.isEmpty() ? QStringList{QString()} : cells);
 }
 
-void ListBox::AddRows(const QList<Row>& rows) {
+bool ListBox::AddRows(const QList<Row>& rows, const std::function<bool()>& between) {
     if (rows.isEmpty()) {
-        return;
+        return true;
     }
     // Everything is checked before any item is made, so a bad row adds nothing.
     int columns = 1;
@@ -356,6 +357,11 @@ void ListBox::AddRows(const QList<Row>& rows) {
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const Row& r : rows) {
+        constexpr qsizetype kSlice = 1024;
+        if (between && items.size() % kSlice == kSlice - 1 && !between()) {
+            qDeleteAll(items);
+            return false;
+        }
         auto* item = new QTreeWidgetItem;
         if (r.cells.isEmpty()) {
             putCellText(item, 0, QString(), true);
@@ -370,6 +376,7 @@ void ListBox::AddRows(const QList<Row>& rows) {
     }
     tree()->insertTopLevelItems(ListCount(), items);
     lastIndex_ = ListCount() - 1;
+    return true;
 }
 
 void ListBox::InsertRow(int index, const QString& text) {
@@ -396,8 +403,34 @@ void ListBox::RemoveRow(int index) {
     }
 }
 
+namespace {
+
+// Rows of a long list that was emptied are freed a slice at a time, after it: freeing them
+// all at once holds up the interface.
+void freeInSlices(QList<QTreeWidgetItem*> items) {
+    constexpr qsizetype kSlice = 4096;
+    const qsizetype now = std::min(kSlice, items.size());
+    for (qsizetype i = 0; i < now; ++i) {
+        delete items.at(i);
+    }
+    items.remove(0, now);
+    if (!items.isEmpty()) {
+        QTimer::singleShot(0,
+                           [rest = std::move(items)]() mutable { freeInSlices(std::move(rest)); });
+    }
+}
+
+} // namespace
+
 void ListBox::DeleteAllRows() {
-    changingSelection([&] { tree()->clear(); });
+    constexpr int kLongList = 4096;
+    if (ListCount() <= kLongList) {
+        changingSelection([&] { tree()->clear(); });
+    } else {
+        QList<QTreeWidgetItem*> gone;
+        changingSelection([&] { gone = tree()->invisibleRootItem()->takeChildren(); });
+        freeInSlices(std::move(gone));
+    }
     lastIndex_ = -1;
 }
 

@@ -64,7 +64,9 @@ public:
     };
     // Adds the rows at the end in their order, as AddRow and the style setters row by row
     // would, but in one insertion: a long list costs the view one update, not one a row.
-    void AddRows(const QList<Row>& rows);
+    // `between`, when given, runs now and then while the rows are made, before any goes into
+    // the list; when it returns false nothing is added and AddRows returns false.
+    bool AddRows(const QList<Row>& rows, const std::function<bool()>& between = {});
     void RemoveRow(int row);
     void DeleteAllRows();
 

@@ -13,6 +13,7 @@
 #include "platform/textstream.h"
 #include "platform/thread.h"
 
+#include <QElapsedTimer>
 #include <array>
 
 namespace skyloom::Module1 {
@@ -121,6 +122,31 @@ void showSettings(MainWindow* w, const QString& record) {
     }
 }
 
+// Every display of the panel has a number: a display that let events run finds out whether a
+// newer one began meanwhile.
+int displays = 0;
+
+// A long fill on the interface thread lets events run between slices of this length, so the
+// window answers; a thread body gives way at every row already.
+constexpr int kSliceMs = 20;
+
+class Slices {
+public:
+    explicit Slices(int display) : display_(display) { clock_.start(); }
+    // False once a newer display has begun: this one's rows are no longer wanted.
+    bool giveWay() {
+        if (fw::Thread::Current() == nullptr && clock_.elapsed() >= kSliceMs) {
+            fw::Thread::Sleep(1);
+            clock_.restart();
+        }
+        return display_ == displays;
+    }
+
+private:
+    int display_;
+    QElapsedTimer clock_;
+};
+
 // The row of one line of a picture list file.
 fw::ListBox::Row pictureRow(const QString& line) {
     const QString field0 = categories::entryPicture(line);
@@ -146,6 +172,7 @@ void displayCategory(const QString& requested) {
     if (name.isEmpty()) {
         return;
     }
+    const int display = ++displays;
     MainWindow* w = frmSkyloom();
     fw::ListBox* pictures = w->lstWallFiles();
     const QString updating = QStringLiteral(": Update in progress");
@@ -166,7 +193,11 @@ void displayCategory(const QString& requested) {
         showSettings(w, record);
     }
 
+    Slices slices(display);
     pictures->DeleteAllRows();
+    if (!slices.giveWay()) {
+        return;
+    }
     fw::TextInputStreamPtr in;
     try {
         in = fw::TextInputStream::Open(pictureListFile(name));
@@ -177,18 +208,26 @@ void displayCategory(const QString& requested) {
     }
     w->grpWallpapers()->setText(name + QStringLiteral(" Listing, please wait..."));
     // The rows go into the list together: one insertion costs the view far less than one a row,
-    // and a handler run during a yield never sees a part of the list.
+    // and a handler run while the fill gives way never sees a part of the list. A display begun
+    // meanwhile has filled the panel itself: this one stops.
     QList<fw::ListBox::Row> rows;
     try {
         while (!in->EndOfFile()) {
             rows << pictureRow(in->ReadLine());
             fw::yieldThread();
+            if (!slices.giveWay()) {
+                return;
+            }
         }
     } catch (...) {
         pictures->AddRows(rows); // a killed thread leaves the rows it had read
         throw;
     }
-    pictures->AddRows(rows);
+    // The insertion and the freeing of the rows read are kept apart by a turn of the events.
+    if (!pictures->AddRows(rows, [&slices] { return slices.giveWay(); }) || !slices.giveWay()) {
+        return;
+    }
+    rows.clear();
     w->grpWallpapers()->setText(name + QStringLiteral(" (") +
                                 QString::number(pictures->ListCount()) + QStringLiteral(")") +
                                 QStringLiteral(" : "));

@@ -233,6 +233,33 @@ TEST_F(ListBoxTest, AddRowsFillsAsAddRowAndTheStyleSettersDo) {
     EXPECT_EQ(list->LastIndex(), 4);
 }
 
+TEST_F(ListBoxTest, EmptyingAShortOrALongListRunsChangeOnlyForASelection) {
+    for (const int count : {3, 5000}) {
+        QList<fw::ListBox::Row> rows;
+        for (int i = 0; i < count; ++i) {
+            rows.append({{QString::number(i)}, {}});
+        }
+        for (const bool selected : {false, true}) {
+            list->AddRows(rows);
+            if (selected) {
+                list->setListIndex(count - 1);
+            }
+            changes = 0;
+            list->DeleteAllRows();
+            EXPECT_EQ(list->ListCount(), 0) << count;
+            EXPECT_EQ(list->LastIndex(), -1) << count;
+            EXPECT_EQ(list->SelCount(), 0) << count;
+            EXPECT_EQ(changes, selected ? 1 : 0) << count;
+            list->AddRow(QStringLiteral("next"));
+            EXPECT_EQ(list->Cell(0, 0), QStringLiteral("next"));
+            EXPECT_EQ(list->ListIndex(), -1);
+            list->DeleteAllRows();
+        }
+    }
+    QCoreApplication::processEvents(); // the rows of the long list are freed meanwhile
+    EXPECT_EQ(list->ListCount(), 0);
+}
+
 // Presses the mouse on row 0 and moves it further than the drag distance.
 void dragFirstRow(fw::ListBox* list) {
     QWidget* viewport = list->tree()->viewport();
