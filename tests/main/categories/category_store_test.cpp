@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -578,6 +579,31 @@ TEST_F(CategoryStore, ALongListShowsEveryEntryInOrderWithItsMarks) {
     M::displayCategory(QStringLiteral("long"));
     ASSERT_EQ(rows->ListCount(), count);
     EXPECT_EQ(rows->Cell(count - 1, 0), expected.back().location);
+}
+
+TEST_F(CategoryStore, ADisplayBegunWhileALongListFillsIsTheOneShown) {
+    load("Big{}1{}0{}{}{}0{}\nSmall{}1{}0{}{}{}0{}\n");
+    QByteArray big;
+    for (int i = 0; i < 60000; ++i) {
+        big += "/pics/b" + QByteArray::number(i) + ".jpg{}{}\n";
+    }
+    write(QStringLiteral("categories/cat_Big.lst"), big);
+    write(QStringLiteral("categories/cat_Small.lst"), "/pics/s1.jpg{}{}\n/pics/s2.jpg{}{}\n");
+    // Runs when the long fill first lets events run, as a click on another category would.
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        M::displayCategory(QStringLiteral("Small"));
+        shown = true;
+    });
+    M::displayCategory(QStringLiteral("Big"));
+    ASSERT_TRUE(shown);
+
+    MainWindow* w = frmSkyloom();
+    fw::ListBox* rows = w->lstWallFiles();
+    ASSERT_EQ(rows->ListCount(), 2);
+    EXPECT_EQ(rows->Cell(0, 0), QStringLiteral("/pics/s1.jpg"));
+    EXPECT_EQ(rows->Cell(1, 0), QStringLiteral("/pics/s2.jpg"));
+    EXPECT_EQ(w->grpWallpapers()->Text(), QStringLiteral("Small (2) : "));
 }
 
 // --- Groupings --------------------------------------------------------------------------------
