@@ -39,8 +39,10 @@ namespace M = skyloom::Module1;
 
 struct Figures {
     std::vector<double> seconds;
-    double scanGapMs = 0;   // longest gap while the thread scans
-    double refillGapMs = 0; // longest gap after it, while the queue's actions run
+    // Per run: the longest gap while the thread scans, and after it while the queue's actions
+    // run.
+    std::vector<double> scanGapMs;
+    std::vector<double> refillGapMs;
 };
 
 double minimum(std::vector<double> v) {
@@ -72,13 +74,14 @@ void makeFolder(const QString& folder, int files) {
 double updateOnce(const QString& category, Figures& figures) {
     QElapsedTimer clock;
     qint64 lastTick = 0;
+    double scanGap = 0;
+    double refillGap = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         const double gap = double(now - lastTick) / 1e6;
-        double& longest = M::catThread->State() != fw::Thread::NotRunning ? figures.scanGapMs
-                                                                          : figures.refillGapMs;
+        double& longest = M::catThread->State() != fw::Thread::NotRunning ? scanGap : refillGap;
         longest = std::max(longest, gap);
         lastTick = now;
     });
@@ -100,6 +103,8 @@ double updateOnce(const QString& category, Figures& figures) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     ticker.stop();
+    figures.scanGapMs.push_back(scanGap);
+    figures.refillGapMs.push_back(refillGap);
     return seconds;
 }
 
@@ -177,9 +182,10 @@ int main(int argc, char** argv) {
         std::printf("category update, %6d files       %10.3f %10.3f  (%lld listed)\n", files,
                     minimum(update.seconds), median(update.seconds),
                     static_cast<long long>(listed.count(u'\n')));
-        std::printf("  longest interface gap: %.0f ms while scanning, %.0f ms while the panel is "
-                    "refilled\n",
-                    update.scanGapMs, update.refillGapMs);
+        std::printf("  longest interface gap, min / median ms: %.0f / %.0f while scanning, "
+                    "%.0f / %.0f while the panel is refilled\n",
+                    minimum(update.scanGapMs), median(update.scanGapMs),
+                    minimum(update.refillGapMs), median(update.refillGapMs));
         std::printf("find DIR -type f | wc -l, %6d   %10.3f %10.3f\n", files, minimum(find.seconds),
                     median(find.seconds));
         std::printf("ratio (median)                     %21.1f\n",

@@ -12,9 +12,11 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
+#include <array>
 
 namespace fw {
 
@@ -26,13 +28,24 @@ constexpr int kCellTextRole = Qt::UserRole + 2;
 
 // A cell shows its text on one line, without the line ends it may end with (a dropped row's
 // text keeps the drag item's line end); Cell gives the text back as it was set.
-void putCellText(QTreeWidgetItem* item, int column, const QString& text) {
+// A new item has no kept text to clear.
+void putCellText(QTreeWidgetItem* item, int column, const QString& text, bool fresh = false) {
     qsizetype end = text.size();
     while (end > 0 && (text.at(end - 1) == u'\n' || text.at(end - 1) == u'\r')) {
         --end;
     }
     item->setText(column, text.left(end));
-    item->setData(column, kCellTextRole, end == text.size() ? QVariant() : QVariant(text));
+    if (!fresh || end != text.size()) {
+        item->setData(column, kCellTextRole, end == text.size() ? QVariant() : QVariant(text));
+    }
+}
+
+// The font of a styled cell: only weight and style are set, the rest comes from the list's font.
+QFont styleFont(bool bold, bool italic) {
+    QFont f;
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
 }
 
 QString cellText(const QTreeWidgetItem* item, int column) {
@@ -298,14 +311,18 @@ int ListBox::ListCount() const {
     return tree()->topLevelItemCount();
 }
 
-void ListBox::addItem(int index, const QStringList& cells) {
+void ListBox::checkCells(const QStringList& cells) const {
     if (int(cells.size()) > kMaxColumns) {
         throw OutOfBoundsException(Name() + QStringLiteral(": too many cells"));
     }
+}
+
+void ListBox::addItem(int index, const QStringList& cells) {
+    checkCells(cells);
     ensureColumns(int(cells.size()));
     auto* item = new QTreeWidgetItem;
     for (int c = 0; c < int(cells.size()); ++c) {
-        putCellText(item, c, cells[c]);
+        putCellText(item, c, cells[c], true);
     }
     tree()->insertTopLevelItem(index, item);
     lastIndex_ = index;
@@ -317,6 +334,49 @@ void ListBox::AddRow(const QString& text) {
 
 void ListBox::AddRow(const QStringList& cells) {
     addItem(ListCount(), cells.isEmpty() ? QStringList{QString()} : cells);
+}
+
+bool ListBox::AddRows(const QList<Row>& rows, const std::function<bool()>& between) {
+    if (rows.isEmpty()) {
+        return true;
+    }
+    // Everything is checked before any item is made, so a bad row adds nothing.
+    int columns = 1;
+    for (const Row& r : rows) {
+        checkCells(r.cells);
+        columns = std::max(columns, int(r.cells.size()));
+        for (const CellStyle& style : r.styles) {
+            checkColumn(style.column);
+            columns = std::max(columns, style.column + 1);
+        }
+    }
+    ensureColumns(columns);
+    // The four fonts are made once and shared by every styled cell.
+    const std::array<QFont, 4> fonts = {styleFont(false, false), styleFont(false, true),
+                                        styleFont(true, false), styleFont(true, true)};
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const Row& r : rows) {
+        constexpr qsizetype kSlice = 1024;
+        if (between && items.size() % kSlice == kSlice - 1 && !between()) {
+            qDeleteAll(items);
+            return false;
+        }
+        auto* item = new QTreeWidgetItem;
+        if (r.cells.isEmpty()) {
+            putCellText(item, 0, QString(), true);
+        }
+        for (int c = 0; c < int(r.cells.size()); ++c) {
+            putCellText(item, c, r.cells[c], true);
+        }
+        for (const CellStyle& style : r.styles) {
+            item->setFont(style.column, fonts.at((style.bold ? 2 : 0) + (style.italic ? 1 : 0)));
+        }
+        items << item;
+    }
+    tree()->insertTopLevelItems(ListCount(), items);
+    lastIndex_ = ListCount() - 1;
+    return true;
 }
 
 void ListBox::InsertRow(int index, const QString& text) {
@@ -343,8 +403,34 @@ void ListBox::RemoveRow(int index) {
     }
 }
 
+namespace {
+
+// Rows of a long list that was emptied are freed a slice at a time, after it: freeing them
+// all at once holds up the interface.
+void freeInSlices(QList<QTreeWidgetItem*> items) {
+    constexpr qsizetype kSlice = 4096;
+    const qsizetype now = std::min(kSlice, items.size());
+    for (qsizetype i = 0; i < now; ++i) {
+        delete items.at(i);
+    }
+    items.remove(0, now);
+    if (!items.isEmpty()) {
+        QTimer::singleShot(0,
+                           [rest = std::move(items)]() mutable { freeInSlices(std::move(rest)); });
+    }
+}
+
+} // namespace
+
 void ListBox::DeleteAllRows() {
-    changingSelection([&] { tree()->clear(); });
+    constexpr int kLongList = 4096;
+    if (ListCount() <= kLongList) {
+        changingSelection([&] { tree()->clear(); });
+    } else {
+        QList<QTreeWidgetItem*> gone;
+        changingSelection([&] { gone = tree()->invisibleRootItem()->takeChildren(); });
+        freeInSlices(std::move(gone));
+    }
     lastIndex_ = -1;
 }
 
@@ -371,11 +457,7 @@ void ListBox::setCellBold(int r, int column, bool on) {
     QTreeWidgetItem* item = row(r);
     checkColumn(column);
     ensureColumns(column + 1);
-    // Only weight and style are set: the rest comes from the list's font.
-    QFont f;
-    f.setBold(on);
-    f.setItalic(item->font(column).italic());
-    item->setFont(column, f);
+    item->setFont(column, styleFont(on, item->font(column).italic()));
 }
 
 bool ListBox::CellItalic(int r, int column) const {
@@ -388,10 +470,7 @@ void ListBox::setCellItalic(int r, int column, bool on) {
     QTreeWidgetItem* item = row(r);
     checkColumn(column);
     ensureColumns(column + 1);
-    QFont f;
-    f.setBold(item->font(column).bold());
-    f.setItalic(on);
-    item->setFont(column, f);
+    item->setFont(column, styleFont(item->font(column).bold(), on));
 }
 
 QVariant ListBox::RowTag(int r) const {

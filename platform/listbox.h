@@ -51,6 +51,22 @@ public:
     void AddRow(const QString& text);             // column 0
     void AddRow(const QStringList& cells);        // columns 0, 1, ...
     void InsertRow(int row, const QString& text); // row 0 .. ListCount()
+    // A row for AddRows: its cells (columns 0, 1, ...) and the cells given a style, as
+    // setCellBold and setCellItalic set it.
+    struct CellStyle {
+        int column = 0;
+        bool bold = false;
+        bool italic = false;
+    };
+    struct Row {
+        QStringList cells;
+        QList<CellStyle> styles;
+    };
+    // Adds the rows at the end in their order, as AddRow and the style setters row by row
+    // would, but in one insertion: a long list costs the view one update, not one a row.
+    // `between`, when given, runs now and then while the rows are made, before any goes into
+    // the list; when it returns false nothing is added and AddRows returns false.
+    bool AddRows(const QList<Row>& rows, const std::function<bool()>& between = {});
     void RemoveRow(int row);
     void DeleteAllRows();
 
@@ -112,6 +128,7 @@ private:
     template <typename F> void changingSelection(F&& edit);
     void fireChange();
     void addItem(int index, const QStringList& cells);
+    void checkCells(const QStringList& cells) const;
 
     int columns_ = 1;
     int lastIndex_ = -1;

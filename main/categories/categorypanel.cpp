@@ -13,6 +13,7 @@
 #include "platform/textstream.h"
 #include "platform/thread.h"
 
+#include <QElapsedTimer>
 #include <array>
 
 namespace skyloom::Module1 {
@@ -121,15 +122,36 @@ void showSettings(MainWindow* w, const QString& record) {
     }
 }
 
-void addPictureRow(fw::ListBox* list, const QString& line) {
-    const QString field0 = categories::entryPicture(line);
-    if (categories::isRemotePicture(field0)) {
-        list->AddRow(categories::remoteParts(field0).at(0));
-    } else {
-        list->AddRow(field0);
+// Every display of the panel has a number: a display that let events run finds out whether a
+// newer one began meanwhile.
+int displays = 0;
+
+// A long fill on the interface thread lets events run between slices of this length, so the
+// window answers; a thread body gives way at every row already.
+constexpr int kSliceMs = 20;
+
+class Slices {
+public:
+    explicit Slices(int display) : display_(display) { clock_.start(); }
+    // False once a newer display has begun: this one's rows are no longer wanted.
+    bool giveWay() {
+        if (fw::Thread::Current() == nullptr && clock_.elapsed() >= kSliceMs) {
+            fw::Thread::Sleep(1);
+            clock_.restart();
+        }
+        return display_ == displays;
     }
-    const int row = list->LastIndex();
-    list->setCell(row, 1, categories::displayName(field0));
+
+private:
+    int display_;
+    QElapsedTimer clock_;
+};
+
+// The row of one line of a picture list file.
+fw::ListBox::Row pictureRow(const QString& line) {
+    const QString field0 = categories::entryPicture(line);
+    const QString location =
+        categories::isRemotePicture(field0) ? categories::remoteParts(field0).at(0) : field0;
 
     bool current = false;
     bool forced = false;
@@ -138,10 +160,9 @@ void addPictureRow(fw::ListBox* list, const QString& line) {
         forced = forced || fw::textEquals(field0, forcedfiles.at(static_cast<size_t>(n)));
         fw::yieldThread();
     }
-    list->setCellBold(row, 1, current);
-    list->setCellItalic(row, 1, forced);
-    list->setCell(row, 2, categories::entrySummary(line));
-    list->setCell(row, kStoredPictureColumn, field0);
+    static_assert(kStoredPictureColumn == 3);
+    return {{location, categories::displayName(field0), categories::entrySummary(line), field0},
+            {{1, current, forced}}};
 }
 
 } // namespace
@@ -151,6 +172,7 @@ void displayCategory(const QString& requested) {
     if (name.isEmpty()) {
         return;
     }
+    const int display = ++displays;
     MainWindow* w = frmSkyloom();
     fw::ListBox* pictures = w->lstWallFiles();
     const QString updating = QStringLiteral(": Update in progress");
@@ -171,7 +193,11 @@ void displayCategory(const QString& requested) {
         showSettings(w, record);
     }
 
+    Slices slices(display);
     pictures->DeleteAllRows();
+    if (!slices.giveWay()) {
+        return;
+    }
     fw::TextInputStreamPtr in;
     try {
         in = fw::TextInputStream::Open(pictureListFile(name));
@@ -181,10 +207,27 @@ void displayCategory(const QString& requested) {
         return;
     }
     w->grpWallpapers()->setText(name + QStringLiteral(" Listing, please wait..."));
-    while (!in->EndOfFile()) {
-        addPictureRow(pictures, in->ReadLine());
-        fw::yieldThread();
+    // The rows go into the list together: one insertion costs the view far less than one a row,
+    // and a handler run while the fill gives way never sees a part of the list. A display begun
+    // meanwhile has filled the panel itself: this one stops.
+    QList<fw::ListBox::Row> rows;
+    try {
+        while (!in->EndOfFile()) {
+            rows << pictureRow(in->ReadLine());
+            fw::yieldThread();
+            if (!slices.giveWay()) {
+                return;
+            }
+        }
+    } catch (...) {
+        pictures->AddRows(rows); // a killed thread leaves the rows it had read
+        throw;
     }
+    // The insertion and the freeing of the rows read are kept apart by a turn of the events.
+    if (!pictures->AddRows(rows, [&slices] { return slices.giveWay(); }) || !slices.giveWay()) {
+        return;
+    }
+    rows.clear();
     w->grpWallpapers()->setText(name + QStringLiteral(" (") +
                                 QString::number(pictures->ListCount()) + QStringLiteral(")") +
                                 QStringLiteral(" : "));

@@ -7,9 +7,19 @@ namespace skyloom::categories {
 
 namespace {
 
+// Field n of the line split at "{}", found without splitting the whole line: a long list reads
+// two fields of every entry.
 QString entryField(const QString& line, int n) {
-    const QStringList fields = line.split(kFieldSeparator);
-    return n < fields.size() ? fields.at(n) : QString();
+    qsizetype begin = 0;
+    for (int i = 0; i < n; ++i) {
+        const qsizetype at = line.indexOf(kFieldSeparator, begin);
+        if (at < 0) {
+            return QString();
+        }
+        begin = at + kFieldSeparator.size();
+    }
+    const qsizetype end = line.indexOf(kFieldSeparator, begin);
+    return line.mid(begin, end < 0 ? -1 : end - begin);
 }
 
 QString afterLastSlash(const QString& text) {

@@ -167,6 +167,99 @@ TEST_F(ListBoxTest, InsertRowAndHeadings) {
     EXPECT_TRUE(list->tree()->isColumnHidden(2));
 }
 
+TEST_F(ListBoxTest, AddRowsFillsAsAddRowAndTheStyleSettersDo) {
+    list->AddRow(QStringLiteral("kept"));
+    list->setListIndex(0);
+    changes = 0;
+    const QList<fw::ListBox::Row> rows = {
+        {{QStringLiteral("/p/a.jpg"), QStringLiteral("a"), QStringLiteral("sum"),
+          QStringLiteral("/p/a.jpg")},
+         {{1, true, false}}},
+        {{QStringLiteral("/p/b.jpg"), QStringLiteral("b\r\n")},
+         {{1, false, true}, {0, true, true}}},
+        {{}, {}},
+        {{QStringLiteral("c")}, {{1, false, false}, {5, false, true}}},
+    };
+    list->AddRows(rows);
+
+    fw::ListBox* byRow = w.add<fw::ListBox>(QStringLiteral("byRow"), {10, 220, 354, 60});
+    byRow->setColumnCount(2);
+    byRow->AddRow(QStringLiteral("kept"));
+    byRow->setListIndex(0);
+    for (const fw::ListBox::Row& r : rows) {
+        byRow->AddRow(r.cells);
+        for (const fw::ListBox::CellStyle& style : r.styles) {
+            byRow->setCellBold(byRow->LastIndex(), style.column, style.bold);
+            byRow->setCellItalic(byRow->LastIndex(), style.column, style.italic);
+        }
+    }
+    ASSERT_EQ(list->ListCount(), 5);
+    EXPECT_EQ(list->LastIndex(), 4);
+    EXPECT_EQ(list->tree()->columnCount(), byRow->tree()->columnCount());
+    for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 6; ++c) {
+            EXPECT_EQ(list->Cell(r, c), byRow->Cell(r, c)) << r << "," << c;
+            EXPECT_EQ(list->CellBold(r, c), byRow->CellBold(r, c)) << r << "," << c;
+            EXPECT_EQ(list->CellItalic(r, c), byRow->CellItalic(r, c)) << r << "," << c;
+            // The same font is stored, so the cell is drawn the same.
+            EXPECT_EQ(list->tree()->topLevelItem(r)->data(c, Qt::FontRole),
+                      byRow->tree()->topLevelItem(r)->data(c, Qt::FontRole))
+                << r << "," << c;
+            EXPECT_EQ(list->tree()->topLevelItem(r)->text(c),
+                      byRow->tree()->topLevelItem(r)->text(c))
+                << r << "," << c;
+        }
+    }
+    EXPECT_EQ(list->Cell(2, 1), QStringLiteral("b\r\n"));
+    EXPECT_TRUE(list->CellBold(1, 1));
+    EXPECT_TRUE(list->CellItalic(2, 0));
+    // The selection is kept as row by row, without a Change.
+    EXPECT_EQ(list->SelCount(), 1);
+    EXPECT_TRUE(list->Selected(0));
+    EXPECT_EQ(list->ListIndex(), byRow->ListIndex());
+    EXPECT_EQ(changes, 0);
+
+    // A bad row anywhere adds none of them.
+    QStringList tooMany;
+    for (int c = 0; c <= fw::ListBox::kMaxColumns; ++c) {
+        tooMany << QStringLiteral("x");
+    }
+    EXPECT_THROW(list->AddRows({{{QStringLiteral("d")}, {}}, {tooMany, {}}}),
+                 fw::OutOfBoundsException);
+    EXPECT_THROW(
+        list->AddRows({{{QStringLiteral("d")}, {{fw::ListBox::kMaxColumns, true, false}}}}),
+        fw::OutOfBoundsException);
+    EXPECT_EQ(list->ListCount(), 5);
+    EXPECT_EQ(list->LastIndex(), 4);
+}
+
+TEST_F(ListBoxTest, EmptyingAShortOrALongListRunsChangeOnlyForASelection) {
+    for (const int count : {3, 5000}) {
+        QList<fw::ListBox::Row> rows;
+        for (int i = 0; i < count; ++i) {
+            rows.append({{QString::number(i)}, {}});
+        }
+        for (const bool selected : {false, true}) {
+            list->AddRows(rows);
+            if (selected) {
+                list->setListIndex(count - 1);
+            }
+            changes = 0;
+            list->DeleteAllRows();
+            EXPECT_EQ(list->ListCount(), 0) << count;
+            EXPECT_EQ(list->LastIndex(), -1) << count;
+            EXPECT_EQ(list->SelCount(), 0) << count;
+            EXPECT_EQ(changes, selected ? 1 : 0) << count;
+            list->AddRow(QStringLiteral("next"));
+            EXPECT_EQ(list->Cell(0, 0), QStringLiteral("next"));
+            EXPECT_EQ(list->ListIndex(), -1);
+            list->DeleteAllRows();
+        }
+    }
+    QCoreApplication::processEvents(); // the rows of the long list are freed meanwhile
+    EXPECT_EQ(list->ListCount(), 0);
+}
+
 // Presses the mouse on row 0 and moves it further than the drag distance.
 void dragFirstRow(fw::ListBox* list) {
     QWidget* viewport = list->tree()->viewport();

@@ -190,9 +190,19 @@ TEST(PictureEntry, LocationsAndNamesShown) {
     }
     EXPECT_TRUE(isRemotePicture(QStringLiteral("HTTP://x.org/a.jpg{|}Title{|}who")));
     EXPECT_FALSE(isRemotePicture(QStringLiteral("/p/http://a.jpg")));
-    EXPECT_EQ(entryPicture(QStringLiteral("a{}b{}c")), QStringLiteral("a"));
-    EXPECT_EQ(entrySummary(QStringLiteral("a{}b{}c")), QStringLiteral("b"));
-    EXPECT_EQ(entrySummary(QStringLiteral("a")), QString());
+    // Fields as the line split at "{}" gives them.
+    const struct {
+        const char* line;
+        const char* picture;
+        const char* summary;
+    } entries[] = {
+        {"a{}b{}c", "a", "b"}, {"a", "a", ""},   {"", "", ""},           {"{}b", "", "b"},
+        {"a{}", "a", ""},      {"{}{}", "", ""}, {"a{}}b{}", "a", "}b"}, {"a{{}b}{}", "a{", "b}"},
+    };
+    for (const auto& [line, picture, summary] : entries) {
+        EXPECT_EQ(entryPicture(QString::fromUtf8(line)), QString::fromUtf8(picture)) << line;
+        EXPECT_EQ(entrySummary(QString::fromUtf8(line)), QString::fromUtf8(summary)) << line;
+    }
 }
 
 TEST(Schedule, DecisionsOnAFixedDay) {

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -508,6 +509,101 @@ TEST_F(CategoryStore, SavingFromThePanelKeepsEachEntrysOwnFirstField) {
     M::displayCategory(QStringLiteral("web"));
     EXPECT_EQ(rows->ListCount(), 0);
     EXPECT_EQ(w->grpWallpapers()->Text(), QStringLiteral("web: Update in progress"));
+}
+
+TEST_F(CategoryStore, ALongListShowsEveryEntryInOrderWithItsMarks) {
+    using namespace Qt::StringLiterals;
+    load("Long{}1{}0{}{}{}0{}\n");
+    // Five kinds of entry in turn: a web picture with a title, one without, local ones with and
+    // without a summary, one with no field separator at all.
+    const int count = 3000;
+    QByteArray file;
+    struct Expected {
+        QString location, name, summary, stored;
+    };
+    std::vector<Expected> expected;
+    for (int i = 0; i < count; ++i) {
+        const QString n = QString::number(i);
+        Expected e;
+        switch (i % 5) {
+        case 0:
+            e = {u"http://x.org/p"_s + n + u".jpg"_s, u"Title "_s + n, u"sum "_s + n, {}};
+            e.stored = e.location + u"{|}Title "_s + n + u"{|}id"_s;
+            break;
+        case 1:
+            e = {u"HTTP://x.org/d/q"_s + n + u".jpg"_s, u"q"_s + n + u".jpg"_s, {}, {}};
+            e.stored = e.location + u"{|}t"_s;
+            break;
+        case 2:
+        case 3:
+            e = {u"/pics/sub/n"_s + n + u".jpg"_s, u"n"_s + n + u".jpg"_s, u"s"_s + n, {}};
+            e.stored = e.location;
+            break;
+        default:
+            e = {u"/pics/m"_s + n + u".png"_s, u"m"_s + n + u".png"_s, {}, {}};
+            e.stored = e.location;
+        }
+        QString line = e.stored;
+        if (i % 5 != 4) {
+            line += u"{}"_s + e.summary + (i % 5 == 3 ? QString() : u"{}{}{}"_s);
+        }
+        file += line.toUtf8() + '\n';
+        expected.push_back(e);
+    }
+    write(QStringLiteral("categories/cat_Long.lst"), file);
+    M::lastPaperFile[1] = QStringLiteral("/PICS/SUB/N7.JPG");
+    M::lastPaperFile[2] = QStringLiteral("/pics/sub/n2.jpg");
+    M::forcedfiles[1] = QStringLiteral("/pics/sub/n2.jpg");
+    M::forcedfiles[2] = expected[10].stored;
+    M::lastPaperFile[3] = QStringLiteral("/pics/sub/n12.jpg"); // beyond the two monitors
+    M::displayCategory(QStringLiteral("Long"));
+
+    MainWindow* w = frmSkyloom();
+    fw::ListBox* rows = w->lstWallFiles();
+    ASSERT_EQ(rows->ListCount(), count);
+    EXPECT_EQ(rows->LastIndex(), count - 1);
+    EXPECT_EQ(w->grpWallpapers()->Text(), QStringLiteral("Long (3000) : "));
+    for (int r = 0; r < count; ++r) {
+        const Expected& e = expected[static_cast<size_t>(r)];
+        ASSERT_EQ(rows->Cell(r, 0), e.location) << r;
+        EXPECT_EQ(rows->Cell(r, 1), e.name) << r;
+        EXPECT_EQ(rows->Cell(r, 2), e.summary) << r;
+        EXPECT_EQ(rows->Cell(r, M::kStoredPictureColumn), e.stored) << r;
+        EXPECT_EQ(rows->CellBold(r, 1), r == 7 || r == 2) << r;
+        EXPECT_EQ(rows->CellItalic(r, 1), r == 10 || r == 2) << r;
+        EXPECT_FALSE(rows->CellBold(r, 0)) << r;
+    }
+    EXPECT_EQ(rows->SelCount(), 0);
+
+    // Shown again, the list holds the same rows once.
+    M::displayCategory(QStringLiteral("long"));
+    ASSERT_EQ(rows->ListCount(), count);
+    EXPECT_EQ(rows->Cell(count - 1, 0), expected.back().location);
+}
+
+TEST_F(CategoryStore, ADisplayBegunWhileALongListFillsIsTheOneShown) {
+    load("Big{}1{}0{}{}{}0{}\nSmall{}1{}0{}{}{}0{}\n");
+    QByteArray big;
+    for (int i = 0; i < 60000; ++i) {
+        big += "/pics/b" + QByteArray::number(i) + ".jpg{}{}\n";
+    }
+    write(QStringLiteral("categories/cat_Big.lst"), big);
+    write(QStringLiteral("categories/cat_Small.lst"), "/pics/s1.jpg{}{}\n/pics/s2.jpg{}{}\n");
+    // Runs when the long fill first lets events run, as a click on another category would.
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        M::displayCategory(QStringLiteral("Small"));
+        shown = true;
+    });
+    M::displayCategory(QStringLiteral("Big"));
+    ASSERT_TRUE(shown);
+
+    MainWindow* w = frmSkyloom();
+    fw::ListBox* rows = w->lstWallFiles();
+    ASSERT_EQ(rows->ListCount(), 2);
+    EXPECT_EQ(rows->Cell(0, 0), QStringLiteral("/pics/s1.jpg"));
+    EXPECT_EQ(rows->Cell(1, 0), QStringLiteral("/pics/s2.jpg"));
+    EXPECT_EQ(w->grpWallpapers()->Text(), QStringLiteral("Small (2) : "));
 }
 
 // --- Groupings --------------------------------------------------------------------------------
