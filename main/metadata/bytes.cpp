@@ -83,7 +83,7 @@ void Source::load(std::uint64_t start, std::uint64_t end) {
             runStart = before->first;
             run = std::move(before->second);
             runs_.erase(before);
-            want = std::min(size_, std::max(want, beforeEnd + kLoadStep));
+            want = std::min(size_, std::max(end, beforeEnd) + kLoadStep);
         }
     }
     std::uint64_t from = runStart + run.size();
@@ -262,6 +262,7 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
 std::string utf16ToUtf8(std::string_view data, bool little) {
     std::string out;
     const std::size_t units = data.size() / 2;
+    out.reserve(units);
     for (std::size_t i = 0; i < units; ++i) {
         const std::uint32_t unit = readNumber(data, i * 2, 2, little);
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {

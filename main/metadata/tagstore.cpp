@@ -142,10 +142,8 @@ const TagValues& TiffDataCoreClass::values(const std::string& tag) const {
 }
 
 std::string TiffDataCoreClass::StringValue(const std::string& tag) {
-    if (!hasKey(tag)) {
-        return {};
-    }
-    return StringValue(tag, values(tag));
+    const auto it = AllData.find(tag);
+    return it == AllData.end() ? std::string() : describeValues(tag, it->second);
 }
 
 std::string TiffDataCoreClass::StringValue(const std::string& tag, const TagValue& value) {
@@ -162,6 +160,10 @@ std::string TiffDataCoreClass::StringValue(const std::string& tag, const TagValu
     if (!hasKey(tag)) {
         return {};
     }
+    return describeValues(tag, values);
+}
+
+std::string TiffDataCoreClass::describeValues(const std::string& tag, const TagValues& values) {
     if (values.size() == 1) {
         return handleStringValue(tag, values.front());
     }

@@ -109,6 +109,10 @@ protected:
     // objects, stands behind them once CreateTagTypeCache has set it.
     std::optional<Dictionary<std::int32_t>> TagTypeCache;
     std::shared_ptr<const Dictionary<std::int32_t>> TagTypeTable;
+
+private:
+    // The display text of a present tag's values.
+    std::string describeValues(const std::string& tag, const TagValues& values);
 };
 
 } // namespace skyloom
