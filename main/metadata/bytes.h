@@ -22,6 +22,8 @@ public:
     static std::shared_ptr<Source> fromBytes(Bytes bytes);
     // nullptr when the file cannot be opened for reading.
     static std::shared_ptr<Source> fromFile(const std::string& path);
+    // nullptr as well when the path names a link or anything but a regular file.
+    static std::shared_ptr<Source> fromRegularFile(const std::string& path);
 
     std::uint64_t size() const { return size_; }
     // The bytes from start, at most n of them (fewer at the end of the data). Valid until the
