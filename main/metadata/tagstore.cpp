@@ -2,41 +2,10 @@
 
 #include "main/metadata/bytes.h"
 
-#include <array>
 #include <iterator>
 #include <stdexcept>
 
 namespace skyloom {
-
-namespace metadata {
-namespace {
-// Each byte with ASCII letters in upper case.
-constexpr auto kUpper = [] {
-    std::array<unsigned char, 256> table{};
-    for (int i = 0; i < 256; ++i) {
-        table[static_cast<std::size_t>(i)] =
-            static_cast<unsigned char>(i >= 'a' && i <= 'z' ? i - 32 : i);
-    }
-    return table;
-}();
-} // namespace
-
-bool KeyLess::operator()(std::string_view a, std::string_view b) const {
-    const std::size_t n = std::min(a.size(), b.size());
-    const auto* x = reinterpret_cast<const unsigned char*>(a.data());
-    const auto* y = reinterpret_cast<const unsigned char*>(b.data());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (x[i] != y[i]) {
-            const unsigned char p = kUpper[x[i]];
-            const unsigned char q = kUpper[y[i]];
-            if (p != q) {
-                return p < q;
-            }
-        }
-    }
-    return a.size() < b.size();
-}
-} // namespace metadata
 
 namespace {
 const TagValues kNoValues;
