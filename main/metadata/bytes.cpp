@@ -233,18 +233,6 @@ char upperChar(char c) {
 }
 } // namespace
 
-bool sameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upperChar(a[i]) != upperChar(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string upper(std::string_view text) {
     std::string out(text);
     for (char& c : out) {

@@ -95,8 +95,21 @@ void putU32(Bytes& out, std::uint32_t value);
 
 // Two upper-case hexadecimal digits per byte, no separators.
 std::string hexOf(std::string_view data);
-// Case-insensitive equality of ASCII texts.
-bool sameText(std::string_view a, std::string_view b);
+// Case-insensitive equality of ASCII texts (inline: tags are told apart by it in every value's
+// text).
+inline bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i];
+        const char y = b[i];
+        if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z')) {
+            return false;
+        }
+    }
+    return true;
+}
 std::string upper(std::string_view text);
 
 } // namespace skyloom::metadata
