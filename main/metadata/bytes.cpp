@@ -35,6 +35,22 @@ std::shared_ptr<Source> Source::fromFile(const std::string& path) {
     return source;
 }
 
+std::shared_ptr<Source> Source::fromRegularFile(const std::string& path) {
+    // Not blocking keeps a FIFO from holding the open up; it changes nothing for a file.
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (file < 0) {
+        return nullptr;
+    }
+    auto source = std::make_shared<Source>();
+    source->file_ = file;
+    struct stat info {};
+    if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        return nullptr;
+    }
+    source->size_ = static_cast<std::uint64_t>(info.st_size);
+    return source;
+}
+
 Source::~Source() {
     if (file_ >= 0) {
         ::close(file_);
@@ -83,7 +99,7 @@ void Source::load(std::uint64_t start, std::uint64_t end) {
             runStart = before->first;
             run = std::move(before->second);
             runs_.erase(before);
-            want = std::min(size_, std::max(want, beforeEnd + kLoadStep));
+            want = std::min(size_, std::max(end, beforeEnd) + kLoadStep);
         }
     }
     std::uint64_t from = runStart + run.size();
@@ -217,18 +233,6 @@ char upperChar(char c) {
 }
 } // namespace
 
-bool sameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upperChar(a[i]) != upperChar(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string upper(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
@@ -262,10 +266,21 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
 std::string utf16ToUtf8(std::string_view data, bool little) {
     std::string out;
     const std::size_t units = data.size() / 2;
+    out.reserve(units);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    auto unitAt = [&](std::size_t i) -> std::uint32_t {
+        const std::uint32_t first = bytes[2 * i];
+        const std::uint32_t second = bytes[2 * i + 1];
+        return little ? first | (second << 8) : (first << 8) | second;
+    };
     for (std::size_t i = 0; i < units; ++i) {
-        const std::uint32_t unit = readNumber(data, i * 2, 2, little);
+        const std::uint32_t unit = unitAt(i);
+        if (unit < 0x80) {
+            out.push_back(static_cast<char>(unit));
+            continue;
+        }
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
-            const std::uint32_t low = readNumber(data, (i + 1) * 2, 2, little);
+            const std::uint32_t low = unitAt(i + 1);
             if (low >= 0xDC00 && low <= 0xDFFF) {
                 appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                 ++i;

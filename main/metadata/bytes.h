@@ -22,6 +22,8 @@ public:
     static std::shared_ptr<Source> fromBytes(Bytes bytes);
     // nullptr when the file cannot be opened for reading.
     static std::shared_ptr<Source> fromFile(const std::string& path);
+    // nullptr as well when the path names a link or anything but a regular file.
+    static std::shared_ptr<Source> fromRegularFile(const std::string& path);
 
     std::uint64_t size() const { return size_; }
     // The bytes from start, at most n of them (fewer at the end of the data). Valid until the
@@ -93,8 +95,21 @@ void putU32(Bytes& out, std::uint32_t value);
 
 // Two upper-case hexadecimal digits per byte, no separators.
 std::string hexOf(std::string_view data);
-// Case-insensitive equality of ASCII texts.
-bool sameText(std::string_view a, std::string_view b);
+// Case-insensitive equality of ASCII texts (inline: tags are told apart by it in every value's
+// text).
+inline bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i];
+        const char y = b[i];
+        if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z')) {
+            return false;
+        }
+    }
+    return true;
+}
 std::string upper(std::string_view text);
 
 } // namespace skyloom::metadata

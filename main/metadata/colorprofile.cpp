@@ -33,7 +33,7 @@ constexpr Word kPlatforms[] = {
     {"SUNW", "Sun Microsystems, Inc."},
 };
 
-std::string wordFor(const std::string& signature, const Word* table, std::size_t count,
+std::string wordFor(std::string_view signature, const Word* table, std::size_t count,
                     const std::string& unchanged) {
     for (std::size_t i = 0; i < count; ++i) {
         if (metadata::sameText(signature, table[i].signature)) {
@@ -124,7 +124,7 @@ constexpr Word kTechnologies[] = {
 };
 
 // n bytes from start when they lie inside data, else the empty text.
-std::string within(const std::string& data, std::uint64_t start, std::uint64_t n) {
+std::string_view within(std::string_view data, std::uint64_t start, std::uint64_t n) {
     if (!metadata::fits(start, n, data.size())) {
         return {};
     }
@@ -154,15 +154,15 @@ std::string ColorProfileObject::handleStringValue(const std::string& tag, const 
     if (const auto* rational = std::get_if<RationalPtr>(&value); rational && *rational) {
         return (*rational)->StringValue();
     }
-    const std::string type = data.substr(0, 4);
+    const std::string_view type = std::string_view(data).substr(0, 4);
     if (sameText(type, "text")) {
         return data.size() <= 9 ? std::string() : data.substr(8, data.size() - 9);
     }
     if (sameText(type, "desc")) {
         // The count includes the terminating NUL; a count of 0 or one past the data gives "".
         const std::uint32_t count = metadata::readNumber(data, 8, 4, false);
-        const std::string text = count == 0 ? std::string() : within(data, 12, count - 1);
-        return metadata::isValidUtf8(text) ? text : metadata::latin1ToUtf8(text);
+        const std::string_view text = count == 0 ? std::string_view() : within(data, 12, count - 1);
+        return metadata::isValidUtf8(text) ? std::string(text) : metadata::latin1ToUtf8(text);
     }
     if (sameText(type, "mluc")) {
         // The first record's UTF-16 big-endian string.

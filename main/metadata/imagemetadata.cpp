@@ -66,26 +66,27 @@ void ImageMetaData::ReadFile(const std::filesystem::path& file, bool stopAfterTi
         finish();
         return;
     }
-    // One look at the path itself; only a link is resolved (a walk over every folder of the
-    // path costs more than the read of a small picture).
+    // A plain file is opened at once; a link or a path that will not open gets one look at the
+    // path itself, and only a link is resolved (a walk over every folder of the path costs more
+    // than the read of a small picture).
     std::error_code error;
-    const std::filesystem::file_status own = std::filesystem::symlink_status(file, error);
-    std::filesystem::path resolved;
-    if (std::filesystem::is_symlink(own)) {
-        resolved = std::filesystem::weakly_canonical(file, error);
-        if (error || !std::filesystem::exists(resolved, error)) {
+    std::filesystem::path resolved =
+        (file.is_absolute() ? file : std::filesystem::absolute(file, error)).lexically_normal();
+    std::shared_ptr<metadata::Source> source = metadata::Source::fromRegularFile(resolved.string());
+    if (!source) {
+        const std::filesystem::file_status own = std::filesystem::symlink_status(file, error);
+        if (std::filesystem::is_symlink(own)) {
+            resolved = std::filesystem::weakly_canonical(file, error);
+            if (error || !std::filesystem::exists(resolved, error)) {
+                return;
+            }
+        } else if (!std::filesystem::exists(own)) {
             return;
         }
-    } else if (!std::filesystem::exists(own)) {
-        return;
-    } else {
-        resolved =
-            (file.is_absolute() ? file : std::filesystem::absolute(file, error)).lexically_normal();
-    }
-    std::shared_ptr<metadata::Source> source;
-    if (std::filesystem::is_symlink(own) ? std::filesystem::is_regular_file(resolved, error)
-                                         : std::filesystem::is_regular_file(own)) {
-        source = metadata::Source::fromFile(resolved.string());
+        if (std::filesystem::is_symlink(own) ? std::filesystem::is_regular_file(resolved, error)
+                                             : std::filesystem::is_regular_file(own)) {
+            source = metadata::Source::fromFile(resolved.string());
+        }
     }
     if (!source) {
         ErrorOccured(kUnreadable, "Unable to read file.");

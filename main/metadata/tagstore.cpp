@@ -2,41 +2,10 @@
 
 #include "main/metadata/bytes.h"
 
-#include <array>
 #include <iterator>
 #include <stdexcept>
 
 namespace skyloom {
-
-namespace metadata {
-namespace {
-// Each byte with ASCII letters in upper case.
-constexpr auto kUpper = [] {
-    std::array<unsigned char, 256> table{};
-    for (int i = 0; i < 256; ++i) {
-        table[static_cast<std::size_t>(i)] =
-            static_cast<unsigned char>(i >= 'a' && i <= 'z' ? i - 32 : i);
-    }
-    return table;
-}();
-} // namespace
-
-bool KeyLess::operator()(std::string_view a, std::string_view b) const {
-    const std::size_t n = std::min(a.size(), b.size());
-    const auto* x = reinterpret_cast<const unsigned char*>(a.data());
-    const auto* y = reinterpret_cast<const unsigned char*>(b.data());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (x[i] != y[i]) {
-            const unsigned char p = kUpper[x[i]];
-            const unsigned char q = kUpper[y[i]];
-            if (p != q) {
-                return p < q;
-            }
-        }
-    }
-    return a.size() < b.size();
-}
-} // namespace metadata
 
 namespace {
 const TagValues kNoValues;
@@ -142,10 +111,8 @@ const TagValues& TiffDataCoreClass::values(const std::string& tag) const {
 }
 
 std::string TiffDataCoreClass::StringValue(const std::string& tag) {
-    if (!hasKey(tag)) {
-        return {};
-    }
-    return StringValue(tag, values(tag));
+    const auto it = AllData.find(tag);
+    return it == AllData.end() ? std::string() : describeValues(tag, it->second);
 }
 
 std::string TiffDataCoreClass::StringValue(const std::string& tag, const TagValue& value) {
@@ -162,6 +129,10 @@ std::string TiffDataCoreClass::StringValue(const std::string& tag, const TagValu
     if (!hasKey(tag)) {
         return {};
     }
+    return describeValues(tag, values);
+}
+
+std::string TiffDataCoreClass::describeValues(const std::string& tag, const TagValues& values) {
     if (values.size() == 1) {
         return handleStringValue(tag, values.front());
     }

@@ -20,7 +20,22 @@ namespace metadata {
 // Orders keys ignoring ASCII case; four-digit hexadecimal keys thus sort by tag number.
 struct KeyLess {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
+    // Inline, as every lookup of the store compares keys several times.
+    bool operator()(std::string_view a, std::string_view b) const {
+        const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto x = static_cast<unsigned char>(a[i]);
+            const auto y = static_cast<unsigned char>(b[i]);
+            if (x != y) {
+                const unsigned char p = x >= 'a' && x <= 'z' ? x - 32 : x;
+                const unsigned char q = y >= 'a' && y <= 'z' ? y - 32 : y;
+                if (p != q) {
+                    return p < q;
+                }
+            }
+        }
+        return a.size() < b.size();
+    }
 };
 } // namespace metadata
 
@@ -109,6 +124,10 @@ protected:
     // objects, stands behind them once CreateTagTypeCache has set it.
     std::optional<Dictionary<std::int32_t>> TagTypeCache;
     std::shared_ptr<const Dictionary<std::int32_t>> TagTypeTable;
+
+private:
+    // The display text of a present tag's values.
+    std::string describeValues(const std::string& tag, const TagValues& values);
 };
 
 } // namespace skyloom

@@ -4,6 +4,8 @@
 #include "main/metadata/tagtable.h"
 
 #include <initializer_list>
+#include <map>
+#include <string_view>
 
 namespace skyloom {
 
@@ -15,13 +17,17 @@ constexpr TiffTag kTiffTags[] = {
 #include "main/metadata/tiffnames.inc"
 };
 
+// The table by key, ignoring case; of keys that differ only in case the first one counts.
 const TiffTag* findTag(const std::string& key) {
-    for (const TiffTag& tag : kTiffTags) {
-        if (metadata::sameText(key, tag.key)) {
-            return &tag;
+    static const auto index = [] {
+        std::map<std::string_view, const TiffTag*, metadata::KeyLess> byKey;
+        for (const TiffTag& tag : kTiffTags) {
+            byKey.emplace(tag.key, &tag);
         }
-    }
-    return nullptr;
+        return byKey;
+    }();
+    const auto it = index.find(key);
+    return it == index.end() ? nullptr : it->second;
 }
 
 } // namespace

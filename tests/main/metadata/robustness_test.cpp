@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace skyloom;
@@ -360,6 +361,52 @@ TEST(Robustness, ErrorsForEmptyMissingAndBadTiffHeaders) {
     bad.ReadFileBytes("MM\x00\x2B\x00\x00\x00\x08", false, "bad.tif");
     EXPECT_EQ(events, 1);
     EXPECT_EQ(bad.ErrorMessage, "Unable to understand the data");
+}
+
+// A picture, a link to it, a FIFO and a file that cannot be read: the link reads its target, the
+// FIFO is turned down without waiting for a writer.
+TEST(Robustness, FilesLinksAndSpecialFilesOnDisk) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("skyloom-open-" + std::to_string(::getpid()));
+    struct Removal {
+        std::filesystem::path path;
+        ~Removal() { std::filesystem::remove_all(path); }
+    } removal{dir};
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path picture = dir / "picture.jpg";
+    {
+        const std::string bytes = jpeg(std::string());
+        std::ofstream out(picture, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::filesystem::create_symlink(picture, dir / "link.jpg");
+    ASSERT_EQ(::mkfifo((dir / "fifo.jpg").c_str(), 0600), 0);
+
+    for (const char* name : {"picture.jpg", "link.jpg", "./sub/../link.jpg"}) {
+        std::filesystem::create_directories(dir / "sub");
+        ImageMetaData m;
+        m.ReadFile(dir / name, false);
+        ASSERT_TRUE(m.ImageSummary) << name;
+        EXPECT_EQ(m.ImageSummary->FileFormat, "JPEG") << name;
+        EXPECT_EQ(m.ImageSummary->Width, 100) << name;
+        EXPECT_EQ(m.MyFile, picture) << name;
+    }
+
+    ImageMetaData fifo;
+    fifo.ReadFile(dir / "fifo.jpg", false);
+    EXPECT_EQ(fifo.ErrorID, ImageMetaData::kUnreadable);
+
+    ImageMetaData brokenLink;
+    std::filesystem::create_symlink(dir / "absent.jpg", dir / "broken.jpg");
+    brokenLink.ReadFile(dir / "broken.jpg", false);
+    EXPECT_FALSE(brokenLink.ImageSummary);
+
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(picture, std::filesystem::perms::none);
+        ImageMetaData locked;
+        locked.ReadFile(picture, false);
+        EXPECT_EQ(locked.ErrorID, ImageMetaData::kUnreadable);
+    }
 }
 
 TEST(Robustness, NonFiniteResolutionsAndHugeSizesStayInRange) {
