@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/placement.h"
 #include "platform/window.h"
+#include "tests/support/waits.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -421,10 +422,12 @@ TEST(WindowClosing, AWindowClosedDuringItsHandlersWaitOutlivesTheHandler) {
         top.quit();
     });
     top.exec();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fw::Thread::Sleep(200);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return alive.isNull();
+        },
+        2000));
 }
 
 // While a handler waits with the window's input blocked, clicks on that window are lost and
@@ -450,7 +453,10 @@ TEST(WindowClosing, ABlockedWaitTakesNoClicksOnItsWindowOnly) {
             clickWidget(blocked->widget());
             clickWidget(free->widget());
         });
-        fw::Thread::Sleep(100);
+        // The wait under test: short sleeps until the free window has had its click.
+        for (int k = 0; k < 200 && freePresses == 0; ++k) {
+            fw::Thread::Sleep(5);
+        }
         EXPECT_FALSE(busy.ended());
     }
     EXPECT_EQ(blockedPresses, 0);

@@ -505,7 +505,7 @@ TEST(SLProcSafety, APassWaitingOnTheNetworkCostsNoOtherChange) {
     remote.setProcessEnvironment(env);
     remote.start(kProgram, {});
     ASSERT_TRUE(remote.waitForStarted());
-    QThread::sleep(2);
+    ASSERT_TRUE(silent.waitForNewConnection(20000)) << "the pass did not ask for its picture";
 
     home.handOver(home.makePicture(QStringLiteral("near.jpg")));
     QProcess local;

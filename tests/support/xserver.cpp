@@ -1,5 +1,7 @@
 #include "tests/support/xserver.h"
 
+#include "tests/support/waits.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -299,12 +301,7 @@ std::unique_ptr<DesktopSession> DesktopSession::start(const QString& display, co
         }
         return count > 0 && XGetSelectionOwner(x, tray) != None;
     };
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
-    bool up = false;
-    while (!(up = ready()) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const bool up = waitFor(ready, kStartTimeoutMs, 50);
     XCloseDisplay(x);
     if (!up) {
         return fail(QStringLiteral("the window manager or the tray host did not come up"));

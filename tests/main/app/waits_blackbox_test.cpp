@@ -2,6 +2,7 @@
 // to a web service that holds its reply, a modal window or a pre-processing run waits, ended by
 // the window's close button, its close box, the status menu's Quit or Options, Quit from the
 // open menu. Every way ends with exit 0, no sanitizer report, and the stored files as they were.
+#include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 
 #include <QCryptographicHash>
@@ -250,30 +251,38 @@ TEST_F(DesktopFixture, OptionsQuitChosenFromTheOpenMenuEndsWithZeroAndSavesSetti
     skyloom.start(program, {});
     ASSERT_TRUE(skyloom.waitForStarted(10000));
     QString window;
-    for (int k = 0; k < 100 && window.isEmpty(); ++k) {
-        window = xdotool(x_->display(), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                         QStringLiteral("--name"), QStringLiteral("^Skyloom v")})
-                     .section(u'\n', 0, 0);
-        QThread::msleep(200);
-    }
-    ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
-    QThread::msleep(1500); // the start-up has run to its end
-    // "Options" is the menu bar's first title.
-    xdotool(x_->display(),
-            {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("25"),
-             QStringLiteral("10"), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            window =
+                xdotool(x_->display(), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--name"), QStringLiteral("^Skyloom v")})
+                    .section(u'\n', 0, 0);
+            return !window.isEmpty();
+        },
+        20000, 200))
+        << "the main window did not appear";
+    // "Options" is the menu bar's first title; until the start-up has run its course a click
+    // may open nothing, so it is clicked again until the menu shows.
     std::optional<QRect> menu;
-    for (int k = 0; k < 50 && !menu; ++k) {
-        QThread::msleep(100);
-        menu = popupMenu(x_->display());
-    }
-    ASSERT_TRUE(menu.has_value()) << "the Options menu did not open";
-    // Quit is its last item.
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            xdotool(x_->display(), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                                    QStringLiteral("25"), QStringLiteral("10"),
+                                    QStringLiteral("click"), QStringLiteral("1")});
+            return testsupport::waitFor(
+                [&] {
+                    menu = popupMenu(x_->display());
+                    return menu.has_value();
+                },
+                1000);
+        },
+        20000, 0))
+        << "the Options menu did not open";
+    // Quit is its last item: the pointer moves onto it before the button goes down.
     const QPoint quit(menu->left() + 30, menu->bottom() - 10);
     xdotool(x_->display(),
-            {QStringLiteral("mousemove"), QString::number(quit.x()), QString::number(quit.y())});
-    QThread::msleep(300);
-    xdotool(x_->display(), {QStringLiteral("click"), QStringLiteral("1")});
+            {QStringLiteral("mousemove"), QString::number(quit.x()), QString::number(quit.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
 
     const bool ended = skyloom.waitForFinished(30000);
     if (!ended) {
