@@ -59,6 +59,25 @@ void warn(const QString& text) {
     }
 }
 
+// The pictures of the insets: process/zivList.cfg's line when the file is there, else those given.
+QString insetPictureList(const fw::FolderItemPtr& folder, const QString& given) {
+    const fw::FolderItemPtr list = fw::childIgnoringCase(
+        fw::childIgnoringCase(folder, QStringLiteral("process")), QStringLiteral("zivList.cfg"));
+    if (!list || !list->Exists() || list->Directory()) {
+        return given;
+    }
+    const fw::TextInputStreamPtr stream = fw::TextInputStream::Open(list);
+    const QString line = stream->ReadLine();
+    stream->Close();
+    return line;
+}
+
+// An inset profile's file in the data folder; null when it is gone since the listing.
+fw::FolderItemPtr insetProfileFile(const fw::FolderItemPtr& folder, const QString& profile) {
+    const fw::FolderItemPtr file = fw::childIgnoringCase(folder, profile + kProfileEnding);
+    return file && file->Exists() ? file : nullptr;
+}
+
 } // namespace
 
 PipProfile parsePipProfile(const QStringList& lines) {
@@ -175,19 +194,11 @@ void drawMonitorInsets(int monitor, const InsetFitter& fit) {
     fw::Picture& target = *monitorPicture(monitor);
     const fw::FolderItemPtr folder = dataFolder();
 
-    const fw::FolderItemPtr list = fw::childIgnoringCase(
-        fw::childIgnoringCase(folder, QStringLiteral("process")), QStringLiteral("zivList.cfg"));
-    if (list && list->Exists() && !list->Directory()) {
-        const fw::TextInputStreamPtr stream = fw::TextInputStream::Open(list);
-        pips = stream->ReadLine();
-        stream->Close();
-    }
+    pips = insetPictureList(folder, pips);
 
     for (const PipAssignment& assignment : pairPipPictures(lstPips, pips)) {
-        const fw::FolderItemPtr file =
-            fw::childIgnoringCase(folder, assignment.profile + kProfileEnding);
-        // A profile gone since the listing is skipped.
-        if (!file || !file->Exists()) {
+        const fw::FolderItemPtr file = insetProfileFile(folder, assignment.profile);
+        if (!file) {
             continue;
         }
         PipProfile profile;
@@ -237,19 +248,10 @@ std::vector<Module1::InsetPicture> plannedInsetPictures(int monitorCount) {
         const QString names = Module1::lstPips;
         Module1::lstPips = listed;
         const fw::FolderItemPtr folder = dataFolder();
-        QString pictures = Module1::pips;
-        const fw::FolderItemPtr list =
-            fw::childIgnoringCase(fw::childIgnoringCase(folder, QStringLiteral("process")),
-                                  QStringLiteral("zivList.cfg"));
-        if (list && list->Exists() && !list->Directory()) {
-            const fw::TextInputStreamPtr stream = fw::TextInputStream::Open(list);
-            pictures = stream->ReadLine();
-            stream->Close();
-        }
+        const QString pictures = insetPictureList(folder, Module1::pips);
         for (const PipAssignment& assignment : pairPipPictures(names, pictures)) {
-            const fw::FolderItemPtr file =
-                fw::childIgnoringCase(folder, assignment.profile + kProfileEnding);
-            if (!file || !file->Exists()) {
+            const fw::FolderItemPtr file = insetProfileFile(folder, assignment.profile);
+            if (!file) {
                 continue;
             }
             PipProfile profile;
