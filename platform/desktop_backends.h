@@ -3,6 +3,7 @@
 // for every gsettings desktop, desktop_xfce.cpp, desktop_plasma.cpp, desktop_sway.cpp,
 // desktop_x11.cpp), and what they share.
 
+#include "platform/desktop_plasmabus.h"
 #include "platform/desktoppicture.h"
 #include "platform/screens.h"
 
@@ -73,8 +74,6 @@ setGnomeDesktops(const std::vector<DesktopPictureRequest>& requests,
 QString plasmaScript(const std::map<int, QString>& filesByScreen);
 // Sends a script to the shell; gives the error, empty when it ran.
 using PlasmaScriptRunner = std::function<QString(const QString& script)>;
-// org.kde.PlasmaShell.evaluateScript on the session bus, or on `busAddress` when given.
-QString evaluatePlasmaScript(const QString& script, const QString& busAddress = {});
 std::vector<DesktopPictureResult>
 setPlasmaDesktops(const std::vector<DesktopPictureRequest>& requests,
                   const std::vector<ScreenInfo>& monitors, const PlasmaScriptRunner& run);

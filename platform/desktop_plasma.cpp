@@ -2,8 +2,6 @@
 // goes to the shell's wallpaper configuration through its scripting call.
 #include "platform/desktop_backends.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QUrl>
 
 namespace fw {
@@ -46,30 +44,6 @@ QString plasmaScript(const std::map<int, QString>& filesByScreen) {
                           "\"General\"];\n"
                           "    d.writeConfig(\"Image\", files[d.screen]);\n"
                           "}\n");
-}
-
-QString evaluatePlasmaScript(const QString& script, const QString& busAddress) {
-    const QString name = QStringLiteral("skyloom-plasma");
-    QDBusConnection bus = busAddress.isEmpty() ? QDBusConnection::sessionBus()
-                                               : QDBusConnection::connectToBus(busAddress, name);
-    QString error;
-    if (!bus.isConnected()) {
-        error = QStringLiteral("no D-Bus session to reach the Plasma shell");
-    } else {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.kde.plasmashell"), QStringLiteral("/PlasmaShell"),
-            QStringLiteral("org.kde.PlasmaShell"), QStringLiteral("evaluateScript"));
-        call << script;
-        const QDBusMessage reply = bus.call(call, QDBus::Block, 15000);
-        if (reply.type() != QDBusMessage::ReplyMessage) {
-            error = QStringLiteral("Plasma shell script failed: %1 %2")
-                        .arg(reply.errorName(), reply.errorMessage());
-        }
-    }
-    if (!busAddress.isEmpty()) {
-        QDBusConnection::disconnectFromBus(name);
-    }
-    return error;
 }
 
 std::vector<DesktopPictureResult>

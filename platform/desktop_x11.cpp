@@ -81,18 +81,22 @@ std::optional<PixelFormat> rootFormat(Display* dpy, int screen) {
     return f;
 }
 
+// Whether the server's pixels are the picture's own words: the common 24-bit visual in 32-bit
+// pixels.
+bool pictureWords(const QImage& image, const PixelFormat& f) {
+    return f.bitsPerPixel == 32 && f.red.shift == 16 && f.red.bits == 8 && f.green.shift == 8 &&
+           f.green.bits == 8 && f.blue.shift == 0 && f.blue.bits == 8 &&
+           (image.format() == QImage::Format_RGB32 ||
+            image.format() == QImage::Format_ARGB32_Premultiplied);
+}
+
 // Writes image's rows in the server's format for depth 15/16 (16 bits) and 24/32 (24 or 32
 // bits), in this machine's byte order, at `at` of a buffer of bytesPerLine a row.
 void encodeInto(char* data, int bytesPerLine, QPoint at, const QImage& image,
                 const PixelFormat& f) {
     const int bytes = f.bitsPerPixel / 8;
     const int width = image.width();
-    // The common 24-bit visual in 32-bit pixels is the picture's own word layout.
-    const bool sameWords = bytes == 4 && f.red.shift == 16 && f.red.bits == 8 &&
-                           f.green.shift == 8 && f.green.bits == 8 && f.blue.shift == 0 &&
-                           f.blue.bits == 8 &&
-                           (image.format() == QImage::Format_RGB32 ||
-                            image.format() == QImage::Format_ARGB32_Premultiplied);
+    const bool sameWords = pictureWords(image, f);
     for (int y = 0; y < image.height(); ++y) {
         char* row = data + static_cast<size_t>(at.y() + y) * bytesPerLine +
                     static_cast<size_t>(at.x()) * bytes;
@@ -277,28 +281,42 @@ void uploadRoot(PreparedX11Root& p, const std::vector<DesktopPictureRequest>& re
     }
     const int width = rootSize.width();
     const int height = rootSize.height();
-    const int bytesPerLine = ((width * format->bitsPerPixel + 31) / 32) * 4;
-    // Every pixel is written below; only the padding at the ends of rows is cleared.
-    const size_t bufferBytes = static_cast<size_t>(bytesPerLine) * height;
-    const std::unique_ptr<char[]> data(new (std::nothrow) char[bufferBytes]);
-    if (!data) {
-        p.failure = QStringLiteral("not enough memory for the desktop picture");
-        return;
-    }
-    const int used = width * (format->bitsPerPixel / 8);
-    for (int y = 0; used < bytesPerLine && y < height; ++y) {
-        std::memset(data.get() + static_cast<size_t>(y) * bytesPerLine + used, 0,
-                    static_cast<size_t>(bytesPerLine - used));
-    }
-    if (tiled) {
-        for (const DesktopTile& tile : tiles) {
-            encodeInto(data.get(), bytesPerLine, tile.geometry.topLeft(), tile.image, *format);
-        }
+    // One picture over the whole root in the server's own words goes as it lies: a depth of
+    // 24 leaves the byte above the colours unused, so the picture's alpha there is no matter.
+    const bool asItLies = tiled && tiles.size() == 1 && format->depth == 24 &&
+                          tiles.front().geometry == QRect(QPoint(0, 0), rootSize) &&
+                          pictureWords(tiles.front().image, *format);
+    int bytesPerLine = ((width * format->bitsPerPixel + 31) / 32) * 4;
+    std::unique_ptr<char[]> data;
+    char* pixels = nullptr;
+    if (asItLies) {
+        // Xlib only reads the rows.
+        pixels = const_cast<char*>(reinterpret_cast<const char*>(tiles.front().image.constBits()));
+        bytesPerLine = static_cast<int>(tiles.front().image.bytesPerLine());
     } else {
-        encodeInto(data.get(), bytesPerLine, QPoint(0, 0), composed, *format);
+        // Every pixel is written below; only the padding at the ends of rows is cleared.
+        const size_t bufferBytes = static_cast<size_t>(bytesPerLine) * height;
+        data.reset(new (std::nothrow) char[bufferBytes]);
+        if (!data) {
+            p.failure = QStringLiteral("not enough memory for the desktop picture");
+            return;
+        }
+        pixels = data.get();
+        const int used = width * (format->bitsPerPixel / 8);
+        for (int y = 0; used < bytesPerLine && y < height; ++y) {
+            std::memset(pixels + static_cast<size_t>(y) * bytesPerLine + used, 0,
+                        static_cast<size_t>(bytesPerLine - used));
+        }
+        if (tiled) {
+            for (const DesktopTile& tile : tiles) {
+                encodeInto(pixels, bytesPerLine, tile.geometry.topLeft(), tile.image, *format);
+            }
+        } else {
+            encodeInto(pixels, bytesPerLine, QPoint(0, 0), composed, *format);
+        }
     }
     XImage* xi = XCreateImage(dpy, DefaultVisual(dpy, screen), static_cast<unsigned>(format->depth),
-                              ZPixmap, 0, data.get(), static_cast<unsigned>(width),
+                              ZPixmap, 0, pixels, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), 32, bytesPerLine);
     if (!xi) {
         p.failure = QStringLiteral("the desktop picture cannot be handed to the X server");
@@ -315,7 +333,7 @@ void uploadRoot(PreparedX11Root& p, const std::vector<DesktopPictureRequest>& re
     XPutImage(dpy, pixmap, gc, xi, 0, 0, 0, 0, static_cast<unsigned>(width),
               static_cast<unsigned>(height));
     XFreeGC(dpy, gc);
-    xi->data = nullptr; // owned by `data`
+    xi->data = nullptr; // not Xlib's to free
     XDestroyImage(xi);
     if (trap.failed()) {
         XFreePixmap(dpy, pixmap);
@@ -346,7 +364,16 @@ std::vector<DesktopPictureResult> showRoot(PreparedX11Root& p,
     setPixmapProperty(dpy, root, "_XROOTPMAP_ID", p.pixmap);
     setPixmapProperty(dpy, root, "ESETROOT_PMAP_ID", p.pixmap);
     XSetWindowBackgroundPixmap(dpy, root, p.pixmap);
-    XClearWindow(dpy, root);
+    // The root shows its new background at once. A copy of the pixmap paints what clearing
+    // the window to its background would (the background lies at the root's origin, and both
+    // leave the windows on it alone), and servers that draw in memory copy faster than they
+    // tile.
+    XGCValues values;
+    values.graphics_exposures = False;
+    GC gc = XCreateGC(dpy, p.pixmap, GCGraphicsExposures, &values);
+    XCopyArea(dpy, p.pixmap, root, gc, 0, 0, static_cast<unsigned>(p.layout.rootSize.width()),
+              static_cast<unsigned>(p.layout.rootSize.height()), 0, 0);
+    XFreeGC(dpy, gc);
     // The previous picture was kept alive by its setter's retained resources; as the
     // setroot tools agree, whoever replaces it frees them, but only when both atoms
     // still name it (otherwise another program owns the background now).

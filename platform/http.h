@@ -5,16 +5,11 @@
 // the user interface keeps running either way. Redirects are followed, at most 5, never
 // from https to http. Each request has its own connection state; two requests share none.
 
+#include "platform/httpresult.h"
+
 #include <QString>
 
 namespace fw {
-
-struct HttpResult {
-    int status = 0;  // HTTP status code of the final answer; 0 when none arrived
-    bool ok = false; // a complete 2xx answer (and, for a file, the file in place)
-    QString text;    // page requests: the body of a complete answer of any status, UTF-8
-    QString error;   // why it failed; empty when ok
-};
 
 // The time-out is for silence: the request fails when nothing arrives for that many seconds,
 // and the wait starts again whenever the connection moves on or more of the answer arrives. A

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <sys/mman.h>
 
 namespace fw {
@@ -13,10 +14,21 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 // From this size a picture lies on huge pages where the system lends them.
-constexpr std::size_t kHugePictureBytes = 8 * kHugePage;
+constexpr std::size_t kHugePictureBytes = kHugePage;
 
 void freeBuffer(void* buffer) {
     std::free(buffer);
+}
+
+struct Mapping {
+    void* address;
+    std::size_t bytes;
+};
+
+void unmapBuffer(void* info) {
+    auto* mapping = static_cast<Mapping*>(info);
+    munmap(mapping->address, mapping->bytes);
+    delete mapping;
 }
 
 // A picture image over buffer, which it frees; null (and the buffer freed) when it cannot be.
@@ -54,20 +66,33 @@ QImage newZeroedPictureImage(int width, int height) {
         return {};
     }
     const std::size_t bytes = pictureBytes(width, height);
-    // calloc maps a large block straight from the system, already zero, without writing it.
-    void* buffer = std::calloc(bytes, 1);
-    if (!buffer) {
+    if (bytes < kHugePictureBytes) {
+        void* buffer = std::calloc(bytes, 1);
+        return buffer ? imageOwning(buffer, width, height) : QImage();
+    }
+    // Pages straight from the system are zero without being written, and those never written
+    // cost nothing; the heap could hand back a used block that calloc would have to clear.
+    void* buffer = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (buffer == MAP_FAILED) {
         return {};
     }
-    if (bytes >= kHugePictureBytes) {
-        const auto start =
-            (reinterpret_cast<std::uintptr_t>(buffer) + kHugePage - 1) & ~(kHugePage - 1);
-        const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + bytes) & ~(kHugePage - 1);
-        if (end > start) {
-            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-        }
+    const auto start =
+        (reinterpret_cast<std::uintptr_t>(buffer) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + bytes) & ~(kHugePage - 1);
+    if (end > start) {
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
     }
-    return imageOwning(buffer, width, height);
+    auto* mapping = new (std::nothrow) Mapping{buffer, bytes};
+    if (!mapping) {
+        munmap(buffer, bytes);
+        return {};
+    }
+    QImage image(static_cast<uchar*>(buffer), width, height, qsizetype(width) * 4, Picture::kFormat,
+                 unmapBuffer, mapping);
+    if (image.isNull()) {
+        unmapBuffer(mapping);
+    }
+    return image;
 }
 
 bool isOpaque(const QImage& image) {

@@ -7,8 +7,14 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 int main(int argc, char** argv) {
+    // A pass makes and frees a few pictures of some megabytes each. Kept in the heap, a freed
+    // one is used again without the system mapping and clearing its pages anew; the largest
+    // still come from the system and go back to it at once.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     // Without a display, or with one that is gone, the program runs headless: messages then go
     // to standard error.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&

@@ -55,9 +55,10 @@ TEST(Install, OneProgramFolderALinkADesktopEntryAndAnIcon) {
                                             QStringLiteral("--prefix"), prefix.path()});
     ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
     const QString programs = prefix.filePath(QStringLiteral("lib/skyloom"));
-    for (const char* name : {"Skyloom6", "SLProc", "PaintFilters.so", "DistortFilters.so",
-                             "version.cfg", "settings.cfg", "effects/Monitor 1.cfg",
-                             "effects/Monitor Multi.cfg", "help/skyloom.htm"}) {
+    for (const char* name :
+         {"Skyloom6", "SLProc", "PaintFilters.so", "DistortFilters.so", "SkyloomHttp.so",
+          "SkyloomBus.so", "version.cfg", "settings.cfg", "effects/Monitor 1.cfg",
+          "effects/Monitor Multi.cfg", "help/skyloom.htm"}) {
         EXPECT_TRUE(QFileInfo(programs + u'/' + QLatin1String(name)).isFile()) << name;
     }
     const QFileInfo link(prefix.filePath(QStringLiteral("bin/skyloom")));

@@ -3,16 +3,13 @@
 // arguments.
 #include "platform/desktop_backends.h"
 #include "platform/desktoppicture.h"
+#include "tests/support/privatebus.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,38 +155,6 @@ TEST(DesktopBackends, PlasmaScriptWordForWord) {
                   body);
 }
 
-// A private session bus for the test's life.
-class PrivateBus {
-public:
-    PrivateBus() {
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address=1")});
-        if (daemon_.waitForStarted(5000) && daemon_.waitForReadyRead(5000)) {
-            address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        }
-    }
-    ~PrivateBus() {
-        daemon_.kill();
-        daemon_.waitForFinished(5000);
-    }
-    const QString& address() const { return address_; }
-
-private:
-    QProcess daemon_;
-    QString address_;
-};
-
-bool serviceAppears(const QString& address, const QString& service) {
-    QDBusConnection probe = QDBusConnection::connectToBus(address, QStringLiteral("probe"));
-    bool found = false;
-    for (QDeadlineTimer deadline(10000); !found && !deadline.hasExpired(); QThread::msleep(20)) {
-        found = probe.isConnected() && probe.interface()->isServiceRegistered(service).value();
-    }
-    QDBusConnection::disconnectFromBus(QStringLiteral("probe"));
-    return found;
-}
-
 TEST(DesktopBackends, PlasmaReceivesOneScriptOverDBus) {
     if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
         GTEST_SKIP() << "dbus-daemon is not installed";
@@ -198,7 +163,7 @@ TEST(DesktopBackends, PlasmaReceivesOneScriptOverDBus) {
     const QString a = picture(dir, QStringLiteral("a.jpg"));
     const QString b = picture(dir, QStringLiteral("b.jpg"));
     const QString record = dir.filePath(QStringLiteral("scripts.txt"));
-    PrivateBus bus;
+    testsupport::PrivateBus bus;
     ASSERT_FALSE(bus.address().isEmpty());
     const fw::PlasmaScriptRunner viaBus = [&bus](const QString& script) {
         return fw::evaluatePlasmaScript(script, bus.address());
@@ -211,7 +176,7 @@ TEST(DesktopBackends, PlasmaReceivesOneScriptOverDBus) {
 
     QProcess shell;
     shell.start(QStringLiteral(PLASMASHELL_STANDIN), {bus.address(), record});
-    ASSERT_TRUE(serviceAppears(bus.address(), QStringLiteral("org.kde.plasmashell")));
+    ASSERT_TRUE(testsupport::serviceAppears(bus.address(), QStringLiteral("org.kde.plasmashell")));
     results = fw::setPlasmaDesktops({{2, b}, {1, a}, {3, a}}, kTwo, viaBus);
     EXPECT_TRUE(results[0].done) << results[0].error.toStdString();
     EXPECT_TRUE(results[1].done);

@@ -250,6 +250,42 @@ TEST(DesktopX11, AHeldPictureIsShownInsteadOfReadingTheFile) {
     }
 }
 
+// Setting the picture repaints the root around the windows on it and leaves them as they are;
+// where a window goes away later, the root shows the new picture there too.
+TEST(DesktopX11, TheRootIsRepaintedAroundItsWindows) {
+    if (!testsupport::xvfbInstalled()) {
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    }
+    QString error;
+    const auto x = testsupport::XServer::startXvfb(
+        &error, {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")});
+    ASSERT_NE(x, nullptr) << error.toStdString();
+    Display* dpy = XOpenDisplay(x->display().toLocal8Bit().constData());
+    ASSERT_NE(dpy, nullptr);
+    const int screen = DefaultScreen(dpy);
+    const Window window = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 100, 100, 200, 150, 0,
+                                              BlackPixel(dpy, screen), WhitePixel(dpy, screen));
+    XMapWindow(dpy, window);
+    XSync(dpy, False);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = writePicture(dir, QStringLiteral("red.png"), filled({640, 480}, Qt::red));
+    const ToolRun set =
+        run(QStringLiteral(DESKTOP_SET_HELPER), {QStringLiteral("1"), file}, x->display());
+    ASSERT_EQ(set.exitCode, 0) << set.output.toStdString();
+    QImage shown = rootScreen(x->display());
+    ASSERT_EQ(shown.size(), QSize(640, 480));
+    EXPECT_EQ(shown.pixelColor(150, 150), QColor(Qt::white));
+    for (const QPoint p : {QPoint(0, 0), QPoint(99, 150), QPoint(300, 250), QPoint(639, 479)}) {
+        EXPECT_EQ(shown.pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();
+    }
+    XUnmapWindow(dpy, window);
+    XSync(dpy, False);
+    shown = rootScreen(x->display());
+    EXPECT_EQ(shown.pixelColor(150, 150), QColor(Qt::red));
+    XCloseDisplay(dpy);
+}
+
 // Pictures that tile the root exactly, each at its monitor's size, are written in place
 // rather than composed first: every pixel lands at its monitor as it is.
 TEST(DesktopX11, PicturesThatTileTheRootArePlacedPixelForPixel) {

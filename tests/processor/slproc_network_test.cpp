@@ -1,12 +1,15 @@
-// The built SLProc against a peer that answers a remote picture with a body without end: the
-// download stops at the picture limit, the pass reports the picture it cannot open as for any
-// failed download, and the process's memory stays small.
+// The built SLProc and its peers: a server that answers a remote picture with a body without
+// end, and the Plasma shell on a private session bus. SLProc loads the calls to each from their
+// modules when it first needs them.
 #include "processor/formats/remotepicture.h"
 #include "tests/processor/slproc_home.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/measuredrun.h"
+#include "tests/support/privatebus.h"
 
 #include <QDir>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,44 @@ TEST(SLProcNetwork, AnEndlessPictureFailsAtTheLimitWithLittleMemory) {
     EXPECT_EQ(QDir(home.data()).entryList({"flickr*"}, QDir::Files | QDir::Hidden), QStringList());
     // Streamed to disk: the body never sits in memory, which stays a small part of the limit.
     EXPECT_LT(run.peakKiB * 1024, formats::kMaxRemotePictureBytes / 4) << run.peakKiB << " KiB";
+}
+
+// A Plasma session: the desktop file goes to the shell in one script over the session bus.
+TEST(SLProcNetwork, APlasmaDesktopIsSetThroughTheShellsBus) {
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    }
+    const auto display = startDisplay();
+    if (!display) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    testsupport::PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    Home home;
+    const QString record = home.file("scripts.txt");
+    QProcess shell;
+    shell.start(QStringLiteral(PLASMASHELL_STANDIN), {bus.address(), record});
+    ASSERT_TRUE(testsupport::serviceAppears(bus.address(), QStringLiteral("org.kde.plasmashell")));
+    home.handOver(home.makePicture("a.jpg"));
+
+    QProcessEnvironment env = home.environment(display->display());
+    env.insert("XDG_CURRENT_DESKTOP", "KDE");
+    env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    QProcess pass;
+    pass.setProcessEnvironment(env);
+    pass.start(kProgram, {});
+    ASSERT_TRUE(pass.waitForFinished(120000));
+    EXPECT_EQ(pass.exitCode(), 0) << pass.readAllStandardError().toStdString();
+    shell.kill();
+    shell.waitForFinished(5000);
+
+    const QStringList files = home.desktopFiles();
+    ASSERT_EQ(files.size(), 1);
+    const QString script = QString::fromUtf8(home.read("scripts.txt"));
+    EXPECT_TRUE(script.startsWith(
+        "var files = {0: \"" +
+        QUrl::fromLocalFile(home.file(files.front())).toString(QUrl::FullyEncoded) + "\"};"))
+        << script.toStdString();
 }
 
 } // namespace
