@@ -196,6 +196,14 @@ PicturePtr Picture::fromImage(QImage image) {
     }
 }
 
+PicturePtr Picture::fromOpaqueImage(QImage image) {
+    PicturePtr picture = fromImage(std::move(image));
+    if (picture) {
+        picture->rememberOpaque();
+    }
+    return picture;
+}
+
 Graphics& Picture::graphics() {
     if (!graphics_) {
         graphics_ = std::make_unique<Graphics>(&image_);

@@ -43,6 +43,8 @@ public:
     // nullptr instead of an exception, for callers that test for nil.
     static PicturePtr create(int width, int height, int depth = 32);
     static PicturePtr fromImage(QImage image);
+    // An image its maker knows to be opaque (a decoded JPEG): opaque() then needs no look.
+    static PicturePtr fromOpaqueImage(QImage image);
 
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
