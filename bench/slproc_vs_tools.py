@@ -16,7 +16,8 @@ time, peak resident memory, the machine's load): JPEGs of 2, 12 and 24 megapixel
 `djpeg -scale n/8 | cjpeg` at the least scale that covers the monitor; a pass with two
 picture-in-picture insets against the same pass without them; 24-megapixel PNG and TIFF
 pictures against vipsthumbnail. A missing tool is skipped with a line saying so. SLPROC_BEFORE names an earlier build of
-SLProc to time in the same run, in turns of its own after this one's.
+SLProc to time in the same run: in turns of its own after this one's for the first rows, in the
+same turns for the sizes and formats.
     [SLPROC_BEFORE=path] bench/slproc_vs_tools.py [build folder]
 """
 
@@ -205,8 +206,9 @@ def write_inset(home, name, picture, box):
     return picture
 
 
-def sizes_and_formats(convert, work, display, big):
-    """The rows of the decode work: each size and format against its floor, in one run."""
+def sizes_and_formats(convert, work, display, big, before=None):
+    """The rows of the decode work: each size and format against its floor, in one run; with
+    an earlier build, its ratio to the same floor in the same turns."""
     print("\nSizes and formats, one 1920 x 1080 monitor, %d turns (load %.1f %.1f %.1f):"
           % ((RUNS,) + os.getloadavg()))
     djpeg = tool("djpeg") and tool("cjpeg")
@@ -215,12 +217,23 @@ def sizes_and_formats(convert, work, display, big):
     print("  %-30s %9s %9s %9s %8s %7s %7s  %s" %
           ("", "min ms", "median", "floor min", "median", "ratio", "CPU", "goal"))
 
-    def row(label, mine, floor, goal, cpu_goal=None):
+    def row(label, mine, floor, goal, cpu_goal=None, earlier=None):
         ratio = mine["min"] / floor["min"]
         cpu = mine["cpu"] / floor["cpu"] if floor["cpu"] > 0 else float("nan")
         print("  %-30s %9.0f %9.0f %9.0f %8.0f %7.2f %7.2f  <= %.1f%s, %.0f MB peak" %
               (label, mine["min"], mine["median"], floor["min"], floor["median"], ratio, cpu,
                goal, (", CPU <= %.1f" % cpu_goal) if cpu_goal else "", mine["peak"]))
+        if earlier:
+            print("  %-30s %9.0f %9.0f %19s %7.2f %7.2f  %.0f MB peak" %
+                  ("  earlier build", earlier["min"], earlier["median"], "",
+                   earlier["min"] / floor["min"],
+                   earlier["cpu"] / floor["cpu"] if floor["cpu"] > 0 else float("nan"),
+                   earlier["peak"]))
+
+    def timed(runs, home_env):
+        """The runs, with the earlier build's pass in the same turns when there is one."""
+        results = measured_interleaved(runs + ([([before], home_env)] if before else []))
+        return results[:len(runs)], (results[len(runs)] if before else None)
 
     # JPEGs of three sizes against djpeg | cjpeg at the scale that covers the monitor.
     if djpeg:
@@ -233,10 +246,11 @@ def sizes_and_formats(convert, work, display, big):
             width, height = (int(v) for v in (size or "6000x4000").split("x"))
             n = floor_scale(width, height)
             home = Home(work, [path])
-            mine, floor = measured_interleaved([
+            (mine, floor), earlier = timed([
                 ([SLPROC], home.env(display)),
-                ("djpeg -scale %d/8 '%s' | cjpeg -quality 60 > '%s'" % (n, path, out), None, True)])
-            row(label + " (floor %d/8)" % n, mine, floor, goal, 1.2)
+                ("djpeg -scale %d/8 '%s' | cjpeg -quality 60 > '%s'" % (n, path, out), None, True)],
+                Home(work, [path]).env(display))
+            row(label + " (floor %d/8)" % n, mine, floor, goal, 1.2, earlier)
     else:
         print("  djpeg/cjpeg not installed (libjpeg-turbo-progs): JPEG rows skipped")
 
@@ -264,10 +278,11 @@ def sizes_and_formats(convert, work, display, big):
             path = os.path.join(work, name)
             subprocess.run([convert, big, "-depth", "8"] + options + [path], check=True)
             home = Home(work, [path])
-            mine, theirs = measured_interleaved([
+            (mine, theirs), earlier = timed([
                 ([SLPROC], home.env(display)),
-                ([vips, path, "--size", "1920x1080", "-o", out + "[Q=60]"],)])
-            row(label + " / vipsthumbnail", mine, theirs, 1.2)
+                ([vips, path, "--size", "1920x1080", "-o", out + "[Q=60]"],)],
+                Home(work, [path]).env(display))
+            row(label + " / vipsthumbnail", mine, theirs, 1.2, None, earlier)
             print("  %-30s %9.1f MB (goal <= 150), vipsthumbnail %.1f MB" %
                   ("  peak resident", mine["peak"], theirs["peak"]))
     else:
@@ -353,7 +368,7 @@ def main():
             if "vipsthumbnail" in by_name:
                 print("  %-37s %7.2f" % (label + " / vipsthumbnail", ms / by_name["vipsthumbnail"]))
 
-        sizes_and_formats(convert, work, display, big)
+        sizes_and_formats(convert, work, display, big, before)
 
         # Three heads side by side, a picture each.
         if tool("Xephyr"):

@@ -189,7 +189,8 @@ PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind 
             if (orientation != 1) {
                 direct->image = orientedImage(direct->image, orientation);
             }
-            return Picture::fromImage(std::move(direct->image));
+            return direct->opaque ? Picture::fromOpaqueImage(std::move(direct->image))
+                                  : Picture::fromImage(std::move(direct->image));
         }
     }
     QBuffer buffer(&data);

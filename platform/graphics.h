@@ -59,7 +59,9 @@ public:
     void DrawPicture(const Picture& source, int x, int y);
     // Scaled into (x, y, w, h) from the source rectangle (sx, sy, sw, sh), clipped; smooth
     // when scaled. Nothing when a width or height is <= 0. The source's mask, when it has
-    // one, decides what is drawn: white transparent, black opaque, greys in between.
+    // one, decides what is drawn: white transparent, black opaque, greys in between. An opaque
+    // source without a mask drawn whole over a rectangle that holds the target leaves none of
+    // the target's pixels as they were.
     void DrawPicture(const Picture& source, int x, int y, int w, int h, int sx, int sy, int sw,
                      int sh);
 

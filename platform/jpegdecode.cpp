@@ -282,6 +282,7 @@ std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBy
         out.image = QImage();
     }
     out.warned = warned || warnedAhead;
+    out.opaque = !banded && !out.image.isNull();
     return out;
 }
 

@@ -12,6 +12,7 @@ namespace fw::jpeg {
 struct Decoded {
     QImage image;        // null when the data could not be decoded
     bool warned = false; // the codec reported damage (a cut-off or corrupt stream)
+    bool opaque = false; // every row was made, each pixel with full alpha
 };
 
 // Decodes data into Picture::kFormat: at jpegScaledDecodeSize(size, target) when target is

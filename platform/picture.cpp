@@ -196,6 +196,21 @@ PicturePtr Picture::fromImage(QImage image) {
     }
 }
 
+PicturePtr Picture::uncleared(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    return fromImage(newPictureImage(width, height));
+}
+
+PicturePtr Picture::fromOpaqueImage(QImage image) {
+    PicturePtr picture = fromImage(std::move(image));
+    if (picture) {
+        picture->rememberOpaque();
+    }
+    return picture;
+}
+
 Graphics& Picture::graphics() {
     if (!graphics_) {
         graphics_ = std::make_unique<Graphics>(&image_);

@@ -43,6 +43,12 @@ public:
     // nullptr instead of an exception, for callers that test for nil.
     static PicturePtr create(int width, int height, int depth = 32);
     static PicturePtr fromImage(QImage image);
+    // A picture whose pixels are left as the memory held them, for a caller that draws an opaque
+    // picture over every one of them at once (see Graphics::DrawPicture). nullptr when it
+    // cannot be made.
+    static PicturePtr uncleared(int width, int height);
+    // An image its maker knows to be opaque (a decoded JPEG): opaque() then needs no look.
+    static PicturePtr fromOpaqueImage(QImage image);
 
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }

@@ -131,7 +131,15 @@ void drawCovering(fw::PicturePtr& picture, int canvasWidth, int canvasHeight, QP
             return;
         }
     }
-    auto result = newPicture(canvasWidth, canvasHeight);
+    // An opaque picture drawn over all of the canvas leaves nothing of its white to clear.
+    const bool coversCanvas =
+        !picture->Mask() && picture->opaque() &&
+        QRect(at, QSize(width, height)).contains(QRect(0, 0, canvasWidth, canvasHeight));
+    fw::PicturePtr result =
+        coversCanvas ? fw::Picture::uncleared(canvasWidth, canvasHeight) : nullptr;
+    if (!result) {
+        result = newPicture(canvasWidth, canvasHeight);
+    }
     drawWhole(*result, *picture, at.x(), at.y(), width, height);
     picture = std::move(result);
 }

@@ -534,6 +534,9 @@ TEST_F(Codecs, BandDecodeMakesOnlyItsRowsExactly) {
         const auto band = fw::openPicture(path, options);
         ASSERT_TRUE(whole && band) << c.file << c.eighths;
         ASSERT_EQ(band->image().size(), whole->image().size()) << c.file << c.eighths;
+        // Only a whole decode is opaque: the rows outside a band are transparent.
+        EXPECT_TRUE(whole->opaque()) << c.file << c.eighths;
+        EXPECT_FALSE(band->opaque()) << c.file << c.eighths;
         const QImage& w = whole->image();
         const QImage& b = band->image();
         for (int y = 0; y < b.height(); ++y) {

@@ -140,6 +140,37 @@ TEST(Graphics, DrawPictureScalesOnlyTheSourceRectangle) {
     }
 }
 
+// Drawn whole over a rectangle that holds the target, an opaque picture leaves nothing of what
+// the target held, enlarged, shrunk or at its size: a target that is drawn over so need not be
+// cleared first.
+TEST(Graphics, AnOpaquePictureOverTheWholeTargetLeavesNothingOfIt) {
+    auto src = fw::Picture::create(90, 60);
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 90; ++x) {
+            src->setPixel(x, y, QColor((x * 37 + y * 11) % 256, (x * 5 + y * 23) % 256, 90));
+        }
+    }
+    ASSERT_TRUE(src->opaque());
+    struct Case {
+        int width, height; // the target
+        Box dest;
+    };
+    for (const Case c : {Case{96, 54, {0, -5, 96, 64}}, Case{96, 54, {-3, -7, 101, 68}},
+                         Case{55, 40, {-2, -3, 60, 48}}, Case{90, 60, {0, 0, 90, 60}},
+                         Case{80, 50, {-4, -6, 90, 60}}, Case{13, 11, {0, 0, 13, 11}},
+                         Case{40, 40, {-25, 0, 90, 40}}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " from " << c.dest.x << ","
+                                        << c.dest.y << " " << c.dest.w << "x" << c.dest.h);
+        fw::Picture onWhite(c.width, c.height);
+        auto onMagenta = fw::Picture::filled(c.width, c.height, QColor(255, 0, 255));
+        for (fw::Picture* target : {&onWhite, onMagenta.get()}) {
+            target->graphics().DrawPicture(*src, c.dest.x, c.dest.y, c.dest.w, c.dest.h, 0, 0, 90,
+                                           60);
+        }
+        EXPECT_EQ(onWhite.image(), onMagenta->image());
+    }
+}
+
 TEST(Graphics, DrawPictureShrinksByAveraging) {
     // One-pixel stripes shrunk to half width come out as their average, not as one of them.
     auto src = fw::Picture::create(16, 4);
