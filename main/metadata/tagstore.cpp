@@ -82,7 +82,7 @@ std::string TiffDataCoreClass::Key(std::int32_t index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= AllData.size()) {
         throw std::out_of_range("no key at " + std::to_string(index));
     }
-    return std::next(AllData.begin(), index)->first;
+    return AllData.nth(static_cast<std::size_t>(index)).first;
 }
 
 std::int32_t TiffDataCoreClass::Count() const {

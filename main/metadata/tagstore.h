@@ -3,9 +3,9 @@
 // name and a field type per tag, and hooks through which each tag object supplies its names,
 // types, value texts and raw-block parsing.
 
+#include "main/metadata/keyedtable.h"
 #include "main/metadata/tagvalue.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -15,29 +15,6 @@
 namespace skyloom {
 
 class ImageMetaData;
-
-namespace metadata {
-// Orders keys ignoring ASCII case; four-digit hexadecimal keys thus sort by tag number.
-struct KeyLess {
-    using is_transparent = void;
-    // Inline, as every lookup of the store compares keys several times.
-    bool operator()(std::string_view a, std::string_view b) const {
-        const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto x = static_cast<unsigned char>(a[i]);
-            const auto y = static_cast<unsigned char>(b[i]);
-            if (x != y) {
-                const unsigned char p = x >= 'a' && x <= 'z' ? x - 32 : x;
-                const unsigned char q = y >= 'a' && y <= 'z' ? y - 32 : y;
-                if (p != q) {
-                    return p < q;
-                }
-            }
-        }
-        return a.size() < b.size();
-    }
-};
-} // namespace metadata
 
 namespace metadata {
 // The store's failure for a key it does not hold (positions outside a list fail with
@@ -50,7 +27,7 @@ public:
 
 class TiffDataCoreClass {
 public:
-    template <typename T> using Dictionary = std::map<std::string, T, metadata::KeyLess>;
+    template <typename T> using Dictionary = metadata::KeyedTable<T>;
 
     TiffDataCoreClass() = default;
     virtual ~TiffDataCoreClass() = default;

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 using namespace skyloom;
 
@@ -31,6 +35,36 @@ TEST(Values, PairsReadAsHexInTheStreamsByteOrder) {
         EXPECT_EQ(s.readAsHex(2), "0000");
         EXPECT_EQ(s.u32(), 0u);
         EXPECT_EQ(s.bytes(100), "");
+    }
+}
+
+TEST(Values, FileBytesReadInScatteredRunsAreTheFilesBytes) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("skyloom-runs-" + std::to_string(::getpid()) + ".bin");
+    std::string bytes(200000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>((i * 131) ^ (i >> 8));
+    }
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    const auto source = metadata::Source::fromRegularFile(path.string());
+    std::filesystem::remove(path);
+    ASSERT_TRUE(source);
+    // Runs far apart, one just behind another, one that joins two, one reaching the end.
+    const std::pair<std::uint64_t, std::uint64_t> reads[] = {
+        {100000, 10},   {0, 2},      {30, 20000},  {150000, 3}, {20100, 100},
+        {99990, 60000}, {1, 180000}, {199990, 50}, {200000, 1},
+    };
+    for (const auto& [start, n] : reads) {
+        const std::string_view view = source->view(start, n);
+        const std::size_t expected =
+            start >= bytes.size() ? 0 : std::min<std::size_t>(n, bytes.size() - start);
+        ASSERT_EQ(view.size(), expected) << start;
+        EXPECT_TRUE(view == std::string_view(bytes).substr(
+                                std::min<std::size_t>(start, bytes.size()), expected))
+            << start;
     }
 }
 
