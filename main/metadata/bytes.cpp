@@ -150,6 +150,15 @@ std::string_view Source::view(std::uint64_t start, std::uint64_t n) {
         return std::string_view(bytes_).substr(static_cast<std::size_t>(start),
                                                static_cast<std::size_t>(n));
     }
+    // Reads come in small steps through one run: it is looked at first.
+    if (last_ < runs_.size()) {
+        const Run& run = runs_[last_];
+        if (start >= run.start && start - run.start < run.size &&
+            n <= run.size - (start - run.start)) {
+            return std::string_view(run.data.get() + (start - run.start),
+                                    static_cast<std::size_t>(n));
+        }
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto next = std::upper_bound(runs_.begin(), runs_.end(), start,
                                      [](std::uint64_t at, const Run& r) { return at < r.start; });
@@ -159,6 +168,7 @@ std::string_view Source::view(std::uint64_t start, std::uint64_t n) {
             if (offset < run.size) {
                 const std::uint64_t have = std::min<std::uint64_t>(n, run.size - offset);
                 if (have == n || attempt == 1) {
+                    last_ = static_cast<std::size_t>(std::prev(next) - runs_.begin());
                     return std::string_view(run.data.get() + offset,
                                             static_cast<std::size_t>(have));
                 }

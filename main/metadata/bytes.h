@@ -51,6 +51,8 @@ private:
     Bytes bytes_;
     // Runs of the file by their start; they neither overlap nor touch.
     std::vector<Run> runs_;
+    // The run the last view came from.
+    std::size_t last_ = 0;
     std::uint64_t size_ = 0;
     // The open file, or -1 for a block in memory.
     int file_ = -1;

@@ -3,6 +3,7 @@
 #include "main/metadata/hooks.h"
 #include "main/metadata/readwalk.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <system_error>
@@ -30,6 +31,20 @@ std::string withoutBlanks(std::string_view text) {
         text.remove_suffix(1);
     }
     return std::string(text);
+}
+
+// Whether an absolute path has no empty, "." or ".." part before its end (normalising it would
+// leave it as it is, and costs more than a small picture's walk).
+bool isLexicallyNormal(std::string_view path) {
+    for (std::size_t start = 1; start < path.size();) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, slash - start);
+        if ((part.empty() && slash < path.size()) || part == "." || part == "..") {
+            return false;
+        }
+        start = slash + 1;
+    }
+    return path.starts_with('/') && !path.starts_with("//");
 }
 
 bool endsWithIgnoringCase(const std::string& text, std::string_view end) {
@@ -71,8 +86,11 @@ void ImageMetaData::ReadFile(const std::filesystem::path& file, bool stopAfterTi
     // than the read of a small picture).
     std::error_code error;
     std::filesystem::path resolved =
-        (file.is_absolute() ? file : std::filesystem::absolute(file, error)).lexically_normal();
-    std::shared_ptr<metadata::Source> source = metadata::Source::fromRegularFile(resolved.string());
+        file.is_absolute() ? file : std::filesystem::absolute(file, error);
+    if (!isLexicallyNormal(resolved.native())) {
+        resolved = resolved.lexically_normal();
+    }
+    std::shared_ptr<metadata::Source> source = metadata::Source::fromRegularFile(resolved.native());
     if (!source) {
         const std::filesystem::file_status own = std::filesystem::symlink_status(file, error);
         if (std::filesystem::is_symlink(own)) {

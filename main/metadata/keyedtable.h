@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ struct KeyLess {
     using is_transparent = void;
     // Inline, as every lookup of the store compares keys several times.
     bool operator()(std::string_view a, std::string_view b) const {
+        // Most keys are four hexadecimal digits: compared as one word each.
+        if (a.size() == 4 && b.size() == 4) {
+            return folded(a.data()) < folded(b.data());
+        }
         const std::size_t n = a.size() < b.size() ? a.size() : b.size();
         for (std::size_t i = 0; i < n; ++i) {
             const auto x = static_cast<unsigned char>(a[i]);
@@ -31,6 +36,19 @@ struct KeyLess {
             }
         }
         return a.size() < b.size();
+    }
+
+    // Four bytes as a big-endian word with 'a' to 'z' made upper case.
+    static std::uint32_t folded(const char* p) {
+        const std::uint32_t v = std::uint32_t(static_cast<unsigned char>(p[0])) << 24 |
+                                std::uint32_t(static_cast<unsigned char>(p[1])) << 16 |
+                                std::uint32_t(static_cast<unsigned char>(p[2])) << 8 |
+                                std::uint32_t(static_cast<unsigned char>(p[3]));
+        // Per byte, without carries between them: bit 7 tells byte >= 'a', byte > 'z', byte >=
+        // 0x80.
+        const std::uint32_t low = v & 0x7F7F7F7Fu;
+        const std::uint32_t lower = (low + 0x1F1F1F1Fu) & ~(low + 0x05050505u) & ~v & 0x80808080u;
+        return v - (lower >> 2);
     }
 };
 

@@ -265,18 +265,31 @@ std::string formatPattern(double value, int maxDigits) {
     if (!std::isfinite(value)) {
         return {};
     }
-    const std::string digits = formatFixed(std::fabs(value), maxDigits);
+    // Formed in place: the texts of every rational value pass through here.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::fixed, std::max(maxDigits, 0));
+    const std::string_view digits =
+        result.ec == std::errc() ? std::string_view(buffer, result.ptr) : std::string_view();
     const std::size_t point = digits.find('.');
-    std::string whole = point == std::string::npos ? digits : digits.substr(0, point);
-    std::string fraction = point == std::string::npos ? std::string() : digits.substr(point + 1);
+    std::string_view whole = digits.substr(0, point);
+    std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
     while (!fraction.empty() && fraction.back() == '0') {
-        fraction.pop_back();
+        fraction.remove_suffix(1);
     }
     if (whole == "0") {
-        whole.clear();
+        whole = {};
     }
     const bool negative = value < 0 && (!whole.empty() || !fraction.empty());
-    return (negative ? "-" : "") + whole + "." + fraction;
+    std::string text;
+    text.reserve(whole.size() + fraction.size() + 2);
+    if (negative) {
+        text.push_back('-');
+    }
+    text.append(whole).push_back('.');
+    text.append(fraction);
+    return text;
 }
 
 } // namespace metadata
