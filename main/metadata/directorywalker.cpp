@@ -269,7 +269,7 @@ bool ImageMetaData::ReadBlock(metadata::Stream& s, std::int32_t blockType, Walk&
             ColorProfile->processCompleteSet(walk.bytesLeft);
         } else {
             const std::size_t collected = values.size();
-            block->AddData(key, static_cast<std::int32_t>(type), values);
+            block->AddData(key, static_cast<std::int32_t>(type), std::move(values));
             if (reporting()) {
                 AppendToStringResult("    " + block->TagName(key) + ": " +
                                      metadata::firstCharacters(block->StringValue(key), 30) +

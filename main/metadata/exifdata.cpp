@@ -260,11 +260,11 @@ std::string EXIFDataObject::handleStringValue(const std::string& tag, const TagV
         }
     } else if (sameText(tag, "9206")) {
         if (isRational) {
-            result = (*rational)->StringValue() + " meters";
+            result = text + " meters";
         }
     } else if (sameText(tag, "920A")) {
         if (isRational) {
-            result = (*rational)->StringValue() + " mm";
+            result = text + " mm";
         }
     } else if (sameText(tag, "9209")) {
         result = flashText(metadata::toInt32(value));
@@ -297,9 +297,8 @@ std::string EXIFDataObject::handleStringValue(const std::string& tag, const TagV
             }
         } else if (TagType(tag) == 7) {
             result = AsHex(std::string_view(text).substr(0, 30));
-        } else if (isRational) {
-            result = (*rational)->StringValue();
         } else {
+            // A rational's text is its value text already.
             result = text;
         }
     }

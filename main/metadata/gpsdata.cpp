@@ -114,13 +114,8 @@ std::string GPSDataObject::handleStringValue(const std::string& tag, const TagVa
         }
         return {};
     }
-    if (TagType(tag) == 7) {
-        return AsHex(text);
-    }
-    if (const auto* r = std::get_if<RationalPtr>(&value); r && *r) {
-        return (*r)->StringValue();
-    }
-    return text;
+    // A rational's text is its value text already.
+    return TagType(tag) == 7 ? AsHex(text) : text;
 }
 
 void InteroperabilityDataObject::Constructor() {
@@ -211,9 +206,8 @@ std::string InteroperabilityDataObject::handleStringValue(const std::string& tag
         }
     } else if (TagType(tag) == 7) {
         result = AsHex(text);
-    } else if (const auto* r = std::get_if<RationalPtr>(&value); r && *r) {
-        result = (*r)->StringValue();
     } else {
+        // A rational's text is its value text already.
         result = text;
     }
     if (result.empty()) {

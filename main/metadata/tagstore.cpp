@@ -43,6 +43,20 @@ void TiffDataCoreClass::AddData(const std::string& tag, std::int32_t type,
     (*TagTypeCache)[tag] = type;
 }
 
+void TiffDataCoreClass::AddData(const std::string& tag, std::int32_t type, TagValues&& values) {
+    TagValues& stored = AllData[tag];
+    if (stored.empty()) {
+        stored = std::move(values);
+    } else {
+        stored.insert(stored.end(), std::make_move_iterator(values.begin()),
+                      std::make_move_iterator(values.end()));
+    }
+    if (!TagTypeCache) {
+        TagTypeCache.emplace();
+    }
+    (*TagTypeCache)[tag] = type;
+}
+
 void TiffDataCoreClass::Constructor() {
     AllData.clear();
 }

@@ -40,6 +40,7 @@ public:
     void AddData(const std::string& tag, std::int32_t type, const TagValue& value);
     void AddData(const std::string& tag, std::int32_t type, TagValue&& value);
     void AddData(const std::string& tag, std::int32_t type, const TagValues& values);
+    void AddData(const std::string& tag, std::int32_t type, TagValues&& values);
     virtual void Constructor();
 
     // Value at index (from 1). Throws KeyNotFound for an absent tag, std::out_of_range for an

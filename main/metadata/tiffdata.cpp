@@ -291,14 +291,8 @@ std::string TIFFDataObject::handleStringValue(const std::string& tag, const TagV
         result = metadata::utf16ToUtf8(text, true);
     } else {
         const std::int32_t type = TagType(tag);
-        const auto* rational = std::get_if<RationalPtr>(&value);
-        if (type == 7 || type == 1) {
-            result = AsHex(std::string_view(text).substr(0, 30));
-        } else if (rational && *rational) {
-            result = (*rational)->StringValue();
-        } else {
-            result = text;
-        }
+        // A rational's text is its value text already.
+        result = type == 7 || type == 1 ? AsHex(std::string_view(text).substr(0, 30)) : text;
     }
     if (result.empty()) {
         result = "Unknown " + AsHex(text);
