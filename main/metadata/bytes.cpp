@@ -208,14 +208,19 @@ std::string Stream::readAsHex(int count) {
     if (count < 1) {
         return {};
     }
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     const std::string_view v = source_->view(pos_, static_cast<std::uint64_t>(count));
-    std::string bytes(v);
-    bytes.resize(static_cast<std::size_t>(count), '\0');
     skip(static_cast<std::uint64_t>(count));
-    if (littleEndian) {
-        std::reverse(bytes.begin(), bytes.end());
+    // Bytes past the end read as zeros; the digits are written in place, last byte first when
+    // the order is little-endian.
+    std::string hex(2 * static_cast<std::size_t>(count), '0');
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(v[i]);
+        const std::size_t at = littleEndian ? static_cast<std::size_t>(count) - 1 - i : i;
+        hex[2 * at] = kDigits[b >> 4];
+        hex[2 * at + 1] = kDigits[b & 15];
     }
-    return hexOf(bytes);
+    return hex;
 }
 
 std::uint32_t readNumber(std::string_view data, std::uint64_t at, int width, bool little) {

@@ -160,7 +160,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kFirstBlock = 8;
+    static constexpr std::size_t kFirstBlock = 16;
 
     typename std::vector<value_type*>::const_iterator lowerBound(std::string_view key) const {
         return std::lower_bound(

@@ -511,6 +511,11 @@ TEST(TagStore, KeysStayInOrderIgnoringCaseThroughInsertsAndRemovals) {
     t.AddData("00aB", 3, std::int64_t(1));
     t.AddData("00Ab", 3, std::int64_t(2));
     expected.push_back("00aB");
+    // Keys beyond seven characters, and ones that differ from others only in length.
+    for (const char* key : {"ABCDEFGh1", "abcdefgH0", "ABCDEFG", "ABCDEF", "ABCDEFG\x01"}) {
+        t.AddData(key, 3, std::int64_t(0));
+        expected.push_back(key);
+    }
     for (int i = 0; i < 40; i += 3) {
         t.Remove(expected[static_cast<std::size_t>(i)], 1);
     }
