@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <filesystem>
 #include <fstream>
@@ -205,6 +206,31 @@ private:
     std::string saved_;
     bool active_ = false;
 };
+
+TEST(Values, FixedTextsRoundTheBinaryValueWithTiesToEven) {
+    // Ties, values just off a tie, the smallest and largest of the fast range and beyond it.
+    const std::pair<double, int> cases[] = {
+        {0.125, 2},    {0.375, 2},
+        {2.5, 0},      {3.5, 0},
+        {1.005, 2},    {-0.0, 2},
+        {-0.001, 2},   {1e-300, 3},
+        {1.0 / 60, 5}, {999999999.5, 0},
+        {1e9, 2},      {123.456, 9},
+        {0.1, 10},     {4503599627370497.0, 1},
+        {-7.25, 1},    {0.0, 0},
+        {5e-324, 9},   {0.999999999999, 9},
+    };
+    for (const auto& [value, digits] : cases) {
+        char expected[400];
+        const auto end = std::to_chars(expected, expected + sizeof expected, value,
+                                       std::chars_format::fixed, digits);
+        EXPECT_EQ(metadata::formatFixed(value, digits), std::string(expected, end.ptr))
+            << value << " " << digits;
+    }
+    EXPECT_EQ(metadata::formatPattern(0.125, 2), ".12");
+    EXPECT_EQ(metadata::formatPattern(-0.004, 2), ".");
+    EXPECT_EQ(Rational(-1, 8, true).StringValue(), "-.12");
+}
 
 TEST(Values, NumbersDoNotFollowTheCLocale) {
     CLocaleScope comma("de_DE.UTF-8");
