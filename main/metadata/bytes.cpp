@@ -309,7 +309,16 @@ std::string utf16ToUtf8(std::string_view data, bool little) {
         const std::uint32_t second = bytes[2 * i + 1];
         return little ? first | (second << 8) : (first << 8) | second;
     };
-    for (std::size_t i = 0; i < units; ++i) {
+    // A run of ASCII, the common case, is written in one go.
+    std::size_t ascii = 0;
+    while (ascii < units && unitAt(ascii) < 0x80) {
+        ++ascii;
+    }
+    out.resize(ascii);
+    for (std::size_t i = 0; i < ascii; ++i) {
+        out[i] = static_cast<char>(unitAt(i));
+    }
+    for (std::size_t i = ascii; i < units; ++i) {
         const std::uint32_t unit = unitAt(i);
         if (unit < 0x80) {
             out.push_back(static_cast<char>(unit));

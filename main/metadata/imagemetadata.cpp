@@ -170,22 +170,27 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
     while (!ended) {
         const std::uint64_t at = s.position();
         pair = s.readAsHex(2);
-        const bool marker = pair.starts_with("FF");
+        // The pair as a number, so each branch below is one comparison.
+        std::uint32_t code = 0;
+        for (const char c : pair) {
+            code = code << 4 | static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'A' + 10);
+        }
+        const bool marker = (code >> 8) == 0xFF;
         if (marker && reporting()) {
             AppendToStringResult("TagID: " + pair + " at (" + std::to_string(at) + ")");
         }
         const bool tiffHere = at == 0 || at == exifHeaderAt;
-        if (at == exifHeaderAt && pair != "4D4D" && pair != "4949") {
+        if (at == exifHeaderAt && code != 0x4D4D && code != 0x4949) {
             // No TIFF header behind the identifier: the segment holds nothing to read.
             exifHeaderAt = UINT64_MAX;
             s.seek(exifSegmentEnd);
             continue;
         }
-        if (pair == "FFD8") {
+        if (code == 0xFFD8) {
             if (ImageSummary->FileFormat.empty()) {
                 ImageSummary->FileFormat = "JPEG";
             }
-        } else if (pair == "3842" && at == 0) {
+        } else if (code == 0x3842 && at == 0) {
             if (s.bytes(4) != std::string("PS\0\1", 4)) {
                 metadata::debugLog("This file has a partial PS header.");
                 break;
@@ -235,7 +240,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
             const std::uint32_t resources = s.u32();
             ReadPhotoshopBlock(s, s.position() + resources, walk);
             break;
-        } else if (pair == "FFFE") {
+        } else if (code == 0xFFFE) {
             if (!segment()) {
                 break;
             }
@@ -245,7 +250,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                 AppendToStringResult("    " + withoutBlanks(JPEGComment));
             }
             s.seek(P + L);
-        } else if (pair == "FFE0") {
+        } else if (code == 0xFFE0) {
             if (!segment()) {
                 break;
             }
@@ -272,7 +277,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                 ImageSummary->DPI = JFIFData->Xdensity;
             }
             s.seek(P + L);
-        } else if (pair == "FFE1") {
+        } else if (code == 0xFFE1) {
             if (!segment()) {
                 break;
             }
@@ -296,7 +301,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                                      s.bytes(std::min<std::uint64_t>(L, 6)));
             }
             s.seek(P + L);
-        } else if ((pair == "4D4D" || pair == "4949") && tiffHere) {
+        } else if ((code == 0x4D4D || code == 0x4949) && tiffHere) {
             const std::uint64_t end = at == exifHeaderAt ? exifSegmentEnd : 0;
             exifHeaderAt = UINT64_MAX;
             bool endWalk = false;
@@ -307,7 +312,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                 pair = lastPair_;
                 break;
             }
-        } else if (pair == "FFED") {
+        } else if (code == 0xFFED) {
             const std::uint16_t field = s.u16();
             if (field == 0) {
                 AppendToStringResult(pair + " processing error, a curious tag length of zero.");
@@ -322,7 +327,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                 ReadPhotoshopBlock(s, P + L, walk);
             }
             s.seek(P + L);
-        } else if (pair == "FFEE") {
+        } else if (code == 0xFFEE) {
             if (!segment()) {
                 break;
             }
@@ -338,7 +343,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                                      std::to_string(DCT->ColorTransformationCode));
             }
             s.seek(P + L);
-        } else if (pair.starts_with("FFE")) {
+        } else if ((code & 0xFFF0) == 0xFFE0) {
             if (!segment()) {
                 break;
             }
@@ -366,12 +371,12 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
             } else {
                 std::string block(3, '\0');
                 block[0] = '\xFF';
-                block[1] = static_cast<char>(std::stoul(pair.substr(2), nullptr, 16));
+                block[1] = static_cast<char>(code & 0xFF);
                 OtherMarker.push_back(block.append(payload));
             }
             s.seek(P + L);
-        } else if (pair.size() == 4 && pair.starts_with("FFC") && pair != "FFC4" &&
-                   pair != "FFC8" && pair != "FFCC") {
+        } else if ((code & 0xFFF0) == 0xFFC0 && code != 0xFFC4 && code != 0xFFC8 &&
+                   code != 0xFFCC) {
             if (!segment()) {
                 break;
             }
@@ -401,7 +406,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                 AppendToStringResult("    Width: " + std::to_string(ImageSummary->Width));
                 AppendToStringResult("    height: " + std::to_string(ImageSummary->Height));
             }
-        } else if (pair == "FFD9" || pair == "FFDA" || pair == "FFFF") {
+        } else if (code == 0xFFD9 || code == 0xFFDA || code == 0xFFFF) {
             // The end of the image, or the start of its compressed data: no metadata follows
             // that the walk could find without reading the scan as markers.
             ended = true;
