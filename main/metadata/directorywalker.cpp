@@ -29,8 +29,9 @@ std::uint64_t fieldSize(std::uint32_t type) {
     }
 }
 
+// Keys as views: they are compared with every entry's key, and a view knows its length.
 struct Pointer {
-    const char* key;
+    std::string_view key;
     std::int32_t blockType;
     const char* offsetLine;
     const char* ownBlockLine;

@@ -75,8 +75,9 @@ struct Word {
     const char* text;
 };
 
+// Keys as views: they are compared with every value's tag, and a view knows its length.
 struct WordTable {
-    const char* key;
+    std::string_view key;
     std::initializer_list<Word> words;
     const char* unlisted;
 };

@@ -19,8 +19,8 @@ constexpr DirectoryTag kInteroperabilityTags[] = {
 };
 
 struct Reference {
-    const char* key;
-    const char* letter;
+    std::string_view key;
+    std::string_view letter;
     const char* text;
 };
 
