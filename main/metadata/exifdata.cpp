@@ -204,7 +204,7 @@ std::string flashText(std::int32_t value) {
 } // namespace
 
 void EXIFDataObject::Constructor() {
-    AllData.clear();
+    clearTags();
     TagType(std::string());
 }
 

@@ -55,7 +55,7 @@ std::string trimmed(const std::string& text) {
 } // namespace
 
 void GPSDataObject::Constructor() {
-    AllData.clear();
+    clearTags();
     TagType(std::string());
 }
 
@@ -119,7 +119,7 @@ std::string GPSDataObject::handleStringValue(const std::string& tag, const TagVa
 }
 
 void InteroperabilityDataObject::Constructor() {
-    AllData.clear();
+    clearTags();
     TagType(std::string());
 }
 

@@ -56,18 +56,27 @@ template <typename T> class KeyedTable {
 public:
     using value_type = std::pair<std::string, T>;
 
+private:
+    // An entry and a number its owner may mark it with.
+    struct Node {
+        value_type item;
+        std::int32_t mark = 0;
+        bool marked = false;
+    };
+
+public:
     template <bool Constant> class Iterator {
     public:
         using Entry = std::conditional_t<Constant, const value_type, value_type>;
-        using Position = typename std::vector<value_type*>::const_iterator;
+        using Position = typename std::vector<Node*>::const_iterator;
 
         Iterator() = default;
         explicit Iterator(Position at) : at_(at) {}
         // A position may be read through either kind.
         operator Iterator<true>() const { return Iterator<true>(at_); }
 
-        Entry& operator*() const { return **at_; }
-        Entry* operator->() const { return *at_; }
+        Entry& operator*() const { return (*at_)->item; }
+        Entry* operator->() const { return &(*at_)->item; }
         Iterator& operator++() {
             ++at_;
             return *this;
@@ -91,8 +100,11 @@ public:
     KeyedTable& operator=(const KeyedTable& other) {
         if (this != &other) {
             clear();
-            for (const value_type* entry : other.order_) {
-                order_.push_back(place(entry->first, entry->second));
+            for (const Node* node : other.order_) {
+                Node* copy = place(node->item.first, node->item.second);
+                copy->mark = node->mark;
+                copy->marked = node->marked;
+                order_.push_back(copy);
             }
         }
         return *this;
@@ -119,42 +131,51 @@ public:
     const_iterator begin() const { return const_iterator(order_.cbegin()); }
     const_iterator end() const { return const_iterator(order_.cend()); }
     // The entry at position index of the order; index must be below size().
-    const value_type& nth(std::size_t index) const { return *order_[index]; }
+    const value_type& nth(std::size_t index) const { return order_[index]->item; }
+    // The entry's mark; nullptr while it has none.
+    const std::int32_t* markOf(const_iterator at) const {
+        const Node* node = *at.position();
+        return node->marked ? &node->mark : nullptr;
+    }
+    void mark(const_iterator at, std::int32_t value) {
+        Node* node = *at.position();
+        node->mark = value;
+        node->marked = true;
+    }
 
     iterator find(std::string_view key) { return iterator(locate(key)); }
     const_iterator find(std::string_view key) const { return const_iterator(locate(key)); }
 
     T& operator[](std::string_view key) {
         // Directories list their tags in ascending order: appending is the common case.
-        if (order_.empty() || KeyLess()(order_.back()->first, key)) {
-            value_type* entry = place(key, T());
-            order_.push_back(entry);
-            return entry->second;
+        return insert(key)->second;
+    }
+
+    // The entry of key, made with an empty value when there is none.
+    iterator insert(std::string_view key) {
+        if (order_.empty() || KeyLess()(order_.back()->item.first, key)) {
+            Node* node = place(key, T());
+            order_.push_back(node);
+            return iterator(order_.cend() - 1);
         }
         const auto at = lowerBound(key);
-        if (!KeyLess()(key, (*at)->first)) {
-            return (*at)->second;
+        if (!KeyLess()(key, (*at)->item.first)) {
+            return iterator(at);
         }
         // Placing may grow the index, so the position is kept as a number.
         const auto index = at - order_.cbegin();
-        value_type* entry = place(key, T());
-        order_.insert(order_.cbegin() + index, entry);
-        return entry->second;
+        Node* node = place(key, T());
+        return iterator(order_.insert(order_.cbegin() + index, node));
     }
 
     iterator erase(const_iterator at) {
-        value_type* entry = *at.position();
-        entry->first.clear();
-        entry->second = T();
-        free_.push_back(entry);
+        release(*at.position());
         return iterator(order_.erase(at.position()));
     }
 
     void clear() {
-        for (value_type* entry : order_) {
-            entry->first.clear();
-            entry->second = T();
-            free_.push_back(entry);
+        for (Node* node : order_) {
+            release(node);
         }
         order_.clear();
     }
@@ -162,40 +183,47 @@ public:
 private:
     static constexpr std::size_t kFirstBlock = 16;
 
-    typename std::vector<value_type*>::const_iterator lowerBound(std::string_view key) const {
+    typename std::vector<Node*>::const_iterator lowerBound(std::string_view key) const {
         return std::lower_bound(
             order_.cbegin(), order_.cend(), key,
-            [](const value_type* entry, std::string_view k) { return KeyLess()(entry->first, k); });
+            [](const Node* node, std::string_view k) { return KeyLess()(node->item.first, k); });
     }
 
-    typename std::vector<value_type*>::const_iterator locate(std::string_view key) const {
+    typename std::vector<Node*>::const_iterator locate(std::string_view key) const {
         const auto at = lowerBound(key);
-        return at != order_.cend() && !KeyLess()(key, (*at)->first) ? at : order_.cend();
+        return at != order_.cend() && !KeyLess()(key, (*at)->item.first) ? at : order_.cend();
+    }
+
+    void release(Node* node) {
+        node->item.first.clear();
+        node->item.second = T();
+        node->marked = false;
+        free_.push_back(node);
     }
 
     // An unused entry holding key and value: one freed before, else the next of the last block.
-    value_type* place(std::string_view key, const T& value) {
-        value_type* entry = nullptr;
+    Node* place(std::string_view key, const T& value) {
+        Node* entry = nullptr;
         if (!free_.empty()) {
             entry = free_.back();
             free_.pop_back();
         } else {
             if (used_ == blockSize_) {
                 blockSize_ = blocks_.empty() ? kFirstBlock : 2 * blockSize_;
-                blocks_.push_back(std::make_unique<value_type[]>(blockSize_));
+                blocks_.push_back(std::make_unique<Node[]>(blockSize_));
                 used_ = 0;
                 order_.reserve(order_.size() + blockSize_);
             }
             entry = &blocks_.back()[used_++];
         }
-        entry->first.assign(key.data(), key.size());
-        entry->second = value;
+        entry->item.first.assign(key.data(), key.size());
+        entry->item.second = value;
         return entry;
     }
 
-    std::vector<value_type*> order_;
-    std::vector<value_type*> free_;
-    std::vector<std::unique_ptr<value_type[]>> blocks_;
+    std::vector<Node*> order_;
+    std::vector<Node*> free_;
+    std::vector<std::unique_ptr<Node[]>> blocks_;
     std::size_t blockSize_ = 0;
     std::size_t used_ = 0;
 };

@@ -95,15 +95,28 @@ protected:
     virtual std::string ReturnTagName(const std::string& tag);
     virtual std::int32_t ReturnTagType(const std::string& tag);
 
+    // Drops every tag; the types recorded for them stay.
+    void clearTags();
+
+    // Each tag's recorded type is its entry's mark.
     Dictionary<TagValues> AllData;
     // Shared by every object of a class: built once, never changed.
     std::shared_ptr<const Dictionary<std::string>> TagNameCache;
-    // The types recorded for this object's tags; a class's own type table, shared by all its
-    // objects, stands behind them once CreateTagTypeCache has set it.
-    std::optional<Dictionary<std::int32_t>> TagTypeCache;
+    // Whether types are set up: by CreateTagTypeCache or by the first AddData. A class's own
+    // type table, shared by all its objects, then stands behind the recorded types.
+    bool TagTypeCache = false;
     std::shared_ptr<const Dictionary<std::int32_t>> TagTypeTable;
 
 private:
+    // Records the type of the tag at the entry.
+    void recordType(Dictionary<TagValues>::iterator at, std::int32_t type) {
+        AllData.mark(at, type);
+        TagTypeCache = true;
+    }
+
+    // The types recorded for tags removed since: a recorded type outlives its tag.
+    Dictionary<std::int32_t> removedTypes_;
+
     // The display text of a present tag's values.
     std::string describeValues(const std::string& tag, const TagValues& values);
 };

@@ -47,7 +47,7 @@ const TiffTag* findTag(std::string_view key) {
 } // namespace
 
 void TIFFDataObject::Constructor() {
-    AllData.clear();
+    clearTags();
     TagType(std::string());
 }
 

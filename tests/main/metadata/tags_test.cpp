@@ -537,6 +537,20 @@ TEST(TagStore, KeysStayInOrderIgnoringCaseThroughInsertsAndRemovals) {
     EXPECT_EQ(text(t.Value("00ab", 2)), "2");
     EXPECT_FALSE(t.hasKey(expected[0]));
 
+    // A recorded type stays with the key through removal, an untyped store and a new type.
+    t.AddData("4746", 3, std::int64_t(1));
+    t.Remove("4746", 1);
+    t.setValue("4746", 1, std::int64_t(2));
+    EXPECT_EQ(t.TagType("4746"), 3);
+    t.AddData("4746", 4, std::int64_t(3));
+    t.Remove("4746", 1);
+    t.Remove("4746", 1);
+    EXPECT_FALSE(t.hasKey("4746"));
+    EXPECT_EQ(t.TagType("4746"), 4);
+    t.Constructor();
+    EXPECT_EQ(t.Count(), 0);
+    EXPECT_EQ(t.TagType("00AB"), 3);
+
     // A value list handed out stays valid while other tags come and go.
     IPTCDataObject iptc;
     TagValues first;
