@@ -62,6 +62,9 @@ private:
         value_type item;
         std::int32_t mark = 0;
         bool marked = false;
+        // A four-byte key folded once, so a search compares one number per step.
+        bool four = false;
+        std::uint32_t folded = 0;
     };
 
 public:
@@ -184,6 +187,14 @@ private:
     static constexpr std::size_t kFirstBlock = 16;
 
     typename std::vector<Node*>::const_iterator lowerBound(std::string_view key) const {
+        if (key.size() == 4) {
+            const std::uint32_t folded = KeyLess::folded(key.data());
+            return std::lower_bound(order_.cbegin(), order_.cend(), key,
+                                    [folded](const Node* node, std::string_view k) {
+                                        return node->four ? node->folded < folded
+                                                          : KeyLess()(node->item.first, k);
+                                    });
+        }
         return std::lower_bound(
             order_.cbegin(), order_.cend(), key,
             [](const Node* node, std::string_view k) { return KeyLess()(node->item.first, k); });
@@ -218,6 +229,8 @@ private:
         }
         entry->item.first.assign(key.data(), key.size());
         entry->item.second = value;
+        entry->four = key.size() == 4;
+        entry->folded = entry->four ? KeyLess::folded(key.data()) : 0;
         return entry;
     }
 
