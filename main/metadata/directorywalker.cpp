@@ -287,7 +287,9 @@ bool ImageMetaData::ReadBlock(metadata::Stream& s, std::int32_t blockType, Walk&
         s.seek(entries + std::uint64_t(count) * 12);
         const std::uint32_t link = s.u32();
         if (link != 0) {
-            AppendToStringResult("    !Next Offset: " + std::to_string(link));
+            if (reporting()) {
+                AppendToStringResult("    !Next Offset: " + std::to_string(link));
+            }
             s.seek(headerOffset + link);
             if (ReadBlock(s, 1, walk, headerOffset)) {
                 return true;

@@ -141,7 +141,9 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
     metadata::Stream s(source);
     s.littleEndian = false;
     ImageSummary = std::make_shared<ImageSummaryObject>();
-    AppendToStringResult("Reading file: " + path);
+    if (reporting()) {
+        AppendToStringResult("Reading file: " + path);
+    }
     fileName_ = path;
 
     Walk walk;
@@ -282,14 +284,18 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                 break;
             }
             if (L >= 6 && metadata::sameText(s.bytes(6), std::string("EXIF\0\0", 6))) {
-                AppendToStringResult("EXIF Marker, Exif Data is next");
+                if (reporting()) {
+                    AppendToStringResult("EXIF Marker, Exif Data is next");
+                }
                 exifHeaderAt = P + 6;
                 exifSegmentEnd = P + L;
                 continue;
             }
             s.seek(P);
             if (L >= 29 && metadata::sameText(s.bytes(28), kXmpIdentifier)) {
-                AppendToStringResult("Adobe eXtensible Metadata Platform");
+                if (reporting()) {
+                    AppendToStringResult("Adobe eXtensible Metadata Platform");
+                }
                 s.skip(1);
                 XMP = std::make_shared<metadata::xml::Document>();
                 if (!XMP->load(withoutBlanks(s.bytes(L - 29)))) {
@@ -422,11 +428,15 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
         }
     }
 
-    AppendToStringResult("Last Tag: " + pair);
+    if (reporting()) {
+        AppendToStringResult("Last Tag: " + pair);
+    }
     ProcessXMPData(std::string());
     timeTaken = microsecondsNow() - started;
-    AppendToStringResult("Completed in " + std::to_string(static_cast<long long>(timeTaken)) +
-                         " Microseconds");
+    if (reporting()) {
+        AppendToStringResult("Completed in " + std::to_string(static_cast<long long>(timeTaken)) +
+                             " Microseconds");
+    }
 }
 
 bool ImageMetaData::readTiffStructure(metadata::Stream& s, Walk& walk, std::uint64_t segmentEnd,
@@ -435,7 +445,9 @@ bool ImageMetaData::readTiffStructure(metadata::Stream& s, Walk& walk, std::uint
     s.seek(header);
     const std::string order = s.readAsHex(2);
     TIFFHeaderOffSet = static_cast<double>(header);
-    AppendToStringResult("TIFFHeaderOffSet: " + std::to_string(header));
+    if (reporting()) {
+        AppendToStringResult("TIFFHeaderOffSet: " + std::to_string(header));
+    }
     s.littleEndian = order == "4949";
     lastPair_ = s.readAsHex(2);
     if (lastPair_ != "002A") {
