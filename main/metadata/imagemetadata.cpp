@@ -85,16 +85,23 @@ void ImageMetaData::ReadFile(const std::filesystem::path& file, bool stopAfterTi
     // path itself, and only a link is resolved (a walk over every folder of the path costs more
     // than the read of a small picture).
     std::error_code error;
-    std::filesystem::path resolved =
-        file.is_absolute() ? file : std::filesystem::absolute(file, error);
-    if (!isLexicallyNormal(resolved.native())) {
-        resolved = resolved.lexically_normal();
+    // The path opened: the one given while it is absolute and normal (no copy), else resolved.
+    std::filesystem::path resolved;
+    const std::filesystem::path* opened = &file;
+    if (!file.is_absolute()) {
+        resolved = std::filesystem::absolute(file, error);
+        opened = &resolved;
     }
-    std::shared_ptr<metadata::Source> source = metadata::Source::fromRegularFile(resolved.native());
+    if (!isLexicallyNormal(opened->native())) {
+        resolved = opened->lexically_normal();
+        opened = &resolved;
+    }
+    std::shared_ptr<metadata::Source> source = metadata::Source::fromRegularFile(opened->native());
     if (!source) {
         const std::filesystem::file_status own = std::filesystem::symlink_status(file, error);
         if (std::filesystem::is_symlink(own)) {
             resolved = std::filesystem::weakly_canonical(file, error);
+            opened = &resolved;
             if (error || !std::filesystem::exists(resolved, error)) {
                 return;
             }
@@ -103,7 +110,7 @@ void ImageMetaData::ReadFile(const std::filesystem::path& file, bool stopAfterTi
         }
         if (std::filesystem::is_symlink(own) ? std::filesystem::is_regular_file(resolved, error)
                                              : std::filesystem::is_regular_file(own)) {
-            source = metadata::Source::fromFile(resolved.string());
+            source = metadata::Source::fromFile(opened->native());
         }
     }
     if (!source) {
@@ -117,8 +124,12 @@ void ImageMetaData::ReadFile(const std::filesystem::path& file, bool stopAfterTi
         return;
     }
     memorySource.reset();
-    MyFile = resolved;
-    read(source, resolved.string(), stopAfterTiff);
+    if (opened == &resolved) {
+        MyFile = std::move(resolved);
+    } else {
+        MyFile = file;
+    }
+    read(source, MyFile.native(), stopAfterTiff);
 }
 
 void ImageMetaData::ReadFileBytes(std::string bytes, bool stopAfterTiff, const std::string& name) {
