@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,12 +12,15 @@ namespace skyloom::metadata {
 namespace {
 // Files are loaded in steps of at least this many bytes.
 constexpr std::uint64_t kLoadStep = 4 * 1024;
+// The first read of a file takes this much, which holds the markers and metadata segments of
+// most pictures, profiles included, in one system call.
+constexpr std::uint64_t kFirstLoad = 16 * 1024;
 } // namespace
 
 std::shared_ptr<Source> Source::fromBytes(Bytes bytes) {
     auto source = std::make_shared<Source>();
     source->size_ = bytes.size();
-    source->runs_.emplace(0, std::move(bytes));
+    source->bytes_ = std::move(bytes);
     return source;
 }
 
@@ -57,17 +61,29 @@ Source::~Source() {
     }
 }
 
-bool Source::readInto(Bytes& out, std::uint64_t from, std::uint64_t to) {
+void Source::Run::reserve(std::size_t n) {
+    if (n <= capacity) {
+        return;
+    }
+    const std::size_t grown = std::max(n, 2 * capacity);
+    std::unique_ptr<char[]> more(new char[grown]);
+    if (size > 0) {
+        std::memcpy(more.get(), data.get(), size);
+    }
+    data = std::move(more);
+    capacity = grown;
+}
+
+bool Source::readInto(Run& run, std::uint64_t from, std::uint64_t to) {
     if (to <= from) {
         return true;
     }
-    const std::size_t have = out.size();
-    out.resize(have + static_cast<std::size_t>(to - from));
+    run.reserve(run.size + static_cast<std::size_t>(to - from));
     std::uint64_t got = 0;
     while (got < to - from) {
         const ssize_t n =
-            ::pread(file_, out.data() + have + got, static_cast<std::size_t>(to - from - got),
-                    static_cast<off_t>(from + got));
+            ::pread(file_, run.data.get() + run.size + got,
+                    static_cast<std::size_t>(to - from - got), static_cast<off_t>(from + got));
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -76,9 +92,9 @@ bool Source::readInto(Bytes& out, std::uint64_t from, std::uint64_t to) {
         }
         got += static_cast<std::uint64_t>(n);
     }
+    run.size += static_cast<std::size_t>(got);
     if (got < to - from) {
         // The file became shorter while it was read: what is there is all there is.
-        out.resize(have + static_cast<std::size_t>(got));
         size_ = from + got;
         return false;
     }
@@ -86,30 +102,33 @@ bool Source::readInto(Bytes& out, std::uint64_t from, std::uint64_t to) {
 }
 
 void Source::load(std::uint64_t start, std::uint64_t end) {
-    auto next = runs_.upper_bound(start);
-    Bytes run;
-    std::uint64_t runStart = start;
-    std::uint64_t want = std::min(size_, std::max(end, start + kLoadStep));
+    auto next = std::upper_bound(runs_.begin(), runs_.end(), start,
+                                 [](std::uint64_t at, const Run& r) { return at < r.start; });
+    Run run;
+    run.start = start;
+    std::uint64_t want =
+        std::min(size_, std::max(end, start + (runs_.empty() ? kFirstLoad : kLoadStep)));
     if (next != runs_.begin()) {
         auto before = std::prev(next);
-        const std::uint64_t beforeEnd = before->first + before->second.size();
+        const std::uint64_t beforeEnd = before->end();
         if (start <= beforeEnd + kLoadStep) {
             // A walk that goes on reading forward grows its run by what it asks for and a step
-            // ahead (the run's own storage grows geometrically, so appending stays cheap).
-            runStart = before->first;
-            run = std::move(before->second);
-            runs_.erase(before);
+            // ahead.
+            run = std::move(*before);
+            next = runs_.erase(before);
             want = std::min(size_, std::max(end, beforeEnd) + kLoadStep);
         }
     }
-    std::uint64_t from = runStart + run.size();
+    std::uint64_t from = run.end();
     bool whole = true;
     // Runs that the new one reaches become part of it.
-    while (whole && next != runs_.end() && next->first <= want) {
-        whole = readInto(run, from, next->first);
+    while (whole && next != runs_.end() && next->start <= want) {
+        run.reserve(static_cast<std::size_t>(std::max(want, next->end()) - run.start));
+        whole = readInto(run, from, next->start);
         if (whole) {
-            run += next->second;
-            from = next->first + next->second.size();
+            std::memcpy(run.data.get() + run.size, next->data.get(), next->size);
+            run.size += next->size;
+            from = next->end();
             want = std::max(want, from);
         }
         next = runs_.erase(next);
@@ -117,8 +136,8 @@ void Source::load(std::uint64_t start, std::uint64_t end) {
     if (whole) {
         readInto(run, from, want);
     }
-    if (!run.empty()) {
-        runs_[runStart] = std::move(run);
+    if (run.size > 0) {
+        runs_.insert(next, std::move(run));
     }
 }
 
@@ -127,21 +146,33 @@ std::string_view Source::view(std::uint64_t start, std::uint64_t n) {
         return {};
     }
     n = std::min(n, size_ - start);
+    if (file_ < 0) {
+        return std::string_view(bytes_).substr(static_cast<std::size_t>(start),
+                                               static_cast<std::size_t>(n));
+    }
+    // Reads come in small steps through one run: it is looked at first.
+    if (last_ < runs_.size()) {
+        const Run& run = runs_[last_];
+        if (start >= run.start && start - run.start < run.size &&
+            n <= run.size - (start - run.start)) {
+            return std::string_view(run.data.get() + (start - run.start),
+                                    static_cast<std::size_t>(n));
+        }
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
-        auto next = runs_.upper_bound(start);
+        auto next = std::upper_bound(runs_.begin(), runs_.end(), start,
+                                     [](std::uint64_t at, const Run& r) { return at < r.start; });
         if (next != runs_.begin()) {
-            const auto& [at, run] = *std::prev(next);
-            const std::uint64_t offset = start - at;
-            if (offset < run.size()) {
-                const std::uint64_t have = std::min<std::uint64_t>(n, run.size() - offset);
-                if (have == n || file_ < 0 || attempt == 1) {
-                    return std::string_view(run).substr(static_cast<std::size_t>(offset),
-                                                        static_cast<std::size_t>(have));
+            const Run& run = *std::prev(next);
+            const std::uint64_t offset = start - run.start;
+            if (offset < run.size) {
+                const std::uint64_t have = std::min<std::uint64_t>(n, run.size - offset);
+                if (have == n || attempt == 1) {
+                    last_ = static_cast<std::size_t>(std::prev(next) - runs_.begin());
+                    return std::string_view(run.data.get() + offset,
+                                            static_cast<std::size_t>(have));
                 }
             }
-        }
-        if (file_ < 0) {
-            return {};
         }
         load(start, start + n);
         n = start < size_ ? std::min(n, size_ - start) : 0;
@@ -177,14 +208,19 @@ std::string Stream::readAsHex(int count) {
     if (count < 1) {
         return {};
     }
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     const std::string_view v = source_->view(pos_, static_cast<std::uint64_t>(count));
-    std::string bytes(v);
-    bytes.resize(static_cast<std::size_t>(count), '\0');
     skip(static_cast<std::uint64_t>(count));
-    if (littleEndian) {
-        std::reverse(bytes.begin(), bytes.end());
+    // Bytes past the end read as zeros; the digits are written in place, last byte first when
+    // the order is little-endian.
+    std::string hex(2 * static_cast<std::size_t>(count), '0');
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(v[i]);
+        const std::size_t at = littleEndian ? static_cast<std::size_t>(count) - 1 - i : i;
+        hex[2 * at] = kDigits[b >> 4];
+        hex[2 * at + 1] = kDigits[b & 15];
     }
-    return hexOf(bytes);
+    return hex;
 }
 
 std::uint32_t readNumber(std::string_view data, std::uint64_t at, int width, bool little) {
@@ -273,7 +309,16 @@ std::string utf16ToUtf8(std::string_view data, bool little) {
         const std::uint32_t second = bytes[2 * i + 1];
         return little ? first | (second << 8) : (first << 8) | second;
     };
-    for (std::size_t i = 0; i < units; ++i) {
+    // A run of ASCII, the common case, is written in one go.
+    std::size_t ascii = 0;
+    while (ascii < units && unitAt(ascii) < 0x80) {
+        ++ascii;
+    }
+    out.resize(ascii);
+    for (std::size_t i = 0; i < ascii; ++i) {
+        out[i] = static_cast<char>(unitAt(i));
+    }
+    for (std::size_t i = ascii; i < units; ++i) {
         const std::uint32_t unit = unitAt(i);
         if (unit < 0x80) {
             out.push_back(static_cast<char>(unit));

@@ -4,10 +4,10 @@
 // past the end gives 0 or a run cut short, never bytes from outside the data.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace skyloom::metadata {
 
@@ -31,12 +31,28 @@ public:
     std::string_view view(std::uint64_t start, std::uint64_t n);
 
 private:
+    // Bytes from start, read without filling them first; the storage grows geometrically so a
+    // walk that reads on forward copies little.
+    struct Run {
+        std::uint64_t start = 0;
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+
+        std::uint64_t end() const { return start + size; }
+        void reserve(std::size_t n);
+    };
+
     void load(std::uint64_t start, std::uint64_t end);
     // Appends the file's bytes from to to; false when the file ended before them.
-    bool readInto(Bytes& out, std::uint64_t from, std::uint64_t to);
+    bool readInto(Run& run, std::uint64_t from, std::uint64_t to);
 
-    // Runs of the data by their start; they neither overlap nor touch.
-    std::map<std::uint64_t, Bytes> runs_;
+    // A block in memory.
+    Bytes bytes_;
+    // Runs of the file by their start; they neither overlap nor touch.
+    std::vector<Run> runs_;
+    // The run the last view came from.
+    std::size_t last_ = 0;
     std::uint64_t size_ = 0;
     // The open file, or -1 for a block in memory.
     int file_ = -1;

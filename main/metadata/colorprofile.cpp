@@ -46,7 +46,7 @@ std::string wordFor(std::string_view signature, const Word* table, std::size_t c
 } // namespace
 
 void ColorProfileObject::Constructor() {
-    AllData.clear();
+    clearTags();
     TagType(std::string());
 }
 

@@ -29,8 +29,9 @@ std::uint64_t fieldSize(std::uint32_t type) {
     }
 }
 
+// Keys as views: they are compared with every entry's key, and a view knows its length.
 struct Pointer {
-    const char* key;
+    std::string_view key;
     std::int32_t blockType;
     const char* offsetLine;
     const char* ownBlockLine;
@@ -269,7 +270,7 @@ bool ImageMetaData::ReadBlock(metadata::Stream& s, std::int32_t blockType, Walk&
             ColorProfile->processCompleteSet(walk.bytesLeft);
         } else {
             const std::size_t collected = values.size();
-            block->AddData(key, static_cast<std::int32_t>(type), values);
+            block->AddData(key, static_cast<std::int32_t>(type), std::move(values));
             if (reporting()) {
                 AppendToStringResult("    " + block->TagName(key) + ": " +
                                      metadata::firstCharacters(block->StringValue(key), 30) +
@@ -286,7 +287,9 @@ bool ImageMetaData::ReadBlock(metadata::Stream& s, std::int32_t blockType, Walk&
         s.seek(entries + std::uint64_t(count) * 12);
         const std::uint32_t link = s.u32();
         if (link != 0) {
-            AppendToStringResult("    !Next Offset: " + std::to_string(link));
+            if (reporting()) {
+                AppendToStringResult("    !Next Offset: " + std::to_string(link));
+            }
             s.seek(headerOffset + link);
             if (ReadBlock(s, 1, walk, headerOffset)) {
                 return true;

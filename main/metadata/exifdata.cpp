@@ -75,8 +75,9 @@ struct Word {
     const char* text;
 };
 
+// Keys as views: they are compared with every value's tag, and a view knows its length.
 struct WordTable {
-    const char* key;
+    std::string_view key;
     std::initializer_list<Word> words;
     const char* unlisted;
 };
@@ -203,7 +204,7 @@ std::string flashText(std::int32_t value) {
 } // namespace
 
 void EXIFDataObject::Constructor() {
-    AllData.clear();
+    clearTags();
     TagType(std::string());
 }
 
@@ -260,11 +261,11 @@ std::string EXIFDataObject::handleStringValue(const std::string& tag, const TagV
         }
     } else if (sameText(tag, "9206")) {
         if (isRational) {
-            result = (*rational)->StringValue() + " meters";
+            result = text + " meters";
         }
     } else if (sameText(tag, "920A")) {
         if (isRational) {
-            result = (*rational)->StringValue() + " mm";
+            result = text + " mm";
         }
     } else if (sameText(tag, "9209")) {
         result = flashText(metadata::toInt32(value));
@@ -297,9 +298,8 @@ std::string EXIFDataObject::handleStringValue(const std::string& tag, const TagV
             }
         } else if (TagType(tag) == 7) {
             result = AsHex(std::string_view(text).substr(0, 30));
-        } else if (isRational) {
-            result = (*rational)->StringValue();
         } else {
+            // A rational's text is its value text already.
             result = text;
         }
     }

@@ -19,8 +19,8 @@ constexpr DirectoryTag kInteroperabilityTags[] = {
 };
 
 struct Reference {
-    const char* key;
-    const char* letter;
+    std::string_view key;
+    std::string_view letter;
     const char* text;
 };
 
@@ -55,7 +55,7 @@ std::string trimmed(const std::string& text) {
 } // namespace
 
 void GPSDataObject::Constructor() {
-    AllData.clear();
+    clearTags();
     TagType(std::string());
 }
 
@@ -114,17 +114,12 @@ std::string GPSDataObject::handleStringValue(const std::string& tag, const TagVa
         }
         return {};
     }
-    if (TagType(tag) == 7) {
-        return AsHex(text);
-    }
-    if (const auto* r = std::get_if<RationalPtr>(&value); r && *r) {
-        return (*r)->StringValue();
-    }
-    return text;
+    // A rational's text is its value text already.
+    return TagType(tag) == 7 ? AsHex(text) : text;
 }
 
 void InteroperabilityDataObject::Constructor() {
-    AllData.clear();
+    clearTags();
     TagType(std::string());
 }
 
@@ -211,9 +206,8 @@ std::string InteroperabilityDataObject::handleStringValue(const std::string& tag
         }
     } else if (TagType(tag) == 7) {
         result = AsHex(text);
-    } else if (const auto* r = std::get_if<RationalPtr>(&value); r && *r) {
-        result = (*r)->StringValue();
     } else {
+        // A rational's text is its value text already.
         result = text;
     }
     if (result.empty()) {

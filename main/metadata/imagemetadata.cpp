@@ -3,6 +3,7 @@
 #include "main/metadata/hooks.h"
 #include "main/metadata/readwalk.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <system_error>
@@ -30,6 +31,20 @@ std::string withoutBlanks(std::string_view text) {
         text.remove_suffix(1);
     }
     return std::string(text);
+}
+
+// Whether an absolute path has no empty, "." or ".." part before its end (normalising it would
+// leave it as it is, and costs more than a small picture's walk).
+bool isLexicallyNormal(std::string_view path) {
+    for (std::size_t start = 1; start < path.size();) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, slash - start);
+        if ((part.empty() && slash < path.size()) || part == "." || part == "..") {
+            return false;
+        }
+        start = slash + 1;
+    }
+    return path.starts_with('/') && !path.starts_with("//");
 }
 
 bool endsWithIgnoringCase(const std::string& text, std::string_view end) {
@@ -70,13 +85,23 @@ void ImageMetaData::ReadFile(const std::filesystem::path& file, bool stopAfterTi
     // path itself, and only a link is resolved (a walk over every folder of the path costs more
     // than the read of a small picture).
     std::error_code error;
-    std::filesystem::path resolved =
-        (file.is_absolute() ? file : std::filesystem::absolute(file, error)).lexically_normal();
-    std::shared_ptr<metadata::Source> source = metadata::Source::fromRegularFile(resolved.string());
+    // The path opened: the one given while it is absolute and normal (no copy), else resolved.
+    std::filesystem::path resolved;
+    const std::filesystem::path* opened = &file;
+    if (!file.is_absolute()) {
+        resolved = std::filesystem::absolute(file, error);
+        opened = &resolved;
+    }
+    if (!isLexicallyNormal(opened->native())) {
+        resolved = opened->lexically_normal();
+        opened = &resolved;
+    }
+    std::shared_ptr<metadata::Source> source = metadata::Source::fromRegularFile(opened->native());
     if (!source) {
         const std::filesystem::file_status own = std::filesystem::symlink_status(file, error);
         if (std::filesystem::is_symlink(own)) {
             resolved = std::filesystem::weakly_canonical(file, error);
+            opened = &resolved;
             if (error || !std::filesystem::exists(resolved, error)) {
                 return;
             }
@@ -85,7 +110,7 @@ void ImageMetaData::ReadFile(const std::filesystem::path& file, bool stopAfterTi
         }
         if (std::filesystem::is_symlink(own) ? std::filesystem::is_regular_file(resolved, error)
                                              : std::filesystem::is_regular_file(own)) {
-            source = metadata::Source::fromFile(resolved.string());
+            source = metadata::Source::fromFile(opened->native());
         }
     }
     if (!source) {
@@ -99,8 +124,12 @@ void ImageMetaData::ReadFile(const std::filesystem::path& file, bool stopAfterTi
         return;
     }
     memorySource.reset();
-    MyFile = resolved;
-    read(source, resolved.string(), stopAfterTiff);
+    if (opened == &resolved) {
+        MyFile = std::move(resolved);
+    } else {
+        MyFile = file;
+    }
+    read(source, MyFile.native(), stopAfterTiff);
 }
 
 void ImageMetaData::ReadFileBytes(std::string bytes, bool stopAfterTiff, const std::string& name) {
@@ -123,7 +152,9 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
     metadata::Stream s(source);
     s.littleEndian = false;
     ImageSummary = std::make_shared<ImageSummaryObject>();
-    AppendToStringResult("Reading file: " + path);
+    if (reporting()) {
+        AppendToStringResult("Reading file: " + path);
+    }
     fileName_ = path;
 
     Walk walk;
@@ -152,22 +183,27 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
     while (!ended) {
         const std::uint64_t at = s.position();
         pair = s.readAsHex(2);
-        const bool marker = pair.starts_with("FF");
+        // The pair as a number, so each branch below is one comparison.
+        std::uint32_t code = 0;
+        for (const char c : pair) {
+            code = code << 4 | static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'A' + 10);
+        }
+        const bool marker = (code >> 8) == 0xFF;
         if (marker && reporting()) {
             AppendToStringResult("TagID: " + pair + " at (" + std::to_string(at) + ")");
         }
         const bool tiffHere = at == 0 || at == exifHeaderAt;
-        if (at == exifHeaderAt && pair != "4D4D" && pair != "4949") {
+        if (at == exifHeaderAt && code != 0x4D4D && code != 0x4949) {
             // No TIFF header behind the identifier: the segment holds nothing to read.
             exifHeaderAt = UINT64_MAX;
             s.seek(exifSegmentEnd);
             continue;
         }
-        if (pair == "FFD8") {
+        if (code == 0xFFD8) {
             if (ImageSummary->FileFormat.empty()) {
                 ImageSummary->FileFormat = "JPEG";
             }
-        } else if (pair == "3842" && at == 0) {
+        } else if (code == 0x3842 && at == 0) {
             if (s.bytes(4) != std::string("PS\0\1", 4)) {
                 metadata::debugLog("This file has a partial PS header.");
                 break;
@@ -217,7 +253,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
             const std::uint32_t resources = s.u32();
             ReadPhotoshopBlock(s, s.position() + resources, walk);
             break;
-        } else if (pair == "FFFE") {
+        } else if (code == 0xFFFE) {
             if (!segment()) {
                 break;
             }
@@ -227,7 +263,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                 AppendToStringResult("    " + withoutBlanks(JPEGComment));
             }
             s.seek(P + L);
-        } else if (pair == "FFE0") {
+        } else if (code == 0xFFE0) {
             if (!segment()) {
                 break;
             }
@@ -254,19 +290,23 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                 ImageSummary->DPI = JFIFData->Xdensity;
             }
             s.seek(P + L);
-        } else if (pair == "FFE1") {
+        } else if (code == 0xFFE1) {
             if (!segment()) {
                 break;
             }
             if (L >= 6 && metadata::sameText(s.bytes(6), std::string("EXIF\0\0", 6))) {
-                AppendToStringResult("EXIF Marker, Exif Data is next");
+                if (reporting()) {
+                    AppendToStringResult("EXIF Marker, Exif Data is next");
+                }
                 exifHeaderAt = P + 6;
                 exifSegmentEnd = P + L;
                 continue;
             }
             s.seek(P);
             if (L >= 29 && metadata::sameText(s.bytes(28), kXmpIdentifier)) {
-                AppendToStringResult("Adobe eXtensible Metadata Platform");
+                if (reporting()) {
+                    AppendToStringResult("Adobe eXtensible Metadata Platform");
+                }
                 s.skip(1);
                 XMP = std::make_shared<metadata::xml::Document>();
                 if (!XMP->load(withoutBlanks(s.bytes(L - 29)))) {
@@ -278,7 +318,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                                      s.bytes(std::min<std::uint64_t>(L, 6)));
             }
             s.seek(P + L);
-        } else if ((pair == "4D4D" || pair == "4949") && tiffHere) {
+        } else if ((code == 0x4D4D || code == 0x4949) && tiffHere) {
             const std::uint64_t end = at == exifHeaderAt ? exifSegmentEnd : 0;
             exifHeaderAt = UINT64_MAX;
             bool endWalk = false;
@@ -289,7 +329,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                 pair = lastPair_;
                 break;
             }
-        } else if (pair == "FFED") {
+        } else if (code == 0xFFED) {
             const std::uint16_t field = s.u16();
             if (field == 0) {
                 AppendToStringResult(pair + " processing error, a curious tag length of zero.");
@@ -304,7 +344,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                 ReadPhotoshopBlock(s, P + L, walk);
             }
             s.seek(P + L);
-        } else if (pair == "FFEE") {
+        } else if (code == 0xFFEE) {
             if (!segment()) {
                 break;
             }
@@ -320,7 +360,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                                      std::to_string(DCT->ColorTransformationCode));
             }
             s.seek(P + L);
-        } else if (pair.starts_with("FFE")) {
+        } else if ((code & 0xFFF0) == 0xFFE0) {
             if (!segment()) {
                 break;
             }
@@ -348,12 +388,12 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
             } else {
                 std::string block(3, '\0');
                 block[0] = '\xFF';
-                block[1] = static_cast<char>(std::stoul(pair.substr(2), nullptr, 16));
+                block[1] = static_cast<char>(code & 0xFF);
                 OtherMarker.push_back(block.append(payload));
             }
             s.seek(P + L);
-        } else if (pair.size() == 4 && pair.starts_with("FFC") && pair != "FFC4" &&
-                   pair != "FFC8" && pair != "FFCC") {
+        } else if ((code & 0xFFF0) == 0xFFC0 && code != 0xFFC4 && code != 0xFFC8 &&
+                   code != 0xFFCC) {
             if (!segment()) {
                 break;
             }
@@ -383,7 +423,7 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                 AppendToStringResult("    Width: " + std::to_string(ImageSummary->Width));
                 AppendToStringResult("    height: " + std::to_string(ImageSummary->Height));
             }
-        } else if (pair == "FFD9" || pair == "FFDA" || pair == "FFFF") {
+        } else if (code == 0xFFD9 || code == 0xFFDA || code == 0xFFFF) {
             // The end of the image, or the start of its compressed data: no metadata follows
             // that the walk could find without reading the scan as markers.
             ended = true;
@@ -399,11 +439,15 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
         }
     }
 
-    AppendToStringResult("Last Tag: " + pair);
+    if (reporting()) {
+        AppendToStringResult("Last Tag: " + pair);
+    }
     ProcessXMPData(std::string());
     timeTaken = microsecondsNow() - started;
-    AppendToStringResult("Completed in " + std::to_string(static_cast<long long>(timeTaken)) +
-                         " Microseconds");
+    if (reporting()) {
+        AppendToStringResult("Completed in " + std::to_string(static_cast<long long>(timeTaken)) +
+                             " Microseconds");
+    }
 }
 
 bool ImageMetaData::readTiffStructure(metadata::Stream& s, Walk& walk, std::uint64_t segmentEnd,
@@ -412,7 +456,9 @@ bool ImageMetaData::readTiffStructure(metadata::Stream& s, Walk& walk, std::uint
     s.seek(header);
     const std::string order = s.readAsHex(2);
     TIFFHeaderOffSet = static_cast<double>(header);
-    AppendToStringResult("TIFFHeaderOffSet: " + std::to_string(header));
+    if (reporting()) {
+        AppendToStringResult("TIFFHeaderOffSet: " + std::to_string(header));
+    }
     s.littleEndian = order == "4949";
     lastPair_ = s.readAsHex(2);
     if (lastPair_ != "002A") {

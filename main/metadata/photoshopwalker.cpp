@@ -13,7 +13,9 @@ void ImageMetaData::ReadPhotoshopBlock(metadata::Stream& s, std::uint64_t end, W
     }
     const bool savedOrder = s.littleEndian;
     s.littleEndian = false;
-    AppendToStringResult("Photoshop Block");
+    if (reporting()) {
+        AppendToStringResult("Photoshop Block");
+    }
     const std::uint64_t start = s.position();
     if (walk.depth >= Walk::kDeepest || walk.blocks >= Walk::kMostBlocks ||
         !walk.resourceRuns.insert(start).second) {

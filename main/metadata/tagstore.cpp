@@ -18,33 +18,47 @@ std::string TiffDataCoreClass::AsHex(std::string_view text) {
 }
 
 void TiffDataCoreClass::AddData(const std::string& tag, std::int32_t type, const TagValue& value) {
-    AllData[tag].push_back(value);
-    if (!TagTypeCache) {
-        TagTypeCache.emplace();
-    }
-    (*TagTypeCache)[tag] = type;
+    const auto at = AllData.insert(tag);
+    at->second.push_back(value);
+    recordType(at, type);
 }
 
 void TiffDataCoreClass::AddData(const std::string& tag, std::int32_t type, TagValue&& value) {
-    AllData[tag].push_back(std::move(value));
-    if (!TagTypeCache) {
-        TagTypeCache.emplace();
-    }
-    (*TagTypeCache)[tag] = type;
+    const auto at = AllData.insert(tag);
+    at->second.push_back(std::move(value));
+    recordType(at, type);
 }
 
 void TiffDataCoreClass::AddData(const std::string& tag, std::int32_t type,
                                 const TagValues& values) {
-    TagValues& stored = AllData[tag];
-    stored.insert(stored.end(), values.begin(), values.end());
-    if (!TagTypeCache) {
-        TagTypeCache.emplace();
+    const auto at = AllData.insert(tag);
+    at->second.insert(at->second.end(), values.begin(), values.end());
+    recordType(at, type);
+}
+
+void TiffDataCoreClass::AddData(const std::string& tag, std::int32_t type, TagValues&& values) {
+    const auto at = AllData.insert(tag);
+    TagValues& stored = at->second;
+    if (stored.empty()) {
+        stored = std::move(values);
+    } else {
+        stored.insert(stored.end(), std::make_move_iterator(values.begin()),
+                      std::make_move_iterator(values.end()));
     }
-    (*TagTypeCache)[tag] = type;
+    recordType(at, type);
+}
+
+void TiffDataCoreClass::clearTags() {
+    for (auto it = AllData.begin(); it != AllData.end(); ++it) {
+        if (const std::int32_t* type = AllData.markOf(it)) {
+            removedTypes_[it->first] = *type;
+        }
+    }
+    AllData.clear();
 }
 
 void TiffDataCoreClass::Constructor() {
-    AllData.clear();
+    clearTags();
 }
 
 TagValue TiffDataCoreClass::Value(const std::string& tag, std::int32_t index) const {
@@ -82,7 +96,7 @@ std::string TiffDataCoreClass::Key(std::int32_t index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= AllData.size()) {
         throw std::out_of_range("no key at " + std::to_string(index));
     }
-    return std::next(AllData.begin(), index)->first;
+    return AllData.nth(static_cast<std::size_t>(index)).first;
 }
 
 std::int32_t TiffDataCoreClass::Count() const {
@@ -174,9 +188,15 @@ std::int32_t TiffDataCoreClass::TagType(const std::string& tag) {
         CreateTagTypeCache();
     }
     if (TagTypeCache) {
-        const auto it = TagTypeCache->find(tag);
-        if (it != TagTypeCache->end()) {
-            return it->second;
+        const auto it = AllData.find(tag);
+        if (const std::int32_t* type = it == AllData.end() ? nullptr : AllData.markOf(it)) {
+            return *type;
+        }
+        if (!removedTypes_.empty()) {
+            const auto removed = removedTypes_.find(tag);
+            if (removed != removedTypes_.end()) {
+                return removed->second;
+            }
         }
         if (TagTypeTable) {
             const auto known = TagTypeTable->find(tag);
@@ -211,8 +231,14 @@ void TiffDataCoreClass::Remove(const std::string& tag, std::int32_t index) {
         throw metadata::KeyNotFound(tag);
     }
     TagValues& stored = it->second;
-    if (stored.empty() && index == 1) {
+    auto drop = [&] {
+        if (const std::int32_t* type = AllData.markOf(it)) {
+            removedTypes_[it->first] = *type;
+        }
         AllData.erase(it);
+    };
+    if (stored.empty() && index == 1) {
+        drop();
         return;
     }
     if (index < 1 || static_cast<std::size_t>(index) > stored.size()) {
@@ -220,7 +246,7 @@ void TiffDataCoreClass::Remove(const std::string& tag, std::int32_t index) {
     }
     stored.erase(stored.begin() + (index - 1));
     if (stored.empty()) {
-        AllData.erase(it);
+        drop();
     }
 }
 

@@ -3,9 +3,9 @@
 // name and a field type per tag, and hooks through which each tag object supplies its names,
 // types, value texts and raw-block parsing.
 
+#include "main/metadata/keyedtable.h"
 #include "main/metadata/tagvalue.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -15,29 +15,6 @@
 namespace skyloom {
 
 class ImageMetaData;
-
-namespace metadata {
-// Orders keys ignoring ASCII case; four-digit hexadecimal keys thus sort by tag number.
-struct KeyLess {
-    using is_transparent = void;
-    // Inline, as every lookup of the store compares keys several times.
-    bool operator()(std::string_view a, std::string_view b) const {
-        const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto x = static_cast<unsigned char>(a[i]);
-            const auto y = static_cast<unsigned char>(b[i]);
-            if (x != y) {
-                const unsigned char p = x >= 'a' && x <= 'z' ? x - 32 : x;
-                const unsigned char q = y >= 'a' && y <= 'z' ? y - 32 : y;
-                if (p != q) {
-                    return p < q;
-                }
-            }
-        }
-        return a.size() < b.size();
-    }
-};
-} // namespace metadata
 
 namespace metadata {
 // The store's failure for a key it does not hold (positions outside a list fail with
@@ -50,7 +27,7 @@ public:
 
 class TiffDataCoreClass {
 public:
-    template <typename T> using Dictionary = std::map<std::string, T, metadata::KeyLess>;
+    template <typename T> using Dictionary = metadata::KeyedTable<T>;
 
     TiffDataCoreClass() = default;
     virtual ~TiffDataCoreClass() = default;
@@ -63,6 +40,7 @@ public:
     void AddData(const std::string& tag, std::int32_t type, const TagValue& value);
     void AddData(const std::string& tag, std::int32_t type, TagValue&& value);
     void AddData(const std::string& tag, std::int32_t type, const TagValues& values);
+    void AddData(const std::string& tag, std::int32_t type, TagValues&& values);
     virtual void Constructor();
 
     // Value at index (from 1). Throws KeyNotFound for an absent tag, std::out_of_range for an
@@ -117,15 +95,28 @@ protected:
     virtual std::string ReturnTagName(const std::string& tag);
     virtual std::int32_t ReturnTagType(const std::string& tag);
 
+    // Drops every tag; the types recorded for them stay.
+    void clearTags();
+
+    // Each tag's recorded type is its entry's mark.
     Dictionary<TagValues> AllData;
     // Shared by every object of a class: built once, never changed.
     std::shared_ptr<const Dictionary<std::string>> TagNameCache;
-    // The types recorded for this object's tags; a class's own type table, shared by all its
-    // objects, stands behind them once CreateTagTypeCache has set it.
-    std::optional<Dictionary<std::int32_t>> TagTypeCache;
+    // Whether types are set up: by CreateTagTypeCache or by the first AddData. A class's own
+    // type table, shared by all its objects, then stands behind the recorded types.
+    bool TagTypeCache = false;
     std::shared_ptr<const Dictionary<std::int32_t>> TagTypeTable;
 
 private:
+    // Records the type of the tag at the entry.
+    void recordType(Dictionary<TagValues>::iterator at, std::int32_t type) {
+        AllData.mark(at, type);
+        TagTypeCache = true;
+    }
+
+    // The types recorded for tags removed since: a recorded type outlives its tag.
+    Dictionary<std::int32_t> removedTypes_;
+
     // The display text of a present tag's values.
     std::string describeValues(const std::string& tag, const TagValues& values);
 };

@@ -5,7 +5,6 @@
 #include "main/metadata/tagstore.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace skyloom::metadata {
@@ -43,9 +42,8 @@ template <std::size_t N> TypeTable typesOf(const DirectoryTag (&tags)[N]) {
 }
 
 // Sets the object's type cache up over the class's shared table.
-inline void useTypes(std::optional<TiffDataCoreClass::Dictionary<std::int32_t>>& cache,
-                     TypeTable& slot, const TypeTable& table) {
-    cache.emplace();
+inline void useTypes(bool& ready, TypeTable& slot, const TypeTable& table) {
+    ready = true;
     slot = table;
 }
 

@@ -224,11 +224,72 @@ RationalPtr toRational(const TagValue& value) {
     return std::make_shared<Rational>(0, 0, false);
 }
 
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+// The fixed text of a value below 1e9 with at most nine fraction digits, rounded exactly as
+// to_chars rounds (the binary value, ties to even), in integers; 0 when the value is out of that
+// range. Rational texts are the most common texts of a picture, and this is several times faster.
+std::size_t smallFixed(double value, int digits, char* out) {
+    const double magnitude = std::fabs(value);
+    if (digits < 0 || digits > 9 || !(magnitude < 1e9)) {
+        return 0;
+    }
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    // magnitude = mantissa * 2^-shift exactly.
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;
+    std::uint64_t scale = 1;
+    for (int i = 0; i < digits; ++i) {
+        scale *= 10;
+    }
+    std::uint64_t scaled = 0;
+    if (mantissa == 0) {
+        scaled = 0;
+    } else if (shift <= 0) {
+        scaled = (mantissa << -shift) * scale;
+    } else if (shift < 128) {
+        const Wide product = Wide(mantissa) * scale;
+        const Wide quotient = product >> shift;
+        const Wide rest = product - (quotient << shift);
+        const Wide half = Wide(1) << (shift - 1);
+        scaled = static_cast<std::uint64_t>(quotient);
+        if (rest > half || (rest == half && (scaled & 1))) {
+            ++scaled;
+        }
+    } else {
+        // Far below the last digit.
+        scaled = 0;
+    }
+    char* p = out;
+    if (std::signbit(value)) {
+        *p++ = '-';
+    }
+    p = std::to_chars(p, p + 24, scaled / scale).ptr;
+    if (digits > 0) {
+        *p++ = '.';
+        std::uint64_t rest = scaled % scale;
+        for (int i = digits - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        p += digits;
+    }
+    return static_cast<std::size_t>(p - out);
+}
+
+} // namespace
+
 std::string formatFixed(double value, int digits) {
     if (!std::isfinite(value)) {
         return {};
     }
     char buffer[400];
+    if (const std::size_t n = smallFixed(value, digits, buffer)) {
+        return std::string(buffer, n);
+    }
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                                       std::chars_format::fixed, std::max(digits, 0));
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
@@ -265,18 +326,34 @@ std::string formatPattern(double value, int maxDigits) {
     if (!std::isfinite(value)) {
         return {};
     }
-    const std::string digits = formatFixed(std::fabs(value), maxDigits);
+    // Formed in place: the texts of every rational value pass through here.
+    char buffer[400];
+    std::string_view digits(buffer, smallFixed(std::fabs(value), maxDigits, buffer));
+    if (digits.empty()) {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                          std::chars_format::fixed, std::max(maxDigits, 0));
+        digits =
+            result.ec == std::errc() ? std::string_view(buffer, result.ptr) : std::string_view();
+    }
     const std::size_t point = digits.find('.');
-    std::string whole = point == std::string::npos ? digits : digits.substr(0, point);
-    std::string fraction = point == std::string::npos ? std::string() : digits.substr(point + 1);
+    std::string_view whole = digits.substr(0, point);
+    std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
     while (!fraction.empty() && fraction.back() == '0') {
-        fraction.pop_back();
+        fraction.remove_suffix(1);
     }
     if (whole == "0") {
-        whole.clear();
+        whole = {};
     }
     const bool negative = value < 0 && (!whole.empty() || !fraction.empty());
-    return (negative ? "-" : "") + whole + "." + fraction;
+    std::string text;
+    text.reserve(whole.size() + fraction.size() + 2);
+    if (negative) {
+        text.push_back('-');
+    }
+    text.append(whole).push_back('.');
+    text.append(fraction);
+    return text;
 }
 
 } // namespace metadata

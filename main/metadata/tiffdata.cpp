@@ -3,9 +3,10 @@
 #include "main/metadata/bytes.h"
 #include "main/metadata/tagtable.h"
 
+#include <algorithm>
 #include <initializer_list>
-#include <map>
 #include <string_view>
+#include <vector>
 
 namespace skyloom {
 
@@ -17,23 +18,36 @@ constexpr TiffTag kTiffTags[] = {
 #include "main/metadata/tiffnames.inc"
 };
 
-// The table by key, ignoring case; of keys that differ only in case the first one counts.
-const TiffTag* findTag(const std::string& key) {
-    static const auto index = [] {
-        std::map<std::string_view, const TiffTag*, metadata::KeyLess> byKey;
+// The table by key, ignoring case; of keys that differ only in case the first one counts. A
+// sorted array: every tag's name and type is looked up here.
+const TiffTag* findTag(std::string_view key) {
+    using Entry = std::pair<std::string_view, const TiffTag*>;
+    static const std::vector<Entry> index = [] {
+        std::vector<Entry> byKey;
         for (const TiffTag& tag : kTiffTags) {
-            byKey.emplace(tag.key, &tag);
+            byKey.emplace_back(tag.key, &tag);
         }
+        const metadata::KeyLess less;
+        std::stable_sort(byKey.begin(), byKey.end(),
+                         [&](const Entry& a, const Entry& b) { return less(a.first, b.first); });
+        byKey.erase(std::unique(byKey.begin(), byKey.end(),
+                                [&](const Entry& a, const Entry& b) {
+                                    return !less(a.first, b.first) && !less(b.first, a.first);
+                                }),
+                    byKey.end());
         return byKey;
     }();
-    const auto it = index.find(key);
-    return it == index.end() ? nullptr : it->second;
+    const metadata::KeyLess less;
+    const auto it =
+        std::lower_bound(index.begin(), index.end(), key,
+                         [&](const Entry& e, std::string_view k) { return less(e.first, k); });
+    return it != index.end() && !less(key, it->first) ? it->second : nullptr;
 }
 
 } // namespace
 
 void TIFFDataObject::Constructor() {
-    AllData.clear();
+    clearTags();
     TagType(std::string());
 }
 
@@ -174,8 +188,9 @@ struct Word {
     const char* text;
 };
 
+// Keys as views: they are compared with every value's tag, and a view knows its length.
 struct Enumeration {
-    const char* key;
+    std::string_view key;
     std::initializer_list<Word> words;
 };
 
@@ -291,14 +306,8 @@ std::string TIFFDataObject::handleStringValue(const std::string& tag, const TagV
         result = metadata::utf16ToUtf8(text, true);
     } else {
         const std::int32_t type = TagType(tag);
-        const auto* rational = std::get_if<RationalPtr>(&value);
-        if (type == 7 || type == 1) {
-            result = AsHex(std::string_view(text).substr(0, 30));
-        } else if (rational && *rational) {
-            result = (*rational)->StringValue();
-        } else {
-            result = text;
-        }
+        // A rational's text is its value text already.
+        result = type == 7 || type == 1 ? AsHex(std::string_view(text).substr(0, 30)) : text;
     }
     if (result.empty()) {
         result = "Unknown " + AsHex(text);

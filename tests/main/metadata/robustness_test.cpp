@@ -382,7 +382,9 @@ TEST(Robustness, FilesLinksAndSpecialFilesOnDisk) {
     std::filesystem::create_symlink(picture, dir / "link.jpg");
     ASSERT_EQ(::mkfifo((dir / "fifo.jpg").c_str(), 0600), 0);
 
-    for (const char* name : {"picture.jpg", "link.jpg", "./sub/../link.jpg"}) {
+    // A plain path is opened as it is; one with empty, "." or ".." parts is made normal first.
+    for (const char* name :
+         {"picture.jpg", "link.jpg", "./sub/../link.jpg", "./picture.jpg", "sub//../picture.jpg"}) {
         std::filesystem::create_directories(dir / "sub");
         ImageMetaData m;
         m.ReadFile(dir / name, false);

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 using namespace skyloom;
@@ -493,6 +495,75 @@ TEST(TagStore, FailuresNameAMissingKeyOrAPositionOutOfRange) {
     e.setExposureTime(nullptr);
     EXPECT_FALSE(e.ExposureTime());
     EXPECT_EQ(EXIFDataObject().FNumber()->denominator, 0);
+}
+
+TEST(TagStore, KeysStayInOrderIgnoringCaseThroughInsertsAndRemovals) {
+    // Enough keys for several storage blocks, added out of order and in mixed case.
+    TIFFDataObject t;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; ++i) {
+        const int n = (i * 17) % 40;
+        char key[5];
+        std::snprintf(key, sizeof key, n % 2 ? "%04x" : "%04X", 0xA0 + n * 3);
+        t.AddData(key, 3, std::int64_t(n));
+        expected.push_back(key);
+    }
+    t.AddData("00aB", 3, std::int64_t(1));
+    t.AddData("00Ab", 3, std::int64_t(2));
+    expected.push_back("00aB");
+    // Keys beyond seven characters, and ones that differ from others only in length.
+    for (const char* key : {"ABCDEFGh1", "abcdefgH0", "ABCDEFG", "ABCDEF", "ABCDEFG\x01"}) {
+        t.AddData(key, 3, std::int64_t(0));
+        expected.push_back(key);
+    }
+    for (int i = 0; i < 40; i += 3) {
+        t.Remove(expected[static_cast<std::size_t>(i)], 1);
+    }
+    // Freed places are taken again.
+    t.setValue("0001", 1, std::int64_t(7));
+    t.setValue("FFFF", 1, std::int64_t(8));
+    std::vector<std::string> kept = {"0001", "FFFF"};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (i % 3 != 0 || i >= 40) {
+            kept.push_back(expected[i]);
+        }
+    }
+    std::sort(kept.begin(), kept.end(), metadata::KeyLess());
+    ASSERT_EQ(t.Count(), static_cast<std::int32_t>(kept.size()));
+    for (std::int32_t i = 0; i < t.Count(); ++i) {
+        EXPECT_EQ(t.Key(i), kept[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(t.ValueCount("00AB"), 2);
+    EXPECT_EQ(text(t.Value("00ab", 2)), "2");
+    EXPECT_FALSE(t.hasKey(expected[0]));
+
+    // A recorded type stays with the key through removal, an untyped store and a new type.
+    t.AddData("4746", 3, std::int64_t(1));
+    t.Remove("4746", 1);
+    t.setValue("4746", 1, std::int64_t(2));
+    EXPECT_EQ(t.TagType("4746"), 3);
+    t.AddData("4746", 4, std::int64_t(3));
+    t.Remove("4746", 1);
+    t.Remove("4746", 1);
+    EXPECT_FALSE(t.hasKey("4746"));
+    EXPECT_EQ(t.TagType("4746"), 4);
+    t.Constructor();
+    EXPECT_EQ(t.Count(), 0);
+    EXPECT_EQ(t.TagType("00AB"), 3);
+
+    // A value list handed out stays valid while other tags come and go.
+    IPTCDataObject iptc;
+    TagValues first;
+    first.emplace_back(std::string("one"));
+    iptc.setKeywords(first);
+    TagValues* keywords = iptc.Keywords();
+    for (int i = 0; i < 30; ++i) {
+        iptc.setValue(std::to_string(100 + i), 1, std::string("v"));
+    }
+    iptc.Remove("100", 1);
+    keywords->emplace_back(std::string("two"));
+    EXPECT_EQ(iptc.ValueCount("25"), 2);
+    EXPECT_EQ(text(iptc.Value("25", 2)), "two");
 }
 
 TEST(ColorProfile, SharedDataCountsOnceAndTablesAreBoundedByTheData) {

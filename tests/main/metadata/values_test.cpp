@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 using namespace skyloom;
 
@@ -31,6 +36,36 @@ TEST(Values, PairsReadAsHexInTheStreamsByteOrder) {
         EXPECT_EQ(s.readAsHex(2), "0000");
         EXPECT_EQ(s.u32(), 0u);
         EXPECT_EQ(s.bytes(100), "");
+    }
+}
+
+TEST(Values, FileBytesReadInScatteredRunsAreTheFilesBytes) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("skyloom-runs-" + std::to_string(::getpid()) + ".bin");
+    std::string bytes(200000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>((i * 131) ^ (i >> 8));
+    }
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    const auto source = metadata::Source::fromRegularFile(path.string());
+    std::filesystem::remove(path);
+    ASSERT_TRUE(source);
+    // Runs far apart, one just behind another, one that joins two, one reaching the end.
+    const std::pair<std::uint64_t, std::uint64_t> reads[] = {
+        {100000, 10},   {0, 2},      {30, 20000},  {150000, 3}, {20100, 100},
+        {99990, 60000}, {1, 180000}, {199990, 50}, {200000, 1},
+    };
+    for (const auto& [start, n] : reads) {
+        const std::string_view view = source->view(start, n);
+        const std::size_t expected =
+            start >= bytes.size() ? 0 : std::min<std::size_t>(n, bytes.size() - start);
+        ASSERT_EQ(view.size(), expected) << start;
+        EXPECT_TRUE(view == std::string_view(bytes).substr(
+                                std::min<std::size_t>(start, bytes.size()), expected))
+            << start;
     }
 }
 
@@ -171,6 +206,31 @@ private:
     std::string saved_;
     bool active_ = false;
 };
+
+TEST(Values, FixedTextsRoundTheBinaryValueWithTiesToEven) {
+    // Ties, values just off a tie, the smallest and largest of the fast range and beyond it.
+    const std::pair<double, int> cases[] = {
+        {0.125, 2},    {0.375, 2},
+        {2.5, 0},      {3.5, 0},
+        {1.005, 2},    {-0.0, 2},
+        {-0.001, 2},   {1e-300, 3},
+        {1.0 / 60, 5}, {999999999.5, 0},
+        {1e9, 2},      {123.456, 9},
+        {0.1, 10},     {4503599627370497.0, 1},
+        {-7.25, 1},    {0.0, 0},
+        {5e-324, 9},   {0.999999999999, 9},
+    };
+    for (const auto& [value, digits] : cases) {
+        char expected[400];
+        const auto end = std::to_chars(expected, expected + sizeof expected, value,
+                                       std::chars_format::fixed, digits);
+        EXPECT_EQ(metadata::formatFixed(value, digits), std::string(expected, end.ptr))
+            << value << " " << digits;
+    }
+    EXPECT_EQ(metadata::formatPattern(0.125, 2), ".12");
+    EXPECT_EQ(metadata::formatPattern(-0.004, 2), ".");
+    EXPECT_EQ(Rational(-1, 8, true).StringValue(), "-.12");
+}
 
 TEST(Values, NumbersDoNotFollowTheCLocale) {
     CLocaleScope comma("de_DE.UTF-8");
