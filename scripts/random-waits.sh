@@ -19,14 +19,26 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_retur
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
+# Runs the command until it succeeds, for at most ten seconds.
+wait_until() {
+    tries=0
+    until "$@" >/dev/null 2>&1; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 200 ] || { echo "gave up waiting for: $*"; exit 2; }
+        sleep 0.05
+    done
+}
+
 Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 XVFB=$!
-sleep 1
+wait_until xdpyinfo -display ":$DISPLAY_NUMBER"
 HOME="$WORK" DISPLAY=":$DISPLAY_NUMBER" openbox >/dev/null 2>&1 &
 WM=$!
 HOME="$WORK" DISPLAY=":$DISPLAY_NUMBER" tint2 >/dev/null 2>&1 &
 TRAY=$!
-sleep 1
+# The window manager announces itself on the root; the tray host shows its panel.
+wait_until sh -c "xprop -display :$DISPLAY_NUMBER -root _NET_SUPPORTING_WM_CHECK | grep -q window"
+wait_until env DISPLAY=":$DISPLAY_NUMBER" xdotool search --limit 1 --class tint2
 
 DATA="$WORK/Documents/Skyloom"
 mkdir -p "$DATA/categories" "$WORK/runtime"

@@ -416,8 +416,14 @@ TEST(WindowClosing, AWindowClosedDuringItsHandlersWaitOutlivesTheHandler) {
             EXPECT_TRUE(busy.ended());
             EXPECT_FALSE(w->Visible());
         }
-        // Still inside the handler, which sleeps with events running: the window stays.
-        fw::Thread::Sleep(100);
+        // Still inside the handler, which waits with events running: the deletion delivered
+        // meanwhile is put off, and the window stays.
+        fw::Waiter delivered;
+        QTimer::singleShot(0, [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            delivered.wake();
+        });
+        EXPECT_TRUE(delivered.wait(5000));
         EXPECT_FALSE(alive.isNull());
         top.quit();
     });
@@ -439,11 +445,13 @@ TEST(WindowClosing, ABlockedWaitTakesNoClicksOnItsWindowOnly) {
     auto* free = other.add<fw::PushButton>(QStringLiteral("btnFree"), {5, 5, 60, 22});
     int blockedPresses = 0;
     int freePresses = 0;
+    fw::Waiter freeClicked;
     blocked->Action = [&] {
         ++blockedPresses;
     };
     free->Action = [&] {
         ++freePresses;
+        freeClicked.wake();
     };
     busyWindow.Show();
     other.Show();
@@ -453,10 +461,8 @@ TEST(WindowClosing, ABlockedWaitTakesNoClicksOnItsWindowOnly) {
             clickWidget(blocked->widget());
             clickWidget(free->widget());
         });
-        // The wait under test: short sleeps until the free window has had its click.
-        for (int k = 0; k < 200 && freePresses == 0; ++k) {
-            fw::Thread::Sleep(5);
-        }
+        // The wait under test: until the free window has had its click.
+        EXPECT_TRUE(freeClicked.wait(1000));
         EXPECT_FALSE(busy.ended());
     }
     EXPECT_EQ(blockedPresses, 0);

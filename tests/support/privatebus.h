@@ -2,11 +2,11 @@
 // A private D-Bus session for a test's life, and a wait for a service to appear on it.
 // Header-only; its users link Qt D-Bus.
 
+#include "tests/support/waits.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDeadlineTimer>
 #include <QProcess>
-#include <QThread>
 
 namespace testsupport {
 
@@ -36,10 +36,11 @@ private:
 
 inline bool serviceAppears(const QString& address, const QString& service) {
     QDBusConnection probe = QDBusConnection::connectToBus(address, QStringLiteral("probe"));
-    bool found = false;
-    for (QDeadlineTimer deadline(10000); !found && !deadline.hasExpired(); QThread::msleep(20)) {
-        found = probe.isConnected() && probe.interface()->isServiceRegistered(service).value();
-    }
+    const bool found = waitFor(
+        [&] {
+            return probe.isConnected() && probe.interface()->isServiceRegistered(service).value();
+        },
+        10000, 20);
     QDBusConnection::disconnectFromBus(QStringLiteral("probe"));
     return found;
 }
