@@ -62,8 +62,8 @@ def start_server(program, args, env=None):
     return proc, ":" + number.decode().strip()
 
 
-def run(argv, env=None, shell=False):
-    """Wall time in ms and peak resident KiB of one process (for a shell, of its largest)."""
+def run_measured(argv, env=None, shell=False):
+    """Wall ms, CPU ms (user + system, waited-for children included) and peak resident KiB."""
     started = time.perf_counter()
     proc = subprocess.Popen(argv, env=env, shell=shell, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
@@ -75,7 +75,13 @@ def run(argv, env=None, shell=False):
     elapsed = (time.perf_counter() - started) * 1000
     if os.waitstatus_to_exitcode(status) != 0:
         raise RuntimeError("failed: " + (argv if shell else " ".join(argv)))
-    return elapsed, usage.ru_maxrss
+    return elapsed, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss
+
+
+def run(argv, env=None, shell=False):
+    """Wall time in ms and peak resident KiB of one process (for a shell, of its largest)."""
+    elapsed, _, peak = run_measured(argv, env, shell)
+    return elapsed, peak
 
 
 def best_interleaved(runs):
@@ -159,21 +165,6 @@ def make_picture(convert, path, seed, size="6000x4000"):
     subprocess.run([convert, "-size", "750x500", "-seed", str(seed), "plasma:fractal",
                     "-resize", size + "!", "-attenuate", "0.4", "+noise", "Gaussian",
                     "-quality", "92", path], check=True)
-
-
-def run_measured(argv, env=None, shell=False):
-    """Wall ms, CPU ms (user + system, waited-for children included) and peak resident KiB."""
-    started = time.perf_counter()
-    proc = subprocess.Popen(argv, env=env, shell=shell, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    watchdog = threading.Timer(120, proc.kill)
-    watchdog.start()
-    _, status, usage = os.wait4(proc.pid, 0)
-    watchdog.cancel()
-    elapsed = (time.perf_counter() - started) * 1000
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise RuntimeError("failed: " + (argv if shell else " ".join(argv)))
-    return elapsed, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss
 
 
 def measured_interleaved(runs):

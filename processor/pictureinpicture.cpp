@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 namespace slproc {
 
@@ -72,10 +73,30 @@ QString insetPictureList(const fw::FolderItemPtr& folder, const QString& given) 
     return line;
 }
 
-// An inset profile's file in the data folder; null when it is gone since the listing.
-fw::FolderItemPtr insetProfileFile(const fw::FolderItemPtr& folder, const QString& profile) {
+// An inset profile from its file in the data folder: none when the file is gone since the
+// listing, or cannot be read (which the drawing tells, the planning not).
+std::optional<PipProfile> readInsetProfile(const fw::FolderItemPtr& folder, const QString& profile,
+                                           bool tellFailure) {
     const fw::FolderItemPtr file = fw::childIgnoringCase(folder, profile + kProfileEnding);
-    return file && file->Exists() ? file : nullptr;
+    if (!file || !file->Exists()) {
+        return std::nullopt;
+    }
+    try {
+        return parsePipProfile(readProfileLines(file));
+    } catch (const fw::RuntimeException&) {
+        if (tellFailure) {
+            warn(QStringLiteral("Cannot load ZiV Settings - ") + profile);
+        }
+        return std::nullopt;
+    }
+}
+
+// An inset picture's file, when it is one a pass may open.
+fw::FolderItemPtr insetPictureFile(const QString& path) {
+    const fw::FolderItemPtr file = fw::FolderItem::fromPath(path);
+    return file && file->Exists() && !file->Directory() && pictureFileAllowed(file->path())
+               ? file
+               : nullptr;
 }
 
 } // namespace
@@ -197,25 +218,17 @@ void drawMonitorInsets(int monitor, const InsetFitter& fit) {
     pips = insetPictureList(folder, pips);
 
     for (const PipAssignment& assignment : pairPipPictures(lstPips, pips)) {
-        const fw::FolderItemPtr file = insetProfileFile(folder, assignment.profile);
-        if (!file) {
+        const std::optional<PipProfile> read = readInsetProfile(folder, assignment.profile, true);
+        if (!read) {
             continue;
         }
-        PipProfile profile;
-        try {
-            profile = parsePipProfile(readProfileLines(file));
-        } catch (const fw::RuntimeException&) {
-            warn(QStringLiteral("Cannot load ZiV Settings - ") + assignment.profile);
-            continue;
-        }
+        const PipProfile& profile = *read;
         if (profile.monitor != monitor || profile.box.width() <= 0 || profile.box.height() <= 0) {
             continue;
         }
 
-        const fw::FolderItemPtr pictureFile = fw::FolderItem::fromPath(assignment.picture);
         fw::PicturePtr picture;
-        if (pictureFile && pictureFile->Exists() && !pictureFile->Directory() &&
-            pictureFileAllowed(pictureFile->path())) {
+        if (const fw::FolderItemPtr pictureFile = insetPictureFile(assignment.picture)) {
             picture = Module1::openInsetPicture(pictureFile->path(), profile.box.size());
         }
         if (!picture) {
@@ -250,24 +263,14 @@ std::vector<Module1::InsetPicture> plannedInsetPictures(int monitorCount) {
         const fw::FolderItemPtr folder = dataFolder();
         const QString pictures = insetPictureList(folder, Module1::pips);
         for (const PipAssignment& assignment : pairPipPictures(names, pictures)) {
-            const fw::FolderItemPtr file = insetProfileFile(folder, assignment.profile);
-            if (!file) {
+            const std::optional<PipProfile> profile =
+                readInsetProfile(folder, assignment.profile, false);
+            if (!profile || profile->monitor < 1 || profile->monitor > monitorCount ||
+                profile->box.width() <= 0 || profile->box.height() <= 0) {
                 continue;
             }
-            PipProfile profile;
-            try {
-                profile = parsePipProfile(readProfileLines(file));
-            } catch (const fw::RuntimeException&) {
-                continue;
-            }
-            if (profile.monitor < 1 || profile.monitor > monitorCount || profile.box.width() <= 0 ||
-                profile.box.height() <= 0) {
-                continue;
-            }
-            const fw::FolderItemPtr pictureFile = fw::FolderItem::fromPath(assignment.picture);
-            if (pictureFile && pictureFile->Exists() && !pictureFile->Directory() &&
-                pictureFileAllowed(pictureFile->path())) {
-                planned.push_back({pictureFile->path(), profile.box.size()});
+            if (const fw::FolderItemPtr pictureFile = insetPictureFile(assignment.picture)) {
+                planned.push_back({pictureFile->path(), profile->box.size()});
             }
         }
     } catch (const std::exception&) {

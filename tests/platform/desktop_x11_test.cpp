@@ -146,6 +146,12 @@ QString writePicture(const QTemporaryDir& dir, const QString& name, const QImage
     return path;
 }
 
+// An Xvfb of one 640 x 480 screen.
+std::unique_ptr<testsupport::XServer> startScreen640(QString* error) {
+    return testsupport::XServer::startXvfb(
+        error, {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")});
+}
+
 QImage filled(QSize size, QColor colour) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
@@ -226,8 +232,7 @@ TEST(DesktopX11, AHeldPictureIsShownInsteadOfReadingTheFile) {
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
     }
     QString error;
-    const auto x = testsupport::XServer::startXvfb(
-        &error, {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")});
+    const auto x = startScreen640(&error);
     ASSERT_NE(x, nullptr) << error.toStdString();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -257,8 +262,7 @@ TEST(DesktopX11, TheRootIsRepaintedAroundItsWindows) {
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
     }
     QString error;
-    const auto x = testsupport::XServer::startXvfb(
-        &error, {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")});
+    const auto x = startScreen640(&error);
     ASSERT_NE(x, nullptr) << error.toStdString();
     Display* dpy = XOpenDisplay(x->display().toLocal8Bit().constData());
     ASSERT_NE(dpy, nullptr);

@@ -1,6 +1,7 @@
 // Black box: the built Skyloom6 on a private Xvfb with a window manager (openbox) and a tray host
 // (tint2), as a user meets it: the main window inside the work area of a small screen, the status
 // menu on a right click of the tray icon, and a dialog that is a dialog to the window manager.
+#include "tests/support/programs.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 
@@ -134,14 +135,8 @@ protected:
 
     void TearDown() override {
         if (program.state() != QProcess::NotRunning) {
-            EXPECT_FALSE(program.waitForFinished(0))
-                << "Skyloom6 ended by itself:\n"
-                << program.readAllStandardError().toStdString();
-            program.terminate();
-            if (!program.waitForFinished(10000)) {
-                program.kill();
-                program.waitForFinished(5000);
-            }
+            // Still running, or it crashed (or a sanitizer stopped it) on the way.
+            testsupport::endRunningProgram(program);
         }
         session.reset();
         x.reset();

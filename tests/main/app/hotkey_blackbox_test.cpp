@@ -1,6 +1,7 @@
 // Black box: the built Skyloom6 under a private Xvfb, with one category and settings that make
 // no change at start-up, changes the desktop when Control+Option+W is held across a tick of its
 // hot-key timer and released, and once for a tap between two ticks; Control+W does nothing.
+#include "tests/support/programs.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 
@@ -91,14 +92,7 @@ protected:
     void TearDown() override {
         if (program.state() != QProcess::NotRunning) {
             // Still running, or it crashed (or a sanitizer stopped it) on the way.
-            EXPECT_FALSE(program.waitForFinished(0))
-                << "Skyloom6 ended by itself:\n"
-                << program.readAllStandardError().toStdString();
-            program.terminate();
-            if (!program.waitForFinished(10000)) {
-                program.kill();
-                program.waitForFinished(5000);
-            }
+            testsupport::endRunningProgram(program);
         }
         x.reset();
     }

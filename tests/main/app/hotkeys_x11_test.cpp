@@ -2,6 +2,7 @@
 // Skyloom6 showing its main window with the version title.
 #include "main/app/periodictimers.h"
 #include "shellfixture.h"
+#include "tests/support/programs.h"
 #include "tests/support/xserver.h"
 
 #include <QProcess>
@@ -128,11 +129,5 @@ TEST(Skyloom6OnX, ShowsItsMainWindowWithTheVersionTitle) {
     EXPECT_TRUE(found) << "no visible window titled " << title.toStdString();
     EXPECT_TRUE(QFile::exists(home.filePath("Documents/Skyloom/settings.cfg")));
     // Still running, or it crashed (or a sanitizer stopped it) on the way.
-    EXPECT_FALSE(program.waitForFinished(0)) << "Skyloom6 ended by itself:\n"
-                                             << program.readAllStandardError().toStdString();
-    program.terminate();
-    if (!program.waitForFinished(5000)) {
-        program.kill();
-        program.waitForFinished(5000);
-    }
+    testsupport::endRunningProgram(program, 5000);
 }

@@ -2,6 +2,7 @@
 // "Change at startup" ticked without delay, changes the root window's picture through SLProc,
 // and the change log grows by one entry.
 #include "cyclefixture.h"
+#include "tests/support/programs.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 
@@ -99,13 +100,7 @@ TEST(ChangeBlackBox, StartUpChangeSetsTheRootWindowAndLogsOnce) {
         runTool(QStringLiteral("xprop"), {"-root", "_XROOTPMAP_ID"}, x->display());
 
     // Still running, or it crashed (or a sanitizer stopped it) on the way.
-    EXPECT_FALSE(program.waitForFinished(0)) << "Skyloom6 ended by itself:\n"
-                                             << program.readAllStandardError().toStdString();
-    program.terminate();
-    if (!program.waitForFinished(10000)) {
-        program.kill();
-        program.waitForFinished(5000);
-    }
+    testsupport::endRunningProgram(program);
 
     EXPECT_EQ(lines(), 4) << "wallpaper.log should hold one entry of four lines";
     EXPECT_TRUE(rootPixmap.contains("pixmap id")) << rootPixmap.constData();
