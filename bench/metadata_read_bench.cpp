@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kFiles = 200;
-constexpr int kRounds = 5;
+constexpr int kRounds = 15;
 
 bool run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -191,24 +191,29 @@ std::size_t readExiv2(const std::string& file) {
 }
 #endif
 
-// The best of kRounds passes over the files, in microseconds per file.
-double timePerFile(const QStringList& files,
-                   const std::function<std::size_t(const std::string&)>& read,
-                   std::size_t& formed) {
+using Reader = std::function<std::size_t(const std::string&)>;
+
+// The best of kRounds passes over the files per reader, in microseconds per file. The readers
+// take turns pass by pass, so a change in the machine's load falls on both alike.
+std::vector<double> timePerFile(const QStringList& files, const std::vector<Reader>& readers,
+                                std::vector<std::size_t>& formed) {
     std::vector<std::string> paths;
     for (const QString& f : files) {
         paths.push_back(f.toStdString());
     }
-    double best = 1e300;
+    std::vector<double> best(readers.size(), 1e300);
+    formed.assign(readers.size(), 0);
     for (int round = 0; round < kRounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        std::size_t total = 0;
-        for (const std::string& path : paths) {
-            total += read(path);
+        for (std::size_t r = 0; r < readers.size(); ++r) {
+            QElapsedTimer timer;
+            timer.start();
+            std::size_t total = 0;
+            for (const std::string& path : paths) {
+                total += readers[r](path);
+            }
+            best[r] = std::min(best[r], double(timer.nsecsElapsed()) / 1e3 / double(paths.size()));
+            formed[r] = total;
         }
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e3 / double(paths.size()));
-        formed = total;
     }
     return best;
 }
@@ -261,16 +266,16 @@ int main(int argc, char** argv) {
 #endif
     double worst = 0;
     for (const Kind& kind : kinds) {
-        std::size_t formed = 0;
-        const double ours = timePerFile(kind.files, readOurs, formed);
+        std::vector<std::size_t> formed;
 #ifdef SKYLOOM_HAVE_EXIV2
-        std::size_t theirs = 0;
-        const double exiv2 = timePerFile(kind.files, readExiv2, theirs);
-        worst = std::max(worst, ours / exiv2);
-        std::printf("%-20s %12.1f %12.1f %8.3f   (text formed: %zu / %zu bytes)\n", kind.name, ours,
-                    exiv2, ours / exiv2, formed, theirs);
+        const std::vector<double> times = timePerFile(kind.files, {readOurs, readExiv2}, formed);
+        const double ratio = times[0] / times[1];
+        worst = std::max(worst, ratio);
+        std::printf("%-20s %12.1f %12.1f %8.3f   (text formed: %zu / %zu bytes)\n", kind.name,
+                    times[0], times[1], ratio, formed[0], formed[1]);
 #else
-        std::printf("%-20s %12.1f   (text formed: %zu bytes)\n", kind.name, ours, formed);
+        const std::vector<double> times = timePerFile(kind.files, {readOurs}, formed);
+        std::printf("%-20s %12.1f   (text formed: %zu bytes)\n", kind.name, times[0], formed[0]);
 #endif
     }
 #ifdef SKYLOOM_HAVE_EXIV2
