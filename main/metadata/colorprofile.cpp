@@ -304,9 +304,9 @@ void ColorProfileObject::decode(std::string_view data, std::uint64_t& bytesLeft)
             distinctLeft -= size;
         }
         bytesLeft -= size + kEntryCost;
-        // Only the extra zero byte lies past the data.
-        std::string element(
-            data.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size)));
+        // Only the extra zero byte lies past the data; an empty tag may start on it.
+        const auto from = std::min(static_cast<std::size_t>(offset), data.size());
+        std::string element(data.substr(from, static_cast<std::size_t>(size)));
         element.resize(static_cast<std::size_t>(size), '\0');
         std::string signature = text(static_cast<std::size_t>(entry));
         signature.resize(4, '\0');

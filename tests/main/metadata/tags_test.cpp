@@ -469,6 +469,15 @@ TEST(ColorProfile, EveryCountOffsetAndSizeIsChecked) {
     cut.ProcessColorProfile();
     EXPECT_FALSE(cut.hasKey("cprt"));
     EXPECT_TRUE(cut.hasKey("dmdd"));
+
+    // An empty tag starting on the extra byte is taken as empty.
+    p.tags = {{"cprt", ""}};
+    raw = p.bytes();
+    raw[128 + 4 + 7] = static_cast<char>(raw.size() + 1); // the offset's low byte
+    ColorProfileObject empty;
+    empty.RawData = raw;
+    empty.ProcessColorProfile();
+    EXPECT_EQ(text(empty.Value("cprt", 1)), "");
 }
 
 } // namespace
