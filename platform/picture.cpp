@@ -31,12 +31,15 @@ void unmapBuffer(void* info) {
     delete mapping;
 }
 
-// A picture image over buffer, which it frees; null (and the buffer freed) when it cannot be.
-QImage imageOwning(void* buffer, int width, int height) {
+// A picture image over buffer, which cleanup(info) gives back when the image goes; null (and
+// the buffer given back) when it cannot be.
+QImage imageOwning(void* buffer, int width, int height, QImageCleanupFunction cleanup = freeBuffer,
+                   void* info = nullptr) {
+    info = info ? info : buffer;
     QImage image(static_cast<uchar*>(buffer), width, height, qsizetype(width) * 4, Picture::kFormat,
-                 freeBuffer, buffer);
+                 cleanup, info);
     if (image.isNull()) {
-        std::free(buffer);
+        cleanup(info);
     }
     return image;
 }
@@ -87,12 +90,7 @@ QImage newZeroedPictureImage(int width, int height) {
         munmap(buffer, bytes);
         return {};
     }
-    QImage image(static_cast<uchar*>(buffer), width, height, qsizetype(width) * 4, Picture::kFormat,
-                 unmapBuffer, mapping);
-    if (image.isNull()) {
-        unmapBuffer(mapping);
-    }
-    return image;
+    return imageOwning(buffer, width, height, unmapBuffer, mapping);
 }
 
 bool isOpaque(const QImage& image) {

@@ -280,19 +280,27 @@ std::size_t smallFixed(double value, int digits, char* out) {
     return static_cast<std::size_t>(p - out);
 }
 
+// Room for the fixed text of any finite double.
+constexpr std::size_t kFixedBuffer = 400;
+
+// The fixed text of a finite value, formed in buffer; empty when it does not fit.
+std::string_view fixedText(double value, int digits, char (&buffer)[kFixedBuffer]) {
+    if (const std::size_t n = smallFixed(value, digits, buffer)) {
+        return std::string_view(buffer, n);
+    }
+    const auto result = std::to_chars(buffer, buffer + kFixedBuffer, value,
+                                      std::chars_format::fixed, std::max(digits, 0));
+    return result.ec == std::errc() ? std::string_view(buffer, result.ptr) : std::string_view();
+}
+
 } // namespace
 
 std::string formatFixed(double value, int digits) {
     if (!std::isfinite(value)) {
         return {};
     }
-    char buffer[400];
-    if (const std::size_t n = smallFixed(value, digits, buffer)) {
-        return std::string(buffer, n);
-    }
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, std::max(digits, 0));
-    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
+    char buffer[kFixedBuffer];
+    return std::string(fixedText(value, digits, buffer));
 }
 
 std::string formatGeneral(double value, int precision) {
@@ -327,14 +335,8 @@ std::string formatPattern(double value, int maxDigits) {
         return {};
     }
     // Formed in place: the texts of every rational value pass through here.
-    char buffer[400];
-    std::string_view digits(buffer, smallFixed(std::fabs(value), maxDigits, buffer));
-    if (digits.empty()) {
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                          std::chars_format::fixed, std::max(maxDigits, 0));
-        digits =
-            result.ec == std::errc() ? std::string_view(buffer, result.ptr) : std::string_view();
-    }
+    char buffer[kFixedBuffer];
+    const std::string_view digits = fixedText(std::fabs(value), maxDigits, buffer);
     const std::size_t point = digits.find('.');
     std::string_view whole = digits.substr(0, point);
     std::string_view fraction =
