@@ -76,7 +76,7 @@ Outcome scheduledChecks() {
             const int limit = fw::CLong(preferences->txtCPUDelay()->Text());
             if (limit < main->CPUStateInt) {
                 main->lblAction()->setText(kCpuDelayText);
-                main->Minutes = 1;
+                putOffScheduledChange();
                 return Outcome::DelayedByCpu;
             }
         } catch (...) {
@@ -92,7 +92,7 @@ Outcome scheduledChecks() {
             if (ADDesktopWidth[n] != DesktopWidthStart[n] ||
                 ADDesktopHeight[n] != DesktopHeightStart[n]) {
                 main->lblAction()->setText(kResolutionDelayText);
-                main->Minutes = 1;
+                putOffScheduledChange();
                 return Outcome::DelayedByResolution;
             }
         }
@@ -104,7 +104,7 @@ Outcome scheduledChecks() {
         if (!program.isEmpty()) {
             debug(programDelayText(program));
             main->lblAction()->setText(programDelayText(program));
-            main->Minutes = 1;
+            putOffScheduledChange();
             return Outcome::DelayedByProgram;
         }
     }
@@ -236,9 +236,7 @@ void handleFailure(std::exception_ptr error) {
     } else {
         armNextChange(false);
     }
-    if (fw::Timer* tick = main->minuteTick()) {
-        tick->setEnabled(true);
-    }
+    settleTickAfterPass();
     const FailureTexts texts = failureTexts(kind);
     if (!texts.status.isEmpty()) {
         main->lblAction()->setText(texts.status);
@@ -299,7 +297,7 @@ Outcome pass(fw::Thread* self) {
         shell().setClassicActive();
         // Scheduled changes go on at the normal interval once a category is enabled again.
         armNextChange(false);
-        tick.setEnabled(true);
+        settleTickAfterPass();
         return Outcome::NoPicture;
     }
 
@@ -312,7 +310,7 @@ Outcome pass(fw::Thread* self) {
     if (preferences->chkAutoQuit()->Value() && !frmPreferences()->Visible() && !main->Visible()) {
         shell().quit();
     }
-    tick.setEnabled(true);
+    settleTickAfterPass();
     return Outcome::Completed;
 }
 

@@ -6,6 +6,7 @@
 #include "main/cycle/cycleshell.h"
 #include "main/cycle/processorfolder.h"
 #include "main/selection/selectionreports.h"
+#include "main/state/countdown.h"
 #include "main/state/module1.h"
 #include "main/trigger/changetrigger.h"
 #include "main/ui/mainpages/groupingspage.h"
@@ -49,6 +50,7 @@ protected:
         M::forcedWallpapers = {};
         M::forcedfiles = {};
         M::attemptCount = 0;
+        M::startUpChangePending = false;
         M::cyclesepnum = 1;
         M::categoryUpdate.clear();
         M::forcedMode = QStringLiteral("FORCE");
@@ -170,8 +172,49 @@ TEST_F(ChangeCycle, ChangeEveryOffLeavesTheCountdownAndTheEndedChangeIsNotShownA
 
     // A change at start-up still to come keeps its countdown.
     skyloom::frmPreferences()->chkChangeStartUp()->setValue(true);
+    M::startUpChangePending = true;
     ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
     EXPECT_EQ(status(), QStringLiteral("Next wallpaper cycle in 99 minute(s)"));
+    EXPECT_TRUE(tick()->Enabled());
+}
+
+TEST_F(ChangeCycle, TheStartUpChangeAloneIsTheLastScheduledOne) {
+    skyloom::PreferencesWindow* p = skyloom::frmPreferences();
+    p->chkChangeEvery()->setValue(false);
+    p->chkChangeStartUp()->setValue(true);
+    M::forcedMode.clear();
+    M::startUpChangePending = false; // the countdown has asked for it
+    skyloom::frmSkyloom()->Minutes = 0;
+    tick()->setEnabled(false);
+    ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    EXPECT_FALSE(tick()->Enabled());
+    EXPECT_EQ(status(), QStringLiteral("Automatic wallpaper changes are off"));
+
+    // Nor does a forced change later start the countdown again, or a failed one retry.
+    M::forcedMode = QStringLiteral("FORCE");
+    ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    EXPECT_FALSE(tick()->Enabled());
+    setProcessorFolder(data.outside(QStringLiteral("pictures")));
+    EXPECT_EQ(runChangeCycle(nullptr), Outcome::Failed);
+    EXPECT_FALSE(tick()->Enabled());
+    EXPECT_EQ(status(), kLaunchFailedText);
+}
+
+TEST_F(ChangeCycle, AStartUpChangePutOffStillComes) {
+    skyloom::PreferencesWindow* p = skyloom::frmPreferences();
+    p->chkChangeEvery()->setValue(false);
+    p->chkChangeStartUp()->setValue(true);
+    p->chkCPUDelay()->setValue(true);
+    p->txtCPUDelay()->setText(QStringLiteral("50"));
+    skyloom::frmSkyloom()->CPUStateInt = 51;
+    M::forcedMode.clear();
+    M::startUpChangePending = false;
+    tick()->setEnabled(false); // as the countdown leaves it when it asks for that change
+    ASSERT_EQ(runChangeCycle(nullptr), Outcome::DelayedByCpu);
+    EXPECT_TRUE(M::startUpChangePending);
+    EXPECT_TRUE(tick()->Enabled());
+    EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 1);
+    p->chkCPUDelay()->setValue(false);
 }
 
 // The early endings: their texts, the countdown, and no hand-over.
