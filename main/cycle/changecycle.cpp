@@ -149,20 +149,13 @@ void handOver() {
 }
 
 // Steps 12 to 16.
-void cleanUp(const QString& selectedCategory) {
+void cleanUp() {
     using namespace Module1;
     MainWindow* main = frmSkyloom();
     debug(QStringLiteral("Clean up internal buffers"));
     for (int n = 1; n <= formats::kMonitorCount; ++n) {
         forcedWallpapers[n].clear();
         forcedfiles[n].clear();
-    }
-    fw::ListBox* categories = main->lstCategories();
-    for (int row = 0; row < categories->ListCount(); ++row) {
-        if (categories->Selected(row)) {
-            categories->setSelected(row, false);
-        }
-        fw::yieldThread();
     }
     fw::ListBox* pictures = main->lstWallFiles();
     for (int row = 0; row < pictures->ListCount(); ++row) {
@@ -176,12 +169,10 @@ void cleanUp(const QString& selectedCategory) {
     attemptCount = 0;
     showPendingMessages();
 
-    for (int row = 0; row < categories->ListCount(); ++row) {
-        if (fw::textEquals(categories->Cell(row, 0), selectedCategory)) {
-            categories->setSelected(row, true);
-        }
-        fw::yieldThread();
-    }
+    // The category on show is shown again with the pictures now in use. Its row stays selected
+    // throughout, so a Remove pressed meanwhile still has a category to save, and the pictures
+    // the user selected stay selected.
+    displayCategory(QString());
 
     if (shell().currentWallpapersVisible()) {
         const int count = std::clamp(MonitorCount, 0, formats::kMonitorCount);
@@ -255,7 +246,6 @@ Outcome pass(fw::Thread* self) {
     PreferencesWindow* preferences = frmPreferences();
 
     debug(QStringLiteral("Beginning wallpaper cycle"));
-    const QString selectedCategory = getCategory();
     debug(QStringLiteral("locked state passed"));
 
     if (fw::Date().Day() != shell().startDate().Day()) {
@@ -305,7 +295,7 @@ Outcome pass(fw::Thread* self) {
 
     debug(QStringLiteral("update timer routines ready for next cycle"));
     armNextChange(true);
-    cleanUp(selectedCategory);
+    cleanUp();
 
     if (preferences->chkAutoQuit()->Value() && !frmPreferences()->Visible() && !main->Visible()) {
         shell().quit();
