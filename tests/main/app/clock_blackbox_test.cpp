@@ -3,6 +3,8 @@
 // start-up alone is the only one, "Change every" unticked and saved says changes are off at
 // once, ticked at 1 and saved brings a change within the minute, and a picture clicked before a
 // pass's refresh is the one a Remove after it takes out of the list file.
+#include "tests/support/desktopfixture.h"
+#include "tests/support/files.h"
 #include "tests/support/printers.h"
 #include "tests/support/xserver.h"
 
@@ -19,12 +21,7 @@ namespace {
 
 const QString kScenario = QStringLiteral(SKYLOOM_BIN_DIR "/clockscenario");
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using testsupport::writeFile;
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
@@ -78,35 +75,8 @@ struct ScenarioRun {
     }
 };
 
-class ClockBlackBox : public ::testing::Test {
+class ClockBlackBox : public testsupport::DesktopFixture {
 protected:
-    static void SetUpTestSuite() {
-        if (!QFile::exists(kScenario) || !testsupport::xvfbInstalled()) {
-            return;
-        }
-        QString error;
-        x_ =
-            testsupport::XServer::startXvfb(&error, {QStringLiteral("-screen"), QStringLiteral("0"),
-                                                     QStringLiteral("1280x1024x24")})
-                .release();
-        if (x_ != nullptr) {
-            sessionHome_ = new QTemporaryDir;
-            session_ =
-                testsupport::DesktopSession::start(x_->display(), sessionHome_->path(), &error)
-                    .release();
-        }
-        if (session_ == nullptr) {
-            skipReason_ = error;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete session_;
-        delete sessionHome_;
-        delete x_;
-        session_ = nullptr;
-        sessionHome_ = nullptr;
-        x_ = nullptr;
-    }
     void SetUp() override {
         if (!QFile::exists(kScenario)) {
             GTEST_SKIP() << "needs clockscenario";
@@ -149,16 +119,7 @@ protected:
     }
 
     QTemporaryDir home_;
-    static testsupport::XServer* x_;
-    static testsupport::DesktopSession* session_;
-    static QTemporaryDir* sessionHome_;
-    static QString skipReason_;
 };
-
-testsupport::XServer* ClockBlackBox::x_ = nullptr;
-testsupport::DesktopSession* ClockBlackBox::session_ = nullptr;
-QTemporaryDir* ClockBlackBox::sessionHome_ = nullptr;
-QString ClockBlackBox::skipReason_;
 
 TEST_F(ClockBlackBox, TheChangeAtStartUpAloneIsTheOnlyOne) {
     const ScenarioRun r = run(

@@ -7,12 +7,11 @@
 // Every change of the status line goes to standard error as "status: <text>", and each step as
 // "step: <text>". The exit code is the program's own; 3 when a step never came about.
 #include "main/app/app.h"
-#include "main/app/wiring.h"
 #include "main/ui/dialogs/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/messagebox.h"
 #include "platform/timer.h"
+#include "tests/main/app/scenarioprogram.h"
 
 #include <QApplication>
 #include <QDir>
@@ -133,8 +132,6 @@ void removeAfterRefresh(int minute) {
 int main(int argc, char** argv) {
     skyloom::FileTypes1::_Initialize();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(u"Skyloom"_s);
-    QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = QApplication::arguments();
     const QString scenario = args.value(1);
     const std::function<void(int)> run = scenario == u"startup"_s   ? startUpOnly
@@ -146,16 +143,7 @@ int main(int argc, char** argv) {
         say(u"usage"_s, u"clockscenario startup|untick|tickone|remove"_s);
         return 2;
     }
-    // The program's own boxes would wait for a person: they are answered as OK and Yes.
-    fw::setMessageSink([](const fw::Message& message) {
-        say(u"message"_s, message.text);
-        return true;
-    });
-
-    skyloom::app().Event_Open();
-    skyloom::wiring::installApplication();
-    skyloom::frmSkyloom();
-    if (skyloom::app().quitStarted()) {
+    if (!scenarioprogram::openProgram([](const QString& text) { say(u"message"_s, text); })) {
         return 0;
     }
     QString shown;
