@@ -319,6 +319,7 @@ TEST_F(Run, OptionsDialogBrowsesClearsAndConfirms) {
     skyloom::PreProcessWindow* options = frmPreProcess();
     EXPECT_EQ(options->cboPreMonitor()->ListCount(), 10);
     EXPECT_EQ(options->cboPreMonitor()->List(9), QStringLiteral("Monitor 10"));
+    EXPECT_TRUE(options->txtExportTo()->ReadOnly()); // only Browse and Clear change it
 
     dialogs->folders << home.filePath("out") + "/";
     options->btnPreProcess11()->Push();
