@@ -494,6 +494,31 @@ TEST_F(ShellTest, CloseHidesAndUpdatesOpensTheDownloadPage) {
               QStringList(2, QStringLiteral("http://downloads.test/products/skyloom/download")));
 }
 
+TEST_F(ShellTest, GuideOpensTheHelpPageOrSaysThatNoProgramOpensIt) {
+    // The page beside this test program, as the install puts it beside Skyloom6.
+    const QDir beside(QCoreApplication::applicationDirPath());
+    const QString page = beside.filePath(QStringLiteral("help/skyloom.htm"));
+    const bool made = !QFile::exists(page);
+    if (made) {
+        ASSERT_TRUE(beside.mkpath(QStringLiteral("help")));
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    fw::OpenRecorder opener;
+    skyloom::buttons::btnHelp_Action();
+    EXPECT_EQ(opener.targets(), QStringList{page});
+    EXPECT_TRUE(messages.messages().empty());
+
+    opener.setRefusing(true);
+    skyloom::buttons::btnHelp_Action();
+    ASSERT_EQ(messages.messages().size(), 1U);
+    EXPECT_EQ(messages.messages().back().text, QStringLiteral("No program is set to open ") + page);
+    if (made) {
+        QFile::remove(page);
+        beside.rmdir(QStringLiteral("help"));
+    }
+}
+
 TEST_F(ShellTest, CancelUpdateQueuesCompletionAfterTheThreadsEntriesAndStopsIt) {
     skyloom::MainWindow* main = frmSkyloom();
     categoryThread = std::make_unique<SleepingThread>(60000);
