@@ -1,9 +1,25 @@
 #include "tests/support/xwindows.h"
 
+#include "tests/support/xserver.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 namespace testsupport {
+
+QString desktopSessionMissing() {
+    for (const char* tool : {"xdotool", "xwininfo", "xprop", "openbox", "tint2"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            return QString::fromLatin1(tool) +
+                   QStringLiteral(" is needed (scripts/setup.sh installs it)");
+        }
+    }
+    if (!xvfbInstalled()) {
+        return QStringLiteral("Xvfb is not installed (scripts/setup.sh installs it)");
+    }
+    return {};
+}
 
 QString runXTool(const QString& display, const QString& tool, const QStringList& arguments) {
     QProcess process;

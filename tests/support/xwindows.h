@@ -11,6 +11,10 @@
 
 namespace testsupport {
 
+// Why a test of the program on a desktop session (Xvfb, openbox, tint2, driven and read with
+// xdotool, xwininfo and xprop) cannot run here; empty when it can.
+QString desktopSessionMissing();
+
 // The output of an X tool run on display; null when it fails.
 QString runXTool(const QString& display, const QString& tool, const QStringList& arguments);
 

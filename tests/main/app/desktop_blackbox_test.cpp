@@ -1,7 +1,7 @@
 // Black box: the built Skyloom6 on a private Xvfb with a window manager (openbox) and a tray host
 // (tint2), as a user meets it: the main window inside the work area of a small screen, the status
 // menu on a right click of the tray icon, and a dialog that is a dialog to the window manager.
-#include "tests/support/programs.h"
+#include "tests/support/desktopprogram.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 #include "tests/support/xwindows.h"
@@ -21,8 +21,6 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral(SKYLOOM_BIN_DIR "/Skyloom6");
-
 using testsupport::programWindows;
 using testsupport::propertyNumbers;
 using testsupport::runXTool;
@@ -41,52 +39,29 @@ void writeLines(const QString& path, const QStringList& lines) {
 class DesktopBlackBox : public ::testing::TestWithParam<QSize> {
 protected:
     void SetUp() override {
-        if (!QFile::exists(kProgram)) {
-            GTEST_SKIP() << "needs Skyloom6";
+        if (const QString missing = testsupport::DesktopProgram::missing(); !missing.isEmpty()) {
+            GTEST_SKIP() << missing.toStdString();
         }
-        for (const char* tool : {"xdotool", "xwininfo", "xprop", "openbox", "tint2"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-                GTEST_SKIP() << tool << " is needed (scripts/setup.sh installs it)";
-            }
-        }
-        if (!testsupport::xvfbInstalled()) {
-            GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
-        }
-        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(run.home.isValid());
         makeDataFolder();
-        const QSize screen = GetParam();
         QString error;
-        x = testsupport::XServer::startXvfb(
-            &error, {QStringLiteral("-screen"), QStringLiteral("0"),
-                     QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
-        ASSERT_NE(x, nullptr) << error.toStdString();
-        session = testsupport::DesktopSession::start(x->display(), home.path(), &error);
-        ASSERT_NE(session, nullptr) << error.toStdString();
-        program.setProcessEnvironment(testsupport::homeEnvironment(x->display(), home.path()));
-        program.start(kProgram, {});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(run.start(GetParam(), &error)) << error.toStdString();
+        x = run.x.get();
         ASSERT_TRUE(testsupport::waitFor([this] { return mainWindow().has_value(); }, 20000))
             << "the main window did not appear";
     }
 
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            // Still running, or it crashed (or a sanitizer stopped it) on the way.
-            testsupport::endRunningProgram(program);
-        }
-        session.reset();
-        x.reset();
-    }
+    void TearDown() override { run.stop(); }
 
     QString data(const QString& relative) const {
-        return home.filePath(QStringLiteral("Documents/Skyloom/") + relative);
+        return run.home.filePath(QStringLiteral("Documents/Skyloom/") + relative);
     }
 
     // One category of one picture and the shipped settings (no change at start-up, none
     // periodic), so that no question greets the start.
     void makeDataFolder() {
         ASSERT_TRUE(QDir().mkpath(data(QStringLiteral("categories"))));
-        const QString picture = home.filePath(QStringLiteral("sky.png"));
+        const QString picture = run.home.filePath(QStringLiteral("sky.png"));
         QImage image(64, 48, QImage::Format_RGB32);
         image.fill(QColor(40, 60, 230));
         ASSERT_TRUE(image.save(picture, "PNG"));
@@ -114,10 +89,8 @@ protected:
         return e.size() == 4 ? QMargins(e[0], e[2], e[1], e[3]) : QMargins();
     }
 
-    QTemporaryDir home;
-    std::unique_ptr<testsupport::XServer> x;
-    std::unique_ptr<testsupport::DesktopSession> session;
-    QProcess program;
+    testsupport::DesktopProgram run;
+    testsupport::XServer* x = nullptr;
 };
 
 TEST_P(DesktopBlackBox, TheMainWindowLiesInTheWorkAreaWithItsTitleAndMenuBar) {

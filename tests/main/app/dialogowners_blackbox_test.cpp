@@ -4,8 +4,8 @@
 // welcome box and the new-category window over the main window, a refusal and the folder
 // chooser over the new-category window, the pre-processing options over the main window and
 // their confirmation over them.
+#include "tests/support/desktopprogram.h"
 #include "tests/support/printers.h"
-#include "tests/support/programs.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 #include "tests/support/xwindows.h"
@@ -27,43 +27,20 @@ using testsupport::runXTool;
 using testsupport::transientFor;
 using testsupport::XWindow;
 
-const QString kProgram = QStringLiteral(SKYLOOM_BIN_DIR "/Skyloom6");
-
 class DialogOwners : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QFile::exists(kProgram)) {
-            GTEST_SKIP() << "needs Skyloom6";
+        if (const QString missing = testsupport::DesktopProgram::missing(); !missing.isEmpty()) {
+            GTEST_SKIP() << missing.toStdString();
         }
-        for (const char* tool : {"xdotool", "xwininfo", "xprop", "openbox", "tint2"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-                GTEST_SKIP() << tool << " is needed (scripts/setup.sh installs it)";
-            }
-        }
-        if (!testsupport::xvfbInstalled()) {
-            GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
-        }
-        ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
-        QString error;
-        x = testsupport::XServer::startXvfb(&error, {QStringLiteral("-screen"), QStringLiteral("0"),
-                                                     QStringLiteral("1024x768x24")});
-        ASSERT_NE(x, nullptr) << error.toStdString();
-        session = testsupport::DesktopSession::start(x->display(), home.path(), &error);
-        ASSERT_NE(session, nullptr) << error.toStdString();
         // No data folder: the first start, which greets the user.
-        program.setProcessEnvironment(testsupport::homeEnvironment(x->display(), home.path()));
-        program.start(kProgram, {});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(QDir(run.home.path()).mkpath(QStringLiteral("Documents")));
+        QString error;
+        ASSERT_TRUE(run.start({1024, 768}, &error)) << error.toStdString();
+        x = run.x.get();
     }
 
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            testsupport::endRunningProgram(program);
-        }
-        session.reset();
-        x.reset();
-    }
+    void TearDown() override { run.stop(); }
 
     // A window named so that was not seen before (the tray icon, 22 pixels wide, is not one).
     XWindow newWindow(const QString& name) {
@@ -115,10 +92,8 @@ protected:
             << window.name.toStdString() << " stayed open";
     }
 
-    QTemporaryDir home;
-    std::unique_ptr<testsupport::XServer> x;
-    std::unique_ptr<testsupport::DesktopSession> session;
-    QProcess program;
+    testsupport::DesktopProgram run;
+    testsupport::XServer* x = nullptr;
     QSet<QString> seen;
 };
 
