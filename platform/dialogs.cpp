@@ -54,7 +54,9 @@ std::optional<QColor> SelectColor(const QString& prompt, const QColor& start) {
     }
     // getColor's dialog, made here so that it belongs to the window that opened it
     QColorDialog dialog(start);
-    dialog.setWindowTitle(prompt);
+    if (!prompt.isEmpty()) {
+        dialog.setWindowTitle(prompt);
+    }
     attachToOwner(dialog);
     if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid()) {
         return std::nullopt;
