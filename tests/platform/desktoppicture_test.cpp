@@ -1,5 +1,6 @@
 #include "platform/desktop_backends.h"
 #include "platform/desktoppicture.h"
+#include "tests/support/colours.h"
 
 #include <QDir>
 #include <QImage>
@@ -205,8 +206,7 @@ QString writePicture(const QTemporaryDir& dir, const char* name, QColor colour, 
 }
 
 bool near(QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
-           std::abs(a.blue() - b.blue()) < 40;
+    return testsupport::nearColour(a, b, 39);
 }
 
 const std::vector<ScreenInfo> kTwoMonitors{

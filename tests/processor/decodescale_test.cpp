@@ -3,6 +3,7 @@
 #include "processor/composition.h"
 #include "processor/fitting.h"
 #include "tests/processor/composition_fixture.h"
+#include "tests/support/colours.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -305,17 +306,8 @@ TEST_F(OpenMonitorPicture, ScaledDecodeKeepsTheHeaderSizeAndTheResult) {
         M::ImageScale(1920, 1080, 1);
         const QImage full = M::imageStore[1]->image();
         ASSERT_EQ(scaled.size(), full.size());
-        int worst = 0;
-        for (int y = 0; y < full.height(); y += 7) {
-            for (int x = 0; x < full.width(); x += 7) {
-                const QRgb a = scaled.pixel(x, y);
-                const QRgb b = full.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
-                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-            }
-        }
         // Square edges blur a little differently; flat areas agree.
-        EXPECT_LE(worst, 100) << highQuality;
+        EXPECT_LE(testsupport::worstChannelDifference(scaled, full, 7), 100) << highQuality;
         long long total = 0;
         for (int y = 0; y < full.height(); ++y) {
             for (int x = 0; x < full.width(); ++x) {
