@@ -206,10 +206,6 @@ void TextField::setCueText(const QString& text) {
     edit()->setPlaceholderText(text);
 }
 
-void TextField::SelectAll() {
-    edit()->selectAll();
-}
-
 // ---- TextArea
 
 TextArea::TextArea(const ControlInit& init) : Control(init, new QPlainTextEdit) {

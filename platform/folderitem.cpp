@@ -157,14 +157,6 @@ bool FolderItem::Directory() const {
     return isFolder(path_);
 }
 
-bool FolderItem::IsReadable() const {
-    return ::access(native(path_).constData(), R_OK) == 0;
-}
-
-bool FolderItem::IsWriteable() const {
-    return ::access(native(path_).constData(), W_OK) == 0;
-}
-
 bool FolderItem::Visible() const {
     return !Name().startsWith(QLatin1Char('.'));
 }

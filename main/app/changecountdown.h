@@ -14,8 +14,7 @@ void minuteTick_Action();
 // startup" is ticked, its messages shown; with only the start-up change, the countdown stops.
 void changeDue();
 
-// The part of a minute that ticks have counted towards the category countdown so far.
-int categoryCarryMs();
+// Forgets the part of a minute that ticks have counted towards the category countdown.
 void resetCategoryCarry();
 
 } // namespace skyloom::countdown
