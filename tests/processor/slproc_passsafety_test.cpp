@@ -5,7 +5,10 @@
 #include "processor/formats/changelogentries.h"
 #include "processor/passlock.h"
 #include "tests/processor/slproc_home.h"
+#include "tests/support/httpserver.h"
+#include "tests/support/waits.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -519,6 +522,81 @@ TEST(SLProcSafety, APassWaitingOnTheNetworkCostsNoOtherChange) {
     EXPECT_EQ(remote.state(), QProcess::Running) << "the download ended before the change";
     remote.kill();
     remote.waitForFinished();
+}
+
+} // namespace
+
+namespace {
+
+// The picture of the desktop file that macfiles.lst names for monitor 1.
+QColor listedDesktopColour(const Home& home) {
+    const QString listed = QString::fromUtf8(home.read(QStringLiteral("macfiles.lst"))).trimmed();
+    const QImage shown(listed);
+    return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+}
+
+TEST(SLProcSafety, APassWaitingOnItsPictureShowsThePictureItWasHanded) {
+    const auto x = startDisplay();
+    if (!x) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    QImage green(800, 600, QImage::Format_RGB32);
+    green.fill(QColor(30, 200, 30));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && green.save(&buffer, "JPEG", 95));
+    testsupport::HttpServer server;
+    server.answer("/green.jpg", 200, jpeg);
+    server.hold(true);
+
+    Home home;
+    const QString remote = server.url(QStringLiteral("/green.jpg"));
+    home.handOver(remote);
+    QProcess waiting;
+    home.start(waiting, x->display());
+    ASSERT_TRUE(testsupport::runUntil([&] { return server.heldCount() == 1; }, 30000))
+        << "the pass did not ask for its picture";
+    // The next change is handed over and shown while the first still waits on the network.
+    QImage blue(800, 600, QImage::Format_RGB32);
+    blue.fill(QColor(30, 30, 220));
+    const QString local = home.file(QStringLiteral("../blue.jpg"));
+    ASSERT_TRUE(blue.save(local, "JPEG", 95));
+    home.handOver(local);
+    ASSERT_EQ(home.run(x->display()).exitCode, 0);
+    EXPECT_TRUE(near(listedDesktopColour(home), QColor(30, 30, 220)));
+
+    server.releaseHeld();
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return waiting.state() == QProcess::NotRunning; }, 90000));
+    EXPECT_EQ(waiting.exitCode(), 0) << waiting.readAllStandardError().toStdString();
+    const auto entries = Filters::readChangeLogEntries(
+        QString::fromUtf8(home.read(QStringLiteral("wallpaper.log"))).split(u'\n'));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].picture, local);
+    EXPECT_EQ(entries[1].picture, remote);
+    EXPECT_TRUE(near(listedDesktopColour(home), QColor(30, 200, 30)))
+        << "the pass showed another change's picture";
+    EXPECT_EQ(home.desktopFiles().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SLProcSafety, APageSentForAPictureIsToldAndNotKept) {
+    testsupport::HttpServer server;
+    server.answer("/photo.jpg",
+                  testsupport::HttpServer::response(200, "<html><body>Not here</body></html>",
+                                                    "Content-Type: text/html\r\n"));
+    Home home;
+    const QString remote = server.url(QStringLiteral("/photo.jpg"));
+    home.handOver(remote);
+    QProcess pass;
+    home.start(pass, {});
+    ASSERT_TRUE(testsupport::runUntil([&] { return pass.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_TRUE(QString::fromUtf8(pass.readAllStandardError())
+                    .contains(QStringLiteral("Error: Cannot open: ") + remote));
+    EXPECT_FALSE(home.exists(QStringLiteral("flickr_1.jpg")));
 }
 
 } // namespace
