@@ -10,6 +10,7 @@
 #include "processor/changelog.h"
 #include "processor/decodescale.h"
 #include "processor/desktopfiles.h"
+#include "processor/desktopnames.h"
 #include "processor/desktopsetting.h"
 #include "processor/download.h"
 #include "processor/module1.h"
@@ -266,6 +267,7 @@ void performWallpaper() {
     const LockedWhileNobodyWaits waits(*lock);
     runPass(handOverRead);
     dropFetchedPictures();
+    releaseDesktopNames();
 }
 
 } // namespace slproc::Module1

@@ -535,6 +535,15 @@ QColor listedDesktopColour(const Home& home) {
     return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
 }
 
+// A 800 x 600 picture of one colour beside the data folder.
+QString solidPicture(const Home& home, const QString& name, const QColor& colour) {
+    QImage picture(800, 600, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString path = home.file(QStringLiteral("../") + name);
+    EXPECT_TRUE(picture.save(path, "JPEG", 95));
+    return path;
+}
+
 TEST(SLProcSafety, APassWaitingOnItsPictureShowsThePictureItWasHanded) {
     const auto x = startDisplay();
     if (!x) {
@@ -557,10 +566,7 @@ TEST(SLProcSafety, APassWaitingOnItsPictureShowsThePictureItWasHanded) {
     ASSERT_TRUE(testsupport::runUntil([&] { return server.heldCount() == 1; }, 30000))
         << "the pass did not ask for its picture";
     // The next change is handed over and shown while the first still waits on the network.
-    QImage blue(800, 600, QImage::Format_RGB32);
-    blue.fill(QColor(30, 30, 220));
-    const QString local = home.file(QStringLiteral("../blue.jpg"));
-    ASSERT_TRUE(blue.save(local, "JPEG", 95));
+    const QString local = solidPicture(home, QStringLiteral("blue.jpg"), QColor(30, 30, 220));
     home.handOver(local);
     ASSERT_EQ(home.run(x->display()).exitCode, 0);
     EXPECT_TRUE(near(listedDesktopColour(home), QColor(30, 30, 220)));
@@ -597,6 +603,56 @@ TEST(SLProcSafety, APageSentForAPictureIsToldAndNotKept) {
     EXPECT_TRUE(QString::fromUtf8(pass.readAllStandardError())
                     .contains(QStringLiteral("Error: Cannot open: ") + remote));
     EXPECT_FALSE(home.exists(QStringLiteral("flickr_1.jpg")));
+}
+
+} // namespace
+
+namespace {
+
+// Pass A waits in its box with its desktop file recorded; B and C then run to their ends, all
+// three naming their files in the same second. When A's box is answered, C's file is the one
+// listed and left, A's and B's are gone.
+TEST(SLProcSafety, AHeldPassKeepsTheFilesOfThePassesAfterIt) {
+    const auto x = startDisplay();
+    if (!x) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    QTemporaryDir sessionHome;
+    QString error;
+    const auto session =
+        testsupport::DesktopSession::start(x->display(), sessionHome.path(), &error);
+    if (!session) {
+        GTEST_SKIP() << error.toStdString();
+    }
+    QTemporaryDir toolDir;
+    const QString tools = failingDesktopTools(toolDir);
+    qputenv("SKYLOOM_TEST_DESKTOP_TIME", "2026-05-04 21:07:33");
+    Home home;
+    home.handOver(solidPicture(home, QStringLiteral("a.jpg"), QColor(200, 30, 30)));
+    QProcess held;
+    startHeldPass(held, home, x->display(), tools);
+    const QString listedByA = QString::fromUtf8(home.read(QStringLiteral("macfiles.lst")));
+    EXPECT_FALSE(listedByA.isEmpty());
+
+    home.handOver(solidPicture(home, QStringLiteral("b.jpg"), QColor(30, 30, 220)));
+    ASSERT_EQ(home.run(x->display()).exitCode, 0);
+    const QString c = solidPicture(home, QStringLiteral("c.jpg"), QColor(30, 200, 30));
+    home.handOver(c);
+    ASSERT_EQ(home.run(x->display()).exitCode, 0);
+    const QString listedByC = QString::fromUtf8(home.read(QStringLiteral("macfiles.lst")));
+    EXPECT_NE(listedByC, listedByA) << "C took the name A holds";
+
+    ASSERT_TRUE(answerBox(x->display()));
+    ASSERT_TRUE(held.waitForFinished(60000));
+    qunsetenv("SKYLOOM_TEST_DESKTOP_TIME");
+    EXPECT_EQ(QString::fromUtf8(home.read(QStringLiteral("macfiles.lst"))), listedByC);
+    const QStringList left = home.desktopFiles();
+    ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
+    EXPECT_EQ(listedByC, home.file(left[0]) + QLatin1Char('\n'));
+    EXPECT_TRUE(near(listedDesktopColour(home), QColor(30, 200, 30)));
+    EXPECT_TRUE(QDir(home.data())
+                    .entryList({QStringLiteral(".*.taken")}, QDir::Hidden | QDir::Files)
+                    .isEmpty());
 }
 
 } // namespace
