@@ -354,6 +354,28 @@ QString failingDesktopTools(const QTemporaryDir& dir) {
     return dir.path();
 }
 
+// A display with a window manager, and desktop tools that always fail: a pass started there
+// (startHeldPass) waits in its box for a person. `why` says what could not be had.
+struct BoxDesk {
+    BoxDesk() {
+        x = startDisplay();
+        if (!x) {
+            why = QStringLiteral("no Xvfb");
+            return;
+        }
+        session = testsupport::DesktopSession::start(x->display(), sessionHome.path(), &why);
+        tools = failingDesktopTools(toolDir);
+    }
+    bool ready() const { return session != nullptr; }
+
+    std::unique_ptr<testsupport::XServer> x;
+    QTemporaryDir sessionHome;
+    std::unique_ptr<testsupport::DesktopSession> session;
+    QTemporaryDir toolDir;
+    QString tools;
+    QString why;
+};
+
 // Starts a pass that shows its box on the display and waits there for a person.
 void startHeldPass(QProcess& pass, const Home& home, const QString& display, const QString& tools) {
     QProcessEnvironment env = home.environment(display);
@@ -388,19 +410,11 @@ bool answerBox(const QString& display) {
 }
 
 TEST(SLProcSafety, AFailedPassKeepsWhatAnotherPassRecordedMeanwhile) {
-    const auto x = startDisplay();
-    if (!x) {
-        GTEST_SKIP() << "no Xvfb";
+    const BoxDesk desk;
+    if (!desk.ready()) {
+        GTEST_SKIP() << desk.why.toStdString();
     }
-    QTemporaryDir sessionHome;
-    QString error;
-    const auto session =
-        testsupport::DesktopSession::start(x->display(), sessionHome.path(), &error);
-    if (!session) {
-        GTEST_SKIP() << error.toStdString();
-    }
-    QTemporaryDir toolDir;
-    const QString tools = failingDesktopTools(toolDir);
+    const QString display = desk.x->display();
     const QByteArray entry = "/p/old.jpg\nold.jpg\nM\n2001-01-01 00:00:00\n";
     // A short log, and one just at the roll-over size, which the failed pass's reservation takes
     // over it so that the second pass rolls it over.
@@ -417,11 +431,11 @@ TEST(SLProcSafety, AFailedPassKeepsWhatAnotherPassRecordedMeanwhile) {
         home.write(QStringLiteral("wallpaper.log"), before);
         home.handOver(home.makePicture(QStringLiteral("failed.jpg")));
         QProcess held;
-        startHeldPass(held, home, x->display(), tools);
+        startHeldPass(held, home, display, desk.tools);
 
         const QString shownPicture = home.makePicture(QStringLiteral("shown.jpg"));
         home.handOver(shownPicture);
-        ASSERT_EQ(home.run(x->display()).exitCode, 0);
+        ASSERT_EQ(home.run(display).exitCode, 0);
         const QByteArray logged = home.read(QStringLiteral("wallpaper.log"));
         const QByteArray list = home.read(QStringLiteral("macfiles.lst"));
         const bool rolled = before.size() == full.size();
@@ -429,7 +443,7 @@ TEST(SLProcSafety, AFailedPassKeepsWhatAnotherPassRecordedMeanwhile) {
             (rolled ? home.read(QStringLiteral("wallpaper.bak")) : logged).contains("failed.jpg"))
             << "the held pass reserved no entry";
 
-        ASSERT_TRUE(answerBox(x->display()));
+        ASSERT_TRUE(answerBox(display));
         ASSERT_TRUE(held.waitForFinished(60000));
         // The second pass's entry is the last four lines.
         qsizetype last = logged.size() - 1;
@@ -613,36 +627,28 @@ namespace {
 // three naming their files in the same second. When A's box is answered, C's file is the one
 // listed and left, A's and B's are gone.
 TEST(SLProcSafety, AHeldPassKeepsTheFilesOfThePassesAfterIt) {
-    const auto x = startDisplay();
-    if (!x) {
-        GTEST_SKIP() << "no Xvfb";
+    const BoxDesk desk;
+    if (!desk.ready()) {
+        GTEST_SKIP() << desk.why.toStdString();
     }
-    QTemporaryDir sessionHome;
-    QString error;
-    const auto session =
-        testsupport::DesktopSession::start(x->display(), sessionHome.path(), &error);
-    if (!session) {
-        GTEST_SKIP() << error.toStdString();
-    }
-    QTemporaryDir toolDir;
-    const QString tools = failingDesktopTools(toolDir);
+    const QString display = desk.x->display();
     qputenv("SKYLOOM_TEST_DESKTOP_TIME", "2026-05-04 21:07:33");
     Home home;
     home.handOver(solidPicture(home, QStringLiteral("a.jpg"), QColor(200, 30, 30)));
     QProcess held;
-    startHeldPass(held, home, x->display(), tools);
+    startHeldPass(held, home, display, desk.tools);
     const QString listedByA = QString::fromUtf8(home.read(QStringLiteral("macfiles.lst")));
     EXPECT_FALSE(listedByA.isEmpty());
 
     home.handOver(solidPicture(home, QStringLiteral("b.jpg"), QColor(30, 30, 220)));
-    ASSERT_EQ(home.run(x->display()).exitCode, 0);
+    ASSERT_EQ(home.run(display).exitCode, 0);
     const QString c = solidPicture(home, QStringLiteral("c.jpg"), QColor(30, 200, 30));
     home.handOver(c);
-    ASSERT_EQ(home.run(x->display()).exitCode, 0);
+    ASSERT_EQ(home.run(display).exitCode, 0);
     const QString listedByC = QString::fromUtf8(home.read(QStringLiteral("macfiles.lst")));
     EXPECT_NE(listedByC, listedByA) << "C took the name A holds";
 
-    ASSERT_TRUE(answerBox(x->display()));
+    ASSERT_TRUE(answerBox(display));
     ASSERT_TRUE(held.waitForFinished(60000));
     qunsetenv("SKYLOOM_TEST_DESKTOP_TIME");
     EXPECT_EQ(QString::fromUtf8(home.read(QStringLiteral("macfiles.lst"))), listedByC);
