@@ -215,6 +215,15 @@ void apply(const Row& row, const QString& value, Reading& reading) {
     }
 }
 
+// Random order, unless one order is chosen already.
+void chooseOrder() {
+    auto* sequential = frmPreferences()->rdoSequential();
+    auto* random = frmPreferences()->rdoRandom();
+    if (!sequential->Value() && !random->Value()) {
+        random->setValue(true);
+    }
+}
+
 void readLine(const Row& row, fw::TextInputStream& in, Reading& reading) {
     if (row.line == kUserAccountLine || row.line == kDisplayErrorLine) {
         try {
@@ -237,11 +246,7 @@ void readLine(const Row& row, fw::TextInputStream& in, Reading& reading) {
     apply(row, value, reading);
 
     if (row.line == kRandomLine) {
-        auto* sequential = frmPreferences()->rdoSequential();
-        auto* random = frmPreferences()->rdoRandom();
-        if (!sequential->Value() && !random->Value()) {
-            random->setValue(true);
-        }
+        chooseOrder();
     } else if (row.line == kTimerModeLine) {
         Module1::updateTimerMode();
     }
@@ -339,6 +344,12 @@ void loadSettings() {
     // The user is told of the new version only once it is written; a failed save tells its own
     // failure.
     if (damaged) {
+        // A file given up on before its order lines still leaves the pictures an order.
+        try {
+            chooseOrder();
+        } catch (const fw::RuntimeException&) {
+            // The save below writes what the windows hold.
+        }
         keepDamaged(file);
         if (saveSettings()) {
             fw::MsgBox(
