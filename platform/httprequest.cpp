@@ -216,7 +216,7 @@ HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, q
         tooLarge = true;
         done.wake();
     };
-    // The answer's header counts with its body: both are limited, and fail alike.
+    // Each piece of the body as it arrives; the header's own limit is the answer's (HttpAnswer).
     const auto take = [&](const char* data, qint64 size) {
         if (tooLarge) {
             return false;
