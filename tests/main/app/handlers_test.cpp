@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 
 using namespace shelltest;
 using skyloom::frmMessage;
@@ -371,6 +372,39 @@ TEST_F(ShellTest, MenuQuitSavesTheCategoriesTheSettingsAndTheLog) {
     EXPECT_TRUE(QFile::exists(data("settings.cfg")));
     EXPECT_EQ(fw::readWholeFile(data("categories/categories.lst")), QByteArray("Flowers{}1{}\n"));
     M::categoryList.clear();
+}
+
+TEST_F(ShellTest, AQuitOnAFullDiskTellsTheSettingsFailureOnce) {
+    skyloom::settingsfile::installSettingsSaver();
+    frmPreferences()->chkChangeQuit()->setValue(true);
+    changeThread = std::make_unique<SleepingThread>(10);
+    // The change on quit saves the settings first, as the real trigger does.
+    skyloom::cyclelink::entries().performWallpaper = [this](const QString& mode) {
+        modes << mode;
+        M::saveSettings();
+        changeThread->Run();
+    };
+    const QString failure =
+        QStringLiteral("An error occurred whilst attempting to save your settings");
+    const auto told = [&] {
+        return std::count_if(messages.messages().begin(), messages.messages().end(),
+                             [&](const auto& m) { return m.text.startsWith(failure); });
+    };
+    {
+        skyloom::App shell;
+        skyloom::ui::setQuittingSource([&] { return shell.quitting; });
+        const fw::ScopedWriteFault diskFull(0);
+        shell._OptionsQuit_Action();
+    }
+    EXPECT_EQ(modes, QStringList{"FORCE"});
+    EXPECT_EQ(told(), 1);
+    skyloom::ui::setQuittingSource({});
+    // Outside a quit a failed save is told, also after one told before.
+    {
+        const fw::ScopedWriteFault diskFull(0);
+        M::saveSettings();
+    }
+    EXPECT_EQ(told(), 2);
 }
 
 TEST_F(ShellTest, AChangeOnQuitRunsUntilItIsHandedOverBounded) {
