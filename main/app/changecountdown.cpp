@@ -23,10 +23,6 @@ int& carry() {
 
 } // namespace
 
-int categoryCarryMs() {
-    return carry();
-}
-
 void resetCategoryCarry() {
     carry() = 0;
 }

@@ -16,8 +16,7 @@ void minuteTick_Action();
 // to make leaves "Automatic wallpaper changes are off" on the status line.
 void changeDue();
 
-// The part of a minute that ticks have counted towards the category countdown so far.
-int categoryCarryMs();
+// Forgets the part of a minute that ticks have counted towards the category countdown.
 void resetCategoryCarry();
 
 } // namespace skyloom::countdown

@@ -100,7 +100,8 @@ Outcome scheduledChecks() {
     // A listed program at work (a game, a presentation) keeps the scheduled changes waiting.
     const QStringList excluded = shell().excludedPrograms();
     if (!excluded.isEmpty()) {
-        const QString program = runningExcludedProgram(excluded, userPrograms());
+        const QString program =
+            runningExcludedProgram(excluded, userPrograms(), programLinkTargets(excluded));
         if (!program.isEmpty()) {
             debug(programDelayText(program));
             main->lblAction()->setText(programDelayText(program));

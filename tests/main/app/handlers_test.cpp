@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 
 using namespace shelltest;
 using skyloom::frmMessage;
@@ -389,6 +390,39 @@ TEST_F(ShellTest, MenuQuitSavesTheCategoriesTheSettingsAndTheLog) {
     M::categoryList.clear();
 }
 
+TEST_F(ShellTest, AQuitOnAFullDiskTellsTheSettingsFailureOnce) {
+    skyloom::settingsfile::installSettingsSaver();
+    frmPreferences()->chkChangeQuit()->setValue(true);
+    changeThread = std::make_unique<SleepingThread>(10);
+    // The change on quit saves the settings first, as the real trigger does.
+    skyloom::cyclelink::entries().performWallpaper = [this](const QString& mode) {
+        modes << mode;
+        M::saveSettings();
+        changeThread->Run();
+    };
+    const QString failure =
+        QStringLiteral("An error occurred whilst attempting to save your settings");
+    const auto told = [&] {
+        return std::count_if(messages.messages().begin(), messages.messages().end(),
+                             [&](const auto& m) { return m.text.startsWith(failure); });
+    };
+    {
+        skyloom::App shell;
+        skyloom::ui::setQuittingSource([&] { return shell.quitting; });
+        const fw::ScopedWriteFault diskFull(0);
+        shell._OptionsQuit_Action();
+    }
+    EXPECT_EQ(modes, QStringList{"FORCE"});
+    EXPECT_EQ(told(), 1);
+    skyloom::ui::setQuittingSource({});
+    // Outside a quit a failed save is told, also after one told before.
+    {
+        const fw::ScopedWriteFault diskFull(0);
+        M::saveSettings();
+    }
+    EXPECT_EQ(told(), 2);
+}
+
 TEST_F(ShellTest, AChangeOnQuitRunsUntilItIsHandedOverBounded) {
     frmPreferences()->chkChangeQuit()->setValue(true);
     changeThread = std::make_unique<SleepingThread>(300);
@@ -508,6 +542,31 @@ TEST_F(ShellTest, CloseHidesAndUpdatesOpensTheDownloadPage) {
     }
     EXPECT_EQ(opener.targets(),
               QStringList(2, QStringLiteral("http://downloads.test/products/skyloom/download")));
+}
+
+TEST_F(ShellTest, GuideOpensTheHelpPageOrSaysThatNoProgramOpensIt) {
+    // The page beside this test program, as the install puts it beside Skyloom6.
+    const QDir beside(QCoreApplication::applicationDirPath());
+    const QString page = beside.filePath(QStringLiteral("help/skyloom.htm"));
+    const bool made = !QFile::exists(page);
+    if (made) {
+        ASSERT_TRUE(beside.mkpath(QStringLiteral("help")));
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    fw::OpenRecorder opener;
+    skyloom::buttons::btnHelp_Action();
+    EXPECT_EQ(opener.targets(), QStringList{page});
+    EXPECT_TRUE(messages.messages().empty());
+
+    opener.setRefusing(true);
+    skyloom::buttons::btnHelp_Action();
+    ASSERT_EQ(messages.messages().size(), 1U);
+    EXPECT_EQ(messages.messages().back().text, QStringLiteral("No program is set to open ") + page);
+    if (made) {
+        QFile::remove(page);
+        beside.rmdir(QStringLiteral("help"));
+    }
 }
 
 TEST_F(ShellTest, CancelUpdateQueuesCompletionAfterTheThreadsEntriesAndStopsIt) {

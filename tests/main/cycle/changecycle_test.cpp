@@ -5,6 +5,7 @@
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleshell.h"
 #include "main/cycle/processorfolder.h"
+#include "main/cycle/runningprograms.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/countdown.h"
 #include "main/state/module1.h"
@@ -14,11 +15,14 @@
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/messagebox.h"
 #include "tests/support/printers.h"
+#include "tests/support/programs.h"
 #include "tests/support/xserver.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -292,6 +296,45 @@ TEST_F(ChangeCycle, AListedProgramRunningDelaysScheduledChangesButNotForcedOnes)
     M::forcedMode = QStringLiteral("FORCE"); // Change Now, a hot key, the status menu
     EXPECT_EQ(runChangeCycle(nullptr), Outcome::Completed);
     EXPECT_TRUE(data.exists(QStringLiteral("process/wallpaper.cfg")));
+}
+
+// A shell script started through a link, as /proc shows it: the shell's executable, the
+// link's name as the shell's argument, the script behind the link.
+TEST(RunningPrograms, AScriptStartedThroughALinkIsFoundByEitherName) {
+    using skyloom::cycle::programLinkTargets;
+    using skyloom::cycle::runningExcludedProgram;
+    using skyloom::cycle::userPrograms;
+    QTemporaryDir dir;
+    QFile script(dir.filePath(QStringLiteral("myscript.sh")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nwhile :; do sleep 1; done\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    ASSERT_TRUE(QFile::link(script.fileName(), dir.filePath(QStringLiteral("play"))));
+    QProcess program;
+    program.setWorkingDirectory(dir.path());
+    program.start(QStringLiteral("./play"), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const QStringList names = {QStringLiteral("play"), QStringLiteral("myscript.sh")};
+    bool found = false;
+    for (int tries = 0; tries < 500 && !found; ++tries) {
+        const auto running = userPrograms();
+        found = runningExcludedProgram({names[0]}, running) == names[0] &&
+                runningExcludedProgram({names[1]}, running) == names[1];
+        if (!found) {
+            QThread::msleep(10);
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(runningExcludedProgram({QStringLiteral("play.sh")}, userPrograms()), QString());
+    testsupport::endRunningProgram(program);
+    // sh on PATH is a link on most systems (to dash or bash), found under its target's name.
+    const QString sh = QFileInfo(QStringLiteral("/bin/sh")).canonicalFilePath();
+    if (QFileInfo(QStringLiteral("/bin/sh")).isSymLink()) {
+        EXPECT_EQ(programLinkTargets({QStringLiteral("sh")}).value(QStringLiteral("sh")),
+                  QFileInfo(sh).fileName());
+    }
+    EXPECT_TRUE(programLinkTargets({QStringLiteral("no-such-program-here")}).isEmpty());
 }
 
 TEST_F(ChangeCycle, CpuAtTheLimitAndForcedChangesPassTheChecks) {

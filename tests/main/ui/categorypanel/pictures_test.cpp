@@ -311,6 +311,16 @@ TEST_F(Pictures, CaptionMakesMissingDescriptionsAndEditOpensEachPicture) {
     frmSkyloom()->btnCreateDescription1()->Push();
     EXPECT_EQ(messageTexts(), QStringList{"Failed to open file"});
     EXPECT_EQ(opener.targets(), QStringList{c});
+
+    // No program opens text: the user is told once, and every description is still made.
+    opener.clear();
+    opener.setRefusing(true);
+    list->setSelected(1, true);
+    frmSkyloom()->btnCreateDescription()->Push();
+    const QString first = dir.filePath("pics/a.txt");
+    EXPECT_EQ(messageTexts().mid(1), QStringList{"No program is set to open " + first});
+    EXPECT_EQ(opener.targets(), QStringList{first});
+    EXPECT_TRUE(QFile::exists(dir.filePath("pics/b.txt")));
 }
 
 TEST_F(Pictures, DroppedPicturesAreAddedInOrderAndShownOnce) {
