@@ -282,6 +282,12 @@ void displayCategory(const QString& requested) {
     w->btnDeleteCategory()->setEnabled(true);
 }
 
+void showRebuildOf(const QString& name) {
+    if (fw::textEquals(listedCategory, name) && fw::textEquals(categoryUpdate, name)) {
+        displayCategory(name);
+    }
+}
+
 QString pictureHeading(const QString& name, int rows) {
     return name + QStringLiteral(" (") + QString::number(rows) + QStringLiteral(") : ");
 }

@@ -19,6 +19,11 @@ constexpr int kStoredPictureColumn = 3;
 // are selected again, wherever they now stand.
 void displayCategory(const QString& name);
 
+// While the update thread rebuilds the list of the category whose rows the panel holds, lets
+// those rows go and says ": Update in progress", as a display during the rebuild does; any other
+// category's rows stay.
+void showRebuildOf(const QString& name);
+
 // The heading over the pictures: the name, " (", the row count, ") : ".
 QString pictureHeading(const QString& name, int rows);
 // Sets that heading for the current category from the rows lstWallFiles holds now, after rows
