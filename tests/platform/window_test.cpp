@@ -265,7 +265,7 @@ TEST_F(SingleInstanceTest, BuildsOnceOpensOnceAndRebuildsAfterClose) {
     EXPECT_THROW(first->Slot(3), fw::NilObjectException);
 
     QPointer<frmProbe> old(first);
-    EXPECT_TRUE(first->requestClose(true));
+    first->Close();
     EXPECT_EQ(counts.closed, 1);
     EXPECT_FALSE(fw::SingleInstance<frmProbe>::exists());
     frmProbe* second = probe();
@@ -275,6 +275,19 @@ TEST_F(SingleInstanceTest, BuildsOnceOpensOnceAndRebuildsAfterClose) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull()); // the closed window is gone once the event loop ran
     EXPECT_EQ(probe(), second);
+
+    // Closed as at quit, it stays the instance, values and all, for as long as it exists.
+    second->chkStartMin()->setValue(false);
+    QPointer<frmProbe> quitting(second);
+    EXPECT_TRUE(second->requestClose(true));
+    EXPECT_FALSE(fw::SingleInstance<frmProbe>::exists());
+    EXPECT_EQ(probe(), second);
+    EXPECT_FALSE(probe()->chkStartMin()->Value());
+    EXPECT_EQ(counts.built, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(quitting.isNull());
+    EXPECT_NE(probe(), nullptr); // once gone, asking builds one anew
+    EXPECT_EQ(counts.built, 3);
 }
 
 TEST_F(SingleInstanceTest, TheCloseBoxHidesWhileTheProgramRuns) {
