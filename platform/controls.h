@@ -14,6 +14,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -40,7 +41,7 @@ public:
     HandlerRun& operator=(const HandlerRun&) = delete;
 
 private:
-    Window* window_;
+    QPointer<Window> window_; // a window deleted by hand meanwhile is not counted down
 };
 
 // A box in window coordinates: left, top, width, height.
