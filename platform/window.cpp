@@ -79,6 +79,7 @@ Window::Window(int width, int height, const QString& title) : QWidget(nullptr) {
 }
 
 Window::~Window() {
+    ++handlersRunning_; // the events Qt sends while the widgets go post no second deletion
     for (WindowWait* wait : std::vector<WindowWait*>(waits_)) {
         wait->end();
         wait->window_ = nullptr;
