@@ -429,6 +429,19 @@ void WindowWait::end() {
 
 namespace {
 
+// Whether parent, as self's transient parent, would close a loop of transient parents (a dialog
+// shown again over the one it once stood under): Qt follows that chain without end.
+bool closesTransientLoop(const QWindow* self, const QWindow* parent) {
+    constexpr int kDeepest = 64;
+    int depth = 0;
+    for (const QWindow* w = parent; w != nullptr; w = w->transientParent()) {
+        if (w == self || ++depth > kDeepest) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The frame around a window's content as the window manager last drew one, for placing a
 // window before its own frame is known: they all get the same decoration.
 QMargins& lastFrameMargins() {
@@ -471,7 +484,8 @@ void Window::showEvent(QShowEvent* event) {
     }
     if (isDialog() && windowHandle()) {
         QWidget* parent = QApplication::activeWindow();
-        if (parent && parent != this && parent->isVisible() && parent->windowHandle()) {
+        if (parent && parent != this && parent->isVisible() && parent->windowHandle() &&
+            !closesTransientLoop(windowHandle(), parent->windowHandle())) {
             windowHandle()->setTransientParent(parent->windowHandle());
         }
     }

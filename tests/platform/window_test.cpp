@@ -7,6 +7,7 @@
 #include "platform/window.h"
 #include "tests/support/waits.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -531,6 +533,29 @@ TEST(WindowFrame, FixedWindowsWithoutMinimiseAreDialogs) {
     floating.setMinimizeButton(false);
     floating.setFloating(true);
     EXPECT_EQ(floating.windowType(), Qt::Tool);
+}
+
+// Two dialogs shown over each other in turn: the second showing would make each the other's
+// transient parent, a loop that Qt follows without end once the window is mapped.
+TEST(WindowFrame, DialogsShownOverEachOtherInTurnMakeNoLoopOfTransientParents) {
+    fw::Window a(200, 100);
+    fw::Window b(200, 100);
+    a.setMinimizeButton(false);
+    b.setMinimizeButton(false);
+    a.Show();
+    QApplication::setActiveWindow(&a);
+    b.Show();
+    ASSERT_NE(b.windowHandle(), nullptr);
+    EXPECT_EQ(b.windowHandle()->transientParent(), a.windowHandle());
+    a.Hide();
+    QApplication::setActiveWindow(&b);
+    a.Show();
+    int depth = 0;
+    for (const QWindow* w = a.windowHandle(); w != nullptr && depth < 10;
+         w = w->transientParent()) {
+        ++depth;
+    }
+    EXPECT_LT(depth, 10) << "a loop of transient parents";
 }
 
 } // namespace
