@@ -27,6 +27,7 @@
 #endif
 #endif
 #ifdef FW_FIBER_ASAN
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -59,7 +60,18 @@ struct RecordingStack {
         *record = sc;
         return sc;
     }
-    void deallocate(ctx::stack_context& sc) noexcept { inner.deallocate(sc); }
+    void deallocate(ctx::stack_context& sc) noexcept {
+        unpoison(sc);
+        inner.deallocate(sc);
+    }
+    // A fiber that ended by a switch (or was unwound by a kill) leaves the redzones of frames
+    // that never returned marked in the sanitizer's shadow; memory mapped later at the same
+    // addresses (a large picture's pixels) would read as a stack overflow.
+    static void unpoison([[maybe_unused]] const ctx::stack_context& sc) noexcept {
+#ifdef FW_FIBER_ASAN
+        __asan_unpoison_memory_region(static_cast<char*>(sc.sp) - sc.size, sc.size);
+#endif
+    }
 };
 
 // Each fiber keeps its own record of exceptions being handled, so a fiber that gives way
