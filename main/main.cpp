@@ -5,6 +5,7 @@
 #include "main/ui/dialogs/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/instancechannel.h"
+#include "platform/quitsignals.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -23,14 +24,27 @@ int main(int argc, char** argv) {
 
     // One instance per user (per data folder, which lies in the user's Documents): a second start
     // brings this one's main window back and ends, which is also how the window returns on a
-    // desktop without a tray.
+    // desktop without a tray. A start while this one quits waits until it has ended (the channel
+    // goes last, once the quit's work is done) and then runs in its place.
     fw::InstanceChannel instance(fw::InstanceChannel::nameForFolder(
         QStringLiteral("skyloom6"),
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     if (!instance.claim()) {
         return 0;
     }
-    instance.onShowRequested([] { skyloom::frmSkyloom()->Show(); });
+    instance.onShowRequested([] {
+        if (skyloom::app().quitStarted()) {
+            return false;
+        }
+        skyloom::frmSkyloom()->Show();
+        return true;
+    });
+    // Logging out and service tools end the program as its own Quit does.
+    fw::onQuitSignals([] {
+        if (!skyloom::app().quitStarted()) {
+            skyloom::app()._OptionsQuit_Action();
+        }
+    });
 
     skyloom::app().Event_Open();
     skyloom::wiring::installApplication();

@@ -294,15 +294,14 @@ std::vector<QWidget*> Control::childHosts() const {
 }
 
 void Control::runOpen() {
-    if (Open && !detached_) {
-        Open();
-    }
+    fire(Open);
 }
 
 bool Control::handleEvent(QWidget* source, QEvent* event) {
     if (detached_) {
         return false;
     }
+    const HandlerRun run(window_);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);

@@ -11,11 +11,7 @@ namespace fw {
 
 PushButton::PushButton(const ControlInit& init) : Control(init, new QPushButton) {
     button()->setAutoDefault(false);
-    QObject::connect(button(), &QPushButton::clicked, button(), [this] {
-        if (Action && !detached()) {
-            Action();
-        }
-    });
+    QObject::connect(button(), &QPushButton::clicked, button(), [this] { fire(Action); });
 }
 
 QPushButton* PushButton::button() const {
@@ -69,11 +65,7 @@ void BevelButton::setIcon(PicturePtr picture) {
 }
 
 CheckBox::CheckBox(const ControlInit& init) : Control(init, new QCheckBox) {
-    QObject::connect(box(), &QCheckBox::toggled, box(), [this] {
-        if (Action && !detached()) {
-            Action();
-        }
-    });
+    QObject::connect(box(), &QCheckBox::toggled, box(), [this] { fire(Action); });
 }
 
 QCheckBox* CheckBox::box() const {
@@ -98,8 +90,8 @@ void CheckBox::setValue(bool value) {
 
 RadioButton::RadioButton(const ControlInit& init) : Control(init, new QRadioButton) {
     QObject::connect(button(), &QRadioButton::toggled, button(), [this](bool on) {
-        if (on && Action && !detached()) {
-            Action();
+        if (on) {
+            fire(Action);
         }
     });
 }
@@ -142,16 +134,8 @@ UpDownArrows::UpDownArrows(const ControlInit& init) : Control(init, new QWidget)
         b->show();
         watch(b);
     }
-    QObject::connect(up_, &QToolButton::clicked, up_, [this] {
-        if (Up && !detached()) {
-            Up();
-        }
-    });
-    QObject::connect(down_, &QToolButton::clicked, down_, [this] {
-        if (Down && !detached()) {
-            Down();
-        }
-    });
+    QObject::connect(up_, &QToolButton::clicked, up_, [this] { fire(Up); });
+    QObject::connect(down_, &QToolButton::clicked, down_, [this] { fire(Down); });
     resized();
 }
 

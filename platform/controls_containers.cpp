@@ -47,9 +47,7 @@ TabPanel::TabPanel(const ControlInit& init) : Control(init, new QWidget) {
     watch(bar_);
     QObject::connect(bar_, &QTabBar::currentChanged, bar_, [this](int page) {
         showPage(page);
-        if (Change && !detached()) {
-            Change();
-        }
+        fire(Change);
     });
     resized();
 }
@@ -227,9 +225,9 @@ protected:
         p.drawImage(0, 0, owner_->render());
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
-        if (owner_ && owner_->DoubleClick && !owner_->detached()) {
+        if (owner_) {
             const QPoint pos = e->position().toPoint();
-            owner_->DoubleClick(pos.x(), pos.y());
+            owner_->fire(owner_->DoubleClick, pos.x(), pos.y());
         }
     }
     void dragEnterEvent(QDragEnterEvent* e) override {
@@ -239,8 +237,8 @@ protected:
     }
     void dropEvent(QDropEvent* e) override {
         if (owner_ && owner_->DropObject && !owner_->detached()) {
-            owner_->DropObject(dragItemOf(*e->mimeData()));
             e->acceptProposedAction();
+            owner_->fire(owner_->DropObject, dragItemOf(*e->mimeData()));
         }
     }
 
@@ -270,7 +268,7 @@ QImage Canvas::render() const {
     }
     if (Paint && !image.isNull()) {
         Graphics g(&image);
-        Paint(g);
+        fire(Paint, g);
     }
     return image;
 }

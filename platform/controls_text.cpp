@@ -141,11 +141,7 @@ void Label::applyAlignment() {
 // ---- TextField
 
 TextField::TextField(const ControlInit& init) : Control(init, new QLineEdit) {
-    QObject::connect(edit(), &QLineEdit::textChanged, edit(), [this] {
-        if (TextChange && !detached()) {
-            TextChange();
-        }
-    });
+    QObject::connect(edit(), &QLineEdit::textChanged, edit(), [this] { fire(TextChange); });
 }
 
 QLineEdit* TextField::edit() const {
@@ -211,11 +207,7 @@ void TextField::setCueText(const QString& text) {
 TextArea::TextArea(const ControlInit& init) : Control(init, new QPlainTextEdit) {
     edit()->setTabChangesFocus(true);
     watch(edit()->viewport());
-    QObject::connect(edit(), &QPlainTextEdit::textChanged, edit(), [this] {
-        if (TextChange && !detached()) {
-            TextChange();
-        }
-    });
+    QObject::connect(edit(), &QPlainTextEdit::textChanged, edit(), [this] { fire(TextChange); });
 }
 
 QPlainTextEdit* TextArea::edit() const {

@@ -37,9 +37,7 @@ void ComboBox::noticeText() {
         return;
     }
     lastText_ = now;
-    if (Change && !detached()) {
-        Change();
-    }
+    fire(Change);
 }
 
 bool ComboBox::Editable() const {
@@ -192,11 +190,7 @@ void ComboBox::setListIndex(int row) {
 
 Slider::Slider(const ControlInit& init) : Control(init, new QSlider(Qt::Horizontal)) {
     slider()->setRange(0, 100);
-    QObject::connect(slider(), &QSlider::valueChanged, slider(), [this] {
-        if (ValueChanged && !detached()) {
-            ValueChanged();
-        }
-    });
+    QObject::connect(slider(), &QSlider::valueChanged, slider(), [this] { fire(ValueChanged); });
     resized();
 }
 
@@ -274,11 +268,7 @@ void ProgressBar::setMaximum(int value) {
 DateControl::DateControl(const ControlInit& init) : Control(init, new QDateEdit) {
     edit()->setCalendarPopup(true);
     edit()->setDate(QDate::currentDate());
-    QObject::connect(edit(), &QDateEdit::dateChanged, edit(), [this] {
-        if (ValueChanged && !detached()) {
-            ValueChanged();
-        }
-    });
+    QObject::connect(edit(), &QDateEdit::dateChanged, edit(), [this] { fire(ValueChanged); });
 }
 
 QDateEdit* DateControl::edit() const {

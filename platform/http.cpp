@@ -15,6 +15,7 @@ class WaiterWait : public RequestWait {
 public:
     bool wait(int milliseconds) override { return waiter_.wait(milliseconds); }
     void wake() override { waiter_.wake(); }
+    bool ended() const override { return waiter_.ended(); }
 
 private:
     Waiter waiter_;

@@ -248,17 +248,25 @@ HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, q
         done);
     exchange.start(address);
 
-    // Waits for the end, starting the silence over after every sign of life.
+    // Waits for the end, starting the silence over after every sign of life. A wait that ended
+    // returns at once from now on: the request is given up, and the reply's deleter aborts it.
+    const auto abandoned = [&] {
+        result.error = QStringLiteral("the request was given up");
+        return result;
+    };
     if (timeoutSeconds > 0) {
         const qint64 limitMs = qint64(std::min(timeoutSeconds, kMaxTimeoutSeconds)) * 1000;
         while (!done.wait(int(std::max<qint64>(limitMs - sinceActivity.elapsed(), 0)))) {
+            if (done.ended()) {
+                return abandoned();
+            }
             if (sinceActivity.elapsed() >= limitMs) {
                 result.error = QStringLiteral("nothing arrived for %1 s").arg(timeoutSeconds);
                 return result;
             }
         }
-    } else {
-        done.wait(-1);
+    } else if (!done.wait(-1) && done.ended()) {
+        return abandoned();
     }
     const HttpAnswer& answer = exchange.answer();
     result.status = answer.status();

@@ -16,10 +16,13 @@ public:
     // True when woken, false when the time ran out or the wait was ended.
     virtual bool wait(int milliseconds) = 0;
     virtual void wake() = 0;
+    // The last wait was ended (its owner ended, or the program quits): the request is given up.
+    virtual bool ended() const = 0;
 };
 
 // Runs one GET. With a file, the body is streamed into it as it arrives; otherwise it is
-// returned in result.text. Never commits the file: the caller does.
+// returned in result.text. Never commits the file: the caller does. A request whose wait ends
+// is aborted at once and its connection closed.
 HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, qint64 maxBytes,
                       RequestWait& done);
 

@@ -1,17 +1,63 @@
 #include "platform/instancechannel.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace fw {
 
 namespace {
 
 constexpr int kConnectTimeoutMs = 1000;
+constexpr int kAnswerTimeoutMs = 1000;
+constexpr int kRetryMs = 100;
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
+const QByteArray kShown = QByteArrayLiteral("shown\n");
+const QByteArray kEnding = QByteArrayLiteral("ending\n");
+
+enum class Reply {
+    Nobody, // no instance listens
+    Shown,
+    Ending, // said so, or said nothing in time: it is on its way out or too busy to answer
+};
+
+// Runs the event loop for that long; with a socket, until it has a line to read or closes.
+void runFor(int ms, QLocalSocket* socket = nullptr) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    if (socket != nullptr) {
+        QObject::connect(socket, &QLocalSocket::readyRead, &loop, [socket, &loop] {
+            if (socket->bytesAvailable() > 0 && socket->peek(64).contains('\n')) {
+                loop.quit();
+            }
+        });
+        QObject::connect(socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
+    }
+    loop.exec();
+}
+
+// Asks the instance at path to come to the front. The answer is awaited with the event loop
+// running, so an instance in this very process answers too.
+Reply askToShow(const QString& path) {
+    QLocalSocket other;
+    other.connectToServer(path);
+    if (!other.waitForConnected(kConnectTimeoutMs)) {
+        return Reply::Nobody;
+    }
+    other.write(kShowRequest);
+    other.waitForBytesWritten(kConnectTimeoutMs);
+    if (!other.canReadLine()) {
+        runFor(kAnswerTimeoutMs, &other);
+    }
+    const QByteArray answer = other.readLine();
+    other.disconnectFromServer();
+    return answer == kShown ? Reply::Shown : Reply::Ending;
+}
 
 } // namespace
 
@@ -33,17 +79,18 @@ QString InstanceChannel::nameForFolder(const QString& program, const QString& fo
 }
 
 bool InstanceChannel::claim() {
-    {
-        QLocalSocket other;
-        other.connectToServer(path_);
-        if (other.waitForConnected(kConnectTimeoutMs)) {
-            other.write(kShowRequest);
-            other.waitForBytesWritten(kConnectTimeoutMs);
-            other.disconnectFromServer();
+    const QDeadlineTimer deadline(endWaitMs);
+    for (;;) {
+        const Reply reply = askToShow(path_);
+        if (reply == Reply::Nobody) {
+            break;
+        }
+        if (reply == Reply::Shown || deadline.hasExpired()) {
             return false;
         }
+        runFor(kRetryMs);
     }
-    // Nobody answers: whatever lies at the path is a dead instance's socket.
+    // Nobody listens: whatever lies at the path is a dead instance's socket.
     QLocalServer::removeServer(path_);
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -57,8 +104,10 @@ bool InstanceChannel::claim() {
             QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
             QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, peer] {
                 const QByteArray request = peer->readAll();
-                if (request.startsWith(kShowRequest.trimmed()) && showRequested_) {
-                    showRequested_();
+                if (request.startsWith(kShowRequest.trimmed())) {
+                    const bool shown = !showRequested_ || showRequested_();
+                    peer->write(shown ? kShown : kEnding);
+                    peer->flush();
                 }
             });
         }

@@ -1,7 +1,9 @@
 #pragma once
 // One running instance per user: the first start listens on a local socket in the user's
-// runtime folder; a later start finds it there, asks it to come to the front and ends. A socket
-// left by an instance that died is taken over.
+// runtime folder; a later start finds it there, asks it to come to the front and ends. An
+// instance that is ending says so instead, and the later start waits until it has gone (its
+// socket goes last, when its work is done) and then becomes the instance. A socket left by an
+// instance that died is taken over.
 
 #include <QString>
 #include <functional>
@@ -20,11 +22,17 @@ public:
     InstanceChannel& operator=(const InstanceChannel&) = delete;
 
     // True when this process is now the instance. False when another one runs: it has been asked
-    // to come to the front, and this process should end.
+    // to come to the front, and this process should end. Waits (running an event loop) while the
+    // other one is ending, at most endWaitMs.
     bool claim();
 
-    // Runs on the main thread each time a later start asks the instance to come to the front.
-    void onShowRequested(std::function<void()> handler) { showRequested_ = std::move(handler); }
+    // Runs on the main thread each time a later start asks the instance to come to the front;
+    // answers false while this instance is ending (it shows nothing then). Unset, the request
+    // counts as shown.
+    void onShowRequested(std::function<bool()> handler) { showRequested_ = std::move(handler); }
+
+    // How long a later start waits for an ending instance to go.
+    int endWaitMs = 75000;
 
     const QString& path() const { return path_; }
 
@@ -35,7 +43,7 @@ public:
 private:
     QString path_;
     std::unique_ptr<QLocalServer> server_;
-    std::function<void()> showRequested_;
+    std::function<bool()> showRequested_;
 };
 
 } // namespace fw

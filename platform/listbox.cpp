@@ -70,7 +70,7 @@ protected:
             return;
         }
         DragItem item;
-        if (!owner_->DragRow(row, item)) {
+        if (!owner_->fire(owner_->DragRow, row, item)) {
             return;
         }
         auto* mime = new QMimeData;
@@ -94,8 +94,8 @@ protected:
         }
         // The drop may have added or taken rows: find the dragged one again.
         const int now = indexOfTopLevelItem(dragged);
-        if (now >= 0 && owner_ && !owner_->detached() && owner_->DragFinished) {
-            owner_->DragFinished(now, result != Qt::IgnoreAction);
+        if (now >= 0 && owner_) {
+            owner_->fire(owner_->DragFinished, now, result != Qt::IgnoreAction);
         }
     }
     // The dropped local files of the accepted types.
@@ -141,9 +141,7 @@ protected:
             item.text = e->mimeData()->text();
         }
         e->acceptProposedAction();
-        if (owner_->DropObject) {
-            owner_->DropObject(item, e->dropAction() == Qt::MoveAction ? 2 : 1);
-        }
+        owner_->fire(owner_->DropObject, item, e->dropAction() == Qt::MoveAction ? 2 : 1);
     }
 
 private:
@@ -171,11 +169,7 @@ ListBox::ListBox(const ControlInit& init) : Control(init, new ListWidget) {
     t->setColumnWidth(0, qMax(1, Width()));
     watch(t->viewport());
     QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [this] { fireChange(); });
-    QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [this] {
-        if (DoubleClick && !detached()) {
-            DoubleClick();
-        }
-    });
+    QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [this] { fire(DoubleClick); });
 }
 
 QTreeWidget* ListBox::tree() const {
@@ -183,9 +177,7 @@ QTreeWidget* ListBox::tree() const {
 }
 
 void ListBox::fireChange() {
-    if (Change && !detached()) {
-        Change();
-    }
+    fire(Change);
 }
 
 template <typename F> void ListBox::changingSelection(F&& edit) {

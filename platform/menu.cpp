@@ -80,22 +80,23 @@ MenuItem* itemOf(const QAction* action) {
                   : nullptr;
 }
 
-void fill(QMenu& menu, MenuItem& parent, bool runActions);
+// Actions run as handlers of window (none for a null window or runActions false).
+void fill(QMenu& menu, MenuItem& parent, bool runActions, Window* window);
 
 // A submenu is rebuilt each time it opens, so it shows the tree as it is then.
-QMenu* addSubmenu(QWidget& owner, MenuItem& item, bool runActions) {
+QMenu* addSubmenu(QWidget& owner, MenuItem& item, bool runActions, Window* window) {
     auto* sub = new QMenu(item.Text, &owner);
     sub->setEnabled(item.Enabled);
-    fill(*sub, item, runActions);
-    QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, &item, runActions] {
+    fill(*sub, item, runActions, window);
+    QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, &item, runActions, window] {
         sub->clear();
         qDeleteAll(sub->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
-        fill(*sub, item, runActions);
+        fill(*sub, item, runActions, window);
     });
     return sub;
 }
 
-void fill(QMenu& menu, MenuItem& parent, bool runActions) {
+void fill(QMenu& menu, MenuItem& parent, bool runActions, Window* window) {
     for (int i = 0; i < parent.Count(); ++i) {
         MenuItem* item = parent.Item(i);
         if (item->isSeparator()) {
@@ -103,7 +104,7 @@ void fill(QMenu& menu, MenuItem& parent, bool runActions) {
             continue;
         }
         if (item->Count() > 0) {
-            QMenu* sub = addSubmenu(menu, *item, runActions);
+            QMenu* sub = addSubmenu(menu, *item, runActions, window);
             if (item->Icon) {
                 sub->setIcon(QIcon(QPixmap::fromImage(item->Icon->image())));
             }
@@ -122,8 +123,9 @@ void fill(QMenu& menu, MenuItem& parent, bool runActions) {
             action->setShortcut(QKeySequence(item->KeyboardShortcut));
         }
         if (runActions) {
-            QObject::connect(action, &QAction::triggered, action, [item] {
+            QObject::connect(action, &QAction::triggered, action, [item, window] {
                 if (item->Action) {
+                    const HandlerRun run(window);
                     item->Action();
                 }
             });
@@ -134,16 +136,16 @@ void fill(QMenu& menu, MenuItem& parent, bool runActions) {
 } // namespace
 
 void fillMenu(QMenu& menu, MenuItem& parent) {
-    fill(menu, parent, true);
+    fill(menu, parent, true, nullptr);
 }
 
-void fillMenuBar(QMenuBar& bar, MenuItem& root) {
+void fillMenuBar(QMenuBar& bar, MenuItem& root, Window* window) {
     for (int i = 0; i < root.Count(); ++i) {
         MenuItem* item = root.Item(i);
         if (item->isSeparator()) {
             bar.addSeparator();
         } else if (item->Count() > 0) {
-            bar.addMenu(addSubmenu(bar, *item, true));
+            bar.addMenu(addSubmenu(bar, *item, true, window));
         } else {
             // A menu without items still shows its title.
             QMenu* empty = bar.addMenu(item->Text);
@@ -162,7 +164,7 @@ MenuItem* MenuItem::Popup() {
         return nullptr;
     }
     QMenu menu;
-    detail::fill(menu, *this, false);
+    detail::fill(menu, *this, false, nullptr);
     return detail::itemOf(menu.exec(QCursor::pos()));
 }
 
@@ -194,9 +196,7 @@ QString ContextualMenu::Popup() {
         return {};
     }
     const QString text = chosen->Text;
-    if (Action && !detached()) {
-        Action(text);
-    }
+    fire(Action, text);
     return text;
 }
 

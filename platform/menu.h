@@ -80,8 +80,9 @@ private:
 };
 
 namespace detail {
-// Builds Qt menus from a tree; choosing a menu-bar item runs its Action.
-void fillMenuBar(QMenuBar& bar, MenuItem& root);
+// Builds Qt menus from a tree; choosing a menu-bar item runs its Action as a handler of the
+// window that holds the bar.
+void fillMenuBar(QMenuBar& bar, MenuItem& root, Window* window);
 void fillMenu(QMenu& menu, MenuItem& parent);
 } // namespace detail
 

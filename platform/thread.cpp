@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -26,6 +27,7 @@
 #endif
 #endif
 #ifdef FW_FIBER_ASAN
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -58,7 +60,18 @@ struct RecordingStack {
         *record = sc;
         return sc;
     }
-    void deallocate(ctx::stack_context& sc) noexcept { inner.deallocate(sc); }
+    void deallocate(ctx::stack_context& sc) noexcept {
+        unpoison(sc);
+        inner.deallocate(sc);
+    }
+    // A fiber that ended by a switch (or was unwound by a kill) leaves the redzones of frames
+    // that never returned marked in the sanitizer's shadow; memory mapped later at the same
+    // addresses (a large picture's pixels) would read as a stack overflow.
+    static void unpoison([[maybe_unused]] const ctx::stack_context& sc) noexcept {
+#ifdef FW_FIBER_ASAN
+        __asan_unpoison_memory_region(static_cast<char*>(sc.sp) - sc.size, sc.size);
+#endif
+    }
 };
 
 // Each fiber keeps its own record of exceptions being handled, so a fiber that gives way
@@ -159,7 +172,19 @@ std::vector<WaitOwner*>& owners() {
     return stack;
 }
 
-int ownersAlive = 0;
+// Work put off until no thread body runs (whenNoThreadRuns), in the order it came.
+std::vector<std::function<void()>>& afterThreads() {
+    static std::vector<std::function<void()>> work;
+    return work;
+}
+
+void runAfterThreads() {
+    while (tCurrent == nullptr && !afterThreads().empty()) {
+        const std::function<void()> work = std::move(afterThreads().front());
+        afterThreads().erase(afterThreads().begin());
+        work();
+    }
+}
 
 // The code that runs now may give way: it is a thread's body, not a handler inside an event
 // loop that the body opened.
@@ -261,6 +286,7 @@ public:
             t->eh = {};
             remove(t);
         }
+        runAfterThreads();
     }
 
 private:
@@ -357,13 +383,18 @@ void ThreadCore::waitOn(Waiter& waiter, int timeoutMs) {
         owner = owners().back();
     }
     if (owner != nullptr && owner->ended_) {
+        waiter.ended_ = true;
         return;
     }
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
     limit.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bool timedOut = false;
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
     if (timeoutMs >= 0) {
         limit.start(timeoutMs);
     }
@@ -386,6 +417,11 @@ void ThreadCore::waitOn(Waiter& waiter, int timeoutMs) {
     // What arrives after the owner ended comes too late: the handler no longer waits for it.
     if (owner != nullptr && owner->ended_) {
         waiter.woken_ = false;
+        waiter.ended_ = true;
+    } else if (!waiter.woken_ && !timedOut) {
+        // Nothing of ours ended the loop: the program quits (QCoreApplication::exit ends every
+        // loop, and a loop started after it returns at once).
+        waiter.ended_ = true;
     }
 }
 
@@ -540,7 +576,6 @@ void rethrowIfKilled() {
 }
 
 WaitOwner::WaitOwner() {
-    ++ownersAlive;
     // Inside a thread body the owner marks nothing: thread waits give way instead of looping.
     if (tCurrent == nullptr) {
         loopLevel_ = currentLoopLevel();
@@ -550,7 +585,6 @@ WaitOwner::WaitOwner() {
 }
 
 WaitOwner::~WaitOwner() {
-    --ownersAlive;
     if (stacked_) {
         std::erase(owners(), this);
     }
@@ -563,17 +597,22 @@ void WaitOwner::end() {
     }
 }
 
-int WaitOwner::alive() {
-    return ownersAlive;
-}
-
 Waiter::~Waiter() = default;
 
 bool Waiter::wait(int timeoutMilliseconds) {
+    ended_ = false;
     if (!woken_) {
         ThreadCore::waitOn(*this, timeoutMilliseconds);
     }
     return woken_;
+}
+
+void whenNoThreadRuns(std::function<void()> work) {
+    if (!work) {
+        return;
+    }
+    afterThreads().push_back(std::move(work));
+    runAfterThreads();
 }
 
 void Waiter::wake() {

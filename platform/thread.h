@@ -25,15 +25,21 @@
 //
 // Waits on the interface thread (outside every thread body: Sleep, Waiter::wait, a synchronous
 // HTTP request) run a local event loop, and that loop delivers the events that may close the
-// very window whose handler waits. The rule that keeps such handlers safe:
-// - A window is never destroyed while a handler may still run on it or wait inside a nested
-//   loop: closing hides it, and its deletion waits until the outermost event loop is back
-//   (window.h).
+// very window whose handler waits. The lifetime rule (window.h, Closing and waiting):
+// - A window outlives every handler that runs on it, whatever the handler does to let events
+//   run (a wait here, QCoreApplication::processEvents, a modal dialog): the framework counts the
+//   handlers it dispatches on each window, and a closed window is deleted only when that count
+//   is back to 0. A deletion that Qt delivers inside a nested loop of a thread body waits until
+//   the body has given way (whenNoThreadRuns).
 // - A wait belongs to the WaitOwner that the handler holds (for a window: fw::WindowWait in
 //   window.h). When the owner ends (its window closes, and quit closes them all) the waits
 //   under way inside that handler end at once and report no wake-up, and every later wait of
 //   the handler returns at once; the handler asks ended() and ends quietly.
+// - A wait that has ended returns at once, so a loop over waits must stop once its wait ended
+//   (Waiter::ended, WaitOwner::ended): it would spin otherwise. Waits also end once the program
+//   quits (QCoreApplication::exit ends every event loop, and no new one runs).
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,8 +104,10 @@ void sleepThread(int milliseconds);
 // the thread's kill. Must be called inside a catch block.
 void rethrowIfKilled();
 
-// A one-shot wake-up for code that waits on an event: in a thread, wait() gives way until
-// wake() is called or the time is up; on the main thread it runs a local event loop.
+// Runs work now when no thread body runs; inside a thread body (also inside an event loop
+// that the body opened) it runs once that body has given way or ended.
+void whenNoThreadRuns(std::function<void()> work);
+
 // Marks the handler that holds it (on the interface thread, outside every thread body) as the
 // owner of the waits it makes at its own event-loop level; handlers that run inside those waits'
 // loops own nothing of it. Owners nest like the handlers that hold them.
@@ -113,8 +121,6 @@ public:
     // Ends the owner's waits now and later: see the rule above.
     void end();
     bool ended() const { return ended_; }
-    // How many owners are alive: a handler of the program waits or pumps events somewhere.
-    static int alive();
 
 private:
     friend struct detail::ThreadCore;
@@ -124,6 +130,8 @@ private:
     std::vector<void*> loops_; // the local QEventLoops of its waits under way
 };
 
+// A one-shot wake-up for code that waits on an event: in a thread, wait() gives way until
+// wake() is called or the time is up; on the main thread it runs a local event loop.
 class Waiter {
 public:
     Waiter() = default;
@@ -132,15 +140,19 @@ public:
     Waiter& operator=(const Waiter&) = delete;
 
     // True when woken (also when wake() came before the wait), false when the time ran out or
-    // the wait's owner ended.
+    // the wait ended.
     // A negative time-out waits without limit. In a thread it is a yield point (Kill applies).
     bool wait(int timeoutMilliseconds);
     void wake();
     bool woken() const { return woken_; }
+    // The last wait ended before its wake-up and its time: its owner ended or the program
+    // quits. Every later wait of the same handler returns at once, so a loop stops here.
+    bool ended() const { return ended_; }
 
 private:
     friend struct detail::ThreadCore;
     bool woken_ = false;
+    bool ended_ = false;
     detail::ThreadCore* thread_ = nullptr;
     void* loop_ = nullptr; // the local QEventLoop of a main-thread wait
 };

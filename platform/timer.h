@@ -32,7 +32,7 @@ class Timer {
 public:
     // The framework's defaults: a repeating, enabled timer of one second.
     explicit Timer(int periodMs = 1000, TimerMode mode = TimerMode::Multiple, bool enabled = true);
-    ~Timer();
+    virtual ~Timer();
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
 
@@ -48,6 +48,10 @@ public:
 
     // The Action handler. An exception leaving it is reported on standard error.
     void setAction(std::function<void()> action) { action_ = std::move(action); }
+
+protected:
+    // Runs the action; a window's timer runs it as a handler of its window (window.h).
+    virtual void runAction(const std::function<void()>& action) { action(); }
 
 private:
     void apply(); // (re)starts the period when the timer is to run, else stops it

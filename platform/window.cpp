@@ -34,15 +34,6 @@ std::vector<QPointer<Window>>& openWindows() {
     return windows;
 }
 
-// A window may go now: the outermost event loop (or none) delivers this, not a nested loop, and
-// no handler holds a window while it waits or lets events through.
-bool deletionSafe() {
-    return QThread::currentThread()->loopLevel() <= 1 && WaitOwner::alive() == 0 &&
-           Thread::Current() == nullptr;
-}
-
-constexpr int kDeletionRetryMs = 50;
-
 // Drops the mouse and key input meant for one window.
 class InputBlock : public QObject {
 public:
@@ -89,6 +80,7 @@ Window::Window(int width, int height, const QString& title) : QWidget(nullptr) {
 }
 
 Window::~Window() {
+    ++handlersRunning_; // the events Qt sends while the widgets go post no second deletion
     for (WindowWait* wait : std::vector<WindowWait*>(waits_)) {
         wait->end();
         wait->window_ = nullptr;
@@ -317,11 +309,13 @@ bool Window::requestClose(bool appQuitting) {
         return true;
     }
     askQuitting_ = appQuitting;
+    closedAtQuit_ = appQuitting;
     const bool wasForced = forceClose_;
     forceClose_ = false;
     close(); // closeEvent asks Event_CancelClose
     forceClose_ = wasForced;
     askQuitting_ = false;
+    closedAtQuit_ = closed_ && appQuitting;
     return closed_;
 }
 
@@ -361,23 +355,58 @@ void Window::finishClose() {
     }
     hide();
     // Handlers may still run on this window or wait inside a nested loop: they end quietly
-    // first, and the window goes once the outermost loop is back (see event).
+    // first, and the last of them to return lets the window go (HandlerRun).
     for (WindowWait* wait : std::vector<WindowWait*>(waits_)) {
         wait->end();
     }
+    if (handlersRunning_ == 0) {
+        deleteLater();
+    }
+}
+
+void Window::goWhenIdle() {
+    if (handlersRunning_ > 0 || !(closed_ || deletePending_)) {
+        return;
+    }
+    deletePending_ = false;
     deleteLater();
 }
 
 bool Window::event(QEvent* event) {
-    // Qt delivers a deletion posted by a handler inside the nested loops that handler opens.
-    if (event->type() == QEvent::DeferredDelete && !deletionSafe()) {
-        QTimer::singleShot(kDeletionRetryMs, this, [this] { deleteLater(); });
-        return true;
+    if (event->type() == QEvent::DeferredDelete) {
+        // Qt may deliver a deletion inside a loop that a handler of this window runs, or that a
+        // thread body opened (the body may hold the window until it gives way).
+        if (handlersRunning_ > 0) {
+            deletePending_ = true;
+            return true;
+        }
+        if (Thread::Current() != nullptr) {
+            whenNoThreadRuns([window = QPointer<Window>(this)] {
+                if (window) {
+                    window->deleteLater();
+                }
+            });
+            return true;
+        }
+        return QWidget::event(event); // deletes this window
     }
+    const HandlerRun run(this); // the window's own events are handlers too
     return QWidget::event(event);
 }
 
-WindowWait::WindowWait(Window* window, Input input) : window_(window) {
+HandlerRun::HandlerRun(Window* window) : window_(window) {
+    if (window_ != nullptr) {
+        ++window_->handlersRunning_;
+    }
+}
+
+HandlerRun::~HandlerRun() {
+    if (window_ != nullptr && --window_->handlersRunning_ == 0) {
+        window_->goWhenIdle();
+    }
+}
+
+WindowWait::WindowWait(Window* window, Input input) : window_(window), hold_(window) {
     if (window_ == nullptr || window_->isClosed()) {
         owner_.end();
         return;
@@ -504,6 +533,7 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == content_ && event->type() == QEvent::MouseMove && !closed_) {
         const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const HandlerRun run(this);
         Event_MouseMove(p.x(), p.y());
     }
     return QWidget::eventFilter(watched, event);
@@ -525,7 +555,7 @@ void Window::refreshMenuBar() {
     menuBar_->clear();
     qDeleteAll(menuBar_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
     if (menuRoot_) {
-        detail::fillMenuBar(*menuBar_, *menuRoot_);
+        detail::fillMenuBar(*menuBar_, *menuRoot_, this);
     }
     menuBar_->setVisible(true);
     applySize(Width(), Height());
@@ -553,6 +583,7 @@ void Window::runOpen() {
         return;
     }
     opened_ = true;
+    const HandlerRun run(this);
     for (Control* c : std::vector<Control*>(order_)) {
         c->runOpen();
     }

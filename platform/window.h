@@ -30,14 +30,21 @@
 // and returns it; later calls return the same window; after the window was closed the next call
 // builds a new one. Code that reaches a control by name uses control<Kind>(name).
 //
-// Closing and waiting. A window is never destroyed while a handler may still run on it or wait
-// inside a nested event loop: Close, requestClose, closeAll and quit only hide it (its controls'
-// events stop), and it is deleted once the outermost event loop is back and no WindowWait is
-// alive. A handler that waits with events running (an HTTP request, Sleep on the interface
-// thread, a loop that lets events through) holds a WindowWait for its window, which either
-// keeps the window from taking input for the handler's duration (the window does not respond)
-// or leaves it open to the user (a Cancel button, say); when the window closes meanwhile (quit
-// closes them all), the handler's waits end at once and ended() tells it to end quietly:
+// Closing and waiting. A window outlives every handler that runs on it, by construction: the
+// framework runs each handler of the window's controls, menu bar, timers (WindowTimer) and own
+// events through one dispatch point (Control::fire, HandlerRun), which counts the handlers
+// running on the window. Close, requestClose, closeAll and quit only hide a window (its
+// controls' events stop), and a closed window is deleted (deleteLater) when that count is back
+// to 0, whatever the handlers did meanwhile to let events run: a wait of thread.h,
+// QCoreApplication::processEvents, a modal dialog. Code that keeps a window's pointer across
+// such a pump outside that window's own handlers holds it with a HandlerRun (or a WindowWait).
+//
+// A handler that waits with events running (an HTTP request, Sleep on the interface thread, a
+// loop that lets events through) holds a WindowWait for its window, which either keeps the
+// window from taking input for the handler's duration (the window does not respond) or leaves
+// it open to the user (a Cancel button, say); when the window closes meanwhile (quit closes
+// them all), the handler's waits end at once (a request is aborted and its connection closed)
+// and ended() tells it to end quietly:
 //
 //   void EffectsLibraryWindow::PushButton1_Action() {
 //       fw::WindowWait busy(this, fw::WindowWait::Input::Blocked);
@@ -51,6 +58,7 @@
 #include "platform/controls.h"
 #include "platform/exceptions.h"
 #include "platform/thread.h"
+#include "platform/timer.h"
 
 #include <QHash>
 #include <QPointer>
@@ -125,6 +133,10 @@ public:
     // Asks every open window in turn, the newest first, as at quit. True when all closed.
     static bool closeAll(bool appQuitting);
     bool isClosed() const { return closed_; }
+    // Closed as at quit (requestClose or closeAll with appQuitting): it stays its class's single
+    // instance for as long as it exists, so code that runs on during the quit reads the values
+    // it holds instead of a window built anew.
+    bool closedAtQuit() const { return closedAtQuit_; }
 
     // The area the controls lie in (window coordinates are relative to it).
     QWidget* content() const { return content_; }
@@ -221,7 +233,10 @@ private:
     void applySize(int width, int height);
     void placeCentred();
     void finishClose();
+    // Deletes a closed window once no handler runs on it.
+    void goWhenIdle();
     friend class WindowWait;
+    friend class HandlerRun;
 
     QWidget* content_;
     QMenuBar* menuBar_ = nullptr;
@@ -245,6 +260,9 @@ private:
     bool skipTaskbar_ = false;
     bool opened_ = false;
     bool closed_ = false;
+    bool closedAtQuit_ = false;
+    int handlersRunning_ = 0;
+    bool deletePending_ = false; // a deletion came while handlers ran
     bool forceClose_ = false;
     bool askQuitting_ = false;
     QEventLoop* modalLoop_ = nullptr;
@@ -252,7 +270,8 @@ private:
 };
 
 // A handler's hold on its window while it waits with events running (see Closing and waiting
-// above). On the interface thread only, as a local of the handler.
+// above): the window counts as having a handler running, its waits end when it closes, and
+// its input may be blocked meanwhile. On the interface thread only, as a local of the handler.
 class WindowWait {
 public:
     enum class Input {
@@ -272,8 +291,25 @@ private:
     void end();
 
     Window* window_;
+    HandlerRun hold_;
     WaitOwner owner_;
     std::unique_ptr<QObject> inputBlock_;
+};
+
+// A timer that belongs to a window: its action runs as a handler of that window.
+class WindowTimer : public Timer {
+public:
+    WindowTimer(Window* window, int periodMs, TimerMode mode, bool enabled = true)
+        : Timer(periodMs, mode, enabled), window_(window) {}
+
+protected:
+    void runAction(const std::function<void()>& action) override {
+        const HandlerRun run(window_);
+        action();
+    }
+
+private:
+    Window* window_;
 };
 
 // One lazily built instance of window class W: built with W() or, when a Tag is given, with
@@ -281,10 +317,10 @@ private:
 template <typename W, typename Tag = void> class SingleInstance {
 public:
     // The instance; builds it (constructor, then the Open events) when there is none or the
-    // last one was closed.
+    // last one was closed, unless it was closed as at quit and still exists.
     static W* get() {
         QPointer<W>& p = slot();
-        if (!p || p->isClosed()) {
+        if (!p || (p->isClosed() && !p->closedAtQuit())) {
             if constexpr (std::is_void_v<Tag>) {
                 p = new W();
             } else {

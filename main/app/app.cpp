@@ -22,7 +22,6 @@
 #include "platform/window.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 #include <QThread>
 #include <exception>
@@ -57,15 +56,7 @@ void App::changeOnQuit() {
     if (!frmPreferencesExists() || !frmPreferences()->chkChangeQuit()->Value()) {
         return;
     }
-    cyclelink::performWallpaper(u"FORCE"_s);
-    // The change runs on the change-cycle thread; it has handed the change to the processing
-    // program once that thread has ended.
-    QElapsedTimer waited;
-    waited.start();
-    while (!cyclelink::threadIdle(cyclelink::changeThread()) &&
-           waited.elapsed() < changeOnQuitWaitMs) {
-        fw::Thread::Sleep(50);
-    }
+    cyclelink::performWallpaperAndWait(u"FORCE"_s, changeOnQuitWaitMs);
 }
 
 void App::endRunningWork() {

@@ -2,9 +2,16 @@
 
 #include "platform/thread.h"
 
+#include <QDeadlineTimer>
 #include <QTextStream>
 
 namespace skyloom::cyclelink {
+
+namespace {
+
+constexpr int kWaitSliceMs = 20;
+
+} // namespace
 
 Entries& entries() {
     static Entries e;
@@ -18,6 +25,22 @@ void performWallpaper(const QString& mode) {
     }
     QTextStream(stderr) << "Skyloom: no change cycle in this build; change \"" << mode
                         << "\" not made\n";
+}
+
+bool performWallpaperAndWait(const QString& mode, int timeoutMs) {
+    performWallpaper(mode);
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!threadIdle(changeThread())) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        fw::Waiter slice;
+        slice.wait(kWaitSliceMs);
+        if (slice.ended()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void createWorkerThreads() {

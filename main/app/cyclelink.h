@@ -24,6 +24,11 @@ Entries& entries();
 
 // Module1.performWallpaper: "FORCE" for a change asked for by the user, "" for a scheduled one.
 void performWallpaper(const QString& mode);
+// performWallpaper, then waits (the event loop and the threads running meanwhile) until the
+// change-cycle thread is idle (threadIdle: its pass has handed the change to the processing
+// program, or it is suspended and gets no further), at most timeoutMs. For the change at quit.
+// False when the time ran out or the wait ended (the program quits meanwhile).
+bool performWallpaperAndWait(const QString& mode, int timeoutMs);
 // New categoryBackgroundUpdate into Module1.catThread, then new WallpaperChanger into
 // Module1.changeThread; neither is started.
 void createWorkerThreads();

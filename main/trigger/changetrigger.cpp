@@ -7,13 +7,9 @@
 #include "main/state/settings.h"
 #include "main/ui/mainwindow/mainwindow.h"
 
-#include <QDeadlineTimer>
-
 namespace skyloom::Module1 {
 
 namespace {
-
-constexpr int kWaitSliceMs = 20;
 
 bool active(const fw::Thread& thread) {
     return thread.State() != fw::Thread::NotRunning;
@@ -43,21 +39,6 @@ void performWallpaper(const QString& mode) {
     if (changeThread && !active(*changeThread)) {
         changeThread->Run();
     }
-}
-
-bool performWallpaperAndWait(const QString& mode, int timeoutMs) {
-    performWallpaper(mode);
-    if (!changeThread) {
-        return false;
-    }
-    const QDeadlineTimer deadline(timeoutMs);
-    while (active(*changeThread)) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        fw::Thread::Sleep(kWaitSliceMs);
-    }
-    return true;
 }
 
 } // namespace skyloom::Module1

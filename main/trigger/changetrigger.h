@@ -17,9 +17,4 @@ void createWorkerThreads();
 // running already. Main thread only; returns at once.
 void performWallpaper(const QString& mode);
 
-// performWallpaper, then waits (the event loop and the threads running meanwhile) until the
-// change-cycle thread has ended its pass, at most timeoutMs. For the change at quit, so that
-// SLProc is started before the program ends. True when the pass ended in time.
-bool performWallpaperAndWait(const QString& mode, int timeoutMs);
-
 } // namespace skyloom::Module1

@@ -3,9 +3,13 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -31,7 +35,10 @@ TEST_F(InstanceChannelTest, ASecondStartAsksTheFirstToShowAndStandsDown) {
     fw::InstanceChannel first(QStringLiteral("test.socket"));
     EXPECT_EQ(first.path(), runtime.filePath(QStringLiteral("test.socket")));
     int shown = 0;
-    first.onShowRequested([&] { ++shown; });
+    first.onShowRequested([&] {
+        ++shown;
+        return true;
+    });
     ASSERT_TRUE(first.claim());
     for (int start = 1; start <= 2; ++start) {
         fw::InstanceChannel later(QStringLiteral("test.socket"));
@@ -41,6 +48,38 @@ TEST_F(InstanceChannelTest, ASecondStartAsksTheFirstToShowAndStandsDown) {
     // Another name is another program.
     fw::InstanceChannel other(QStringLiteral("other.socket"));
     EXPECT_TRUE(other.claim());
+}
+
+// A start while the instance quits waits until it has gone, then takes its place; one that
+// keeps ending past the wait stands down.
+TEST_F(InstanceChannelTest, AStartDuringTheQuitWaitsForTheInstanceToGoAndTakesItsPlace) {
+    auto ending = std::make_unique<fw::InstanceChannel>(QStringLiteral("test.socket"));
+    int asked = 0;
+    ending->onShowRequested([&] {
+        ++asked;
+        return false;
+    });
+    ASSERT_TRUE(ending->claim());
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(400, [&] { ending.reset(); });
+    fw::InstanceChannel later(QStringLiteral("test.socket"));
+    EXPECT_TRUE(later.claim());
+    EXPECT_GE(clock.elapsed(), 400);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_GE(asked, 1);
+    EXPECT_EQ(ending, nullptr);
+
+    // Now the instance: the next start is shown to it and stands down.
+    fw::InstanceChannel next(QStringLiteral("test.socket"));
+    EXPECT_FALSE(next.claim());
+
+    later.onShowRequested([] { return false; });
+    fw::InstanceChannel patient(QStringLiteral("test.socket"));
+    patient.endWaitMs = 300;
+    clock.restart();
+    EXPECT_FALSE(patient.claim());
+    EXPECT_LT(clock.elapsed(), 3000);
 }
 
 TEST_F(InstanceChannelTest, ADeadInstancesSocketOrAStrayFileDoesNotBlockAStart) {

@@ -8,6 +8,7 @@
 #include "platform/window.h"
 #include "tests/support/waits.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -267,7 +268,7 @@ TEST_F(SingleInstanceTest, BuildsOnceOpensOnceAndRebuildsAfterClose) {
     EXPECT_THROW(first->Slot(3), fw::NilObjectException);
 
     QPointer<frmProbe> old(first);
-    EXPECT_TRUE(first->requestClose(true));
+    first->Close();
     EXPECT_EQ(counts.closed, 1);
     EXPECT_FALSE(fw::SingleInstance<frmProbe>::exists());
     frmProbe* second = probe();
@@ -277,6 +278,19 @@ TEST_F(SingleInstanceTest, BuildsOnceOpensOnceAndRebuildsAfterClose) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull()); // the closed window is gone once the event loop ran
     EXPECT_EQ(probe(), second);
+
+    // Closed as at quit, it stays the instance, values and all, for as long as it exists.
+    second->chkStartMin()->setValue(false);
+    QPointer<frmProbe> quitting(second);
+    EXPECT_TRUE(second->requestClose(true));
+    EXPECT_FALSE(fw::SingleInstance<frmProbe>::exists());
+    EXPECT_EQ(probe(), second);
+    EXPECT_FALSE(probe()->chkStartMin()->Value());
+    EXPECT_EQ(counts.built, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(quitting.isNull());
+    EXPECT_NE(probe(), nullptr); // once gone, asking builds one anew
+    EXPECT_EQ(counts.built, 3);
 }
 
 TEST_F(SingleInstanceTest, TheCloseBoxHidesWhileTheProgramRuns) {
@@ -561,6 +575,29 @@ TEST(WindowFrame, ADialogBelongsToTheWindowThatCameToTheFrontLast) {
     EXPECT_EQ(fw::dialogOwner(), &other); // hidden windows own nothing
     other.Hide();
     EXPECT_EQ(fw::dialogOwner(), nullptr);
+}
+
+// Two dialogs shown over each other in turn: the second showing would make each the other's
+// transient parent, a loop that Qt follows without end once the window is mapped.
+TEST(WindowFrame, DialogsShownOverEachOtherInTurnMakeNoLoopOfTransientParents) {
+    fw::Window a(200, 100);
+    fw::Window b(200, 100);
+    a.setMinimizeButton(false);
+    b.setMinimizeButton(false);
+    a.Show();
+    QApplication::setActiveWindow(&a);
+    b.Show();
+    ASSERT_NE(b.windowHandle(), nullptr);
+    EXPECT_EQ(b.windowHandle()->transientParent(), a.windowHandle());
+    a.Hide();
+    QApplication::setActiveWindow(&b);
+    a.Show();
+    int depth = 0;
+    for (const QWindow* w = a.windowHandle(); w != nullptr && depth < 10;
+         w = w->transientParent()) {
+        ++depth;
+    }
+    EXPECT_LT(depth, 10) << "a loop of transient parents";
 }
 
 } // namespace

@@ -72,13 +72,16 @@ public:
         const auto held = std::move(held_);
         held_.clear();
         for (const auto& [socket, raw] : held) {
-            if (socket) {
+            if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+                QObject::disconnect(socket, &QTcpSocket::disconnected, nullptr, nullptr);
                 socket->write(raw);
                 socket->disconnectFromHost();
             }
         }
     }
     int heldCount() const { return static_cast<int>(held_.size()); }
+    // Held connections that the peer closed before their answer was sent.
+    int heldDropped() const { return heldDropped_; }
 
     QString base() const {
         return QStringLiteral("http://127.0.0.1:") + QString::number(server_.serverPort());
@@ -114,6 +117,8 @@ private:
                 }
                 if (holding_) {
                     held_.emplace_back(socket, raw);
+                    QObject::connect(socket, &QTcpSocket::disconnected, socket,
+                                     [this] { ++heldDropped_; });
                     return;
                 }
                 socket->write(raw);
@@ -179,6 +184,7 @@ private:
     QHash<QTcpSocket*, QByteArray> buffers_;
     bool holding_ = false;
     std::vector<std::pair<QPointer<QTcpSocket>, QByteArray>> held_;
+    int heldDropped_ = 0;
     QStringList lines_;
     QList<QByteArray> paths_;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // Runs a program while the test's own event loop keeps running (a test server lives there), and
 // reads the program's peak memory from the kernel: VmHWM of /proc/<pid>/status while it runs,
-// ru_maxrss of wait4 once it has ended. QProcess reaps its children itself, so these runs are
-// spawned here.
+// ru_maxrss of wait4 once it has ended, with the processor time it used. QProcess reaps its
+// children itself, so these runs are spawned here.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -29,6 +29,8 @@ struct MeasuredRun {
     bool ended = false;    // ended by itself, before any stop or the limit
     int exitCode = -1;     // when it exited normally
     long long peakKiB = 0; // ru_maxrss: the largest resident size it ever had
+    long long cpuMs = 0;   // ru_utime + ru_stime: the processor time it used
+    long long wallMs = 0;  // from its start to its end
     QByteArray standardError;
 };
 
@@ -115,6 +117,9 @@ inline MeasuredRun runMeasured(const QString& program, const QStringList& argume
     run.ended = terminatedAt < 0;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.peakKiB = usage.ru_maxrss;
+    run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000LL +
+                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+    run.wallMs = clock.elapsed();
     errors.seek(0);
     run.standardError = errors.readAll();
     return run;

@@ -104,13 +104,20 @@ void EffectsLibraryWindow::btnFxApply_Action() {
         return;
     }
     const QString name = lstEffectsLibrary()->List(row);
+    // The box and the pump let events run: a window closed meanwhile (quit closes them all)
+    // applies nothing.
+    const fw::WindowWait asking(this, fw::WindowWait::Input::Open);
     if (!fw::askYesNo(u"Applying this effect profile will replace your existing settings for the "
-                      u"selected monitor. Are you sure you wish to continue?"_s)) {
+                      u"selected monitor. Are you sure you wish to continue?"_s) ||
+        asking.ended()) {
         return;
     }
     const QString target = cboMonitorNum()->Text();
     // The message box goes before any file is touched.
     QCoreApplication::processEvents();
+    if (asking.ended()) {
+        return;
+    }
 
     bool copied = false;
     // A typed target must stay one file inside the effects folder.

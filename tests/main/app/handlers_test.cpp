@@ -437,6 +437,8 @@ TEST_F(ShellTest, AChangeOnQuitRunsUntilItIsHandedOverBounded) {
     EXPECT_EQ(modes, QStringList{"FORCE"});
     EXPECT_EQ(changeThread->runs, 1);
     EXPECT_EQ(changeThread->State(), fw::Thread::NotRunning); // waited for its end
+    // The windows closed at that quit go; each quit below is a run of its own.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     changeThread = std::make_unique<SleepingThread>(60000);
     frmPreferences()->chkChangeQuit()->setValue(true);
@@ -451,6 +453,7 @@ TEST_F(ShellTest, AChangeOnQuitRunsUntilItIsHandedOverBounded) {
     EXPECT_EQ(changeThread->runs, 1);
     // The quit ends a change that was not handed over in time before the windows close.
     EXPECT_EQ(changeThread->State(), fw::Thread::NotRunning);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     frmPreferences()->chkChangeQuit()->setValue(false);
     {

@@ -331,6 +331,7 @@ TEST_F(Preferences, TheCloseButtonsHideAndQuittingWithTheLogOffDeletesIt) {
     skyloom::app().quitting = true;
     w->requestClose(true); // the log is on
     EXPECT_TRUE(exists(u"wallpaper.log"_s));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the next run's window
 
     frmPreferences()->chkLogOn()->setValue(true);
     frmPreferences()->requestClose(true);

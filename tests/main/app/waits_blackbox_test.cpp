@@ -4,6 +4,7 @@
 // open menu. Every way ends with exit 0, no sanitizer report, and the stored files as they were.
 #include "tests/support/desktopfixture.h"
 #include "tests/support/files.h"
+#include "tests/support/measuredrun.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 #include <optional>
 
@@ -93,24 +95,30 @@ TEST_P(WaitsBlackBox, EndsWithExitZeroAndTheFilesAsTheyWere) {
     const auto pictures = snapshot(home.filePath(QStringLiteral("pictures")));
     const auto categories = snapshot(data + QStringLiteral("/categories"));
 
-    QProcess program;
     QProcessEnvironment env = testsupport::homeEnvironment(x_->display(), home.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    program.setProcessEnvironment(env);
-    program.start(kScenario, {QString::fromLatin1(row.work), QString::fromLatin1(row.end)});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    const bool ended = program.waitForFinished(120000);
-    if (!ended) {
-        program.kill();
-        program.waitForFinished(5000);
-    }
-    const QString log = QString::fromLocal8Bit(program.readAllStandardError());
-    ASSERT_TRUE(ended) << "still running:\n" << log.toStdString();
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << log.toStdString();
-    EXPECT_EQ(program.exitCode(), 0) << log.toStdString();
+    const testsupport::MeasuredRun run = testsupport::runMeasured(
+        kScenario, {QString::fromLatin1(row.work), QString::fromLatin1(row.end)}, env, 120000);
+    ASSERT_TRUE(run.started);
+    const QString log = QString::fromLocal8Bit(run.standardError);
+    ASSERT_TRUE(run.ended) << "still running:\n" << log.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("Sanitizer")) ||
                  log.contains(QStringLiteral("runtime error")))
         << log.toStdString();
+    // A wait that ended ends its loop: nothing spins until the request's 80 s of silence. The
+    // whole run (start-up, the work, the end) takes seconds of the processor, and the program
+    // ends soon after the click that ends it, as the held request is given up soon after the
+    // click that closes its window.
+    std::cout << "  processor " << run.cpuMs << " ms, wall " << run.wallMs << " ms\n";
+    EXPECT_LT(run.cpuMs, 30000) << log.toStdString();
+    EXPECT_LT(run.wallMs, 60000) << log.toStdString();
+    static const QRegularExpression after(QStringLiteral("(ended|given up) (\\d+) ms after"));
+    for (auto it = after.globalMatch(log); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        std::cout << "  " << m.captured(0).toStdString() << " the click\n";
+        EXPECT_LT(m.captured(2).toInt(), 5000) << log.toStdString();
+    }
 
     // Only a download that the Close click could not stop (the window does not respond while it
     // waits) puts its profile into the library.

@@ -50,6 +50,13 @@ void say(const QString& text) {
     std::fprintf(stderr, "waitscenario: %s\n", qPrintable(text));
 }
 
+// When the scenario's end was clicked (a Quit, a close box, a Close button), so the time to the
+// program's end and to the request's abandonment can be told.
+QElapsedTimer& endClick() {
+    static QElapsedTimer clock;
+    return clock;
+}
+
 // Steps run in turn, each once its condition holds; the next one is looked for before a step
 // runs, so a step whose handler waits in a nested loop does not hold the others up.
 class Steps {
@@ -125,6 +132,7 @@ bool clickPopupItem(const QString& text) {
 // The status menu's Quit: the menu opens and Quit is clicked in it.
 void statusQuit() {
     QTimer::singleShot(300, qApp, [] {
+        endClick().start();
         if (!clickPopupItem(u"Quit"_s)) {
             say(u"the status menu holds no Quit"_s);
         }
@@ -142,7 +150,10 @@ void menuQuit() {
         for (QAction* item : title->menu()->actions()) {
             if (plain(item->text()) == u"Quit"_s) {
                 QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
-                QTimer::singleShot(300, qApp, [] { clickPopupItem(u"Quit"_s); });
+                QTimer::singleShot(300, qApp, [] {
+                    endClick().start();
+                    clickPopupItem(u"Quit"_s);
+                });
                 return;
             }
         }
@@ -156,6 +167,7 @@ void click(fw::Control* control) {
 
 // The close box: the window is asked to close as the window manager asks it.
 void closeBox(QWidget* window) {
+    endClick().start();
     if (QWindow* handle = window->windowHandle()) {
         handle->close();
     }
@@ -244,6 +256,11 @@ public:
                 });
             } else {
                 addEnd(end, [] { return library(); });
+                // Closing gives the held request up: its connection closes.
+                steps_.add(
+                    u"the request is given up"_s,
+                    [this] { return server_.heldDropped() > 0 || skyloom::app().quitStarted(); },
+                    [] { say(u"given up %1 ms after the click"_s.arg(endClick().elapsed())); });
                 // The late replies arrive once the window is closed or the quit is under way.
                 steps_.add(
                     u"release the replies"_s,
@@ -480,6 +497,7 @@ private:
     void step() {
         if (started_.elapsed() >= qint64(seconds_) * 1000) {
             say(u"quit from the status menu"_s);
+            endClick().start();
             sink_->wanted = u"Quit"_s;
             skyloom::Module1::showTrayMenu();
             return;
@@ -522,6 +540,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int code = QApplication::exec();
+    if (endClick().isValid() && skyloom::app().quitStarted()) {
+        say(u"ended %1 ms after the click"_s.arg(endClick().elapsed()));
+    }
     say(u"exit code "_s + QString::number(code));
     return code;
 }

@@ -442,10 +442,12 @@ TEST_F(ChangeCycle, TriggerDuringACategoryUpdateNotifiesAndStillChanges) {
     EXPECT_EQ(data.processorRuns(1), 1);
 }
 
-TEST_F(ChangeCycle, ChangeAtQuitWaitsUntilTheProcessorIsStarted) {
+TEST_F(ChangeCycle, AForcedChangeEndsItsPassHavingStartedTheProcessorOnce) {
     M::createWorkerThreads();
     const int before = processorStarts();
-    EXPECT_TRUE(M::performWallpaperAndWait(QStringLiteral("FORCE"), 20000));
+    M::performWallpaper(QStringLiteral("FORCE"));
+    ASSERT_TRUE(
+        cycletest::pumpUntil([] { return M::changeThread->State() == fw::Thread::NotRunning; }));
     EXPECT_EQ(processorStarts(), before + 1);
     EXPECT_EQ(data.processorRuns(1), 1);
 }

@@ -1,0 +1,256 @@
+// Black box: the built Skyloom6 ends on SIGTERM as through its own Quit, idle or during a change,
+// with exit 0 and the settings written once; a start during a quit waits for the quitting one to
+// end and then runs as the program, never beside it.
+#include "platform/instancechannel.h"
+#include "tests/support/waits.h"
+#include "tests/support/xserver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kProgram = QStringLiteral(SKYLOOM_BIN_DIR "/Skyloom6");
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A user's home with a category of pictures; with changeAtStart the program makes a change as
+// soon as it has started.
+class Home {
+public:
+    explicit Home(bool changeAtStart = false) {
+        QByteArray list;
+        for (int k = 0; k < 3; ++k) {
+            const QString path = dir.filePath(QStringLiteral("pictures/p%1.png").arg(k));
+            QDir().mkpath(dir.filePath(QStringLiteral("pictures")));
+            QImage picture(320, 240, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(k * 90, 200, 200));
+            picture.save(path, "PNG");
+            list += path.toUtf8() + "{}{}{}{}{}{}{}{}{}{}{}{}{}{}\n";
+        }
+        writeFile(data(QStringLiteral("categories/categories.lst")),
+                  "Sky{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}\n");
+        writeFile(data(QStringLiteral("categories/cat_Sky.lst")), list);
+        QFile defaults(QStringLiteral(SKYLOOM_BIN_DIR "/settings.cfg"));
+        EXPECT_TRUE(defaults.open(QIODevice::ReadOnly));
+        QByteArray settings = defaults.readAll();
+        if (changeAtStart) {
+            settings.replace("False=ChangeOnStart", "True=ChangeOnStart");
+            settings.replace("\n1=InitialChangeAfter", "\n0=InitialChangeAfter");
+        }
+        writeFile(data(QStringLiteral("settings.cfg")), settings);
+        settingsWrites = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        inotify_add_watch(settingsWrites, QFile::encodeName(data({})).constData(),
+                          IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~Home() { ::close(settingsWrites); }
+    Home(const Home&) = delete;
+    Home& operator=(const Home&) = delete;
+
+    QString data(const QString& relative) const {
+        return dir.filePath(QStringLiteral("Documents/Skyloom/") + relative);
+    }
+    // Offscreen, or on the X server of display.
+    QProcessEnvironment environment(const QString& display = {}) const {
+        QProcessEnvironment env = testsupport::homeEnvironment(display, dir.path());
+        if (display.isEmpty()) {
+            env.remove(QStringLiteral("DISPLAY"));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        }
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        return env;
+    }
+    QString socketPath() const {
+        return dir.filePath(fw::InstanceChannel::nameForFolder(
+            QStringLiteral("skyloom6"), dir.filePath(QStringLiteral("Documents"))));
+    }
+    // The settings file's writes since the last call (each whole write ends in one of these).
+    int newSettingsWrites() const {
+        int writes = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(settingsWrites, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len > 0 && QByteArray(event->name) == "settings.cfg") {
+                    ++writes;
+                }
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return writes;
+    }
+
+    QTemporaryDir dir;
+
+private:
+    int settingsWrites = -1;
+};
+
+// The pid of the process that listens on the instance socket; none when nobody does.
+std::optional<pid_t> instancePid(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::copy(native.begin(), native.end(), address.sun_path);
+    std::optional<pid_t> pid;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0) {
+            pid = peer.pid;
+        }
+    }
+    ::close(fd);
+    return pid;
+}
+
+// The program is up and in its event loop: it answers a show request.
+bool answers(const QString& path) {
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(500)) {
+        return false;
+    }
+    socket.write("show\n");
+    socket.waitForBytesWritten(500);
+    return socket.waitForReadyRead(500) && socket.readLine() == "shown\n";
+}
+
+void start(QProcess& program, const Home& home, const QString& display = {}) {
+    program.setProcessEnvironment(home.environment(display));
+    program.start(kProgram, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+}
+
+// Ends as its own Quit does: exit 0, within seconds.
+void expectEndedByQuit(QProcess& program) {
+    const bool ended = program.state() == QProcess::NotRunning || program.waitForFinished(30000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    const std::string log = program.readAllStandardError().toStdString();
+    ASSERT_TRUE(ended) << "still running:\n" << log;
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << log;
+    EXPECT_EQ(program.exitCode(), 0) << log;
+}
+
+class QuitBlackBox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFile::exists(kProgram)) {
+            GTEST_SKIP() << "needs Skyloom6";
+        }
+    }
+};
+
+TEST_F(QuitBlackBox, SigtermWhileIdleQuitsWithZeroWritingTheSettingsOnce) {
+    Home home;
+    QProcess program;
+    start(program, home);
+    ASSERT_TRUE(testsupport::waitFor([&] { return answers(home.socketPath()); }, 20000, 50));
+    home.newSettingsWrites();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    expectEndedByQuit(program);
+    EXPECT_EQ(home.newSettingsWrites(), 1);
+    EXPECT_EQ(instancePid(home.socketPath()), std::nullopt) << "still listening";
+}
+
+TEST_F(QuitBlackBox, SigtermDuringAChangeQuitsWithZeroWritingTheSettingsOnce) {
+    Home home(/*changeAtStart=*/true);
+    QProcess program;
+    start(program, home);
+    // The change saves the settings as it is asked for and again as its pass begins; the pass
+    // then goes on to choose the pictures and start the processing program.
+    int writes = 0;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            writes += home.newSettingsWrites();
+            return writes >= 2;
+        },
+        20000, 1));
+    ::kill(pid_t(program.processId()), SIGTERM);
+    expectEndedByQuit(program);
+    EXPECT_EQ(home.newSettingsWrites(), 1);
+    EXPECT_EQ(instancePid(home.socketPath()), std::nullopt) << "still listening";
+}
+
+// A start 50 ms into a quit (which takes its 0.2 s with the status item in a tray) waits for
+// the first to end and then runs as the program: at no moment does it listen while the first
+// lives, the settings are written once by the first's quit, and the second then answers as the
+// running program.
+TEST_F(QuitBlackBox, AStartDuringAQuitWaitsForItsEndAndRunsAsTheProgram) {
+    QString error;
+    const auto x = testsupport::xvfbInstalled()
+                       ? testsupport::XServer::startXvfb(&error, {QStringLiteral("-screen"),
+                                                                  QStringLiteral("0"),
+                                                                  QStringLiteral("1024x768x24")})
+                       : nullptr;
+    Home home;
+    const auto session =
+        x != nullptr ? testsupport::DesktopSession::start(
+                           x->display(), home.dir.filePath(QStringLiteral("session")), &error)
+                     : nullptr;
+    if (session == nullptr) {
+        GTEST_SKIP() << "needs Xvfb, openbox and tint2: " << error.toStdString();
+    }
+    QProcess first;
+    start(first, home, x->display());
+    ASSERT_TRUE(testsupport::waitFor([&] { return answers(home.socketPath()); }, 20000, 50));
+    home.newSettingsWrites();
+    const pid_t firstPid = pid_t(first.processId());
+    ::kill(firstPid, SIGTERM);
+    QThread::msleep(50);
+    QProcess second;
+    start(second, home, x->display());
+    const pid_t secondPid = pid_t(second.processId());
+
+    int writesWhileFirstRan = 0;
+    bool secondListenedBesideFirst = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (first.state() != QProcess::NotRunning && clock.elapsed() < 30000) {
+        writesWhileFirstRan += home.newSettingsWrites();
+        if (instancePid(home.socketPath()) == secondPid && ::kill(firstPid, 0) == 0 &&
+            first.state() != QProcess::NotRunning) {
+            secondListenedBesideFirst = true;
+        }
+        first.waitForFinished(5);
+    }
+    writesWhileFirstRan += home.newSettingsWrites();
+    expectEndedByQuit(first);
+    EXPECT_FALSE(secondListenedBesideFirst);
+    EXPECT_EQ(writesWhileFirstRan, 1);
+    EXPECT_TRUE(testsupport::waitFor([&] { return answers(home.socketPath()); }, 20000, 50))
+        << "the second start did not become the program:\n"
+        << second.readAllStandardError().toStdString();
+    EXPECT_EQ(instancePid(home.socketPath()), secondPid);
+    EXPECT_EQ(second.state(), QProcess::Running);
+
+    ::kill(secondPid, SIGTERM);
+    expectEndedByQuit(second);
+    EXPECT_EQ(instancePid(home.socketPath()), std::nullopt);
+}
+
+} // namespace
