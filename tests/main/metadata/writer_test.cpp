@@ -9,10 +9,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonValue>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 using namespace skyloom;
 using fixtures::bytes;
@@ -243,6 +245,106 @@ TEST_F(Writer, ARewrittenJpegReadsBackEqualAndValidates) {
         EXPECT_TRUE(known.contains(warning) || warning.contains("Missing required"))
             << warning.toStdString();
     }
+}
+
+// A Canon-style maker note: a directory whose texts lie at offsets counted from the TIFF header,
+// gap bytes behind the EXIF directory, in the Exif segment of picture.
+std::string withMakerNote(const std::string& picture, bool little, std::uint32_t gap) {
+    ByteBuilder t;
+    t.little = little;
+    const std::string make("Canon\0", 6);
+    const std::uint32_t makeAt = 8 + 2 + 2 * 12 + 4;
+    const std::uint32_t exifAt = makeAt + 6;
+    const std::uint32_t noteAt = exifAt + 2 + 2 * 12 + 4 + gap;
+    const std::string imageType = std::string("IMG:TEST JPEG") + std::string(19, '\0');
+    const std::string firmware("Firmware 1.00\0", 14);
+    ByteBuilder note;
+    note.little = little;
+    const std::uint32_t textsAt = noteAt + 2 + 3 * 12 + 4;
+    note.u16(3).entry(0x0006, 2, 32, textsAt).entry(0x0007, 2, 14, textsAt + 32);
+    note.entry(0x0010, 4, 1, 0x80000001).u32(0).text(imageType).text(firmware);
+
+    t.text(little ? "II" : "MM").u16(42).u32(8);
+    t.u16(2).entry(0x010F, 2, 6, makeAt).entry(0x8769, 4, 1, exifAt).u32(0).text(make);
+    t.u16(2)
+        .entry(0x9000, 7, 4, 0)
+        .entry(0x927C, 7, static_cast<std::uint32_t>(note.size()), noteAt);
+    t.bytes.replace(t.size() - 16, 4, "0230");
+    t.u32(0).text(std::string(gap, '\0')).text(note.bytes);
+    ByteBuilder file;
+    file.u8(0xFF).u8(0xD8).segment(0xE1, std::string("Exif\0\0", 6) + t.bytes);
+    return file.bytes + picture.substr(2);
+}
+
+// exiftool's maker-note tags of a file.
+std::map<QString, QJsonValue> makerNoteTags(const QString& file) {
+    std::map<QString, QJsonValue> tags;
+    const QJsonObject x = fixtures::exif(file);
+    for (auto it = x.begin(); it != x.end(); ++it) {
+        if (it.key().startsWith("Canon:")) {
+            tags[it.key()] = it.value();
+        }
+    }
+    return tags;
+}
+
+TEST_F(Writer, AMakerNoteKeepsItsOffsetsFromTheTiffHeader) {
+    const std::string picture = bytes(folder_.read(jpeg("picture.jpg")));
+    struct Case {
+        const char* name;
+        bool little;
+        std::uint32_t gap;
+        // A description that makes IFD0 too long to lie before the note.
+        std::size_t description;
+    };
+    const Case cases[] = {
+        {"little-endian, behind a gap", true, 40, 0},
+        {"big-endian, right behind the EXIF directory", false, 0, 0},
+        {"IFD0 grown past the note", true, 0, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder_.write("source.jpg",
+                      QByteArray::fromStdString(withMakerNote(picture, c.little, c.gap)));
+        const QString source = folder_.path("source.jpg");
+        const auto before = makerNoteTags(source);
+        ASSERT_EQ(before.size(), 3u);
+
+        ImageMetaData m;
+        m.ReadFile(source.toStdString(), false);
+        ASSERT_TRUE(m.TIFFData && m.ExifData && m.ExifData->hasKey("927C"));
+        if (c.description > 0) {
+            m.TIFFData->setImageDescription(std::string(c.description, 'd'));
+        }
+        const QString target = jpeg("target.jpg");
+        m.WriteTo(target.toStdString(), 1, std::string());
+        EXPECT_EQ(m.ErrorID, 0) << m.ErrorMessage;
+
+        EXPECT_EQ(makerNoteTags(target), before);
+        const QStringList known = fixtures::validationWarnings(source);
+        for (const QString& warning : fixtures::validationWarnings(target)) {
+            EXPECT_TRUE(known.contains(warning)) << warning.toStdString();
+        }
+        ImageMetaData back;
+        back.ReadFile(target.toStdString(), false);
+        ASSERT_TRUE(back.ExifData && back.ExifData->makerNoteOffset);
+        EXPECT_EQ(back.ExifData->makerNoteOffset, m.ExifData->makerNoteOffset);
+        EXPECT_EQ(back.ExifData->values("927C"), m.ExifData->values("927C"));
+        EXPECT_EQ(back.TIFFData->Make(), "Canon");
+    }
+
+    // A note that its offset would put past one segment is left out; the rest is written.
+    folder_.write("source.jpg", QByteArray::fromStdString(withMakerNote(picture, true, 0)));
+    ImageMetaData far;
+    far.ReadFile(folder_.path("source.jpg").toStdString(), false);
+    ASSERT_TRUE(far.ExifData);
+    far.ExifData->makerNoteOffset = 65500;
+    const QString target = jpeg("far.jpg");
+    far.WriteTo(target.toStdString(), 1, std::string());
+    EXPECT_EQ(far.ErrorID, ImageMetaData::kSegmentTooLarge);
+    EXPECT_TRUE(makerNoteTags(target).empty());
+    EXPECT_EQ(fixtures::exif(target)["IFD0:Make"].toString(), "Canon");
+    EXPECT_EQ(fixtures::exif(target)["ExifIFD:ExifVersion"].toString(), "0230");
 }
 
 TEST_F(Writer, RefusesTargetsItHasNoLayoutForAndReportsWhatItLeavesOut) {
