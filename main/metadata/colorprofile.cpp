@@ -5,7 +5,7 @@
 #include "main/metadata/tagtable.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace skyloom {
@@ -135,7 +135,7 @@ std::string_view within(std::string_view data, std::uint64_t start, std::uint64_
 
 std::string ColorProfileObject::handleStringValue(const std::string& tag, const TagValue& value) {
     using metadata::sameText;
-    const std::string* held = std::get_if<std::string>(&value);
+    const std::string* held = metadata::textIn(value);
     const std::string converted = held ? std::string() : metadata::toText(value);
     const std::string& data = held ? *held : converted;
     if (sameText(tag, "0000")) {
@@ -178,30 +178,44 @@ std::string ColorProfileObject::handleStringValue(const std::string& tag, const 
 
 namespace {
 
-// The data ranges of one profile's tags already taken, so a range that several tags share
-// counts once.
+// The data ranges of one profile's tags already taken, each with its bytes, so the tags that
+// share a range share one copy of it.
 class RangeSet {
 public:
-    // Whether the range was there before; it is there afterwards.
-    bool insert(std::uint64_t offset, std::uint64_t size) {
-        const std::uint64_t key = (offset << 32) | size;
+    // The bytes kept for the range, or nullptr when it is new.
+    SharedBytes find(std::uint64_t offset, std::uint64_t size) const {
+        const std::uint64_t key = keyOf(offset, size);
         if (hashed_.empty()) {
-            if (std::find(small_.begin(), small_.end(), key) != small_.end()) {
-                return true;
+            for (const auto& [k, bytes] : small_) {
+                if (k == key) {
+                    return bytes;
+                }
             }
-            small_.push_back(key);
+            return nullptr;
+        }
+        const auto it = hashed_.find(key);
+        return it == hashed_.end() ? nullptr : it->second;
+    }
+    void insert(std::uint64_t offset, std::uint64_t size, SharedBytes bytes) {
+        const std::uint64_t key = keyOf(offset, size);
+        if (hashed_.empty()) {
+            small_.emplace_back(key, std::move(bytes));
             if (small_.size() > kLinear) {
                 hashed_.insert(small_.begin(), small_.end());
+                small_.clear();
             }
-            return false;
+            return;
         }
-        return !hashed_.insert(key).second;
+        hashed_.emplace(key, std::move(bytes));
     }
 
 private:
+    static std::uint64_t keyOf(std::uint64_t offset, std::uint64_t size) {
+        return (offset << 32) | size;
+    }
     static constexpr std::size_t kLinear = 32;
-    std::vector<std::uint64_t> small_;
-    std::unordered_set<std::uint64_t> hashed_;
+    std::vector<std::pair<std::uint64_t, SharedBytes>> small_;
+    std::unordered_map<std::uint64_t, SharedBytes> hashed_;
 };
 
 // What one tag value costs beyond its bytes, so a table of empty tags is bounded as well.
@@ -283,8 +297,8 @@ void ColorProfileObject::decode(std::string_view data, std::uint64_t& bytesLeft)
     if (count <= 0) {
         return;
     }
-    // Tags may share bytes: a range that several tags name counts once, and all distinct
-    // ranges together take at most twice the profile. Every copy is paid from the read's budget.
+    // Tags may share bytes: a range that several tags name is copied once and paid for once,
+    // and all distinct ranges together take at most twice the profile.
     std::uint64_t distinctLeft = 2 * length;
     RangeSet taken;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -294,27 +308,31 @@ void ColorProfileObject::decode(std::string_view data, std::uint64_t& bytesLeft)
         }
         const std::uint64_t offset = padded(entry + 4, 4);
         const std::uint64_t size = padded(entry + 8, 4);
-        if (!metadata::fits(offset, size, length) || size + kEntryCost > bytesLeft) {
+        if (!metadata::fits(offset, size, length)) {
             return;
         }
-        if (!taken.insert(offset, size)) {
-            if (size > distinctLeft) {
-                return;
-            }
-            distinctLeft -= size;
+        SharedBytes element = taken.find(offset, size);
+        const std::uint64_t cost = (element ? 0 : size) + kEntryCost;
+        if (cost > bytesLeft || (!element && size > distinctLeft)) {
+            return;
         }
-        bytesLeft -= size + kEntryCost;
-        // Only the extra zero byte lies past the data; an empty tag may start on it.
-        const auto from = std::min(static_cast<std::size_t>(offset), data.size());
-        std::string element(data.substr(from, static_cast<std::size_t>(size)));
-        element.resize(static_cast<std::size_t>(size), '\0');
+        bytesLeft -= cost;
+        if (!element) {
+            distinctLeft -= size;
+            // Only the extra zero byte lies past the data; an empty tag may start on it.
+            const auto from = std::min(static_cast<std::size_t>(offset), data.size());
+            std::string bytes(data.substr(from, static_cast<std::size_t>(size)));
+            bytes.resize(static_cast<std::size_t>(size), '\0');
+            element = std::make_shared<const std::string>(std::move(bytes));
+            taken.insert(offset, size, element);
+        }
         std::string signature = text(static_cast<std::size_t>(entry));
         signature.resize(4, '\0');
         if (reporting) {
             owner->AppendToStringResult("    " + TagName(signature) + " = " +
                                         handleStringValue(signature, element));
         }
-        AddData(signature, 2, std::move(element));
+        AddData(signature, 2, TagValue(std::move(element)));
     }
 }
 

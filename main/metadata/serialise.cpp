@@ -64,7 +64,7 @@ std::string packValues(std::int32_t type, const TagValues& values, std::uint32_t
         }
         case 6:
             // The walker keeps SBYTE data as one text of raw bytes; a number is one byte.
-            if (const auto* text = std::get_if<std::string>(&v)) {
+            if (const std::string* text = textIn(v)) {
                 out += *text;
             } else {
                 putU8(out, static_cast<std::uint32_t>(toInt64(v) & 0xFF));
