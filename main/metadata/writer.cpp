@@ -194,12 +194,13 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
     std::error_code error;
     const bool exists = std::filesystem::exists(target, error);
     std::string image = imageData;
+    // The target's bytes, put back should a write in place fail.
+    std::string file;
     if (exists && !metadata::userMayWrite(target)) {
         ErrorOccured(kCannotOpen, "Unable to open file stream");
         return;
     }
     if (exists) {
-        std::string file;
         if (!metadata::readWholeFile(target, file)) {
             ErrorOccured(kCannotOpen, "Unable to open file stream");
             return;
@@ -227,7 +228,7 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
         if (kind == 0) {
             ErrorOccured(kUnknownFormat, "Unknown File format.");
         }
-        if (!metadata::replaceFile(target, image)) {
+        if (!metadata::replaceFile(target, image, file)) {
             ErrorOccured(failure, failureText);
         }
         return;
@@ -326,7 +327,7 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
         putSegment(out, static_cast<std::uint8_t>(kept[1]), data);
     }
     out += image;
-    if (!metadata::replaceFile(target, out)) {
+    if (!metadata::replaceFile(target, out, file)) {
         ErrorOccured(failure, failureText);
     }
 }

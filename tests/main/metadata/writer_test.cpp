@@ -4,17 +4,21 @@
 // restoring raw metadata.
 
 #include "main/metadata/imagemetadata.h"
+#include "platform/atomicreplace.h"
 #include "tests/main/metadata/bytebuilder.h"
 #include "tests/main/metadata/fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonValue>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <map>
+#include <optional>
 
 using namespace skyloom;
 using fixtures::bytes;
@@ -48,6 +52,13 @@ std::map<std::string, std::vector<std::string>> contents(TiffDataCoreClass& bloc
         }
     }
     return out;
+}
+
+// A JPEG of a comment segment, a table segment holding tables and the end marker.
+std::string commentedJpeg(const std::string& comment, const std::string& tables) {
+    ByteBuilder b;
+    b.u8(0xFF).u8(0xD8).segment(0xFE, comment).segment(0xDB, tables).u8(0xFF).u8(0xD9);
+    return b.bytes;
 }
 
 class Writer : public ::testing::Test {
@@ -401,11 +412,8 @@ TEST_F(Writer, RefusesTargetsItHasNoLayoutForAndReportsWhatItLeavesOut) {
 }
 
 TEST_F(Writer, AReadOnlyTargetIsLeftAsItWasWithError7) {
-    ByteBuilder source;
-    source.u8(0xFF).u8(0xD8).segment(0xFE, "kept").segment(0xDB, "q1").u8(0xFF).u8(0xD9);
-    folder_.write("s.jpg", QByteArray::fromStdString(source.bytes));
-    ByteBuilder target;
-    target.u8(0xFF).u8(0xD8).segment(0xFE, "own").segment(0xDB, "q2").u8(0xFF).u8(0xD9);
+    folder_.write("s.jpg", QByteArray::fromStdString(commentedJpeg("kept", "q1")));
+    const std::string target = commentedJpeg("own", "q2");
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
 
     const std::function<void(ImageMetaData&, const std::string&)> writes[] = {
@@ -413,7 +421,7 @@ TEST_F(Writer, AReadOnlyTargetIsLeftAsItWasWithError7) {
         [](ImageMetaData& m, const std::string& file) { m.RestoreData(file); },
     };
     for (const auto& write : writes) {
-        folder_.write("t.jpg", QByteArray::fromStdString(target.bytes));
+        folder_.write("t.jpg", QByteArray::fromStdString(target));
         ASSERT_TRUE(QFile::setPermissions(folder_.path("t.jpg"), readOnly));
         ImageMetaData m;
         m.JPEGComment = "new";
@@ -425,10 +433,63 @@ TEST_F(Writer, AReadOnlyTargetIsLeftAsItWasWithError7) {
         };
         write(m, folder_.path("t.jpg").toStdString());
         EXPECT_EQ(errors, std::vector<std::int32_t>{ImageMetaData::kCannotOpen});
-        EXPECT_EQ(hex(bytes(folder_.read("t.jpg"))), hex(target.bytes));
+        EXPECT_EQ(hex(bytes(folder_.read("t.jpg"))), hex(target));
         EXPECT_EQ(QFile::permissions(folder_.path("t.jpg")) & ~QFile::Permissions(0x0F00),
                   readOnly);
         QFile::setPermissions(folder_.path("t.jpg"), readOnly | QFile::WriteOwner);
+    }
+}
+
+TEST_F(Writer, ATargetInAFolderThatRefusesTemporariesIsWrittenInPlaceOrReportsItsFailure) {
+    folder_.write("s.jpg", QByteArray::fromStdString(commentedJpeg("kept", "q1")));
+    const std::string target = commentedJpeg("own", "q2");
+    const QString folder = folder_.path("closed");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const std::string file = QString(folder + "/t.jpg").toStdString();
+
+    struct Case {
+        const char* name;
+        std::function<void(ImageMetaData&)> write;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"WriteTo", [&](ImageMetaData& m) { m.WriteTo(file, 1, std::string()); },
+         "FFD8FFFE00056E6577FFDB00047132FFD9"},
+        {"RestoreData", [&](ImageMetaData& m) { m.RestoreData(file); },
+         "FFD8FFFE00066B657074FFDB00047132FFD9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool diskFull : {false, true}) {
+            SCOPED_TRACE(diskFull ? "disk full" : "room");
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            folder_.write("closed/t.jpg", QByteArray::fromStdString(target));
+            // The folder may not be written into; the superuser may all the same, so the
+            // temporaries are refused as well.
+            ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            const fw::ScopedTemporaryRefusal refusal(EACCES);
+            std::optional<fw::ScopedWriteFault> fault;
+            if (diskFull) {
+                fault.emplace(10);
+            }
+            ImageMetaData m;
+            m.JPEGComment = "new";
+            m.PreserveData(folder_.path("s.jpg").toStdString());
+            c.write(m);
+            fault.reset();
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            const std::string after = bytes(folder_.read("closed/t.jpg"));
+            if (diskFull) {
+                EXPECT_EQ(m.ErrorID, ImageMetaData::kCannotOpen);
+                EXPECT_EQ(hex(after), hex(target));
+            } else {
+                EXPECT_EQ(m.ErrorID, 0) << m.ErrorMessage;
+                EXPECT_EQ(hex(after), c.written);
+            }
+            EXPECT_EQ(
+                QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList{"t.jpg"});
+        }
     }
 }
 
