@@ -307,17 +307,31 @@ TEST_F(Writer, AMakerNoteKeepsItsOffsetsFromTheTiffHeader) {
         std::uint32_t gap;
         // A description that makes IFD0 too long to lie before the note.
         std::size_t description;
+        // The note carried by exiftool into a camera-like file: full EXIF, GPS, a thumbnail.
+        bool camera;
     };
     const Case cases[] = {
-        {"little-endian, behind a gap", true, 40, 0},
-        {"big-endian, right behind the EXIF directory", false, 0, 0},
-        {"IFD0 grown past the note", true, 0, 300},
+        {"little-endian, behind a gap", true, 40, 0, false},
+        {"big-endian, right behind the EXIF directory", false, 0, 0, false},
+        {"IFD0 grown past the note", true, 0, 300, false},
+        {"in a camera-like file", true, 0, 0, true},
     };
+    const QString thumb = folder_.convert("thumb.jpg", {"-size", "8x6", "xc:green"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         folder_.write("source.jpg",
                       QByteArray::fromStdString(withMakerNote(picture, c.little, c.gap)));
-        const QString source = folder_.path("source.jpg");
+        QString source = folder_.path("source.jpg");
+        if (c.camera) {
+            const QString camera = jpeg("camera.jpg");
+            ASSERT_TRUE(
+                folder_.exiftool(camera, {"-tagsfromfile", source, "-makernotes", "-make"}));
+            ASSERT_TRUE(folder_.exiftool(
+                camera, {"-Model=Canon EOS 5D", "-DateTimeOriginal=2009:05:12 14:30:05",
+                         "-ExposureTime=1/60", "-FNumber=2.8", "-ISO=100", "-GPSLatitude=48.5",
+                         "-GPSLatitudeRef=N", "-XPTitle=Title", "-ThumbnailImage<=" + thumb}));
+            source = camera;
+        }
         const auto before = makerNoteTags(source);
         ASSERT_EQ(before.size(), 3u);
 
