@@ -178,35 +178,39 @@ std::string ColorProfileObject::handleStringValue(const std::string& tag, const 
 
 namespace {
 
-// The data ranges of one profile's tags already taken, each with its bytes, so the tags that
-// share a range share one copy of it.
+// The data ranges of one profile's tags already taken, each with the value that first held it,
+// so the tags that share a range share one copy of it.
 class RangeSet {
 public:
-    // The bytes kept for the range, or nullptr when it is new.
-    SharedBytes find(std::uint64_t offset, std::uint64_t size) const {
+    struct First {
+        std::string signature;
+        std::size_t index = 0;
+    };
+    // Where the range was first stored, or nullptr when it is new.
+    const First* find(std::uint64_t offset, std::uint64_t size) const {
         const std::uint64_t key = keyOf(offset, size);
         if (hashed_.empty()) {
-            for (const auto& [k, bytes] : small_) {
+            for (const auto& [k, first] : small_) {
                 if (k == key) {
-                    return bytes;
+                    return &first;
                 }
             }
             return nullptr;
         }
         const auto it = hashed_.find(key);
-        return it == hashed_.end() ? nullptr : it->second;
+        return it == hashed_.end() ? nullptr : &it->second;
     }
-    void insert(std::uint64_t offset, std::uint64_t size, SharedBytes bytes) {
+    void insert(std::uint64_t offset, std::uint64_t size, First first) {
         const std::uint64_t key = keyOf(offset, size);
         if (hashed_.empty()) {
-            small_.emplace_back(key, std::move(bytes));
+            small_.emplace_back(key, std::move(first));
             if (small_.size() > kLinear) {
                 hashed_.insert(small_.begin(), small_.end());
                 small_.clear();
             }
             return;
         }
-        hashed_.emplace(key, std::move(bytes));
+        hashed_.emplace(key, std::move(first));
     }
 
 private:
@@ -214,8 +218,8 @@ private:
         return (offset << 32) | size;
     }
     static constexpr std::size_t kLinear = 32;
-    std::vector<std::pair<std::uint64_t, SharedBytes>> small_;
-    std::unordered_map<std::uint64_t, SharedBytes> hashed_;
+    std::vector<std::pair<std::uint64_t, First>> small_;
+    std::unordered_map<std::uint64_t, First> hashed_;
 };
 
 // What one tag value costs beyond its bytes, so a table of empty tags is bounded as well.
@@ -311,28 +315,37 @@ void ColorProfileObject::decode(std::string_view data, std::uint64_t& bytesLeft)
         if (!metadata::fits(offset, size, length)) {
             return;
         }
-        SharedBytes element = taken.find(offset, size);
-        const std::uint64_t cost = (element ? 0 : size) + kEntryCost;
-        if (cost > bytesLeft || (!element && size > distinctLeft)) {
+        const RangeSet::First* first = taken.find(offset, size);
+        const std::uint64_t cost = (first ? 0 : size) + kEntryCost;
+        if (cost > bytesLeft || (!first && size > distinctLeft)) {
             return;
         }
         bytesLeft -= cost;
-        if (!element) {
+        std::string signature = text(static_cast<std::size_t>(entry));
+        signature.resize(4, '\0');
+        TagValue element;
+        if (first) {
+            // The first tag's copy becomes shared once a second tag names its range.
+            TagValue& held = AllData.find(first->signature)->second[first->index];
+            if (auto* bytes = std::get_if<std::string>(&held)) {
+                held = std::make_shared<const std::string>(std::move(*bytes));
+            }
+            element = held;
+        } else {
             distinctLeft -= size;
             // Only the extra zero byte lies past the data; an empty tag may start on it.
             const auto from = std::min(static_cast<std::size_t>(offset), data.size());
             std::string bytes(data.substr(from, static_cast<std::size_t>(size)));
             bytes.resize(static_cast<std::size_t>(size), '\0');
-            element = std::make_shared<const std::string>(std::move(bytes));
-            taken.insert(offset, size, element);
+            taken.insert(offset, size,
+                         {signature, static_cast<std::size_t>(ValueCount(signature))});
+            element = std::move(bytes);
         }
-        std::string signature = text(static_cast<std::size_t>(entry));
-        signature.resize(4, '\0');
         if (reporting) {
             owner->AppendToStringResult("    " + TagName(signature) + " = " +
                                         handleStringValue(signature, element));
         }
-        AddData(signature, 2, TagValue(std::move(element)));
+        AddData(signature, 2, std::move(element));
     }
 }
 
