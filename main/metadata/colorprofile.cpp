@@ -178,52 +178,40 @@ std::string ColorProfileObject::handleStringValue(const std::string& tag, const 
 
 namespace {
 
-// The data ranges of one profile's tags already taken, each with the value that first held it,
-// so the tags that share a range share one copy of it.
-class RangeSet {
+// Numbers the distinct data ranges of one profile's tags, so the tags that share a range can
+// share one copy of it.
+class RangeNumbers {
 public:
-    struct First {
-        std::string signature;
-        std::size_t index = 0;
-    };
-    // Where the range was first stored, or nullptr when it is new.
-    const First* find(std::uint64_t offset, std::uint64_t size) const {
-        const std::uint64_t key = keyOf(offset, size);
+    // The range's number: the next one when it is new.
+    std::uint32_t of(std::uint64_t offset, std::uint64_t size) {
+        const std::uint64_t key = (offset << 32) | size;
+        const auto next = static_cast<std::uint32_t>(small_.size() + hashed_.size());
         if (hashed_.empty()) {
-            for (const auto& [k, first] : small_) {
+            for (const auto& [k, number] : small_) {
                 if (k == key) {
-                    return &first;
+                    return number;
                 }
             }
-            return nullptr;
-        }
-        const auto it = hashed_.find(key);
-        return it == hashed_.end() ? nullptr : &it->second;
-    }
-    void insert(std::uint64_t offset, std::uint64_t size, First first) {
-        const std::uint64_t key = keyOf(offset, size);
-        if (hashed_.empty()) {
-            small_.emplace_back(key, std::move(first));
+            small_.emplace_back(key, next);
             if (small_.size() > kLinear) {
                 hashed_.insert(small_.begin(), small_.end());
                 small_.clear();
             }
-            return;
+            return next;
         }
-        hashed_.emplace(key, std::move(first));
+        return hashed_.emplace(key, next).first->second;
     }
 
 private:
-    static std::uint64_t keyOf(std::uint64_t offset, std::uint64_t size) {
-        return (offset << 32) | size;
-    }
     static constexpr std::size_t kLinear = 32;
-    std::vector<std::pair<std::uint64_t, First>> small_;
-    std::unordered_map<std::uint64_t, First> hashed_;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> small_;
+    std::unordered_map<std::uint64_t, std::uint32_t> hashed_;
 };
 
 // What one tag value costs beyond its bytes, so a table of empty tags is bounded as well.
 constexpr std::uint64_t kEntryCost = 32;
+// Marks a range whose first tag is taken, in its count of tags.
+constexpr std::uint32_t kTaken = 0x80000000u;
 
 } // namespace
 
@@ -302,45 +290,63 @@ void ColorProfileObject::decode(std::string_view data, std::uint64_t& bytesLeft)
         return;
     }
     // Tags may share bytes: a range that several tags name is copied once and paid for once,
-    // and all distinct ranges together take at most twice the profile.
-    std::uint64_t distinctLeft = 2 * length;
-    RangeSet taken;
+    // and all distinct ranges together take at most twice the profile. The table is numbered
+    // first, so that only a range named more than once is held in shared bytes.
+    std::vector<std::uint32_t> rangeOf;
+    std::vector<std::uint32_t> named;
+    RangeNumbers numbers;
     for (std::int32_t i = 0; i < count; ++i) {
         const std::uint64_t entry = kHeaderSize + 4 + std::uint64_t(i) * 12;
         if (!metadata::fits(entry, 12, length)) {
-            return;
+            break;
         }
         const std::uint64_t offset = padded(entry + 4, 4);
         const std::uint64_t size = padded(entry + 8, 4);
         if (!metadata::fits(offset, size, length)) {
-            return;
+            break;
         }
-        const RangeSet::First* first = taken.find(offset, size);
-        const std::uint64_t cost = (first ? 0 : size) + kEntryCost;
-        if (cost > bytesLeft || (!first && size > distinctLeft)) {
+        const std::uint32_t range = numbers.of(offset, size);
+        if (range == named.size()) {
+            named.push_back(0);
+        }
+        ++named[range];
+        rangeOf.push_back(range);
+    }
+    std::uint64_t distinctLeft = 2 * length;
+    std::unordered_map<std::uint32_t, SharedBytes> shared;
+    for (std::size_t i = 0; i < rangeOf.size(); ++i) {
+        const std::uint64_t entry = kHeaderSize + 4 + std::uint64_t(i) * 12;
+        const std::uint64_t offset = padded(entry + 4, 4);
+        const std::uint64_t size = padded(entry + 8, 4);
+        const std::uint32_t range = rangeOf[i];
+        // The first tag of a range finds it not taken yet.
+        const bool first = named[range] != 0 && (named[range] & kTaken) == 0;
+        const std::uint64_t cost = (first ? size : 0) + kEntryCost;
+        if (cost > bytesLeft || (first && size > distinctLeft)) {
             return;
         }
         bytesLeft -= cost;
-        std::string signature = text(static_cast<std::size_t>(entry));
-        signature.resize(4, '\0');
+        const bool isShared = (named[range] & ~kTaken) > 1;
+        named[range] |= kTaken;
         TagValue element;
         if (first) {
-            // The first tag's copy becomes shared once a second tag names its range.
-            TagValue& held = AllData.find(first->signature)->second[first->index];
-            if (auto* bytes = std::get_if<std::string>(&held)) {
-                held = std::make_shared<const std::string>(std::move(*bytes));
-            }
-            element = held;
-        } else {
             distinctLeft -= size;
             // Only the extra zero byte lies past the data; an empty tag may start on it.
             const auto from = std::min(static_cast<std::size_t>(offset), data.size());
             std::string bytes(data.substr(from, static_cast<std::size_t>(size)));
             bytes.resize(static_cast<std::size_t>(size), '\0');
-            taken.insert(offset, size,
-                         {signature, static_cast<std::size_t>(ValueCount(signature))});
-            element = std::move(bytes);
+            if (isShared) {
+                SharedBytes copy = std::make_shared<const std::string>(std::move(bytes));
+                shared.emplace(range, copy);
+                element = std::move(copy);
+            } else {
+                element = std::move(bytes);
+            }
+        } else {
+            element = shared[range];
         }
+        std::string signature = text(static_cast<std::size_t>(entry));
+        signature.resize(4, '\0');
         if (reporting) {
             owner->AppendToStringResult("    " + TagName(signature) + " = " +
                                         handleStringValue(signature, element));
