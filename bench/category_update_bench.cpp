@@ -4,7 +4,8 @@
 // run. Prints the minimum and median of each, their ratio, and the longest time the interface
 // thread went without answering (the largest gap between two ticks of a 10 ms timer) while the
 // thread scans and while the panel is refilled with the new list after it. Goals: 10,000 files
-// in 2 s, 100,000 in 20 s, no gap over 100 ms.
+// in 2 s, 100,000 in 20 s, no gap over 100 ms. Also prints the resident size after the first
+// and the last update of each count, in one process: goal, the last within 10 % of the first.
 // The folders are made in TMPDIR (/tmp unless set); making 110,000 files on a slow disk takes
 // minutes, TMPDIR=/dev/shm takes seconds.
 //   [TMPDIR=folder] build/bench/category_update_bench [runs, 3 unless given] [file counts,
@@ -108,6 +109,20 @@ double updateOnce(const QString& category, Figures& figures) {
     return seconds;
 }
 
+// The resident size of this process now, in MiB (VmRSS); 0 when it cannot be read.
+double residentMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return double(line.mid(6).trimmed().split(' ').value(0).toLongLong()) / 1024;
+        }
+    }
+    return 0;
+}
+
 double findOnce(const QString& folder) {
     QElapsedTimer clock;
     clock.start();
@@ -169,8 +184,10 @@ int main(int argc, char** argv) {
         const QString folder = home.filePath(QStringLiteral("watch%1").arg(files));
         Figures update;
         Figures find;
+        std::vector<double> resident;
         for (int run = 0; run < runs; ++run) {
             update.seconds.push_back(updateOnce(category, update));
+            resident.push_back(residentMiB());
             find.seconds.push_back(findOnce(folder));
         }
         const QString listed = QString::fromUtf8([&] {
@@ -186,6 +203,9 @@ int main(int argc, char** argv) {
                     "%.0f / %.0f while the panel is refilled\n",
                     minimum(update.scanGapMs), median(update.scanGapMs),
                     minimum(update.refillGapMs), median(update.refillGapMs));
+        std::printf("  resident after update 1 and %d: %.1f and %.1f MiB (%+.1f %%)\n", runs,
+                    resident.front(), resident.back(),
+                    100 * (resident.back() - resident.front()) / resident.front());
         std::printf("find DIR -type f | wc -l, %6d   %10.3f %10.3f\n", files, minimum(find.seconds),
                     median(find.seconds));
         std::printf("ratio (median)                     %21.1f\n",

@@ -16,9 +16,13 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fw {
 
@@ -27,6 +31,8 @@ namespace {
 // Qt refuses decoded images above 256 MB by default; desktop panoramas can be larger.
 constexpr int kAllocationLimitMiB = 2048;
 constexpr qint64 kLargestFileBytes = qint64(1) << 30;
+// The Exif segment and the frame header lie near the start.
+constexpr qint64 kHeadBytes = 256 * 1024;
 
 // The reductions n/8 used for scaled decoding: every one libjpeg-turbo offers below the full
 // size. Its scales other than 1/8, 1/4 and 1/2 run a plain C inverse transform, but the
@@ -126,6 +132,119 @@ QByteArray readPictureFile(const QString& path) {
     return file.read(file.size());
 }
 
+// The bytes a JPEG's structure check walks, in memory.
+struct MemoryBytes {
+    const QByteArray& data;
+    qint64 size() const { return data.size(); }
+    uchar at(qint64 pos) const { return uchar(data[pos]); }
+    qint64 indexOfFF(qint64 from) const { return data.indexOf('\xFF', from); }
+};
+
+// The same read from a file through a window that moves forward with the walk.
+class FileBytes {
+public:
+    FileBytes(int fd, qint64 size) : fd_(fd), size_(size), window_(kWindow) {}
+
+    qint64 size() const { return size_; }
+    // 0 where the file cannot be read: the walk then finds no marker there.
+    uchar at(qint64 pos) { return load(pos) ? window_[size_t(pos - start_)] : 0; }
+    qint64 indexOfFF(qint64 from) {
+        while (from < size_ && load(from)) {
+            const uchar* first = window_.data() + (from - start_);
+            const auto* found = static_cast<const uchar*>(
+                std::memchr(first, 0xFF, size_t(start_ + length_ - from)));
+            if (found) {
+                return from + (found - first);
+            }
+            from = start_ + length_;
+        }
+        return -1;
+    }
+
+private:
+    static constexpr qint64 kWindow = 256 * 1024;
+
+    bool load(qint64 pos) {
+        if (pos >= start_ && pos < start_ + length_) {
+            return true;
+        }
+        ssize_t got = 0;
+        do {
+            got = ::pread(fd_, window_.data(), size_t(kWindow), off_t(pos));
+        } while (got < 0 && errno == EINTR);
+        start_ = pos;
+        length_ = std::max<qint64>(got, 0);
+        return length_ > 0;
+    }
+
+    int fd_;
+    qint64 size_;
+    std::vector<uchar> window_;
+    qint64 start_ = 0;
+    qint64 length_ = 0;
+};
+
+// Walks the markers up to the end of image, checking that each segment, and the entropy-coded
+// data after each scan, fits in the bytes.
+template <class Bytes> bool jpegIsCompleteIn(Bytes& data) {
+    const qint64 size = data.size();
+    if (size < 4 || data.at(0) != 0xFF || data.at(1) != 0xD8) {
+        return false;
+    }
+    qint64 pos = 2;
+    while (pos < size) {
+        if (data.at(pos) != 0xFF) {
+            return false; // garbage where a marker belongs
+        }
+        while (pos < size && data.at(pos) == 0xFF) {
+            ++pos; // fill bytes
+        }
+        if (pos >= size) {
+            return false;
+        }
+        const uchar marker = data.at(pos++);
+        if (marker == 0xD9) {
+            return true;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            continue; // no length follows
+        }
+        if (pos + 2 > size) {
+            return false;
+        }
+        const int length = data.at(pos) << 8 | data.at(pos + 1);
+        if (length < 2) {
+            return false;
+        }
+        pos += length;
+        if (pos > size) {
+            return false;
+        }
+        if (marker != 0xDA) {
+            continue;
+        }
+        // Entropy-coded data runs to the next marker that is neither stuffing nor a restart.
+        for (;;) {
+            const qint64 ff = data.indexOfFF(pos);
+            if (ff < 0 || ff + 1 >= size) {
+                return false;
+            }
+            const uchar next = data.at(ff + 1);
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
+                pos = ff + 2;
+                continue;
+            }
+            if (next == 0xFF) {
+                pos = ff + 1;
+                continue;
+            }
+            pos = ff;
+            break;
+        }
+    }
+    return false;
+}
+
 enum class Kind { Any, Jpeg, Png };
 
 // The image plug-ins' decode of device, turned by orientation, in Picture::kFormat.
@@ -162,6 +281,28 @@ PicturePtr readWithPlugins(QIODevice& device, bool jpeg, int orientation,
     return Picture::fromImage(std::move(image));
 }
 
+// The codec's own decode of a JPEG, turned by orientation: null when it is unreadable or
+// damaged (and damage is not allowed), nullopt for a colour space left to the image plug-ins.
+std::optional<PicturePtr> decodeJpeg(jpeg::Input input, int orientation,
+                                     const PictureOpenOptions& options) {
+    // A turned photo's rows are not the decoded rows: it is made whole.
+    const bool band = orientation == 1;
+    std::optional<jpeg::Decoded> direct = jpeg::decode(
+        input, orientedSize(options.targetSize, orientation), qint64(kAllocationLimitMiB) << 20,
+        band ? options.firstRow : 0, band ? options.lastRow : 0);
+    if (!direct) {
+        return std::nullopt;
+    }
+    if (direct->image.isNull() || (direct->warned && !options.allowDamaged)) {
+        return PicturePtr();
+    }
+    if (orientation != 1) {
+        direct->image = orientedImage(direct->image, orientation);
+    }
+    return direct->opaque ? Picture::fromOpaqueImage(std::move(direct->image))
+                          : Picture::fromImage(std::move(direct->image));
+}
+
 PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind kind) {
     const bool jpeg = looksLikeJpeg(data);
     const bool png = looksLikePng(data);
@@ -177,20 +318,8 @@ PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind 
     // decoding path turns them alike.
     const int orientation = exifOrientation(data);
     if (jpeg) {
-        // A turned photo's rows are not the decoded rows: it is made whole.
-        const bool band = orientation == 1;
-        if (std::optional<jpeg::Decoded> direct =
-                jpeg::decode(data, orientedSize(options.targetSize, orientation),
-                             qint64(kAllocationLimitMiB) << 20, band ? options.firstRow : 0,
-                             band ? options.lastRow : 0)) {
-            if (direct->image.isNull() || (direct->warned && !options.allowDamaged)) {
-                return nullptr;
-            }
-            if (orientation != 1) {
-                direct->image = orientedImage(direct->image, orientation);
-            }
-            return direct->opaque ? Picture::fromOpaqueImage(std::move(direct->image))
-                                  : Picture::fromImage(std::move(direct->image));
+        if (std::optional<PicturePtr> direct = decodeJpeg({&data}, orientation, options)) {
+            return *direct;
         }
     }
     QBuffer buffer(&data);
@@ -198,17 +327,29 @@ PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind 
     return readWithPlugins(buffer, jpeg, orientation, options);
 }
 
-// A JPEG is read whole, for its codecs and the structure check to share. Any other format is
-// checked in a mapping of the file and decoded from the file itself, so that its bytes are
-// not held beside the decoded picture.
+// A JPEG file is checked and decoded from the file itself, a piece at a time: its bytes (as
+// many as a third of the decoded picture's) are never held beside the picture. Any other
+// format is checked in a mapping of the file and decoded from the file too.
 PicturePtr decode(const QString& path, const PictureOpenOptions& options, Kind kind) {
     QFile file(path);
     if (!openRegularFile(path, file) || file.size() > kLargestFileBytes) {
         return nullptr;
     }
     const qint64 size = file.size();
-    if (kind == Kind::Jpeg || size == 0 || looksLikeJpeg(file.peek(3))) {
-        return decodeBytes(file.read(size), options, kind);
+    if (kind != Kind::Png && size > 0 && looksLikeJpeg(file.peek(3))) {
+        FileBytes bytes(file.handle(), size);
+        if (!options.allowDamaged && !jpegIsCompleteIn(bytes)) {
+            return nullptr;
+        }
+        const int orientation = exifOrientation(file.peek(kHeadBytes));
+        if (std::optional<PicturePtr> direct =
+                decodeJpeg({nullptr, file.handle()}, orientation, options)) {
+            return *direct;
+        }
+        return file.seek(0) ? readWithPlugins(file, true, orientation, options) : nullptr;
+    }
+    if (kind == Kind::Jpeg || size == 0) {
+        return nullptr;
     }
     uchar* const mapped = file.map(0, size);
     if (!mapped) {
@@ -365,62 +506,8 @@ QSize jpegFrameSize(const QByteArray& head) {
 }
 
 bool jpegIsComplete(const QByteArray& data) {
-    const qsizetype size = data.size();
-    if (size < 4 || uchar(data[0]) != 0xFF || uchar(data[1]) != 0xD8) {
-        return false;
-    }
-    qsizetype pos = 2;
-    while (pos < size) {
-        if (uchar(data[pos]) != 0xFF) {
-            return false; // garbage where a marker belongs
-        }
-        while (pos < size && uchar(data[pos]) == 0xFF) {
-            ++pos; // fill bytes
-        }
-        if (pos >= size) {
-            return false;
-        }
-        const uchar marker = uchar(data[pos++]);
-        if (marker == 0xD9) {
-            return true;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            continue; // no length follows
-        }
-        if (pos + 2 > size) {
-            return false;
-        }
-        const int length = uchar(data[pos]) << 8 | uchar(data[pos + 1]);
-        if (length < 2) {
-            return false;
-        }
-        pos += length;
-        if (pos > size) {
-            return false;
-        }
-        if (marker != 0xDA) {
-            continue;
-        }
-        // Entropy-coded data runs to the next marker that is neither stuffing nor a restart.
-        for (;;) {
-            const qsizetype ff = data.indexOf('\xFF', pos);
-            if (ff < 0 || ff + 1 >= size) {
-                return false;
-            }
-            const uchar next = uchar(data[ff + 1]);
-            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
-                pos = ff + 2;
-                continue;
-            }
-            if (next == 0xFF) {
-                pos = ff + 1;
-                continue;
-            }
-            pos = ff;
-            break;
-        }
-    }
-    return false;
+    MemoryBytes bytes{data};
+    return jpegIsCompleteIn(bytes);
 }
 
 bool saveJPEG(const Picture& picture, const QString& path, int quality) {
@@ -463,8 +550,8 @@ QSize pictureSize(const QString& path) {
     if (!openRegularFile(path, file)) {
         return {};
     }
-    // The Exif segment and the frame header lie near the start; the orientation turns the size.
-    const QByteArray head = file.peek(256 * 1024);
+    // The orientation turns the size.
+    const QByteArray head = file.peek(kHeadBytes);
     const int orientation = exifOrientation(head);
     // A JPEG's own header answers without the image plug-ins, whose loading costs more than
     // a small picture's whole decoding.

@@ -1,5 +1,6 @@
 #include "platform/controls_text.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -168,6 +169,13 @@ bool TextField::ReadOnly() const {
 
 void TextField::setReadOnly(bool on) {
     edit()->setReadOnly(on);
+    // A field that takes no typing lies on the window's colour, not in the white of one that does.
+    const QPalette standard = QApplication::palette(edit());
+    const QColor base = standard.color(on ? QPalette::Window : QPalette::Base);
+    QPalette p = edit()->palette();
+    p.setColor(QPalette::Active, QPalette::Base, base);
+    p.setColor(QPalette::Inactive, QPalette::Base, base);
+    edit()->setPalette(p);
 }
 
 void TextField::setLimitText(int characters) {
@@ -196,10 +204,6 @@ QString TextField::CueText() const {
 
 void TextField::setCueText(const QString& text) {
     edit()->setPlaceholderText(text);
-}
-
-void TextField::SelectAll() {
-    edit()->selectAll();
 }
 
 // ---- TextArea

@@ -60,7 +60,6 @@ public:
     void setTextColor(const QColor& colour);
     QString CueText() const;
     void setCueText(const QString& text); // shown while the field is empty
-    void SelectAll();
 
     std::function<void()> TextChange;
 

@@ -408,12 +408,6 @@ double Val(const QString& text) {
     return readNumber(text, QChar());
 }
 
-double CDbl(const QString& text) {
-    const QString point = QLocale().decimalPoint();
-    const QChar alt = point.size() == 1 && point.at(0) != u'.' ? point.at(0) : QChar();
-    return readNumber(text, alt);
-}
-
 int CLong(const QString& text) {
     return truncToInt(Val(text));
 }

@@ -13,10 +13,6 @@ namespace fw {
 // read hexadecimal, octal and binary digits. Too large a number gives +/- infinity.
 double Val(const QString& text);
 
-// Like Val, but the user's locale decimal separator is taken as well as "." (so a number that
-// Format or CStr wrote reads back). Thousands separators are not taken.
-double CDbl(const QString& text);
-
 // Val, then truncToInt: the integer a text begins with ("12.9kb" is 12).
 int CLong(const QString& text);
 

@@ -19,8 +19,7 @@ OpenSink& sink() {
 
 bool openWebAddress(const QString& url) {
     if (sink()) {
-        sink()({OpenRequest::Kind::WebAddress, url});
-        return true;
+        return sink()({OpenRequest::Kind::WebAddress, url});
     }
     return QDesktopServices::openUrl(QUrl(url));
 }
@@ -30,8 +29,7 @@ bool openLocalFile(const QString& path) {
         return false;
     }
     if (sink()) {
-        sink()({OpenRequest::Kind::LocalFile, path});
-        return true;
+        return sink()({OpenRequest::Kind::LocalFile, path});
     }
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         return false;

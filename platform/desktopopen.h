@@ -24,25 +24,33 @@ bool openWebAddress(const QString& url);
 // through it). False when it does not exist or no GUI application runs.
 bool openLocalFile(const QString& path);
 
-// Takes every request; an empty sink restores the desktop. Returns the sink it replaces.
-using OpenSink = std::function<void(const OpenRequest&)>;
+// Takes every request and tells whether a program took it; an empty sink restores the
+// desktop. Returns the sink it replaces.
+using OpenSink = std::function<bool(const OpenRequest&)>;
 OpenSink setOpenSink(OpenSink sink);
 
 // Installs a sink for its lifetime and puts the previous one back after.
 using ScopedOpenSink = fw::ScopedInstall<OpenSink, &setOpenSink>;
 
-// A sink that records each request in order.
+// A sink that records each request in order; it answers as a desktop that opens everything,
+// or after setRefusing(true) as one where no program opens anything.
 class OpenRecorder {
 public:
-    OpenRecorder() : guard_([this](const OpenRequest& r) { requests_.push_back(r); }) {}
+    OpenRecorder()
+        : guard_([this](const OpenRequest& r) {
+              requests_.push_back(r);
+              return !refusing_;
+          }) {}
 
     const std::vector<OpenRequest>& requests() const { return requests_; }
     // The targets of every request, web addresses and files alike, in order.
     QStringList targets() const;
     void clear() { requests_.clear(); }
+    void setRefusing(bool refusing) { refusing_ = refusing; }
 
 private:
     std::vector<OpenRequest> requests_;
+    bool refusing_ = false;
     ScopedOpenSink guard_; // last: installed once the list above exists
 };
 

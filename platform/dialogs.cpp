@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include "platform/dialogowner.h"
 #include "platform/display.h"
 
 #include "platform/menu.h"
@@ -51,11 +52,16 @@ std::optional<QColor> SelectColor(const QString& prompt, const QColor& start) {
     if (!displayAvailable()) {
         return std::nullopt;
     }
-    const QColor chosen = QColorDialog::getColor(start, nullptr, prompt);
-    if (!chosen.isValid()) {
+    // getColor's dialog, made here so that it belongs to the window that opened it
+    QColorDialog dialog(start);
+    if (!prompt.isEmpty()) {
+        dialog.setWindowTitle(prompt);
+    }
+    attachToOwner(dialog);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid()) {
         return std::nullopt;
     }
-    return chosen;
+    return dialog.selectedColor();
 }
 
 QString SelectFolder(const QString& prompt, const QString& start, const QString& actionCaption) {
@@ -65,6 +71,7 @@ QString SelectFolder(const QString& prompt, const QString& start, const QString&
     } else if (displayAvailable()) {
         // getExistingDirectory's dialog, with the action button's caption when one is given
         QFileDialog dialog(nullptr, prompt, start);
+        attachToOwner(dialog);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         if (!actionCaption.isEmpty()) {
@@ -92,13 +99,13 @@ QString GetOpenFile(const QString& prompt, const QString& filter, const QString&
     if (!displayAvailable()) {
         return {};
     }
-    if (actionCaption.isEmpty()) {
-        return QFileDialog::getOpenFileName(nullptr, prompt, start, filter);
-    }
-    // getOpenFileName's dialog, with the action button's caption
+    // getOpenFileName's dialog, with the action button's caption when one is given
     QFileDialog dialog(nullptr, prompt, start, filter);
+    attachToOwner(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setLabelText(QFileDialog::Accept, actionCaption);
+    if (!actionCaption.isEmpty()) {
+        dialog.setLabelText(QFileDialog::Accept, actionCaption);
+    }
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         return dialog.selectedFiles().constFirst();
     }

@@ -56,11 +56,6 @@ QString safeFileName(const QString& outsideName) {
     return name;
 }
 
-bool isRegularFile(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 namespace {
 
 std::function<void(const QString&)>& beforeOpen() {

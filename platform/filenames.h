@@ -29,10 +29,6 @@ FolderItemPtr childIgnoringCase(const FolderItemPtr& folder, const QString& name
 // caller decides what to do then.
 QString safeFileName(const QString& outsideName);
 
-// Whether path names a regular file (links followed). Readers take only those: opening a
-// FIFO waits for its other end, and a device such as /dev/zero never ends.
-bool isRegularFile(const QString& path);
-
 // Opens path for reading into file, only when it is a regular file: the name is opened without
 // blocking and the open descriptor is checked, so nothing swapped in between a check and the
 // open (a FIFO, a device) can hold the reader. False, with file closed, otherwise.

@@ -2,6 +2,7 @@
 
 #include "platform/desktopopen.h"
 #include "platform/exceptions.h"
+#include "platform/filenames.h"
 #include "platform/filewriter.h"
 #include "platform/thread.h"
 
@@ -57,8 +58,9 @@ QString landingPath(const QString& sourceName, const FolderItemPtr& destination)
 }
 
 bool copyFile(const QString& from, const QString& to) {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
+    // A FIFO or a device in place of the file would hold the copy, or never end it.
+    QFile source;
+    if (!openRegularFile(from, source)) {
         return false;
     }
     try {
@@ -155,14 +157,6 @@ bool FolderItem::Exists() const {
 
 bool FolderItem::Directory() const {
     return isFolder(path_);
-}
-
-bool FolderItem::IsReadable() const {
-    return ::access(native(path_).constData(), R_OK) == 0;
-}
-
-bool FolderItem::IsWriteable() const {
-    return ::access(native(path_).constData(), W_OK) == 0;
 }
 
 bool FolderItem::Visible() const {

@@ -42,8 +42,6 @@ public:
 
     bool Exists() const;
     bool Directory() const;
-    bool IsReadable() const;
-    bool IsWriteable() const;
     // False for hidden items (a name starting with ".").
     bool Visible() const;
 

@@ -99,59 +99,6 @@ void Graphics::DrawRect(int x, int y, int w, int h) {
     }
 }
 
-void Graphics::FillOval(int x, int y, int w, int h) {
-    QPainter painter;
-    if (w <= 0 || h <= 0 || !begin(painter)) {
-        return;
-    }
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ForeColor);
-    painter.drawEllipse(QRectF(x, y, w, h));
-}
-
-void Graphics::DrawOval(int x, int y, int w, int h) {
-    QPainter painter;
-    if (w <= 0 || h <= 0 || !begin(painter)) {
-        return;
-    }
-    // The pen is centred on the path: inset it by half its width to stay inside the box.
-    const double pen = std::clamp(std::max(PenWidth, PenHeight), 1, std::max(1, std::min(w, h)));
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(ForeColor, pen));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QRectF(x + pen / 2, y + pen / 2, w - pen, h - pen));
-}
-
-void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
-    if (y1 == y2) {
-        FillRect(std::min(x1, x2), y1, std::abs(x2 - x1) + 1, std::max(1, PenHeight));
-        return;
-    }
-    if (x1 == x2) {
-        FillRect(x1, std::min(y1, y2), std::max(1, PenWidth), std::abs(y2 - y1) + 1);
-        return;
-    }
-    QPainter painter;
-    if (!begin(painter)) {
-        return;
-    }
-    // A square cap makes the aliased stroker include the last pixel.
-    painter.setPen(
-        QPen(ForeColor, std::max({1, PenWidth, PenHeight}), Qt::SolidLine, Qt::SquareCap));
-    painter.drawLine(x1, y1, x2, y2);
-}
-
-void Graphics::ClearRect(int x, int y, int w, int h) {
-    QPainter painter;
-    if (w <= 0 || h <= 0 || !begin(painter)) {
-        return;
-    }
-    painter.setOpacity(1.0);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    fillClipped(painter, x, y, w, h, QColor(Qt::white));
-}
-
 void Graphics::DrawPicture(const Picture& source, int x, int y) {
     DrawPicture(source, x, y, source.Width(), source.Height(), 0, 0, source.Width(),
                 source.Height());
@@ -256,14 +203,6 @@ int Graphics::StringHeight(const QString& text, int wrapWidth) const {
     const QRectF box = metrics.boundingRect(QRectF(0, 0, width, kUnbounded), textFlags(wrapWidth),
                                             withUnixLineEnds(text));
     return int(std::ceil(box.height()));
-}
-
-double Graphics::TextAscent() const {
-    return QFontMetricsF(font(), metricsDevice()).ascent();
-}
-
-double Graphics::TextHeight() const {
-    return QFontMetricsF(font(), metricsDevice()).lineSpacing();
 }
 
 } // namespace fw

@@ -46,14 +46,6 @@ public:
     void FillRect(int x, int y, int w, int h);
     // The one-pixel edge (PenWidth / PenHeight thick, inward) of the area FillRect would cover.
     void DrawRect(int x, int y, int w, int h);
-    // The ellipse inscribed in the area FillRect would cover, antialiased.
-    void FillOval(int x, int y, int w, int h);
-    void DrawOval(int x, int y, int w, int h);
-    // From (x1, y1) to (x2, y2), both end pixels included. Horizontal and vertical lines are
-    // exact pixel runs; others are aliased.
-    void DrawLine(int x1, int y1, int x2, int y2);
-    // Gives the area back the content of a new picture: opaque white.
-    void ClearRect(int x, int y, int w, int h);
 
     // At natural size with its top-left corner at (x, y), clipped to the target.
     void DrawPicture(const Picture& source, int x, int y);
@@ -73,9 +65,6 @@ public:
     // The height of the text wrapped at wrapWidth (no wrapping when <= 0), rounded up;
     // one line's height for an empty text.
     int StringHeight(const QString& text, int wrapWidth) const;
-    double TextAscent() const;
-    // The height of one line, leading included.
-    double TextHeight() const;
 
     // The font the text settings stand for.
     QFont font() const;

@@ -1,6 +1,6 @@
 #pragma once
-// Synchronous HTTP GET on Qt Network: a page to text, a file to disk. The caller waits for
-// the answer or the time-out; inside a cooperative thread it gives way meanwhile (see
+// Synchronous HTTP/1.1 GET on Qt Network's sockets: a page to text, a file to disk. The caller
+// waits for the answer or the time-out; inside a cooperative thread it gives way meanwhile (see
 // thread.h, the wait is a yield point), on the main thread it runs a local event loop, so
 // the user interface keeps running either way. Redirects are followed, at most 5, never
 // from https to http. Each request has its own connection state; two requests share none.
@@ -16,7 +16,9 @@ namespace fw {
 // time-out of 0 or less waits without limit.
 //
 // maxBytes bounds the body: an answer that announces or sends more fails as soon as that is
-// known ("the answer is larger than <n> bytes"), so a peer cannot fill memory or the disk.
+// known ("the answer is larger than <n> bytes"), so a peer cannot fill memory or the disk. The
+// header is bounded alike, by kMaxHeaderBytes (httpanswer.h) for every request ("the answer's
+// header is larger than <n> bytes").
 HttpResult httpGetPage(const QString& url, int timeoutSeconds, qint64 maxBytes);
 
 // Writes the body to a temporary file in the target's folder and renames it onto the target

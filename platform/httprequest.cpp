@@ -1,15 +1,18 @@
 #include "platform/httprequest.h"
 
+#include "platform/httpanswer.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSaveFile>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace fw {
 
@@ -19,12 +22,173 @@ constexpr int kMaxRedirects = 5;
 constexpr int kMaxTimeoutSeconds = 24 * 3600; // keeps milliseconds within int
 constexpr qint64 kReadBufferBytes = 256 * 1024;
 
-struct ReplyDeleter {
-    void operator()(QNetworkReply* reply) const {
-        QObject::disconnect(reply, nullptr, nullptr, nullptr);
-        reply->abort();
-        delete reply;
+bool httpScheme(const QUrl& address) {
+    const QString scheme = address.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool redirectStatus(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// "GET <path> HTTP/1.1" with the headers of a plain GET on a connection of its own.
+QByteArray requestText(const QUrl& address) {
+    QByteArray target = address.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty()) {
+        target = "/";
     }
+    if (address.hasQuery()) {
+        target += '?' + address.query(QUrl::FullyEncoded).toLatin1();
+    }
+    QByteArray host = address.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':')) {
+        host = '[' + host + ']';
+    }
+    if (address.port() != -1) {
+        host += ':' + QByteArray::number(address.port());
+    }
+    return "GET " + target + " HTTP/1.1\r\nHost: " + host +
+           "\r\nUser-Agent: Skyloom\r\nAccept: */*\r\nAccept-Encoding: identity\r\n"
+           "Connection: close\r\n\r\n";
+}
+
+// One GET over a connection of its own, following redirects (a new connection each, never
+// from https to http). Each answer is read by an HttpAnswer; the request has ended, and done
+// is woken, when an answer is complete or failed, or the connection failed.
+class Exchange {
+public:
+    Exchange(HttpAnswer::BodyPiece body, std::function<void()> moved, std::function<void()> headed,
+             RequestWait& done)
+        : body_(std::move(body)), moved_(std::move(moved)), headed_(std::move(headed)),
+          done_(done) {}
+    ~Exchange() {
+        for (auto& socket : sockets_) {
+            QObject::disconnect(socket.get(), nullptr, nullptr, nullptr);
+            socket->abort();
+        }
+    }
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
+
+    void start(const QUrl& address) {
+        address_ = address;
+        // The body of an answer that sends the request on is not the page.
+        answer_ = std::make_unique<HttpAnswer>(
+            [this](const char* data, qint64 size) { return redirecting() || body_(data, size); });
+        const bool secure =
+            address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+        if (secure && !QSslSocket::supportsSsl()) {
+            end(QStringLiteral("TLS is not available for ") + address.toString());
+            return;
+        }
+        if (!sockets_.empty()) {
+            QObject::disconnect(sockets_.back().get(), nullptr, nullptr, nullptr);
+            sockets_.back()->abort();
+        }
+        QTcpSocket* socket = secure ? new QSslSocket : new QTcpSocket;
+        sockets_.emplace_back(socket);
+        // Qt stops reading the socket while this much waits unread, so a fast peer cannot run
+        // ahead of us in memory.
+        socket->setReadBufferSize(kReadBufferBytes);
+        const QByteArray request = requestText(address);
+        const auto send = [this, socket, request] {
+            moved_();
+            socket->write(request);
+        };
+        if (secure) {
+            QObject::connect(static_cast<QSslSocket*>(socket), &QSslSocket::encrypted, socket,
+                             send);
+        } else {
+            QObject::connect(socket, &QTcpSocket::connected, socket, send);
+        }
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this] { moved_(); });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+            read(socket);
+            if (!ended_) {
+                answer_->closed();
+                end({});
+            }
+        });
+        QObject::connect(socket, &QTcpSocket::errorOccurred, socket,
+                         [this, socket](QAbstractSocket::SocketError error) {
+                             if (error == QAbstractSocket::RemoteHostClosedError) {
+                                 return; // the close ends the answer
+                             }
+                             read(socket);
+                             if (!ended_) {
+                                 end(socket->errorString());
+                             }
+                         });
+        const quint16 port = static_cast<quint16>(address.port(secure ? 443 : 80));
+        if (secure) {
+            static_cast<QSslSocket*>(socket)->connectToHostEncrypted(address.host(), port);
+        } else {
+            socket->connectToHost(address.host(), port);
+        }
+    }
+
+    bool ended() const { return ended_; }
+    const HttpAnswer& answer() const { return *answer_; }
+    // Why the exchange failed apart from its answer (connection, redirect); empty otherwise.
+    const QString& error() const { return error_; }
+
+private:
+    bool redirecting() const {
+        return answer_->headerDone() && redirectStatus(answer_->status()) &&
+               !answer_->header("Location").isEmpty();
+    }
+
+    void read(QTcpSocket* socket) {
+        while (!ended_ && socket->bytesAvailable() > 0) {
+            moved_();
+            const QByteArray chunk = socket->read(kReadBufferBytes);
+            const bool wasHeaded = answer_->headerDone();
+            answer_->feed(chunk.constData(), chunk.size());
+            if (!wasHeaded && answer_->headerDone() && redirecting()) {
+                redirect();
+                return;
+            }
+            if (!wasHeaded && answer_->headerDone() && headed_) {
+                headed_();
+            }
+            if (answer_->complete() || answer_->failed()) {
+                end({});
+            }
+        }
+    }
+
+    void redirect() {
+        const QUrl next = address_.resolved(QUrl::fromEncoded(answer_->header("Location")));
+        if (!next.isValid() || !httpScheme(next)) {
+            end(QStringLiteral("redirected to an address that is not http: ") + next.toString());
+        } else if (address_.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+                   next.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0) {
+            end(QStringLiteral("redirected from https to http: ") + next.toString());
+        } else if (++redirects_ > kMaxRedirects) {
+            end(QStringLiteral("more than %1 redirects").arg(kMaxRedirects));
+        } else {
+            moved_();
+            start(next);
+        }
+    }
+
+    void end(const QString& error) {
+        ended_ = true;
+        error_ = error;
+        done_.wake();
+    }
+
+    HttpAnswer::BodyPiece body_;
+    std::function<void()> moved_;
+    std::function<void()> headed_;
+    RequestWait& done_;
+    QUrl address_;
+    std::unique_ptr<HttpAnswer> answer_;
+    std::vector<std::unique_ptr<QTcpSocket>> sockets_;
+    int redirects_ = 0;
+    bool ended_ = false;
+    QString error_;
 };
 
 } // namespace
@@ -33,9 +197,7 @@ HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, q
                       RequestWait& done) {
     HttpResult result;
     const QUrl address(url);
-    const QString scheme = address.scheme().toLower();
-    if (!address.isValid() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!address.isValid() || !httpScheme(address)) {
         result.error = QStringLiteral("not an http address: ") + url;
         return result;
     }
@@ -44,61 +206,47 @@ HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, q
         return result;
     }
 
-    QNetworkAccessManager manager;
-    QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
-
     QByteArray body;
     qint64 received = 0;
     bool writeFailed = false;
     bool tooLarge = false;
     QElapsedTimer sinceActivity;
     sinceActivity.start();
-    // Declared last, so it goes first: no signal reaches the locals above after they are gone.
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(manager.get(request));
-    QNetworkReply* r = reply.get();
-    // Qt stops reading the socket while this much waits unread, so a fast peer cannot run
-    // ahead of us in memory.
-    r->setReadBufferSize(std::min<qint64>(kReadBufferBytes, std::max<qint64>(maxBytes, 1) + 1));
     const auto refuse = [&] {
         tooLarge = true;
         done.wake();
     };
-    auto take = [&] {
+    // Each piece of the body as it arrives; the header's own limit is the answer's (HttpAnswer).
+    const auto take = [&](const char* data, qint64 size) {
         if (tooLarge) {
-            return;
+            return false;
         }
         sinceActivity.restart();
-        const QByteArray chunk = r->readAll();
-        if (received + chunk.size() > maxBytes) {
+        if (received + size > maxBytes) {
             refuse();
-            return;
+            return false;
         }
-        received += chunk.size();
+        received += size;
         if (file == nullptr) {
-            body += chunk;
-        } else if (!writeFailed && file->write(chunk) != chunk.size()) {
+            body.append(data, size);
+        } else if (!writeFailed && file->write(data, size) != size) {
             writeFailed = true;
         }
+        return true;
     };
     const auto moved = [&] {
         sinceActivity.restart();
     };
-    QObject::connect(r, &QNetworkReply::readyRead, take);
-    QObject::connect(r, &QNetworkReply::metaDataChanged, [&] {
-        moved();
-        const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxBytes) {
-            refuse();
-        }
-    });
-    QObject::connect(r, &QNetworkReply::socketStartedConnecting, moved);
-    QObject::connect(r, &QNetworkReply::requestSent, moved);
-    QObject::connect(r, &QNetworkReply::encrypted, moved);
-    QObject::connect(r, &QNetworkReply::redirected, moved);
-    QObject::connect(r, &QNetworkReply::finished, [&] { done.wake(); });
+    // Declared last, so it goes first: no signal reaches the locals above after they are gone.
+    Exchange exchange(
+        take, moved,
+        [&] {
+            if (exchange.answer().announcedLength() > maxBytes) {
+                refuse();
+            }
+        },
+        done);
+    exchange.start(address);
 
     // Waits for the end, starting the silence over after every sign of life.
     if (timeoutSeconds > 0) {
@@ -112,46 +260,28 @@ HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, q
     } else {
         done.wait(-1);
     }
-    take();
+    const HttpAnswer& answer = exchange.answer();
+    result.status = answer.status();
     if (tooLarge) {
-        result.status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         result.error = QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
         return result;
     }
-
-    result.status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError error = r->error();
-    bool complete = true;
-    const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
-    // Qt unpacks compressed bodies, so a packed body's length says nothing about the bytes here.
-    // Only fewer bytes than announced count: after a redirect Qt sometimes still reports the
-    // length of the redirect's own (empty) answer.
-    const QByteArray encoding = r->rawHeader("Content-Encoding").trimmed().toLower();
-    if (length.isValid() && (encoding.isEmpty() || encoding == "identity") &&
-        received < length.toLongLong()) {
-        complete = false;
-    }
-
-    if (result.status == 0) {
-        result.error = r->errorString();
+    if (answer.headerTooLarge()) {
+        result.error = answer.error();
         return result;
     }
-    // Errors that only say what the status says; the answer itself arrived.
-    const bool answered =
-        error == QNetworkReply::NoError ||
-        (error >= QNetworkReply::ContentAccessDenied &&
-         error <= QNetworkReply::UnknownContentError) ||
-        (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-    if (complete && answered) {
+    if (!answer.headerDone()) {
+        result.status = 0;
+        result.error = !exchange.error().isEmpty() ? exchange.error() : answer.error();
+        return result;
+    }
+    const bool complete = answer.complete();
+    if (complete) {
         // An HTTP error status still has its page.
         result.text = QString::fromUtf8(body);
     }
     if (!complete) {
-        result.error = QStringLiteral("the answer was cut short (%1 of %2 bytes)")
-                           .arg(received)
-                           .arg(length.toLongLong());
-    } else if (!answered) {
-        result.error = r->errorString();
+        result.error = !exchange.error().isEmpty() ? exchange.error() : answer.error();
     } else if (writeFailed) {
         result.error = QStringLiteral("could not write ") + file->fileName() +
                        QStringLiteral(": ") + file->errorString();

@@ -6,6 +6,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include <jpeglib.h>
+
+#include <jerror.h>
+#include <unistd.h>
 
 namespace fw::jpeg {
 
@@ -43,11 +47,79 @@ void catchErrors(jpeg_decompress_struct& info, ErrorManager& errors) {
     errors.base.output_message = quiet;
 }
 
-// Starts a codec on data, up to its first scan; a failure jumps to the caller's setjmp.
-void readHeader(jpeg_decompress_struct& info, const QByteArray& data) {
+// A file read a piece at a time, each codec from its own offset. It lives on the heap, like
+// everything a jump out of the codec would otherwise skip.
+struct FileSource {
+    static constexpr size_t kPiece = 256 * 1024;
+    jpeg_source_mgr manager{};
+    int fd = -1;
+    off_t offset = 0;
+    JOCTET piece[kPiece];
+};
+
+void startSource(j_decompress_ptr) {}
+
+void endSource(j_decompress_ptr) {}
+
+boolean fillSource(j_decompress_ptr info) {
+    auto* source = reinterpret_cast<FileSource*>(info->src);
+    ssize_t got = 0;
+    do {
+        got = ::pread(source->fd, source->piece, FileSource::kPiece, source->offset);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        // As libjpeg's own sources do at the end of their data: a warning and an end marker.
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->piece[0] = 0xFF;
+        source->piece[1] = JPEG_EOI;
+        got = 2;
+    } else {
+        source->offset += got;
+    }
+    source->manager.next_input_byte = source->piece;
+    source->manager.bytes_in_buffer = size_t(got);
+    return TRUE;
+}
+
+void skipSource(j_decompress_ptr info, long count) {
+    auto* source = reinterpret_cast<FileSource*>(info->src);
+    if (count <= 0) {
+        return;
+    }
+    if (size_t(count) <= source->manager.bytes_in_buffer) {
+        source->manager.next_input_byte += count;
+        source->manager.bytes_in_buffer -= size_t(count);
+        return;
+    }
+    source->offset += off_t(size_t(count) - source->manager.bytes_in_buffer);
+    source->manager.bytes_in_buffer = 0;
+}
+
+// The file source for input, or null for bytes in memory.
+FileSource* newSource(Input input) {
+    if (input.bytes) {
+        return nullptr;
+    }
+    auto* source = new FileSource;
+    source->fd = input.fd;
+    source->manager.init_source = startSource;
+    source->manager.fill_input_buffer = fillSource;
+    source->manager.skip_input_data = skipSource;
+    source->manager.resync_to_restart = jpeg_resync_to_restart;
+    source->manager.term_source = endSource;
+    return source;
+}
+
+// Starts a codec on input (through file when it is a file), up to its first scan; a failure
+// jumps to the caller's setjmp.
+void readHeader(jpeg_decompress_struct& info, Input input, FileSource* file) {
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
-                 static_cast<unsigned long>(data.size()));
+    if (file) {
+        info.src = &file->manager;
+    } else {
+        jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(input.bytes->constData()),
+                     static_cast<unsigned long>(input.bytes->size()));
+    }
     jpeg_read_header(&info, TRUE);
 }
 
@@ -79,21 +151,24 @@ struct Part {
 // What a part builds, on the heap so that a jump out of the codec skips no destructor.
 struct PartWork {
     std::vector<unsigned char> scratch; // rows of the codec's width, for rows not kept
+    FileSource* file = nullptr;
+    ~PartWork() { delete file; }
 };
 
 // False when the codec failed; warned is set when it reported damage.
-bool decodePart(const QByteArray& data, const Plan& plan, uchar* bits, qsizetype bytesPerLine,
-                int keepFirst, int keepLast, Part part, bool& warned) {
+bool decodePart(Input input, const Plan& plan, uchar* bits, qsizetype bytesPerLine, int keepFirst,
+                int keepLast, Part part, bool& warned) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     catchErrors(info, errors);
     PartWork* volatile work = new PartWork;
+    work->file = newSource(input);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         delete work;
         return false;
     }
-    readHeader(info, data);
+    readHeader(info, input, work->file);
     info.scale_num = static_cast<unsigned int>(plan.eighths);
     info.scale_denom = 8;
     info.out_color_space = plan.space;
@@ -154,19 +229,22 @@ bool decodePart(const QByteArray& data, const Plan& plan, uchar* bits, qsizetype
 
 // The decoded size for target, and whether the file has one scan; nullopt for a colour space
 // left to the generic reader.
-std::optional<Plan> plan(const QByteArray& data, QSize target, bool& failedToRead) {
+std::optional<Plan> plan(Input input, QSize target, bool& failedToRead) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     catchErrors(info, errors);
+    FileSource* volatile file = newSource(input);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
+        delete file;
         failedToRead = true;
         return Plan{};
     }
-    readHeader(info, data);
+    readHeader(info, input, file);
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK ||
         info.num_components == 4) {
         jpeg_destroy_decompress(&info);
+        delete file;
         return std::nullopt;
     }
     const QSize full(int(info.image_width), int(info.image_height));
@@ -193,6 +271,7 @@ std::optional<Plan> plan(const QByteArray& data, QSize target, bool& failedToRea
     p.height = std::min(p.codecHeight, wanted.height());
     p.singleScan = !jpeg_has_multiple_scans(&info);
     jpeg_destroy_decompress(&info);
+    delete file;
     return p;
 }
 
@@ -223,11 +302,11 @@ bool splitPays(const Plan& p, qint64 filePixels, int rows) {
 
 } // namespace
 
-std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBytes, int firstRow,
+std::optional<Decoded> decode(Input input, QSize target, qint64 maxBytes, int firstRow,
                               int lastRow) {
     const Decoding decoding;
     bool unreadable = false;
-    const std::optional<Plan> p = plan(data, target, unreadable);
+    const std::optional<Plan> p = plan(input, target, unreadable);
     if (!p) {
         return std::nullopt;
     }
@@ -264,7 +343,7 @@ std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBy
     if (split < last) {
         try {
             ahead = std::thread([&] {
-                aheadWhole = decodePart(data, *p, bits, bytesPerLine, first, last,
+                aheadWhole = decodePart(input, *p, bits, bytesPerLine, first, last,
                                         {first, split, false}, warnedAhead);
             });
         } catch (const std::system_error&) {
@@ -274,7 +353,7 @@ std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBy
     const int from = ahead.joinable() ? split : first;
     bool warned = false;
     const bool whole =
-        decodePart(data, *p, bits, bytesPerLine, first, last, {from, last, true}, warned);
+        decodePart(input, *p, bits, bytesPerLine, first, last, {from, last, true}, warned);
     if (ahead.joinable()) {
         ahead.join();
     }

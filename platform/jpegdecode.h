@@ -15,12 +15,20 @@ struct Decoded {
     bool opaque = false; // every row was made, each pixel with full alpha
 };
 
-// Decodes data into Picture::kFormat: at jpegScaledDecodeSize(size, target) when target is
+// The compressed stream: bytes in memory, or an open file read from its start a piece at a
+// time, so that a large file's bytes are not all held beside the picture made from them.
+struct Input {
+    const QByteArray* bytes = nullptr;
+    int fd = -1; // read with pread when bytes is null
+};
+
+// Decodes input into Picture::kFormat: at jpegScaledDecodeSize(size, target) when target is
 // valid, else in full. nullopt for a colour space it leaves to the generic reader (CMYK,
 // YCCK); an image above maxBytes is not made. When firstRow < lastRow names fewer than all
 // of the decoded rows, only rows [firstRow, lastRow) are made and the others are left
-// transparent black; the whole stream is still read, so damage anywhere is reported.
-std::optional<Decoded> decode(const QByteArray& data, QSize target, qint64 maxBytes,
-                              int firstRow = 0, int lastRow = 0);
+// transparent black; the whole stream is still read, so damage anywhere is reported. A file
+// that ends early reads as one cut off.
+std::optional<Decoded> decode(Input input, QSize target, qint64 maxBytes, int firstRow = 0,
+                              int lastRow = 0);
 
 } // namespace fw::jpeg

@@ -70,12 +70,6 @@ std::vector<Keysym> controlKeysyms() {
 std::vector<Keysym> optionKeysyms() {
     return {XK_Alt_L, XK_Alt_R, XK_Meta_L, XK_Meta_R};
 }
-std::vector<Keysym> shiftKeysyms() {
-    return {XK_Shift_L, XK_Shift_R};
-}
-std::vector<Keysym> commandKeysyms() {
-    return {XK_Super_L, XK_Super_R};
-}
 
 bool keysymDown(const std::vector<Keysym>& keysyms, const QString& displayName) {
     if (keysyms.empty()) {
@@ -126,12 +120,6 @@ bool AsyncControlKey() {
 }
 bool AsyncOptionKey() {
     return keysymDown(optionKeysyms());
-}
-bool AsyncShiftKey() {
-    return keysymDown(shiftKeysyms());
-}
-bool AsyncCommandKey() {
-    return keysymDown(commandKeysyms());
 }
 
 bool AsyncKeyDown(int macKeyCode) {

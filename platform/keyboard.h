@@ -12,8 +12,6 @@ namespace fw::Keyboard {
 
 bool AsyncControlKey();
 bool AsyncOptionKey(); // Alt
-bool AsyncShiftKey();
-bool AsyncCommandKey(); // Super
 // A key by the Mac virtual key code the system uses (13 = W, 8 = C in the US layout).
 // A code without a counterpart here is never down.
 bool AsyncKeyDown(int macKeyCode);
@@ -39,7 +37,5 @@ std::optional<Keysym> keysymForMacKeyCode(int macKeyCode);
 // The keysyms of the modifiers, left and right.
 std::vector<Keysym> controlKeysyms();
 std::vector<Keysym> optionKeysyms();
-std::vector<Keysym> shiftKeysyms();
-std::vector<Keysym> commandKeysyms();
 
 } // namespace fw::Keyboard

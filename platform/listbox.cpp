@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPointer>
-#include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -565,14 +564,6 @@ int ListBox::RowFromXY(int x, int y) const {
     }
     QTreeWidgetItem* item = tree()->itemAt(at);
     return item ? tree()->indexOfTopLevelItem(item) : -1;
-}
-
-int ListBox::ScrollPosition() const {
-    return tree()->verticalScrollBar()->value();
-}
-
-void ListBox::setScrollPosition(int r) {
-    tree()->verticalScrollBar()->setValue(r);
 }
 
 void ListBox::setEnableDrag(bool on) {

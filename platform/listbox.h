@@ -98,9 +98,6 @@ public:
     // The row at a point given relative to the control; -1 where there is none.
     int RowFromXY(int x, int y) const;
 
-    int ScrollPosition() const; // the top row shown
-    void setScrollPosition(int row);
-
     std::function<void()> Change;
     std::function<void()> DoubleClick;
     // Rows dragged out: the handler fills the drag item for the row and returns true to drag.

@@ -1,5 +1,6 @@
 #include "platform/messagebox.h"
 
+#include "platform/dialogowner.h"
 #include "platform/display.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ void toStandardError(const Message& m) {
 
 bool showDialog(const Message& m) {
     QMessageBox box;
+    attachToOwner(box);
     box.setWindowTitle(titleOf(m));
     box.setText(m.text);
     switch (m.kind) {

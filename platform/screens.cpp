@@ -84,10 +84,6 @@ std::vector<ScreenInfo> screens(const QString& displayName) {
     return result;
 }
 
-int ScreenCount() {
-    return static_cast<int>(screens().size());
-}
-
 ScreenPtr Screen(int index) {
     std::vector<ScreenInfo> list = screens();
     if (index < 0 || index >= static_cast<int>(list.size())) {

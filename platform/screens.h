@@ -34,9 +34,8 @@ using ScreenPtr = std::shared_ptr<const ScreenInfo>;
 // nothing to ask, one 1024 x 768 monitor at (0, 0) stands in.
 std::vector<ScreenInfo> screens(const QString& displayName = {});
 
-// The framework's screen list: the number of monitors, and monitor index + 1
-// (nullptr beyond the list, as the framework gave nil).
-int ScreenCount();
+// The framework's screen list: monitor index + 1 (nullptr beyond the list, as the framework
+// gave nil).
 ScreenPtr Screen(int index);
 
 // --- The rules of the survey, on plain values ---

@@ -39,43 +39,6 @@ QString Trim(const QString& text) {
     return text.trimmed();
 }
 
-QString LTrim(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace()) {
-        ++i;
-    }
-    return text.mid(i);
-}
-
-QString RTrim(const QString& text) {
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1).isSpace()) {
-        --n;
-    }
-    return text.left(n);
-}
-
-QString Uppercase(const QString& text) {
-    return text.toUpper();
-}
-
-QString Lowercase(const QString& text) {
-    return text.toLower();
-}
-
-QString Titlecase(const QString& text) {
-    QString result = text.toLower();
-    bool inWord = false;
-    for (QChar& c : result) {
-        const bool wordChar = c.isLetterOrNumber();
-        if (wordChar && !inWord) {
-            c = c.toUpper();
-        }
-        inWord = wordChar;
-    }
-    return result;
-}
-
 int InStr(const QString& text, const QString& find) {
     return InStr(1, text, find);
 }
@@ -157,36 +120,12 @@ QString NthField(const QString& text, const QString& separator, int n) {
     return end < 0 ? text.mid(from) : text.mid(from, end - from);
 }
 
-int StrComp(const QString& a, const QString& b, int mode) {
-    const int c = QString::compare(a, b, mode == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
 bool textEquals(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
 bool textLess(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-}
-
-int Asc(const QString& text) {
-    if (text.isEmpty()) {
-        return 0;
-    }
-    const QChar first = text.at(0);
-    if (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()) {
-        return static_cast<int>(QChar::surrogateToUcs4(first, text.at(1)));
-    }
-    return first.unicode();
-}
-
-QString Chr(int code) {
-    if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return {};
-    }
-    const char32_t c = static_cast<char32_t>(code);
-    return QString::fromUcs4(&c, 1);
 }
 
 } // namespace fw

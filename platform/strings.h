@@ -22,16 +22,8 @@ QString Mid(const QString& text, int start);
 // At most length characters from position start; length <= 0 gives "".
 QString Mid(const QString& text, int start, int length);
 
-// Whitespace (QChar::isSpace) removed from both ends / the start / the end.
+// Whitespace (QChar::isSpace) removed from both ends.
 QString Trim(const QString& text);
-QString LTrim(const QString& text);
-QString RTrim(const QString& text);
-
-QString Uppercase(const QString& text);
-QString Lowercase(const QString& text);
-// Each word's first letter upper case and its other letters lower case; a word starts at a
-// letter or digit that follows any other character.
-QString Titlecase(const QString& text);
 
 // Position (1-based) of the first occurrence of find at or after start, ignoring case; 0 when
 // missing, when find is empty or when start is past the end. A start below 1 counts as 1.
@@ -51,9 +43,6 @@ int CountFields(const QString& text, const QString& separator);
 // Field n (1-based) as Split numbers them; "" for n outside 1..CountFields or an empty separator.
 QString NthField(const QString& text, const QString& separator, int n);
 
-// -1, 0 or 1 as a sorts before, with or after b. Mode 0 compares character codes; any other
-// mode compares ignoring case.
-int StrComp(const QString& a, const QString& b, int mode);
 // Equality and order ignoring case, as the framework's = and < on texts.
 bool textEquals(const QString& a, const QString& b);
 bool textLess(const QString& a, const QString& b);
@@ -61,10 +50,5 @@ bool textLess(const QString& a, const QString& b);
 struct TextLess {
     bool operator()(const QString& a, const QString& b) const { return textLess(a, b); }
 };
-
-// The code point of the first character (a surrogate pair counts as one); 0 for "".
-int Asc(const QString& text);
-// The one-character text of a code point; "" for a code that is no Unicode scalar value.
-QString Chr(int code);
 
 } // namespace fw

@@ -7,6 +7,15 @@
 
 namespace fw {
 
+int minuteMs() {
+    static const int ms = [] {
+        bool ok = false;
+        const int given = qEnvironmentVariableIntValue("SKYLOOM_MINUTE_MS", &ok);
+        return ok && given > 0 ? given : 60000;
+    }();
+    return ms;
+}
+
 Timer::Timer(int periodMs, TimerMode mode, bool enabled)
     : mode_(mode), period_(periodMs), enabled_(enabled), armed_(mode == TimerMode::Single),
       timer_(new QTimer), alive_(std::make_shared<bool>(true)) {

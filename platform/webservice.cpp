@@ -23,11 +23,6 @@ QString& overrideSite() {
     return base;
 }
 
-QString& overrideMaker() {
-    static QString base;
-    return base;
-}
-
 QString withoutTrailingSlashes(QString s) {
     while (s.endsWith(QLatin1Char('/'))) {
         s.chop(1);
@@ -93,19 +88,12 @@ QString productSiteUrl(const QString& path) {
 }
 
 QString makerSiteBase() {
-    if (!overrideMaker().isEmpty()) {
-        return overrideMaker();
-    }
     const QString fromEnvironment =
         withoutTrailingSlashes(qEnvironmentVariable("SKYLOOM_MAKER_BASE"));
     if (!fromEnvironment.isEmpty()) {
         return fromEnvironment;
     }
     return QString::fromLatin1(kBuiltInMaker);
-}
-
-void setMakerSiteBase(const QString& base) {
-    overrideMaker() = withoutTrailingSlashes(base);
 }
 
 } // namespace fw

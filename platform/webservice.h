@@ -25,9 +25,8 @@ bool productSiteConfigured();
 // The site's base joined with a path by one "/".
 QString productSiteUrl(const QString& path);
 
-// The maker's web site (its home page), without a trailing "/". In order: the address given to
-// setMakerSiteBase, the environment variable SKYLOOM_MAKER_BASE, the built-in address.
+// The maker's web site (its home page), without a trailing "/": the environment variable
+// SKYLOOM_MAKER_BASE, else the built-in address.
 QString makerSiteBase();
-void setMakerSiteBase(const QString& base);
 
 } // namespace fw

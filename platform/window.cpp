@@ -2,6 +2,7 @@
 #include "platform/display.h"
 
 #include "platform/controls_buttons.h"
+#include "platform/dialogowner.h"
 #include "platform/dialogs.h"
 #include "platform/menu.h"
 #include "platform/placement.h"
@@ -440,12 +441,10 @@ void Window::showEvent(QShowEvent* event) {
             placeCentred();
         }
     }
-    if (isDialog() && windowHandle()) {
-        QWidget* parent = QApplication::activeWindow();
-        if (parent && parent != this && parent->isVisible() && parent->windowHandle()) {
-            windowHandle()->setTransientParent(parent->windowHandle());
-        }
+    if (isDialog()) {
+        attachToOwner(*this);
     }
+    noteFrontWindow(this);
     if (skipTaskbar_) {
         addSkipTaskbarState(this);
     }
@@ -466,6 +465,7 @@ void Window::hideEvent(QHideEvent* event) {
 void Window::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !closed_) {
         if (isActiveWindow()) {
+            noteFrontWindow(this);
             Event_Activate();
         } else {
             Event_Deactivate();

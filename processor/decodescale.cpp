@@ -166,7 +166,15 @@ DecodeRows decodeRows(const ProfileFit& fit, FitLayout layout, QSize box, QSize 
     const std::optional<Filters::CoverBand> band = Filters::coverBand(
         decodedSize, QSize(fw::roundToInt(cover.width), fw::roundToInt(cover.height)), at.y(),
         box.height());
-    return band ? DecodeRows{band->sourceFirst, band->sourceFirst + band->sourceRows} : all;
+    if (band) {
+        return {band->sourceFirst, band->sourceFirst + band->sourceRows};
+    }
+    // No band the shrink can take alone: the whole picture is shrunk, and only the rows it
+    // reads for what lands need to be made.
+    const std::optional<Filters::SourceRows> rows = Filters::coverRows(
+        decodedSize, QSize(fw::roundToInt(cover.width), fw::roundToInt(cover.height)), at.y(),
+        box.height());
+    return rows ? DecodeRows{rows->first, rows->last} : all;
 }
 
 } // namespace slproc

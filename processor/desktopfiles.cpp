@@ -1,9 +1,12 @@
 #include "processor/desktopfiles.h"
 
+#include "platform/filenames.h"
 #include "platform/filewriter.h"
 #include "platform/folderitem.h"
 #include "platform/textstream.h"
+#include "processor/desktopnames.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -66,9 +69,18 @@ DesktopFilePlan planDesktopFiles(const Module1::PerMonitor<QString>& previous,
     return plan;
 }
 
+QByteArray fileDigest(const QString& path) {
+    QFile file;
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    if (!fw::openRegularFile(path, file) || !digest.addData(&file)) {
+        return {};
+    }
+    return digest.result();
+}
+
 void removeDesktopFiles(const QStringList& paths, const QString& dataFolderPath) {
     for (const QString& path : paths) {
-        if (isRemovableDesktopFile(path, dataFolderPath)) {
+        if (isRemovableDesktopFile(path, dataFolderPath) && !heldByAnotherPass(path)) {
             fw::FolderItem::fromPath(path)->Delete();
         }
     }
@@ -79,11 +91,12 @@ void removeUnlistedDesktopFiles(const QStringList& listed, const QString& dataFo
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QString path = folder.filePath(name);
         if (isDesktopFileName(name) && !listed.contains(path) &&
-            isRemovableDesktopFile(path, dataFolderPath)) {
+            isRemovableDesktopFile(path, dataFolderPath) && !heldByAnotherPass(path)) {
             QFile::remove(path);
         }
     }
     fw::removeStaleTemporaries(dataFolderPath, isDesktopFileName);
+    removeStaleNameMarkers(dataFolderPath);
 }
 
 } // namespace slproc

@@ -31,14 +31,20 @@ DesktopFilePlan planDesktopFiles(const Module1::PerMonitor<QString>& previous,
                                  const Module1::PerMonitor<bool>& written,
                                  const Module1::PerMonitor<bool>& shown, int monitorCount);
 
-// Deletes the files of `paths` that isRemovableDesktopFile allows; failures are passed over.
+// What a file holds, as a digest: the same bytes give the same digest. Empty when the file
+// cannot be read as a regular file.
+QByteArray fileDigest(const QString& path);
+
+// Deletes the files of `paths` that isRemovableDesktopFile allows and that no other live pass
+// holds (their maker deletes them when no list names them); failures are passed over.
 void removeDesktopFiles(const QStringList& paths, const QString& dataFolderPath);
 
 // What a killed pass leaves behind: its own desktop files that no list names (it died before
 // writing macfiles.lst, or after unlisting them) and the temporaries of its writers. Removes
 // every desktop file directly in the data folder that `listed` does not name, and the
-// temporaries of desktop files whose writer no longer runs. Call only once every desktop shows
-// a listed file, so nothing a desktop shows by name goes.
+// temporaries of desktop files whose writer no longer runs, with the markers of names no pass
+// holds; files another live pass holds stay. Call only once every desktop shows a listed file,
+// so nothing a desktop shows by name goes.
 void removeUnlistedDesktopFiles(const QStringList& listed, const QString& dataFolderPath);
 
 } // namespace slproc

@@ -81,9 +81,14 @@ fw::FolderItemPtr downloadFlickrImage(const QString& reference, int n) {
     }
 }
 
-void fetchRemotePictures() {
+bool fetchRemotePictures() {
     try {
         loadHandOver();
+    } catch (const fw::RuntimeException&) {
+        // Met again, and told, when the pass reads the change under the lock.
+        return false;
+    }
+    try {
         const QString folder = fw::deref(dataFolderItem()).path();
         // What killed passes fetched and left.
         fw::removeStaleTemporaries(folder, [](const QString& target) {
@@ -105,6 +110,7 @@ void fetchRemotePictures() {
     } catch (const fw::RuntimeException&) {
         // Met again, and told, when the pass downloads under the lock.
     }
+    return true;
 }
 
 void dropFetchedPictures() {

@@ -25,11 +25,12 @@ namespace slproc::Module1 {
 // A picture fetched ahead by fetchRemotePictures is taken from there instead of the network.
 fw::FolderItemPtr downloadFlickrImage(const QString& reference, int n);
 
-// Fetches the remote pictures of the hand-over before the pass takes the data folder, each
-// into a temporary file of this process beside flickr_<n>.jpg, so that no wait on the network
-// keeps another pass waiting; failures are left for downloadFlickrImage to meet and tell.
-// dropFetchedPictures removes what the pass did not take.
-void fetchRemotePictures();
+// Reads the hand-over and fetches its remote pictures before the pass takes the data folder,
+// each into a temporary file of this process beside flickr_<n>.jpg, so that no wait on the
+// network keeps another pass waiting; failures are left for downloadFlickrImage to meet and
+// tell. True when the hand-over was read: it is this pass's change, whatever the next pass
+// writes there meanwhile. dropFetchedPictures removes what the pass did not take.
+bool fetchRemotePictures();
 void dropFetchedPictures();
 
 } // namespace slproc::Module1

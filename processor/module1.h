@@ -177,6 +177,8 @@ inline PerMonitor<QString> previousMacFile{};
 // Per monitor: whether this pass wrote its desktop file and whether the desktop shows it.
 inline PerMonitor<bool> desktopFileWritten{};
 inline PerMonitor<bool> desktopFileShown{};
+// Per monitor: the digest of the desktop file this pass wrote (see fileDigest).
+inline PerMonitor<QByteArray> desktopFileDigest{};
 // Per monitor: the picture its desktop file holds, handed to the desktop in memory.
 inline PerMonitor<fw::PicturePtr> desktopPicture{};
 

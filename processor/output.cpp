@@ -10,6 +10,7 @@
 #include "platform/textstream.h"
 #include "processor/changelog.h"
 #include "processor/desktopfiles.h"
+#include "processor/desktopnames.h"
 #include "processor/desktopsetting.h"
 #include "processor/module1.h"
 #include "processor/testseams.h"
@@ -24,6 +25,8 @@ namespace {
 
 // JPEG quality of the preview pictures.
 constexpr int kPreviewQuality = 60;
+// How many later seconds a desktop file's name may move on to.
+constexpr int kNameTries = 60;
 
 void saveFailed() {
     if (!SLProcWarnings) {
@@ -115,18 +118,25 @@ void beginMonitorFiles(int monitor) {
     PendingFiles files;
     files.monitor = monitor;
     files.preview = saveOnWorker(finishedPicture, previewPath, kPreviewQuality);
-    // A name another pass took in the same second (while this one waited on a person) is not
-    // shared: the later second that is free is taken.
-    fw::Date when;
+    // A name that is another pass's (its file is there, or that pass still holds it while it
+    // waits on a person) is not shared: the later second that is free is taken.
+    fw::Date when = desktopFileTime();
     fw::FolderItemPtr desktopFile = dataFile(desktopFileName(monitor, when));
-    for (int tries = 0; tries < 60 && desktopFile && desktopFile->Exists(); ++tries) {
+    bool taken = takeDesktopName(fw::deref(desktopFile).path());
+    for (int tries = 0; tries < kNameTries && !taken; ++tries) {
         when.setTotalSeconds(when.TotalSeconds() + 1);
         desktopFile = dataFile(desktopFileName(monitor, when));
+        taken = takeDesktopName(fw::deref(desktopFile).path());
     }
-    lastMacFile[n] = fw::deref(desktopFile).path();
+    lastMacFile[n] = desktopFile->path();
     files.shown = MultiPaper ? finishedPicture : compositeImage;
     fw::deref(files.shown);
-    files.desktop = saveOnWorker(files.shown, desktopFile->path(), fw::kDefaultJpegQuality);
+    if (taken) {
+        files.desktop = saveOnWorker(files.shown, desktopFile->path(), fw::kDefaultJpegQuality);
+    } else {
+        // No free name: nothing is written over another pass's file.
+        files.desktop = std::async(std::launch::deferred, [] { return false; });
+    }
     pendingFiles().push_back(std::move(files));
 }
 
@@ -137,6 +147,7 @@ void finishMonitorFiles() {
         const size_t n = static_cast<size_t>(files.monitor);
         const bool previewWritten = files.preview.get();
         desktopFileWritten[n] = files.desktop.get();
+        desktopFileDigest[n] = desktopFileWritten[n] ? fileDigest(lastMacFile[n]) : QByteArray();
         // The preview only shows the change in the main program; without it the change stands.
         if (!previewWritten) {
             debugLine(QStringLiteral("Preview not written: ") + previewName(files.monitor));
@@ -154,6 +165,13 @@ void writeMonitorFiles(int monitor) {
 }
 
 namespace {
+
+// Whether monitor n's desktop file of this pass, at path, still holds what this pass wrote.
+bool ownDesktopFile(int n, const QString& path) {
+    const size_t slot = static_cast<size_t>(n);
+    return desktopFileWritten[slot] && !desktopFileDigest[slot].isEmpty() &&
+           fileDigest(path) == desktopFileDigest[slot];
+}
 
 void setList(const PerMonitor<QString>& list) {
     for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
@@ -237,13 +255,16 @@ void endPass() {
         out->Close();
     }
     // A monitor whose line another pass changed since this pass recorded its own shows that
-    // pass's file now: its line stays, and this pass's file there goes.
+    // pass's file now: its line stays, and this pass's file there goes. A line changed when it
+    // names another file, or a file under this pass's name that holds what this pass did not
+    // write.
     PerMonitor<bool> stillShown = desktopFileShown;
     if (!update && recorded) {
         try {
             const PerMonitor<QString> now = readLastMacFiles();
             for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
-                if (now[n] != recordedList[n]) {
+                if (now[n] != recordedList[n] ||
+                    (now[n] == fresh[n] && !ownDesktopFile(n, fresh[n]))) {
                     previous[n] = now[n];
                     stillShown[n] = false;
                 }
@@ -252,9 +273,15 @@ void endPass() {
             debugLine(QStringLiteral("List not read back: ") + e.Message());
         }
     }
-    // The list keeps what each desktop shows; files no desktop shows any more go.
-    const DesktopFilePlan plan =
+    // The list keeps what each desktop shows; files no desktop shows any more go, of this
+    // pass's own only what it wrote.
+    DesktopFilePlan plan =
         planDesktopFiles(previous, fresh, desktopFileWritten, stillShown, MonitorCount);
+    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+        if (!fresh[n].isEmpty() && !ownDesktopFile(n, fresh[n])) {
+            plan.remove.removeAll(fresh[n]);
+        }
+    }
     if (!update && recorded) {
         setList(plan.list);
         try {

@@ -10,6 +10,7 @@
 #include "processor/changelog.h"
 #include "processor/decodescale.h"
 #include "processor/desktopfiles.h"
+#include "processor/desktopnames.h"
 #include "processor/desktopsetting.h"
 #include "processor/download.h"
 #include "processor/module1.h"
@@ -44,7 +45,8 @@ bool openPicture(int monitor) {
         return false;
     }
     fw::FolderItemPtr file;
-    if (fw::textEquals(fw::Left(Papers[n], 7), QStringLiteral("http://"))) {
+    const bool remote = fw::textEquals(fw::Left(Papers[n], 7), QStringLiteral("http://"));
+    if (remote) {
         file = downloadFlickrImage(Papers[n], monitor);
     } else {
         file = fw::FolderItem::fromPath(Papers[n]);
@@ -62,6 +64,10 @@ bool openPicture(int monitor) {
     }
     if (!imageStore[n] || imageStore[n]->Width() < 1 || imageStore[n]->Height() < 1) {
         imageStore[n] = nullptr;
+        // What a server sent in place of a picture (an error page) is no picture to keep.
+        if (remote && file->Exists() && !file->Directory()) {
+            file->Delete();
+        }
         if (chkDisplayError) {
             fw::MsgBox(QStringLiteral("Error: Cannot open: ") + Papers[n]);
         }
@@ -87,12 +93,16 @@ void saveDebugText() {
 
 } // namespace
 
-void runPass() {
+void runPass(bool handOverRead) {
     // The pass's files share one folder: it is synced where the desktop or the log comes to
     // rely on them, and at the end, not after every file.
     const fw::DeferredFolderSync folderSync;
     try {
-        loadSettings();
+        if (handOverRead) {
+            loadSettingsFile();
+        } else {
+            loadSettings();
+        }
         GetMonitorInfo();
         // A monitor cap that is not a positive number leaves no monitor to compose for.
         if (monitorCap < 1 || MonitorCount < 1) {
@@ -245,7 +255,7 @@ void performWallpaper() {
     }
     // The network is waited on before the data folder is taken: a slow server costs no other
     // change its turn.
-    fetchRemotePictures();
+    const bool handOverRead = fetchRemotePictures();
     QString why;
     const std::unique_ptr<PassLock> lock = PassLock::acquire(
         folder->Child(QLatin1String(kPassLockName))->path(), passLockWaitMs(), 100, &why);
@@ -255,8 +265,9 @@ void performWallpaper() {
         return;
     }
     const LockedWhileNobodyWaits waits(*lock);
-    runPass();
+    runPass(handOverRead);
     dropFetchedPictures();
+    releaseDesktopNames();
 }
 
 } // namespace slproc::Module1

@@ -10,7 +10,8 @@ namespace slproc::Module1 {
 // wait runs out it returns without touching any file.
 void performWallpaper();
 
-// The pass itself, without the wait for the data folder.
-void runPass();
+// The pass itself, without the wait for the data folder. With handOverRead, the change read
+// before (see fetchRemotePictures) is the one composed, and only the settings are read.
+void runPass(bool handOverRead = false);
 
 } // namespace slproc::Module1

@@ -160,10 +160,6 @@ void loadHandOver() {
     if (pictures && pictures->Exists()) {
         applyWallpaperLines(readLines(pictures, formats::kMonitorCount + 1));
     }
-}
-
-void loadSettings() {
-    loadHandOver();
     const fw::FolderItemPtr method =
         dataFile(QStringLiteral("process"), QStringLiteral("method.cfg"));
     if (method && method->Exists()) {
@@ -172,6 +168,9 @@ void loadSettings() {
             forcedMode = lines.first();
         }
     }
+}
+
+void loadSettingsFile() {
     const fw::FolderItemPtr settings = dataFile(QStringLiteral("settings.cfg"));
     if (settings && settings->Exists()) {
         applySettingsLines(readLines(settings, 95));
@@ -179,6 +178,11 @@ void loadSettings() {
         fw::MsgBox(QStringLiteral(
             "Settings file was damaged, please click Save Settings to create a new one."));
     }
+}
+
+void loadSettings() {
+    loadHandOver();
+    loadSettingsFile();
 }
 
 } // namespace slproc::Module1

@@ -40,7 +40,10 @@ QString interpretSettings(const QString& line);
 // Reads the three files into Module1 (the pictures, the mode, the settings). A missing
 // settings.cfg shows its notice and leaves the start values.
 void loadSettings();
-// Reads only the pictures (process/wallpaper.cfg), when the file is there.
+// The change alone: the pictures (process/wallpaper.cfg) and the mode (process/method.cfg),
+// each when its file is there.
 void loadHandOver();
+// settings.cfg alone, with the notice when it is missing.
+void loadSettingsFile();
 
 } // namespace slproc::Module1

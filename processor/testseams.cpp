@@ -3,6 +3,7 @@
 #include "processor/download.h"
 #include "processor/passlock.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 #include <csignal>
@@ -27,6 +28,12 @@ void killHereInTests(const char* point) {
 
 int downloadTimeoutSeconds() {
     return positiveOr("SKYLOOM_TEST_DOWNLOAD_SECONDS", kDownloadTimeoutSeconds);
+}
+
+fw::Date desktopFileTime() {
+    const QDateTime fixed = QDateTime::fromString(qEnvironmentVariable("SKYLOOM_TEST_DESKTOP_TIME"),
+                                                  QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return fixed.isValid() ? fw::Date(fixed) : fw::Date();
 }
 
 int passLockWaitMs() {

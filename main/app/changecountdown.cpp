@@ -23,10 +23,6 @@ int& carry() {
 
 } // namespace
 
-int categoryCarryMs() {
-    return carry();
-}
-
 void resetCategoryCarry() {
     carry() = 0;
 }
@@ -54,9 +50,10 @@ void minuteTick_Action() {
     const bool atStartUp = preferences->chkChangeStartUp()->Value();
     if (main->Minutes > 0) {
         // No count towards a change that cannot come.
-        main->lblAction()->setText(cycle::scheduledChangeAhead(every, atStartUp, true)
-                                       ? shell::countdownLabel(main->Minutes, unit)
-                                       : cycle::kChangesOffText);
+        main->lblAction()->setText(
+            cycle::scheduledChangeAhead(every, atStartUp, Module1::startUpChangePending)
+                ? shell::countdownLabel(main->Minutes, unit)
+                : cycle::kChangesOffText);
         Module1::saveTimerSetting();
         return;
     }
@@ -68,13 +65,18 @@ void changeDue() {
     PreferencesWindow* preferences = frmPreferences();
     const bool every = preferences->chkChangeEvery()->Value();
     const bool atStartUp = preferences->chkChangeStartUp()->Value();
-    if (every || atStartUp) {
+    if (cycle::scheduledChangeAhead(every, atStartUp, Module1::startUpChangePending)) {
+        // The change at start-up is made once; ticking the box later asks for none.
+        Module1::startUpChangePending = false;
         MessageWindow* messages = frmMessage();
         messages->txtMessages()->setText(QString());
         cyclelink::performWallpaper(QString());
         if (!messages->txtMessages()->Text().isEmpty()) {
             messages->Show();
         }
+    } else if (main->Minutes == 0) {
+        // The count that ran out led to no change: the line no longer says one is coming.
+        main->lblAction()->setText(cycle::kChangesOffText);
     }
     if (atStartUp && !every) {
         main->minuteTick()->setEnabled(false);

@@ -7,6 +7,7 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/currentwallpapers.h"
+#include "main/ui/status/statusmenu.h"
 #include "platform/conversions.h"
 #include "platform/keyboard.h"
 
@@ -52,7 +53,13 @@ void hotkeyHandler_Action() {
         cyclelink::performWallpaper(QStringLiteral("FORCE"));
     }
     if (tappedC || (held && fw::Keyboard::AsyncKeyDown(kKeyC))) {
-        AdvMenu_CurrentWallpaper()->Show();
+        // Filled as the status menu fills it; a panel already on screen stays where it is.
+        const bool shown = currentWallpapersExists() && AdvMenu_CurrentWallpaper()->Visible();
+        CurrentWallpapersPanel* panel = statusmenu::fillCurrentWallpapersPanel();
+        if (!shown) {
+            statusmenu::placeCurrentWallpapersPanel();
+        }
+        panel->Show();
     }
     self->setEnabled(true);
 }

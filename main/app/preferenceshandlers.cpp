@@ -56,6 +56,13 @@ void attachArrows(fw::UpDownArrows* arrows, fw::TextField* field, std::function<
     };
 }
 
+// A save takes the change interval as it now stands to the countdown at once.
+void applySavedTimer() {
+    if (frmSkyloomExists()) {
+        cycle::applySavedInterval();
+    }
+}
+
 // The interval's text when it took the focus: leaving it with another text re-times the timer.
 QString& intervalOnFocus() {
     static QString text;
@@ -153,19 +160,24 @@ void attachPreferencesWindow(PreferencesWindow& w) {
 void btnSaveSettings_Action() {
     const bool saved = ui::saveSettings();
     Module1::saveAppExclusions();
+    applySavedTimer();
     if (saved) {
         fw::MsgBox(u"Settings saved"_s);
     }
 }
 
 void btnSaveSettings2_Action() {
-    if (ui::saveSettings()) {
+    const bool saved = ui::saveSettings();
+    applySavedTimer();
+    if (saved) {
         fw::informationBox(u"Settings saved"_s, u"Skyloom 4"_s);
     }
 }
 
 void btnSaveSettings15_Action() {
-    if (ui::saveSettings()) {
+    const bool saved = ui::saveSettings();
+    applySavedTimer();
+    if (saved) {
         fw::MsgBox(u"Settings saved"_s);
     }
 }
@@ -204,6 +216,7 @@ void retimeSecondsInterval() {
     MainWindow* main = frmSkyloom();
     main->minuteTick()->setPeriod(period);
     main->Minutes = 1;
+    cycle::noteArmedInterval();
 }
 
 void chkChangeEvery_Action() {

@@ -2,6 +2,7 @@
 
 #include "platform/conversions.h"
 #include "platform/strings.h"
+#include "platform/timer.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -100,7 +101,7 @@ QString countdownLabel(int minutes, const QString& unitCaption) {
 }
 
 CategoryCountdown stepCategoryCountdown(int timer, int carryMs, int elapsedMs, int rearmMinutes) {
-    constexpr int kMinute = 60000;
+    const int kMinute = fw::minuteMs();
     CategoryCountdown next;
     const long long total =
         (long long)(carryMs < 0 ? 0 : carryMs) + (elapsedMs < 0 ? 0 : elapsedMs);

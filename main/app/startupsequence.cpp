@@ -8,6 +8,7 @@
 #include "main/categories/categorylist.h"
 #include "main/categories/groupings.h"
 #include "main/cycle/cyclestatus.h"
+#include "main/cycle/nextchange.h"
 #include "main/selection/module1selection.h"
 #include "main/state/countdown.h"
 #include "main/state/datafolder.h"
@@ -29,6 +30,7 @@
 #include "platform/messagebox.h"
 #include "platform/textstream.h"
 #include "platform/thread.h"
+#include "platform/timer.h"
 
 #include <QFontDatabase>
 #include <QTimer>
@@ -78,7 +80,7 @@ void applyTimerUnit(MainWindow& main, PreferencesWindow& preferences) {
     fw::Timer* tick = main.minuteTick();
     if (shell::minutesUnit(preferences.btnChangeTimer()->Caption())) {
         tick->setEnabled(false);
-        tick->setPeriod(60000);
+        tick->setPeriod(fw::minuteMs());
         tick->setEnabled(true);
         main.lblAction()->setText(u"Next wallpaper change in "_s + QString::number(main.Minutes) +
                                   u" minute(s)"_s);
@@ -100,6 +102,7 @@ void applyTimerUnit(MainWindow& main, PreferencesWindow& preferences) {
 
 // The change at start-up.
 void armChangeAtStartup(MainWindow& main, PreferencesWindow& preferences) {
+    Module1::startUpChangePending = preferences.chkChangeStartUp()->Value();
     if (preferences.chkChangeStartUp()->Value()) {
         main.Minutes = fw::CLong(preferences.txtChangeAfter()->Text());
         main.lblAction()->setText(u"Start up wallpaper cycle in "_s +
@@ -156,8 +159,10 @@ void Event_Open(MainWindow& main) {
     }
     Module1::updatePreviews();
     armChangeAtStartup(main, preferences);
+    cycle::noteArmedInterval();
     if (!cycle::scheduledChangeAhead(preferences.chkChangeEvery()->Value(),
-                                     preferences.chkChangeStartUp()->Value(), true)) {
+                                     preferences.chkChangeStartUp()->Value(),
+                                     Module1::startUpChangePending)) {
         main.lblAction()->setText(cycle::kChangesOffText); // no countdown to a change never made
     }
     main.repaint();

@@ -6,6 +6,8 @@
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 
+#include <malloc.h>
+
 namespace skyloom::workerqueue {
 
 using namespace Qt::StringLiterals;
@@ -79,6 +81,8 @@ void threadsafetimer_Action() {
     }
     case WorkerActionKind::refreshCategory:
         Module1::displayCategory(action.value);
+        // An update's passing memory goes back to the system rather than waiting in the heap.
+        malloc_trim(0);
         break;
     case WorkerActionKind::flickr:
         main->lblDebug()->setText(action.value);

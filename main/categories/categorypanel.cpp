@@ -14,7 +14,9 @@
 #include "platform/thread.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <array>
+#include <utility>
 
 namespace skyloom::Module1 {
 
@@ -147,6 +149,28 @@ private:
     QElapsedTimer clock_;
 };
 
+// The category whose pictures the list holds, once a display has filled it, and the entries
+// selected in it that the next fill of that category selects again (kept across a display that
+// gave way to a newer one).
+QString listedCategory;
+QString keptFor;
+QSet<QString> keptSelection;
+
+QString entryKey(const fw::ListBox* list, int row) {
+    const QString stored = list->Cell(row, kStoredPictureColumn);
+    return stored.isEmpty() ? list->Cell(row, 0) : stored;
+}
+
+QSet<QString> selectedEntries(const fw::ListBox* list) {
+    QSet<QString> entries;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        if (list->Selected(row)) {
+            entries.insert(entryKey(list, row));
+        }
+    }
+    return entries;
+}
+
 // The row of one line of a picture list file.
 fw::ListBox::Row pictureRow(const QString& line) {
     const QString field0 = categories::entryPicture(line);
@@ -177,6 +201,7 @@ void displayCategory(const QString& requested) {
     fw::ListBox* pictures = w->lstWallFiles();
     const QString updating = QStringLiteral(": Update in progress");
     if (fw::textEquals(name, categoryUpdate)) {
+        listedCategory.clear();
         pictures->DeleteAllRows();
         w->grpWallpapers()->setText(name + updating);
         return;
@@ -194,6 +219,13 @@ void displayCategory(const QString& requested) {
     }
 
     Slices slices(display);
+    if (fw::textEquals(listedCategory, name)) {
+        keptSelection = selectedEntries(pictures);
+        keptFor = name;
+    } else if (!fw::textEquals(keptFor, name)) {
+        keptSelection.clear();
+    }
+    listedCategory.clear();
     pictures->DeleteAllRows();
     if (!slices.giveWay()) {
         return;
@@ -228,9 +260,14 @@ void displayCategory(const QString& requested) {
         return;
     }
     rows.clear();
-    w->grpWallpapers()->setText(name + QStringLiteral(" (") +
-                                QString::number(pictures->ListCount()) + QStringLiteral(")") +
-                                QStringLiteral(" : "));
+    listedCategory = name;
+    const QSet<QString> kept = std::exchange(keptSelection, {});
+    for (int row = 0; !kept.isEmpty() && row < pictures->ListCount(); ++row) {
+        if (kept.contains(entryKey(pictures, row))) {
+            pictures->setSelected(row, true);
+        }
+    }
+    w->grpWallpapers()->setText(pictureHeading(name, pictures->ListCount()));
     in->Close();
 
     fw::ListBox* list = w->lstCategories();
@@ -243,6 +280,24 @@ void displayCategory(const QString& requested) {
     }
     w->btnNewCategory()->setEnabled(true);
     w->btnDeleteCategory()->setEnabled(true);
+}
+
+void showRebuildOf(const QString& name) {
+    if (fw::textEquals(listedCategory, name) && fw::textEquals(categoryUpdate, name)) {
+        displayCategory(name);
+    }
+}
+
+QString pictureHeading(const QString& name, int rows) {
+    return name + QStringLiteral(" (") + QString::number(rows) + QStringLiteral(") : ");
+}
+
+void showPictureCount() {
+    const QString name = getCategory();
+    if (!name.isEmpty()) {
+        MainWindow* w = frmSkyloom();
+        w->grpWallpapers()->setText(pictureHeading(name, w->lstWallFiles()->ListCount()));
+    }
 }
 
 void displayMonitorSpecific(const QString& list) {

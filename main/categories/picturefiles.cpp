@@ -4,6 +4,7 @@
 #include "main/categories/categorylist.h"
 #include "main/categories/categorypanel.h"
 #include "main/categories/pictureentry.h"
+#include "main/ui/dialogs/openwithdefault.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/exceptions.h"
 #include "platform/messagebox.h"
@@ -69,6 +70,9 @@ void saveCategory() {
 
 void createDescriptionFile() {
     fw::ListBox* rows = frmSkyloom()->lstWallFiles();
+    // Every description file is text: once no program opens one, none opens the others, and
+    // the user is told once.
+    bool opens = true;
     for (int row = 0; row < rows->ListCount(); ++row) {
         if (rows->Selected(row)) {
             try {
@@ -80,7 +84,7 @@ void createDescriptionFile() {
                         out->WriteLine(QStringLiteral("Replace with description"));
                         out->Close();
                     }
-                    file->Launch();
+                    opens = opens && ui::openWithDefaultProgram(*file);
                 }
             } catch (...) {
                 fw::rethrowIfKilled();

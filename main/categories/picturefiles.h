@@ -11,7 +11,8 @@ void saveCategory();
 
 // For each selected picture, creates its description file (pictures::descriptionFilePath) with
 // the line "Replace with description" when it is missing, and opens it; a row that fails is
-// passed over without a message.
+// passed over without a message. When no program opens the first file, a message box says so
+// and the rest are made but not opened.
 void createDescriptionFile();
 
 // Opens each selected picture with its default application; "Failed to open file" for each row

@@ -1,6 +1,7 @@
 #include "main/cycle/categoryupdatethread.h"
 
 #include "main/categories/categorylist.h"
+#include "main/categories/categorypanel.h"
 #include "main/categories/categoryrecord.h"
 #include "main/categories/categorysettings.h"
 #include "main/categories/picturelist.h"
@@ -123,6 +124,8 @@ void categoryBackgroundUpdate::updateCategory(const QString& name, const QString
     }
 
     cycle::PictureListRebuild rebuild(name, true);
+    // Rows on show from the list just moved aside are not held beside the new one.
+    showRebuildOf(name);
     const Module1::ListedPicturesMemo listed;
     if (treeFlag == kOn) {
         LoadFolderMBS(folder, name);

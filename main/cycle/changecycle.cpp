@@ -76,7 +76,7 @@ Outcome scheduledChecks() {
             const int limit = fw::CLong(preferences->txtCPUDelay()->Text());
             if (limit < main->CPUStateInt) {
                 main->lblAction()->setText(kCpuDelayText);
-                main->Minutes = 1;
+                putOffScheduledChange();
                 return Outcome::DelayedByCpu;
             }
         } catch (...) {
@@ -92,7 +92,7 @@ Outcome scheduledChecks() {
             if (ADDesktopWidth[n] != DesktopWidthStart[n] ||
                 ADDesktopHeight[n] != DesktopHeightStart[n]) {
                 main->lblAction()->setText(kResolutionDelayText);
-                main->Minutes = 1;
+                putOffScheduledChange();
                 return Outcome::DelayedByResolution;
             }
         }
@@ -100,11 +100,12 @@ Outcome scheduledChecks() {
     // A listed program at work (a game, a presentation) keeps the scheduled changes waiting.
     const QStringList excluded = shell().excludedPrograms();
     if (!excluded.isEmpty()) {
-        const QString program = runningExcludedProgram(excluded, userPrograms());
+        const QString program =
+            runningExcludedProgram(excluded, userPrograms(), programLinkTargets(excluded));
         if (!program.isEmpty()) {
             debug(programDelayText(program));
             main->lblAction()->setText(programDelayText(program));
-            main->Minutes = 1;
+            putOffScheduledChange();
             return Outcome::DelayedByProgram;
         }
     }
@@ -149,20 +150,13 @@ void handOver() {
 }
 
 // Steps 12 to 16.
-void cleanUp(const QString& selectedCategory) {
+void cleanUp() {
     using namespace Module1;
     MainWindow* main = frmSkyloom();
     debug(QStringLiteral("Clean up internal buffers"));
     for (int n = 1; n <= formats::kMonitorCount; ++n) {
         forcedWallpapers[n].clear();
         forcedfiles[n].clear();
-    }
-    fw::ListBox* categories = main->lstCategories();
-    for (int row = 0; row < categories->ListCount(); ++row) {
-        if (categories->Selected(row)) {
-            categories->setSelected(row, false);
-        }
-        fw::yieldThread();
     }
     fw::ListBox* pictures = main->lstWallFiles();
     for (int row = 0; row < pictures->ListCount(); ++row) {
@@ -176,12 +170,10 @@ void cleanUp(const QString& selectedCategory) {
     attemptCount = 0;
     showPendingMessages();
 
-    for (int row = 0; row < categories->ListCount(); ++row) {
-        if (fw::textEquals(categories->Cell(row, 0), selectedCategory)) {
-            categories->setSelected(row, true);
-        }
-        fw::yieldThread();
-    }
+    // The category on show is shown again with the pictures now in use. Its row stays selected
+    // throughout, so a Remove pressed meanwhile still has a category to save, and the pictures
+    // the user selected stay selected.
+    displayCategory(QString());
 
     if (shell().currentWallpapersVisible()) {
         const int count = std::clamp(MonitorCount, 0, formats::kMonitorCount);
@@ -236,9 +228,7 @@ void handleFailure(std::exception_ptr error) {
     } else {
         armNextChange(false);
     }
-    if (fw::Timer* tick = main->minuteTick()) {
-        tick->setEnabled(true);
-    }
+    settleTickAfterPass();
     const FailureTexts texts = failureTexts(kind);
     if (!texts.status.isEmpty()) {
         main->lblAction()->setText(texts.status);
@@ -257,7 +247,6 @@ Outcome pass(fw::Thread* self) {
     PreferencesWindow* preferences = frmPreferences();
 
     debug(QStringLiteral("Beginning wallpaper cycle"));
-    const QString selectedCategory = getCategory();
     debug(QStringLiteral("locked state passed"));
 
     if (fw::Date().Day() != shell().startDate().Day()) {
@@ -299,7 +288,7 @@ Outcome pass(fw::Thread* self) {
         shell().setClassicActive();
         // Scheduled changes go on at the normal interval once a category is enabled again.
         armNextChange(false);
-        tick.setEnabled(true);
+        settleTickAfterPass();
         return Outcome::NoPicture;
     }
 
@@ -307,12 +296,12 @@ Outcome pass(fw::Thread* self) {
 
     debug(QStringLiteral("update timer routines ready for next cycle"));
     armNextChange(true);
-    cleanUp(selectedCategory);
+    cleanUp();
 
     if (preferences->chkAutoQuit()->Value() && !frmPreferences()->Visible() && !main->Visible()) {
         shell().quit();
     }
-    tick.setEnabled(true);
+    settleTickAfterPass();
     return Outcome::Completed;
 }
 

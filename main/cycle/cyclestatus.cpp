@@ -1,9 +1,11 @@
 #include "main/cycle/cyclestatus.h"
 
+#include <algorithm>
+
 namespace skyloom::cycle {
 
 QString nextChangeText(int countdown, bool seconds) {
-    return QStringLiteral("Next wallpaper cycle in ") + QString::number(countdown) +
+    return QStringLiteral("Next wallpaper cycle in ") + QString::number(std::max(countdown, 1)) +
            (seconds ? QStringLiteral(" second(s)") : QStringLiteral(" minute(s)"));
 }
 

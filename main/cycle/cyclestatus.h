@@ -48,16 +48,23 @@ inline const QString kNoPictureText =
                    "category enabled for each monitor.");
 inline const QString kLaunchFailedText = QStringLiteral("could not start SLProc");
 
-// "Next wallpaper cycle in <countdown> minute(s)" or "... second(s)".
+// "Next wallpaper cycle in <countdown> minute(s)" or "... second(s)". A countdown at or below
+// zero is due at the next tick, so it reads 1: the line never counts below that.
 QString nextChangeText(int countdown, bool seconds);
 
 // Shown instead of a countdown while no scheduled change can come.
 inline const QString kChangesOffText = QStringLiteral("Automatic wallpaper changes are off");
 
-// Whether a scheduled change can still come: "Change every x min or secs" is ticked, or the
-// change at start-up is ticked and its countdown (minuteTick) still runs.
-inline bool scheduledChangeAhead(bool every, bool atStartUp, bool tickRunning) {
-    return every || (atStartUp && tickRunning);
+// Whether the countdown asks for a change when it runs out: "Change every x min or secs" is
+// ticked, or "Change at startup after" is and that change is still to come.
+inline bool scheduledChangeAhead(bool every, bool atStartUp, bool startUpPending) {
+    return every || (atStartUp && startUpPending);
+}
+
+// Whether minuteTick runs once a pass has ended: it does (a completed change ends a pause), but
+// not once the change at start-up, the only one ticked, has been made: none follows it.
+inline bool tickRunsAfterPass(bool every, bool atStartUp, bool startUpPending) {
+    return every || !atStartUp || startUpPending;
 }
 
 // The texts of a failure: the status line (lblAction; empty = left as it is), the second status

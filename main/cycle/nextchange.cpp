@@ -2,12 +2,14 @@
 
 #include "main/cycle/changeperiod.h"
 #include "main/cycle/cyclestatus.h"
+#include "main/state/countdown.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
 #include "platform/strings.h"
+#include "platform/timer.h"
 
 namespace skyloom::cycle {
 
@@ -35,6 +37,31 @@ void restart(fw::Timer& tick, int period) {
     tick.setEnabled(true);
 }
 
+// What the countdown was last armed from.
+struct ArmedInterval {
+    bool every = false;
+    int interval = 0;
+    bool seconds = false;
+};
+
+ArmedInterval& armed() {
+    static ArmedInterval interval;
+    return interval;
+}
+
+ArmedInterval intervalNow() {
+    PreferencesWindow* preferences = frmPreferences();
+    return {preferences->chkChangeEvery()->Value(),
+            fw::CLong(preferences->txtChangeEvery()->Text()), secondsUnit()};
+}
+
+bool changeAhead() {
+    PreferencesWindow* preferences = frmPreferences();
+    return scheduledChangeAhead(preferences->chkChangeEvery()->Value(),
+                                preferences->chkChangeStartUp()->Value(),
+                                Module1::startUpChangePending);
+}
+
 } // namespace
 
 bool armNextChange(bool showStatus) {
@@ -55,11 +82,12 @@ bool armNextChange(bool showStatus) {
         main->Minutes = 1;
     } else {
         main->Minutes = fw::CLong(preferences->txtChangeEvery()->Text());
-        restart(tick, 60000);
+        restart(tick, fw::minuteMs());
         if (showStatus) {
             main->lblAction()->setText(nextChangeText(main->Minutes, false));
         }
     }
+    noteArmedInterval();
     return true;
 }
 
@@ -68,17 +96,51 @@ void showStatusAfterPass() {
     if (main->lblAction()->Text() != kPerformingText) {
         return; // the pass left its own word
     }
-    PreferencesWindow* preferences = frmPreferences();
-    const fw::Timer* tick = main->minuteTick();
-    if (!scheduledChangeAhead(preferences->chkChangeEvery()->Value(),
-                              preferences->chkChangeStartUp()->Value(), tick && tick->Enabled())) {
+    if (!changeAhead()) {
         main->lblAction()->setText(kChangesOffText);
         return;
     }
     const bool seconds = secondsUnit();
     // In seconds a tick is a whole interval: the countdown of 1 is the interval.
     main->lblAction()->setText(nextChangeText(
-        seconds ? fw::CLong(preferences->txtChangeEvery()->Text()) : main->Minutes, seconds));
+        seconds ? fw::CLong(frmPreferences()->txtChangeEvery()->Text()) : main->Minutes, seconds));
+}
+
+void settleTickAfterPass() {
+    PreferencesWindow* preferences = frmPreferences();
+    if (fw::Timer* tick = frmSkyloom()->minuteTick()) {
+        tick->setEnabled(tickRunsAfterPass(preferences->chkChangeEvery()->Value(),
+                                           preferences->chkChangeStartUp()->Value(),
+                                           Module1::startUpChangePending));
+    }
+}
+
+void putOffScheduledChange() {
+    MainWindow* main = frmSkyloom();
+    main->Minutes = 1;
+    PreferencesWindow* preferences = frmPreferences();
+    if (preferences->chkChangeStartUp()->Value() && !preferences->chkChangeEvery()->Value()) {
+        Module1::startUpChangePending = true; // the countdown stopped when it asked for it
+        fw::deref(main->minuteTick(), "minuteTick").setEnabled(true);
+    }
+}
+
+void noteArmedInterval() {
+    armed() = intervalNow();
+}
+
+void applySavedInterval() {
+    const ArmedInterval now = intervalNow();
+    const ArmedInterval& before = armed();
+    if (now.every &&
+        (!before.every || now.interval != before.interval || now.seconds != before.seconds)) {
+        armNextChange(true);
+        return;
+    }
+    armed().every = now.every; // ticked again later, the interval starts over
+    if (!changeAhead()) {
+        frmSkyloom()->lblAction()->setText(kChangesOffText);
+    }
 }
 
 } // namespace skyloom::cycle
@@ -91,7 +153,7 @@ void updateTimer1min() {
         fw::Timer& tick = fw::deref(main->minuteTick(), "minuteTick");
         main->Minutes = 1;
         const bool seconds = cycle::secondsUnit();
-        cycle::restart(tick, seconds ? cycle::raisedSecondsPeriod() : 60000);
+        cycle::restart(tick, seconds ? cycle::raisedSecondsPeriod() : fw::minuteMs());
         main->lblAction()->setText(cycle::nextChangeText(main->Minutes, seconds));
         main->Minutes = 1;
     }

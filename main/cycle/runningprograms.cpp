@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,14 +40,47 @@ std::vector<RunningProgram> userPrograms() {
         program.executable = fileName(target);
         QFile cmdline(folder + QStringLiteral("/cmdline"));
         if (cmdline.open(QIODevice::ReadOnly)) {
-            const QByteArray first = cmdline.read(4096).split('\0').value(0);
-            program.firstArgument = fileName(QFile::decodeName(first));
+            // The interpreter, its options and the script lie at the start.
+            QList<QByteArray> arguments = cmdline.read(4096).split('\0');
+            if (!arguments.isEmpty() && arguments.back().isEmpty()) {
+                arguments.removeLast();
+            }
+            for (const QByteArray& argument : arguments) {
+                program.arguments << QFile::decodeName(argument);
+            }
         }
-        if (!program.executable.isEmpty() || !program.firstArgument.isEmpty()) {
+        const QString script = scriptArgument(program.executable, program.arguments);
+        if (!script.isEmpty()) {
+            // A relative script is found from the folder the process runs in.
+            const QString path = QDir(QFileInfo(folder + QStringLiteral("/cwd")).symLinkTarget())
+                                     .absoluteFilePath(script);
+            const QString resolved = fileName(QFileInfo(path).canonicalFilePath());
+            if (resolved != fileName(script)) {
+                program.scriptTarget = resolved;
+            }
+        }
+        if (!program.executable.isEmpty() || !program.arguments.isEmpty()) {
             programs.push_back(std::move(program));
         }
     }
     return programs;
+}
+
+QHash<QString, QString> programLinkTargets(const QStringList& names) {
+    QHash<QString, QString> targets;
+    for (const QString& entry : names) {
+        const QString name = entry.trimmed();
+        if (name.isEmpty() || name.contains(u'/') || targets.contains(name)) {
+            continue;
+        }
+        const QString found = QStandardPaths::findExecutable(name);
+        const QString target =
+            found.isEmpty() ? QString() : fileName(QFileInfo(found).canonicalFilePath());
+        if (!target.isEmpty() && target != name) {
+            targets.insert(name, target);
+        }
+    }
+    return targets;
 }
 
 } // namespace skyloom::cycle

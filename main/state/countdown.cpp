@@ -9,6 +9,7 @@
 #include "platform/messagebox.h"
 #include "platform/strings.h"
 #include "platform/textstream.h"
+#include "platform/timer.h"
 
 #include <limits>
 
@@ -42,7 +43,7 @@ void updateTimerMode() {
         main->lblAction()->setText(QStringLiteral("Timer method changed to seconds"));
     } else {
         tick->setEnabled(false);
-        tick->setPeriod(60000);
+        tick->setPeriod(fw::minuteMs());
         tick->setEnabled(true);
         main->lblAction()->setText(QStringLiteral("Timer method changed to minutes"));
     }

@@ -12,9 +12,13 @@
 #include "platform/controls_text.h"
 #include "platform/controls_values.h"
 #include "platform/exceptions.h"
+#include "platform/filenames.h"
 #include "platform/messagebox.h"
 #include "platform/strings.h"
 #include "platform/textstream.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -114,6 +118,30 @@ struct Reading {
     int green = 0;
 };
 
+// As much of the file as the reader may read, and more than any settings file holds.
+constexpr qint64 kSettingsHeadBytes = 1 << 20;
+
+// Throws when the file holds no settings text: no line of it is applied then.
+void requireSettingsText(const QString& path) {
+    QFile file;
+    if (!fw::openRegularFile(path, file) || !settingsTextReadable(file.read(kSettingsHeadBytes))) {
+        throw fw::IOException(QStringLiteral("no settings text in ") + path);
+    }
+}
+
+// The damaged file stays for inspection beside the new one (an earlier copy is replaced); one
+// that cannot be read as a file (a FIFO) is moved aside as it is. A folder stays in its place.
+void keepDamaged(const fw::FolderItemPtr& file) {
+    const fw::FolderItemPtr kept =
+        fw::deref(file->Parent()).Child(kSettingsName + QStringLiteral(".damaged"));
+    const QFileInfo info(file->path());
+    if (info.isFile()) {
+        file->CopyFileTo(kept);
+    } else if (!info.isDir()) {
+        file->MoveFileTo(kept);
+    }
+}
+
 int sumOfWidths() {
     int sum = 0;
     const int count = std::clamp(Module1::MonitorCount, 0, Module1::kSlots - 1);
@@ -187,6 +215,15 @@ void apply(const Row& row, const QString& value, Reading& reading) {
     }
 }
 
+// Random order, unless one order is chosen already.
+void chooseOrder() {
+    auto* sequential = frmPreferences()->rdoSequential();
+    auto* random = frmPreferences()->rdoRandom();
+    if (!sequential->Value() && !random->Value()) {
+        random->setValue(true);
+    }
+}
+
 void readLine(const Row& row, fw::TextInputStream& in, Reading& reading) {
     if (row.line == kUserAccountLine || row.line == kDisplayErrorLine) {
         try {
@@ -209,11 +246,7 @@ void readLine(const Row& row, fw::TextInputStream& in, Reading& reading) {
     apply(row, value, reading);
 
     if (row.line == kRandomLine) {
-        auto* sequential = frmPreferences()->rdoSequential();
-        auto* random = frmPreferences()->rdoRandom();
-        if (!sequential->Value() && !random->Value()) {
-            random->setValue(true);
-        }
+        chooseOrder();
     } else if (row.line == kTimerModeLine) {
         Module1::updateTimerMode();
     }
@@ -264,6 +297,9 @@ namespace skyloom::Module1 {
 using namespace settingsfile;
 
 bool saveSettings() {
+    // A quit saves more than once on its way out (the quit itself, a change on quit): a
+    // failure already told, with no good save since, is not told again to the person quitting.
+    static bool failureTold = false;
     try {
         const fw::FolderItemPtr file = dataFile(kSettingsName);
         const fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
@@ -272,10 +308,14 @@ bool saveSettings() {
             out->WriteLine(settingsLine(valueOf(row), rowKey(row)));
         }
         out->Close();
+        failureTold = false;
         return true;
     } catch (...) {
-        fw::MsgBox(saveFailureText(
-            QStringLiteral("An error occurred whilst attempting to save your settings")));
+        if (!failureTold || !ui::programQuitting()) {
+            fw::MsgBox(saveFailureText(
+                QStringLiteral("An error occurred whilst attempting to save your settings")));
+        }
+        failureTold = true;
         return false;
     }
 }
@@ -290,6 +330,7 @@ void loadSettings() {
     bool damaged = false;
     try {
         in = fw::TextInputStream::Open(file);
+        requireSettingsText(file->path());
         Reading reading;
         for (const Row& row : table()) {
             readLine(row, *in, reading);
@@ -300,11 +341,16 @@ void loadSettings() {
     if (in) {
         in->Close();
     }
-    // The damaged file stays for inspection (an earlier copy is replaced); the user is told of
-    // the new version only once it is written, and a failed save tells its own failure.
+    // The user is told of the new version only once it is written; a failed save tells its own
+    // failure.
     if (damaged) {
-        file->CopyFileTo(
-            fw::deref(file->Parent()).Child(kSettingsName + QStringLiteral(".damaged")));
+        // A file given up on before its order lines still leaves the pictures an order.
+        try {
+            chooseOrder();
+        } catch (const fw::RuntimeException&) {
+            // The save below writes what the windows hold.
+        }
+        keepDamaged(file);
         if (saveSettings()) {
             fw::MsgBox(
                 QStringLiteral("Settings file was damaged, a new version has been created (LS)"));

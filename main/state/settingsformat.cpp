@@ -3,6 +3,7 @@
 #include "platform/conversions.h"
 #include "platform/strings.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 
 namespace skyloom::settingsfile {
@@ -71,6 +72,24 @@ bool isFalseOrZero(const QString& value) {
 }
 
 } // namespace
+
+bool settingsTextReadable(const QByteArray& head) {
+    qsizetype end = 0;
+    for (int line = 0; line < kLineCount && end < head.size(); ++line) {
+        const qsizetype next = head.indexOf('\n', end);
+        end = next < 0 ? head.size() : next + 1;
+    }
+    const QByteArray text = head.left(end);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F) {
+            return false;
+        }
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    static_cast<void>(QString(utf8.decode(text)));
+    return !utf8.hasError();
+}
 
 CheckSteps checkSteps(Rule rule, const QString& value) {
     switch (rule) {

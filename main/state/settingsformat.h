@@ -66,6 +66,11 @@ QByteArray fileBytes(const QStringList& lines);
 
 // --- Reading ----------------------------------------------------------------------------------
 
+// Whether the start of a settings file (up to kLineCount lines of it) is text a writer of the
+// file can have made: UTF-8, with no control character but tab and the line ends. Anything
+// else (random bytes, a binary file put in its place) is a damaged file, not settings.
+bool settingsTextReadable(const QByteArray& head);
+
 // The two steps of a truth rule: the state the box is first set to (none for the rules that
 // leave it unchanged), then the state the value sets (none: leave it as it is).
 struct CheckSteps {

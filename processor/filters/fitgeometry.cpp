@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace Filters {
 
@@ -146,7 +147,12 @@ QSize tileCounts(int pictureWidth, int pictureHeight, int boxWidth, int boxHeigh
     return {count(pictureWidth, boxWidth), count(pictureHeight, boxHeight)};
 }
 
-std::optional<CoverBand> coverBand(QSize source, QSize size, int atY, int canvasHeight) {
+namespace {
+
+// The rows [first, last) of source shrunk to size that land on a canvas canvasHeight high
+// when drawn at atY; none when nothing lands or size is not a shrink in both directions.
+std::optional<std::pair<int, int>> landingRows(QSize source, QSize size, int atY,
+                                               int canvasHeight) {
     const int width = size.width();
     const int height = size.height();
     // At its own size nothing is scaled (and the scaler would hand back the rows themselves).
@@ -159,6 +165,18 @@ std::optional<CoverBand> coverBand(QSize source, QSize size, int atY, int canvas
     if (last <= first) {
         return std::nullopt;
     }
+    return std::pair{first, last};
+}
+
+} // namespace
+
+std::optional<CoverBand> coverBand(QSize source, QSize size, int atY, int canvasHeight) {
+    const auto landing = landingRows(source, size, atY, canvasHeight);
+    if (!landing) {
+        return std::nullopt;
+    }
+    const auto [first, last] = *landing;
+    const int height = size.height();
     const int units = std::gcd(source.height(), height);
     const int q = height / units;
     const int p = source.height() / units;
@@ -168,6 +186,25 @@ std::optional<CoverBand> coverBand(QSize source, QSize size, int atY, int canvas
         return std::nullopt;
     }
     return CoverBand{fromUnit * p, (toUnit - fromUnit) * p, fromUnit * q, (toUnit - fromUnit) * q};
+}
+
+std::optional<SourceRows> coverRows(QSize source, QSize size, int atY, int canvasHeight) {
+    const auto landing = landingRows(source, size, atY, canvasHeight);
+    if (!landing) {
+        return std::nullopt;
+    }
+    // Shrunk row y averages the source rows from y * s / h to (y + 1) * s / h; the scaler's
+    // fixed-point steps reach a row or two past either end.
+    constexpr int kReach = 3;
+    const qint64 rows = source.height();
+    const qint64 height = size.height();
+    const int from = int(std::max<qint64>(0, landing->first * rows / height - kReach));
+    const int to =
+        int(std::min<qint64>(rows, (landing->second * rows + height - 1) / height + kReach));
+    if (from == 0 && to == rows) {
+        return std::nullopt;
+    }
+    return SourceRows{from, to};
 }
 
 } // namespace Filters

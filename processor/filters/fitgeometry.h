@@ -46,6 +46,16 @@ struct CoverBand {
 };
 std::optional<CoverBand> coverBand(QSize source, QSize size, int atY, int canvasHeight);
 
+// The source rows [first, last) that a smooth shrink of the whole of source to size reads for
+// the shrunk rows that land on the canvas, with the rows its filter reaches past them: rows
+// outside may hold anything without changing what lands. For a ratio with no small whole
+// units, where coverBand finds no band. None under coverBand's other conditions.
+struct SourceRows {
+    int first = 0;
+    int last = 0;
+};
+std::optional<SourceRows> coverRows(QSize source, QSize size, int atY, int canvasHeight);
+
 // The top-left corner that centres an extent of size within length: trunc(length / 2 - size / 2).
 int centredOffset(double length, double size);
 

@@ -4,12 +4,16 @@
 Configures the source tree into a scratch folder with CMake's file API, then:
   - every #include "..." of a target's own files names a header of that target or of a target it
     links, directly or through another target;
-  - the targets named with --no-windows reach no target named with --windows.
+  - the targets named with --no-windows, and every target whose own files all lie under a folder
+    named with --no-windows-under, reach no target named with --windows, but for the targets
+    named with --window-exceptions; an exception that is no target, or that reaches no window,
+    is a breach too, so the list says what is there.
 A header belongs to the target that lists it, or else to the target of the .cpp beside it, or
 else to the targets of its folder. Prints each breach and exits 1 when there is one.
 
     include_layers.py --source DIR --scratch DIR [--cmake PATH] [--generator NAME]
                       [--roots main,processor,...] [--windows T,...] [--no-windows T,...]
+                      [--no-windows-under FOLDER,...] [--window-exceptions T,...]
 """
 
 import argparse
@@ -80,6 +84,8 @@ def main():
     parser.add_argument("--roots", default="main,processor,platform,plugins")
     parser.add_argument("--windows", default="")
     parser.add_argument("--no-windows", default="")
+    parser.add_argument("--no-windows-under", default="")
+    parser.add_argument("--window-exceptions", default="")
     args = parser.parse_args()
     args.source = os.path.abspath(args.source)
     roots = tuple(r.strip("/") + "/" for r in args.roots.split(",") if r)
@@ -132,12 +138,24 @@ def main():
                         t["name"], path, header))
 
     windows = {by_name[w] for w in args.windows.split(",") if w in by_name}
-    for pure in filter(None, args.no_windows.split(",")):
+    exceptions = set(filter(None, args.window_exceptions.split(",")))
+    pures = set(filter(None, args.no_windows.split(",")))
+    folders = tuple(f.strip("/") + "/" for f in args.no_windows_under.split(",") if f)
+    for i, t in targets.items():
+        files = own_files(t)
+        if folders and files and all(f.startswith(folders) for f in files):
+            pures.add(t["name"])
+    for pure in sorted(pures - exceptions):
         if pure not in by_name:
             breaches.append("%s: no such target" % pure)
             continue
         for w in sorted(closure[by_name[pure]] & windows, key=lambda x: name[x]):
             breaches.append("%s: links %s, a window layer" % (pure, name[w]))
+    for allowed_windows in sorted(exceptions):
+        if allowed_windows not in by_name:
+            breaches.append("%s: a window exception that is no target" % allowed_windows)
+        elif not closure[by_name[allowed_windows]] & windows:
+            breaches.append("%s: a window exception that reaches no window" % allowed_windows)
 
     for line in sorted(set(breaches)):
         print(line)

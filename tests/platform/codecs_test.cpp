@@ -143,6 +143,38 @@ TEST_F(Codecs, TruncatedJpegOpensOnlyWhenDamageIsAllowed) {
     EXPECT_NE(fw::openPicture(file("cut.jpg"), lenient), nullptr);
 }
 
+// A JPEG file is read a piece at a time, by the structure check and by each codec: pieces
+// that end inside a marker or inside the entropy data change nothing.
+TEST_F(Codecs, AJpegFileLargerThanItsReadPiecesDecodesAsItsBytesDo) {
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(1400, 1000), file("large.jpg"), 95));
+    const QByteArray data = readAll(file("large.jpg"));
+    ASSERT_GT(data.size(), 3 * 256 * 1024);
+    fw::PictureOpenOptions scaled;
+    scaled.targetSize = QSize(500, 300);
+    fw::PictureOpenOptions band = scaled;
+    band.firstRow = 100;
+    band.lastRow = 220;
+    for (const fw::PictureOpenOptions& options : {fw::PictureOpenOptions{}, scaled, band}) {
+        const fw::PicturePtr fromFile = fw::openPicture(file("large.jpg"), options);
+        ASSERT_NE(fromFile, nullptr);
+        const fw::PicturePtr fromBytes =
+            options.targetSize.isValid() ? nullptr : fw::pictureFromBytes(data);
+        if (fromBytes) {
+            EXPECT_EQ(fromFile->image(), fromBytes->image());
+        }
+        EXPECT_EQ(fromFile->image().size(),
+                  fw::jpegScaledDecodeSize(QSize(1400, 1000), options.targetSize));
+    }
+    for (const qsizetype cut :
+         {qsizetype(256 * 1024 - 1), qsizetype(256 * 1024), qsizetype(256 * 1024 + 1),
+          qsizetype(512 * 1024 + 3), data.size() - 2, data.size() - 1}) {
+        writeAll(file("cut.jpg"), data.left(cut));
+        EXPECT_FALSE(fw::jpegIsComplete(data.left(cut))) << cut;
+        EXPECT_EQ(fw::OpenAsPicture(file("cut.jpg")), nullptr) << cut;
+        EXPECT_NE(fw::OpenAsJPEG(file("cut.jpg"), true), nullptr) << cut;
+    }
+}
+
 TEST_F(Codecs, CorruptJpegDataCountsAsDamage) {
     ASSERT_TRUE(fw::saveJPEG(*noisyPicture(200, 150), file("whole.jpg"), 85));
     QByteArray data = readAll(file("whole.jpg"));

@@ -94,6 +94,30 @@ TEST_F(ControlsTest, TextFieldTextFromCodeRunsTextChangeOnce) {
     EXPECT_EQ(txt->CueText(), QStringLiteral("keywords,seperated,by,commas"));
 }
 
+// A read-only field takes no typing and does not look like one that does: it lies on the
+// window's colour, and turns white again once it takes typing.
+TEST_F(ControlsTest, AReadOnlyTextFieldTakesNoTypingAndLiesOnTheWindowColour) {
+    auto* txt = make<fw::TextField>("txtExportTo", {10, 10, 160, 22});
+    w.Show();
+    const auto inside = [&] {
+        return txt->widget()->grab().toImage().pixelColor(80, 11);
+    };
+    const QColor writable = inside();
+    const QColor window = w.palette().color(QPalette::Window);
+    ASSERT_NE(writable, window) << "the style draws text fields on the window colour";
+
+    txt->setText(QStringLiteral("/out/"));
+    txt->setReadOnly(true);
+    txt->widget()->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(txt->widget(), &press);
+    EXPECT_EQ(txt->Text(), QStringLiteral("/out/"));
+    EXPECT_EQ(inside(), window);
+
+    txt->setReadOnly(false);
+    EXPECT_EQ(inside(), writable);
+}
+
 // The limit holds typing only: text from code is kept whole, and typing may shorten it.
 TEST_F(ControlsTest, TextFieldLimitsTypingButNotTextFromCode) {
     auto* txt = make<fw::TextField>("txtWidth");

@@ -42,18 +42,10 @@ TEST(Conversions, ValReadsTheLeadingNumber) {
     EXPECT_DOUBLE_EQ(fw::Val("0.1"), 0.1); // exact nearest double, not an accumulated sum
 }
 
-TEST(Conversions, ValIgnoresTheLocaleAndCDblTakesIt) {
+TEST(Conversions, ValIgnoresTheLocale) {
     const LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_DOUBLE_EQ(fw::Val("2,5"), 2);
     EXPECT_DOUBLE_EQ(fw::Val("2.5"), 2.5);
-    EXPECT_DOUBLE_EQ(fw::CDbl("2,5"), 2.5);
-    EXPECT_DOUBLE_EQ(fw::CDbl("2.5"), 2.5);
-    EXPECT_DOUBLE_EQ(fw::CDbl(fw::Format(-1234.75, "-#.##")), -1234.75);
-    EXPECT_DOUBLE_EQ(fw::CDbl(fw::CStr(0.125)), 0.125);
-    {
-        const LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
-        EXPECT_DOUBLE_EQ(fw::CDbl("2,5"), 2);
-    }
 }
 
 TEST(Conversions, CLongTruncates) {

@@ -34,49 +34,9 @@ QString readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-TEST(DesktopBackends, ChosenFromTheSession) {
-    struct Case {
-        const char* what;
-        fw::SessionEnvironment env;
-        DesktopBackend expected;
-    };
-    const QString x = QStringLiteral(":0");
-    const QString wl = QStringLiteral("wayland-1");
-    const QString sock = QStringLiteral("/run/user/1000/sway-ipc.sock");
-    const std::vector<Case> cases{
-        {"Plasma on X", {"KDE", "plasma", x, {}, true, false, {}, false}, DesktopBackend::Plasma},
-        {"Plasma on Wayland",
-         {"KDE", "plasmawayland", {}, wl, false, false, {}, false},
-         DesktopBackend::Plasma},
-        {"Plasma by session name",
-         {{}, "plasma", x, {}, false, false, {}, false},
-         DesktopBackend::Plasma},
-        {"Plasma without display", {"KDE", {}, {}, {}, true, true, {}, true}, DesktopBackend::None},
-        {"MATE", {"MATE", "mate", x, {}, true, false, {}, false}, DesktopBackend::Mate},
-        {"MATE without gsettings",
-         {"MATE", "mate", x, {}, false, false, {}, false},
-         DesktopBackend::X11},
-        {"Cinnamon",
-         {"X-Cinnamon", "cinnamon", x, {}, true, false, {}, false},
-         DesktopBackend::Cinnamon},
-        {"sway by its socket", {{}, {}, {}, wl, false, false, sock, true}, DesktopBackend::Sway},
-        {"sway by name, with XWayland",
-         {"sway", {}, x, wl, true, true, {}, true},
-         DesktopBackend::Sway},
-        {"sway without swaymsg",
-         {"sway", {}, x, wl, true, true, sock, false},
-         DesktopBackend::None},
-        {"another Wayland compositor",
-         {"Hyprland", {}, x, wl, true, true, {}, true},
-         DesktopBackend::None},
-        {"GNOME keeps its backend",
-         {"GNOME", {}, {}, wl, true, false, {}, true},
-         DesktopBackend::Gnome},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(fw::chooseDesktopBackend(c.env), c.expected) << c.what;
-    }
-    fw::DesktopPictureService none({"Hyprland", {}, x, wl, true, true, {}, true});
+TEST(DesktopBackends, ASessionNoBackendServesFailsTheRequest) {
+    fw::DesktopPictureService none(
+        {"Hyprland", {}, QStringLiteral(":0"), QStringLiteral("wayland-1"), true, true, {}, true});
     const fw::DesktopPictureResult r = none.setPicture(1, QStringLiteral("/tmp/a.jpg"));
     EXPECT_FALSE(r.done);
     EXPECT_FALSE(r.error.isEmpty());

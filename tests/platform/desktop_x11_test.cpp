@@ -1,5 +1,6 @@
 // The root-window backend end to end, on two Xinerama monitors side by side.
 #include "platform/desktoppicture.h"
+#include "tests/support/colours.h"
 #include "tests/support/xserver.h"
 
 #include <QImage>
@@ -84,8 +85,7 @@ QImage rootScreen(const QString& display) {
 }
 
 bool near(QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
-           std::abs(a.blue() - b.blue()) < 40;
+    return testsupport::nearColour(a, b, 39);
 }
 
 int gErrors = 0;

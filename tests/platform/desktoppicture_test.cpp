@@ -1,5 +1,6 @@
 #include "platform/desktop_backends.h"
 #include "platform/desktoppicture.h"
+#include "tests/support/colours.h"
 
 #include <QDir>
 #include <QImage>
@@ -20,7 +21,36 @@ TEST(DesktopPicture, BackendFitsTheSession) {
     };
     const QString x = QStringLiteral(":0");
     const QString wl = QStringLiteral("wayland-0");
+    const QString sock = QStringLiteral("/run/user/1000/sway-ipc.sock");
     const std::vector<Case> cases{
+        {"Plasma on X", {"KDE", "plasma", x, {}, true, false, {}, false}, DesktopBackend::Plasma},
+        {"Plasma on Wayland",
+         {"KDE", "plasmawayland", {}, wl, false, false, {}, false},
+         DesktopBackend::Plasma},
+        {"Plasma by session name",
+         {{}, "plasma", x, {}, false, false, {}, false},
+         DesktopBackend::Plasma},
+        {"Plasma without display", {"KDE", {}, {}, {}, true, true, {}, true}, DesktopBackend::None},
+        {"MATE", {"MATE", "mate", x, {}, true, false, {}, false}, DesktopBackend::Mate},
+        {"MATE without gsettings",
+         {"MATE", "mate", x, {}, false, false, {}, false},
+         DesktopBackend::X11},
+        {"Cinnamon",
+         {"X-Cinnamon", "cinnamon", x, {}, true, false, {}, false},
+         DesktopBackend::Cinnamon},
+        {"sway by its socket", {{}, {}, {}, wl, false, false, sock, true}, DesktopBackend::Sway},
+        {"sway by name, with XWayland",
+         {"sway", {}, x, wl, true, true, {}, true},
+         DesktopBackend::Sway},
+        {"sway without swaymsg",
+         {"sway", {}, x, wl, true, true, sock, false},
+         DesktopBackend::None},
+        {"another Wayland compositor",
+         {"Hyprland", {}, x, wl, true, true, {}, true},
+         DesktopBackend::None},
+        {"GNOME keeps its backend",
+         {"GNOME", {}, {}, wl, true, false, {}, true},
+         DesktopBackend::Gnome},
         {"GNOME on X", {"GNOME", "gnome", x, {}, true, false, {}, false}, DesktopBackend::Gnome},
         {"Ubuntu's GNOME",
          {"ubuntu:GNOME", "ubuntu", x, {}, true, false, {}, false},
@@ -205,8 +235,7 @@ QString writePicture(const QTemporaryDir& dir, const char* name, QColor colour, 
 }
 
 bool near(QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
-           std::abs(a.blue() - b.blue()) < 40;
+    return testsupport::nearColour(a, b, 39);
 }
 
 const std::vector<ScreenInfo> kTwoMonitors{

@@ -119,8 +119,6 @@ TEST_F(Folder, FileFacts) {
     const auto f = file("pic.jpg", "12345");
     EXPECT_TRUE(f->Exists());
     EXPECT_FALSE(f->Directory());
-    EXPECT_TRUE(f->IsReadable());
-    EXPECT_TRUE(f->IsWriteable());
     EXPECT_EQ(f->Length(), 5);
     EXPECT_TRUE(f->ModificationDate().isValid());
     EXPECT_TRUE(f->CreationDate().isValid());
@@ -128,7 +126,6 @@ TEST_F(Folder, FileFacts) {
     EXPECT_EQ(root_->Length(), 0);
     const auto missing = root_->Child("missing");
     EXPECT_FALSE(missing->Exists());
-    EXPECT_FALSE(missing->IsReadable());
     EXPECT_EQ(missing->Length(), 0);
     EXPECT_FALSE(missing->ModificationDate().isValid());
 

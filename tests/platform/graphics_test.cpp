@@ -287,16 +287,6 @@ TEST(Graphics, WrappedStringStartsAtTheBaseline) {
     EXPECT_GT(all.bottom, first.bottom + 50); // three lines
 }
 
-TEST(Graphics, LinesIncludeBothEnds) {
-    fw::Picture pic(10, 10);
-    pic.graphics().ForeColor = kRed;
-    pic.graphics().DrawLine(7, 2, 2, 2);
-    pic.graphics().DrawLine(4, 4, 4, 8);
-    expectPixels(pic, [](int x, int y) {
-        return (y == 2 && x >= 2 && x <= 7) || (x == 4 && y >= 4 && y <= 8);
-    });
-}
-
 TEST(Graphics, EmptyPictureIgnoresDrawing) {
     fw::Picture pic(0, 0);
     auto& g = pic.graphics();

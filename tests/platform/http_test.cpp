@@ -1,4 +1,5 @@
 #include "platform/http.h"
+#include "platform/httpanswer.h"
 #include "platform/thread.h"
 #include "platform/timer.h"
 #include "platform/webservice.h"
@@ -209,6 +210,74 @@ TEST(Http, AnAnswerOverItsLimitFails) {
     const fw::HttpResult exact = fw::httpGetPage(server.url("/exact"), 80, limit);
     EXPECT_TRUE(exact.ok) << exact.error.toStdString();
     EXPECT_EQ(exact.text.size(), limit);
+}
+
+// A header is limited as a body is: one total of header bytes per answer, the same for every
+// request. An endless line, endlessly many lines or one header past the total fail at once, as
+// an answer over its limit does; a normal answer with many headers arrives.
+TEST(Http, AHeaderOverItsLimitFails) {
+    HttpServer server;
+    const QByteArray status = "HTTP/1.1 200 OK\r\n";
+    server.stream("/one-line", status + "X-Endless: ", QByteArray(16 * 1024, 'h'), -1, 0);
+    server.stream("/many-lines", status, "X-More: 0123456789abcdef\r\n", -1, 0);
+    server.stream("/status-line", "HTTP/1.1 200 ", QByteArray(16 * 1024, 's'), -1, 0);
+    const QByteArray big = "X-Big: " + QByteArray(fw::kMaxHeaderBytes, 'b') + "\r\n";
+    server.answer("/over", HttpServer::response(200, "body", big));
+    QByteArray many;
+    for (int i = 0; i < 200; ++i) {
+        many += "X-Header-" + QByteArray::number(i) + ": value\r\n";
+    }
+    server.answer("/normal", HttpServer::response(200, "body", many));
+    const QString tooLarge =
+        QStringLiteral("the answer's header is larger than %1 bytes").arg(fw::kMaxHeaderBytes);
+    for (const char* path : {"/one-line", "/many-lines", "/status-line", "/over"}) {
+        SCOPED_TRACE(path);
+        QTemporaryDir dir;
+        const fw::HttpResult file =
+            fw::httpGetFile(server.url(path), dir.filePath(QStringLiteral("pic.jpg")), 80, kLimit);
+        EXPECT_FALSE(file.ok);
+        EXPECT_EQ(file.error, tooLarge);
+        EXPECT_TRUE(entries(dir.path()).isEmpty()) << entries(dir.path()).join(' ').toStdString();
+        const fw::HttpResult page = fw::httpGetPage(server.url(path), 80, kLimit);
+        EXPECT_FALSE(page.ok);
+        EXPECT_EQ(page.error, tooLarge);
+        EXPECT_TRUE(page.text.isEmpty());
+    }
+    for (const QByteArray path : {"/one-line", "/many-lines", "/status-line"}) {
+        EXPECT_EQ(server.streamsDropped(path), 2) << path.constData();
+        EXPECT_LT(server.streamedBytes(path), 2 * 8 * 1024 * 1024) << path.constData();
+    }
+    const fw::HttpResult normal = fw::httpGetPage(server.url("/normal"), 80, kLimit);
+    EXPECT_TRUE(normal.ok) << normal.error.toStdString();
+    EXPECT_EQ(normal.text, QStringLiteral("body"));
+}
+
+// What the answer's framing says goes: a chunked body is put together, an interim answer passed
+// over, a body that runs to the close taken whole, and a redirect's own body left out.
+TEST(Http, AnswersAreReadByTheirFraming) {
+    HttpServer server;
+    server.answer("/chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                              "5\r\nhello\r\n7;ext=1\r\n, world\r\n0\r\nX-Trailer: t\r\n\r\n");
+    server.answer("/interim", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n"
+                              "Content-Length: 2\r\n\r\nok");
+    server.answer("/to-close", "HTTP/1.0 200 OK\r\n\r\nuntil the close");
+    server.answer("/hop", HttpServer::response(302, "redirect page", "Location: /to-close\r\n"));
+    server.answer("/bad-chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                "zz\r\nhello\r\n0\r\n\r\n");
+    server.answer("/not-http", "SSH-2.0-OpenSSH\r\n\r\n");
+    const struct {
+        const char* path;
+        const char* text; // nullptr: a failure
+    } cases[] = {
+        {"/chunked", "hello, world"}, {"/interim", "ok"},      {"/to-close", "until the close"},
+        {"/hop", "until the close"},  {"/bad-chunk", nullptr}, {"/not-http", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const fw::HttpResult page = fw::httpGetPage(server.url(c.path), 80, kLimit);
+        EXPECT_EQ(page.ok, c.text != nullptr) << page.error.toStdString();
+        EXPECT_EQ(page.text, c.text ? QString::fromLatin1(c.text) : QString());
+    }
 }
 
 // The time-out counts silence, not the whole transfer.

@@ -48,8 +48,6 @@ TEST(Keyboard, NoKeyIsDownWithoutDisplay) {
     testsupport::ScopedEnv noDisplay("DISPLAY", std::nullopt);
     EXPECT_FALSE(kb::AsyncControlKey());
     EXPECT_FALSE(kb::AsyncOptionKey());
-    EXPECT_FALSE(kb::AsyncShiftKey());
-    EXPECT_FALSE(kb::AsyncCommandKey());
     EXPECT_FALSE(kb::AsyncKeyDown(13));
     testsupport::ScopedEnv unreachable("DISPLAY", ":nonexistent");
     EXPECT_FALSE(kb::AsyncControlKey());
@@ -81,9 +79,7 @@ TEST(Keyboard, KeysHeldOnTheXServer) {
     EXPECT_TRUE(kb::AsyncControlKey());
     EXPECT_TRUE(kb::AsyncOptionKey());
     EXPECT_TRUE(kb::AsyncKeyDown(13));
-    EXPECT_FALSE(kb::AsyncKeyDown(8)); // C is not held
-    EXPECT_FALSE(kb::AsyncShiftKey());
-    EXPECT_FALSE(kb::AsyncCommandKey());
+    EXPECT_FALSE(kb::AsyncKeyDown(8));   // C is not held
     EXPECT_TRUE(kb::keysymDown({XK_W})); // either case names the key
 
     ASSERT_TRUE(xdotool(x->display(), {QStringLiteral("keyup"), QStringLiteral("ctrl"),
@@ -94,13 +90,11 @@ TEST(Keyboard, KeysHeldOnTheXServer) {
 
     ASSERT_TRUE(xdotool(x->display(), {QStringLiteral("keydown"), QStringLiteral("shift"),
                                        QStringLiteral("super"), QStringLiteral("c")}));
-    EXPECT_TRUE(kb::AsyncShiftKey());
-    EXPECT_TRUE(kb::AsyncCommandKey());
     EXPECT_TRUE(kb::AsyncKeyDown(8));
     EXPECT_FALSE(kb::AsyncControlKey());
     ASSERT_TRUE(xdotool(x->display(), {QStringLiteral("keyup"), QStringLiteral("shift"),
                                        QStringLiteral("super"), QStringLiteral("c")}));
-    EXPECT_FALSE(kb::AsyncShiftKey());
+    EXPECT_FALSE(kb::AsyncKeyDown(8));
 }
 
 // The hot-key poll asks twice a second for the program's life: it keeps one connection, and
@@ -116,7 +110,7 @@ TEST(Keyboard, OneConnectionServesEveryPoll) {
     EXPECT_FALSE(kb::AsyncControlKey());
     Display* connection = fw::lastingX11Display();
     ASSERT_NE(connection, nullptr);
-    EXPECT_FALSE(kb::AsyncShiftKey());
+    EXPECT_FALSE(kb::AsyncOptionKey());
     EXPECT_EQ(fw::lastingX11Display(), connection);
 
     // The next server is started first, so it has a display name of its own.

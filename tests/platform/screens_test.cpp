@@ -62,7 +62,6 @@ TEST(Screens, WithoutDisplayQtScreensServe) {
     const auto list = fw::screens();
     ASSERT_GE(list.size(), 1u);
     EXPECT_FALSE(list[0].geometry.isEmpty());
-    EXPECT_EQ(fw::ScreenCount(), static_cast<int>(list.size()));
     ASSERT_NE(fw::Screen(0), nullptr);
     EXPECT_EQ(fw::Screen(0)->Width(), list[0].Width());
     EXPECT_EQ(fw::Screen(static_cast<int>(list.size())), nullptr);
@@ -84,7 +83,6 @@ TEST(Screens, XineramaHeadsSideBySide) {
     EXPECT_EQ(list[1].geometry, QRect(1920, 0, 1280, 1024));
     EXPECT_EQ(list[1].Left(), 1920);
     EXPECT_EQ(list[0].Depth(), 24);
-    EXPECT_EQ(fw::ScreenCount(), 2);
     // An explicit name wins over $DISPLAY.
     testsupport::ScopedEnv other("DISPLAY", ":nonexistent");
     EXPECT_EQ(fw::screens(x->display()).size(), 2u);

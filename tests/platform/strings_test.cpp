@@ -133,24 +133,11 @@ TEST(Strings, ReplaceIgnoresCase) {
     EXPECT_EQ(fw::ReplaceAll("abc", "z", "x"), "abc");
 }
 
-TEST(Strings, TrimAndCase) {
+TEST(Strings, Trim) {
     EXPECT_EQ(fw::Trim(" \t a b \n"), "a b");
-    EXPECT_EQ(fw::LTrim("  a b  "), "a b  ");
-    EXPECT_EQ(fw::RTrim("  a b  "), "  a b");
-    EXPECT_EQ(fw::LTrim("   "), "");
-    EXPECT_EQ(fw::RTrim(""), "");
-    EXPECT_EQ(fw::Uppercase("aBc é"), "ABC É");
-    EXPECT_EQ(fw::Lowercase("aBc É"), "abc é");
-    EXPECT_EQ(fw::Titlecase("the qUICK brown-fox 2nd"), "The Quick Brown-Fox 2nd");
-    EXPECT_EQ(fw::Titlecase(""), "");
 }
 
 TEST(Strings, Comparisons) {
-    EXPECT_EQ(fw::StrComp("abc", "ABC", 0), 1); // 'a' > 'A' by code
-    EXPECT_EQ(fw::StrComp("abc", "ABC", 1), 0);
-    EXPECT_EQ(fw::StrComp("abc", "abd", 1), -1);
-    EXPECT_EQ(fw::StrComp("b", "A", 1), 1);
-    EXPECT_EQ(fw::StrComp("", "", 0), 0);
     EXPECT_TRUE(fw::textEquals("Monitor Multi", "monitor multi"));
     EXPECT_FALSE(fw::textEquals("a", "a "));
     EXPECT_TRUE(fw::textLess("apple", "Banana"));
@@ -160,23 +147,6 @@ TEST(Strings, Comparisons) {
     QStringList names = {"delta", "Charlie", "alpha", "Bravo"};
     std::sort(names.begin(), names.end(), fw::TextLess());
     EXPECT_EQ(names, QStringList({"alpha", "Bravo", "Charlie", "delta"}));
-}
-
-TEST(Strings, AscChr) {
-    EXPECT_EQ(fw::Asc("A"), 65);
-    EXPECT_EQ(fw::Asc("Abc"), 65);
-    EXPECT_EQ(fw::Asc(""), 0);
-    EXPECT_EQ(fw::Asc("é"), 0xE9);
-    EXPECT_EQ(fw::Asc(QString::fromUtf8("😀")), 0x1F600);
-    EXPECT_EQ(fw::Chr(65), "A");
-    EXPECT_EQ(fw::Chr(0x1F600), QString::fromUtf8("😀"));
-    EXPECT_EQ(fw::Chr(13), "\r");
-    EXPECT_EQ(fw::Chr(-1), "");
-    EXPECT_EQ(fw::Chr(0xD800), "");
-    EXPECT_EQ(fw::Chr(0x110000), "");
-    for (int code : {9, 32, 126, 255, 0x20AC}) {
-        EXPECT_EQ(fw::Asc(fw::Chr(code)), code);
-    }
 }
 
 } // namespace

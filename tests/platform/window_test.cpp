@@ -2,6 +2,7 @@
 #include "platform/controls_buttons.h"
 #include "platform/controls_containers.h"
 #include "platform/controls_text.h"
+#include "platform/dialogowner.h"
 #include "platform/dialogs.h"
 #include "platform/placement.h"
 #include "platform/window.h"
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -518,6 +520,47 @@ TEST(WindowFrame, FixedWindowsWithoutMinimiseAreDialogs) {
     floating.setMinimizeButton(false);
     floating.setFloating(true);
     EXPECT_EQ(floating.windowType(), Qt::Tool);
+}
+
+// No window is active on the offscreen platform, so the owner is the one brought to the front
+// last that is still on screen; a dialog belongs to it from its showing on.
+TEST(WindowFrame, ADialogBelongsToTheWindowThatCameToTheFrontLast) {
+    EXPECT_EQ(fw::dialogOwner(), nullptr);
+    fw::Window main(300, 200);
+    fw::Window other(300, 200);
+    main.Show();
+    other.Show();
+    EXPECT_EQ(fw::dialogOwner(), &other);
+    fw::noteFrontWindow(&main); // activated
+    EXPECT_EQ(fw::dialogOwner(), &main);
+
+    fw::Window box(100, 100); // a guide box takes no focus and owns nothing
+    box.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    box.Show();
+    EXPECT_EQ(fw::dialogOwner(), &main);
+
+    fw::Window dialog(200, 100);
+    dialog.setMinimizeButton(false);
+    dialog.Show();
+    EXPECT_EQ(dialog.windowHandle()->transientParent(), main.windowHandle());
+    EXPECT_EQ(fw::dialogOwner(), &dialog); // a box it opens belongs to it
+    EXPECT_EQ(fw::dialogOwner(&dialog), &main);
+    // One that belongs to the dialog never becomes its owner.
+    fw::Window inner(100, 80);
+    inner.setMinimizeButton(false);
+    inner.Show();
+    EXPECT_EQ(inner.windowHandle()->transientParent(), dialog.windowHandle());
+    dialog.Hide();
+    fw::noteFrontWindow(&inner);
+    dialog.Show();
+    EXPECT_EQ(dialog.windowHandle()->transientParent(), main.windowHandle());
+
+    inner.Hide();
+    dialog.Hide();
+    main.Hide();
+    EXPECT_EQ(fw::dialogOwner(), &other); // hidden windows own nothing
+    other.Hide();
+    EXPECT_EQ(fw::dialogOwner(), nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/folderitem.h"
 #include "platform/graphics.h"
 #include "processor/module1.h"
+#include "tests/support/colours.h"
 #include "tests/support/pictures.h"
 
 #include <QDir>
@@ -19,9 +20,7 @@ using testsupport::filledPicture;
 
 // Colours equal but for what JPEG and scaling leave at flat areas.
 inline bool near(const QColor& a, const QColor& b, int tolerance = 10) {
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
+    return testsupport::nearColour(a, b, tolerance);
 }
 
 // The data folder <temp>/Skyloom/ with its "process" and "effects" folders, as the module's

@@ -3,6 +3,7 @@
 #include "processor/composition.h"
 #include "processor/fitting.h"
 #include "tests/processor/composition_fixture.h"
+#include "tests/support/colours.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -124,7 +125,8 @@ TEST(DecodeScale, DecodedPictureCoversWhatIsDrawn) {
     }
 }
 
-// A covering spread reads the band coverBand gives; every other profile reads every row.
+// A covering spread reads the band coverBand gives, or the rows the whole shrink reads for the
+// desktop; every other profile reads every row.
 TEST(DecodeScale, RowsTable) {
     ProfileFit fill;
     fill.resizeAspectFill = true;
@@ -166,6 +168,12 @@ TEST(DecodeScale, RowsTable) {
          {2880, 540},
          {3000, 2000},
          {700, 1300}},
+        {"no small whole units: the rows the shrink reads",
+         fill,
+         FitLayout::SpanSideBySide,
+         three,
+         {6000, 4001},
+         {1434, 2566}}, // rows 1380 to 2460 of 3841 land: 1437.5 to 2562.5, three rows more
         {"the band is the whole height",
          fill,
          FitLayout::SpanSideBySide,
@@ -305,17 +313,8 @@ TEST_F(OpenMonitorPicture, ScaledDecodeKeepsTheHeaderSizeAndTheResult) {
         M::ImageScale(1920, 1080, 1);
         const QImage full = M::imageStore[1]->image();
         ASSERT_EQ(scaled.size(), full.size());
-        int worst = 0;
-        for (int y = 0; y < full.height(); y += 7) {
-            for (int x = 0; x < full.width(); x += 7) {
-                const QRgb a = scaled.pixel(x, y);
-                const QRgb b = full.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
-                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-            }
-        }
         // Square edges blur a little differently; flat areas agree.
-        EXPECT_LE(worst, 100) << highQuality;
+        EXPECT_LE(testsupport::worstChannelDifference(scaled, full, 7), 100) << highQuality;
         long long total = 0;
         for (int y = 0; y < full.height(); ++y) {
             for (int x = 0; x < full.width(); ++x) {
@@ -450,18 +449,29 @@ TEST_F(OpenMonitorPicture, ACoveringSpreadIsDecodedInItsBandWithTheSamePieces) {
         }
         return out;
     };
-    for (const char* position : {"Centred", "Top-Left", "Bottom-Right"}) {
-        profile(QString::fromLatin1(position), false);
-        const fw::PicturePtr band = M::openMonitorPicture(1, path, QSize(2000, 1500));
-        ASSERT_TRUE(band) << position;
-        // Only a quarter of the rows lands on the desktop: the rest are not made.
-        const int rows[] = {0, 749, 1499};
-        const int made = int(std::count_if(std::begin(rows), std::end(rows), [&](int y) {
-            return qAlpha(band->image().pixel(1000, y)) == 255;
-        }));
-        EXPECT_EQ(made, 1) << position;
-        EXPECT_EQ(pieces(band), pieces(fw::OpenAsPicture(path))) << position;
-    }
+    // Only a quarter of the rows lands on the desktop: the rest are not made, and the pieces
+    // are those of a whole decode.
+    const auto expectBands = [&](const QString& file, QSize header) {
+        for (const char* position : {"Centred", "Top-Left", "Bottom-Right"}) {
+            profile(QString::fromLatin1(position), false);
+            const fw::PicturePtr band = M::openMonitorPicture(1, file, header);
+            ASSERT_TRUE(band) << position;
+            const int rows[] = {0, header.height() / 2, header.height() - 1};
+            const int made = int(std::count_if(std::begin(rows), std::end(rows), [&](int y) {
+                return qAlpha(band->image().pixel(1000, y)) == 255;
+            }));
+            EXPECT_EQ(made, 1) << position;
+            EXPECT_EQ(pieces(band), pieces(fw::OpenAsPicture(file))) << position;
+        }
+    };
+    expectBands(path, QSize(2000, 1500));
+    // 1501 rows shrink to 1441, a ratio without small whole units: the whole picture is shrunk,
+    // from the rows it reads for the desktop.
+    const QString odd = dataPath(QStringLiteral("odd.jpg"));
+    ASSERT_TRUE(image.scaled(2000, 1501).save(odd, "JPEG", 90));
+    M::Papers[1] = odd;
+    expectBands(odd, QSize(2000, 1501));
+    M::Papers[1] = path;
 
     // A PNG or TIFF is made whole whatever the codec was asked: its pieces are the same, and
     // nothing opens it again.

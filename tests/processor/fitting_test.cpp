@@ -6,6 +6,7 @@
 #include "processor/composition.h"
 #include "processor/filters/fitgeometry.h"
 #include "processor/module1.h"
+#include "tests/support/colours.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,7 @@ const QColor kBlue(0, 0, 255);
 
 // Colour distance small enough for scaled edges not to matter away from them.
 bool near(const QColor& a, const QColor& b) {
-    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
-           std::abs(a.blue() - b.blue()) <= 8;
+    return testsupport::nearColour(a, b, 8);
 }
 
 class Fitting : public ::testing::Test {
@@ -262,16 +262,9 @@ TEST_F(Fitting, OnlyTheRowsThatLandOnTheBoxAreShrunk) {
             c.drawn.height(), 0, 0, c.picture.width(), c.picture.height());
         ImageOverscalePassed(c.box.width(), c.box.height(), picture);
         ASSERT_EQ(picture->image().size(), c.box);
-        int worst = 0;
-        for (int y = 0; y < c.box.height(); ++y) {
-            for (int x = 0; x < c.box.width(); ++x) {
-                const QRgb a = picture->image().pixel(x, y);
-                const QRgb b = drawn->image().pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
-                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-            }
-        }
-        EXPECT_LE(worst, c.tolerance) << c.picture.width();
+        EXPECT_LE(testsupport::worstChannelDifference(picture->image(), drawn->image()),
+                  c.tolerance)
+            << c.picture.width();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/effects.h"
 #include "platform/folderitem.h"
 #include "platform/messagebox.h"
+#include "tests/support/colours.h"
 
 #include <gtest/gtest.h>
 
@@ -385,19 +386,14 @@ TEST_F(PipFolder, AnInsetIsDecodedAtTheScaleOfItsBox) {
                   Module1::ImageScalePassed, nullptr);
         const QImage expected = reference->image();
         long long total = 0;
-        int worst = 0;
         for (int y = 0; y < expected.height(); ++y) {
             for (int x = 0; x < expected.width(); ++x) {
-                const QRgb a = scaled.pixel(x, y);
-                const QRgb b = expected.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
-                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-                total += std::abs(qGreen(a) - qGreen(b));
+                total += std::abs(qGreen(scaled.pixel(x, y)) - qGreen(expected.pixel(x, y)));
             }
         }
         // Square edges blur a little differently; flat areas agree, and an inset a pixel off
         // on the white would differ by more.
-        EXPECT_LE(worst, 100) << scaleMode;
+        EXPECT_LE(testsupport::worstChannelDifference(scaled, expected), 100) << scaleMode;
         EXPECT_LE(double(total) / (expected.width() * expected.height()), 2.0) << scaleMode;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh HOME for black-box runs of the built SLProc, and the X server and root-window helpers
 // those tests share.
+#include "tests/support/colours.h"
 #include "tests/support/xserver.h"
 
 #include <QDir>
@@ -140,8 +141,7 @@ inline std::unique_ptr<testsupport::XServer> startDisplay() {
 using testsupport::rootWindow;
 
 inline bool near(QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
-           std::abs(a.blue() - b.blue()) < 40;
+    return testsupport::nearColour(a, b, 39);
 }
 
 } // namespace slproctest

@@ -44,6 +44,30 @@ TEST(SLProcNetwork, AnEndlessPictureFailsAtTheLimitWithLittleMemory) {
     EXPECT_LT(run.peakKiB * 1024, formats::kMaxRemotePictureBytes / 4) << run.peakKiB << " KiB";
 }
 
+TEST(SLProcNetwork, AnEndlessHeaderFailsAtOnceWithLittleMemory) {
+    Home home;
+    testsupport::HttpServer server;
+    server.stream("/endless.jpg", "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nX-Endless: ",
+                  QByteArray(256 * 1024, 'h'), -1, 0);
+    home.handOver(server.url("/endless.jpg"));
+    constexpr qint64 tooFar = 256LL << 20;
+    const testsupport::MeasuredRun run =
+        testsupport::runMeasured(kProgram, {}, home.environment({}), 120000, [&](pid_t) {
+            return server.streamedBytes("/endless.jpg") > tooFar;
+        });
+    ASSERT_TRUE(run.started);
+    EXPECT_TRUE(run.ended) << "still reading after " << server.streamedBytes("/endless.jpg")
+                           << " bytes";
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(server.streamsDropped("/endless.jpg"), 1);
+    // Stopped at the header's limit: what was sent is the socket buffers of either side.
+    EXPECT_LT(server.streamedBytes("/endless.jpg"), 16 << 20);
+    const QString errors = QString::fromUtf8(run.standardError);
+    EXPECT_TRUE(errors.contains("Error: Cannot open: " + server.url("/endless.jpg")))
+        << errors.toStdString();
+    EXPECT_EQ(QDir(home.data()).entryList({"flickr*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
 // A Plasma session: the desktop file goes to the shell in one script over the session bus.
 TEST(SLProcNetwork, APlasmaDesktopIsSetThroughTheShellsBus) {
     if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {

@@ -5,7 +5,10 @@
 #include "processor/formats/changelogentries.h"
 #include "processor/passlock.h"
 #include "tests/processor/slproc_home.h"
+#include "tests/support/httpserver.h"
+#include "tests/support/waits.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -351,6 +354,28 @@ QString failingDesktopTools(const QTemporaryDir& dir) {
     return dir.path();
 }
 
+// A display with a window manager, and desktop tools that always fail: a pass started there
+// (startHeldPass) waits in its box for a person. `why` says what could not be had.
+struct BoxDesk {
+    BoxDesk() {
+        x = startDisplay();
+        if (!x) {
+            why = QStringLiteral("no Xvfb");
+            return;
+        }
+        session = testsupport::DesktopSession::start(x->display(), sessionHome.path(), &why);
+        tools = failingDesktopTools(toolDir);
+    }
+    bool ready() const { return session != nullptr; }
+
+    std::unique_ptr<testsupport::XServer> x;
+    QTemporaryDir sessionHome;
+    std::unique_ptr<testsupport::DesktopSession> session;
+    QTemporaryDir toolDir;
+    QString tools;
+    QString why;
+};
+
 // Starts a pass that shows its box on the display and waits there for a person.
 void startHeldPass(QProcess& pass, const Home& home, const QString& display, const QString& tools) {
     QProcessEnvironment env = home.environment(display);
@@ -385,19 +410,11 @@ bool answerBox(const QString& display) {
 }
 
 TEST(SLProcSafety, AFailedPassKeepsWhatAnotherPassRecordedMeanwhile) {
-    const auto x = startDisplay();
-    if (!x) {
-        GTEST_SKIP() << "no Xvfb";
+    const BoxDesk desk;
+    if (!desk.ready()) {
+        GTEST_SKIP() << desk.why.toStdString();
     }
-    QTemporaryDir sessionHome;
-    QString error;
-    const auto session =
-        testsupport::DesktopSession::start(x->display(), sessionHome.path(), &error);
-    if (!session) {
-        GTEST_SKIP() << error.toStdString();
-    }
-    QTemporaryDir toolDir;
-    const QString tools = failingDesktopTools(toolDir);
+    const QString display = desk.x->display();
     const QByteArray entry = "/p/old.jpg\nold.jpg\nM\n2001-01-01 00:00:00\n";
     // A short log, and one just at the roll-over size, which the failed pass's reservation takes
     // over it so that the second pass rolls it over.
@@ -414,11 +431,11 @@ TEST(SLProcSafety, AFailedPassKeepsWhatAnotherPassRecordedMeanwhile) {
         home.write(QStringLiteral("wallpaper.log"), before);
         home.handOver(home.makePicture(QStringLiteral("failed.jpg")));
         QProcess held;
-        startHeldPass(held, home, x->display(), tools);
+        startHeldPass(held, home, display, desk.tools);
 
         const QString shownPicture = home.makePicture(QStringLiteral("shown.jpg"));
         home.handOver(shownPicture);
-        ASSERT_EQ(home.run(x->display()).exitCode, 0);
+        ASSERT_EQ(home.run(display).exitCode, 0);
         const QByteArray logged = home.read(QStringLiteral("wallpaper.log"));
         const QByteArray list = home.read(QStringLiteral("macfiles.lst"));
         const bool rolled = before.size() == full.size();
@@ -426,7 +443,7 @@ TEST(SLProcSafety, AFailedPassKeepsWhatAnotherPassRecordedMeanwhile) {
             (rolled ? home.read(QStringLiteral("wallpaper.bak")) : logged).contains("failed.jpg"))
             << "the held pass reserved no entry";
 
-        ASSERT_TRUE(answerBox(x->display()));
+        ASSERT_TRUE(answerBox(display));
         ASSERT_TRUE(held.waitForFinished(60000));
         // The second pass's entry is the last four lines.
         qsizetype last = logged.size() - 1;
@@ -519,6 +536,129 @@ TEST(SLProcSafety, APassWaitingOnTheNetworkCostsNoOtherChange) {
     EXPECT_EQ(remote.state(), QProcess::Running) << "the download ended before the change";
     remote.kill();
     remote.waitForFinished();
+}
+
+} // namespace
+
+namespace {
+
+// The picture of the desktop file that macfiles.lst names for monitor 1.
+QColor listedDesktopColour(const Home& home) {
+    const QString listed = QString::fromUtf8(home.read(QStringLiteral("macfiles.lst"))).trimmed();
+    const QImage shown(listed);
+    return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+}
+
+// A 800 x 600 picture of one colour beside the data folder.
+QString solidPicture(const Home& home, const QString& name, const QColor& colour) {
+    QImage picture(800, 600, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString path = home.file(QStringLiteral("../") + name);
+    EXPECT_TRUE(picture.save(path, "JPEG", 95));
+    return path;
+}
+
+TEST(SLProcSafety, APassWaitingOnItsPictureShowsThePictureItWasHanded) {
+    const auto x = startDisplay();
+    if (!x) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    QImage green(800, 600, QImage::Format_RGB32);
+    green.fill(QColor(30, 200, 30));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && green.save(&buffer, "JPEG", 95));
+    testsupport::HttpServer server;
+    server.answer("/green.jpg", 200, jpeg);
+    server.hold(true);
+
+    Home home;
+    const QString remote = server.url(QStringLiteral("/green.jpg"));
+    home.handOver(remote);
+    QProcess waiting;
+    home.start(waiting, x->display());
+    ASSERT_TRUE(testsupport::runUntil([&] { return server.heldCount() == 1; }, 30000))
+        << "the pass did not ask for its picture";
+    // The next change is handed over and shown while the first still waits on the network.
+    const QString local = solidPicture(home, QStringLiteral("blue.jpg"), QColor(30, 30, 220));
+    home.handOver(local);
+    ASSERT_EQ(home.run(x->display()).exitCode, 0);
+    EXPECT_TRUE(near(listedDesktopColour(home), QColor(30, 30, 220)));
+
+    server.releaseHeld();
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return waiting.state() == QProcess::NotRunning; }, 90000));
+    EXPECT_EQ(waiting.exitCode(), 0) << waiting.readAllStandardError().toStdString();
+    const auto entries = Filters::readChangeLogEntries(
+        QString::fromUtf8(home.read(QStringLiteral("wallpaper.log"))).split(u'\n'));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].picture, local);
+    EXPECT_EQ(entries[1].picture, remote);
+    EXPECT_TRUE(near(listedDesktopColour(home), QColor(30, 200, 30)))
+        << "the pass showed another change's picture";
+    EXPECT_EQ(home.desktopFiles().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SLProcSafety, APageSentForAPictureIsToldAndNotKept) {
+    testsupport::HttpServer server;
+    server.answer("/photo.jpg",
+                  testsupport::HttpServer::response(200, "<html><body>Not here</body></html>",
+                                                    "Content-Type: text/html\r\n"));
+    Home home;
+    const QString remote = server.url(QStringLiteral("/photo.jpg"));
+    home.handOver(remote);
+    QProcess pass;
+    home.start(pass, {});
+    ASSERT_TRUE(testsupport::runUntil([&] { return pass.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_TRUE(QString::fromUtf8(pass.readAllStandardError())
+                    .contains(QStringLiteral("Error: Cannot open: ") + remote));
+    EXPECT_FALSE(home.exists(QStringLiteral("flickr_1.jpg")));
+}
+
+} // namespace
+
+namespace {
+
+// Pass A waits in its box with its desktop file recorded; B and C then run to their ends, all
+// three naming their files in the same second. When A's box is answered, C's file is the one
+// listed and left, A's and B's are gone.
+TEST(SLProcSafety, AHeldPassKeepsTheFilesOfThePassesAfterIt) {
+    const BoxDesk desk;
+    if (!desk.ready()) {
+        GTEST_SKIP() << desk.why.toStdString();
+    }
+    const QString display = desk.x->display();
+    qputenv("SKYLOOM_TEST_DESKTOP_TIME", "2026-05-04 21:07:33");
+    Home home;
+    home.handOver(solidPicture(home, QStringLiteral("a.jpg"), QColor(200, 30, 30)));
+    QProcess held;
+    startHeldPass(held, home, display, desk.tools);
+    const QString listedByA = QString::fromUtf8(home.read(QStringLiteral("macfiles.lst")));
+    EXPECT_FALSE(listedByA.isEmpty());
+
+    home.handOver(solidPicture(home, QStringLiteral("b.jpg"), QColor(30, 30, 220)));
+    ASSERT_EQ(home.run(display).exitCode, 0);
+    const QString c = solidPicture(home, QStringLiteral("c.jpg"), QColor(30, 200, 30));
+    home.handOver(c);
+    ASSERT_EQ(home.run(display).exitCode, 0);
+    const QString listedByC = QString::fromUtf8(home.read(QStringLiteral("macfiles.lst")));
+    EXPECT_NE(listedByC, listedByA) << "C took the name A holds";
+
+    ASSERT_TRUE(answerBox(display));
+    ASSERT_TRUE(held.waitForFinished(60000));
+    qunsetenv("SKYLOOM_TEST_DESKTOP_TIME");
+    EXPECT_EQ(QString::fromUtf8(home.read(QStringLiteral("macfiles.lst"))), listedByC);
+    const QStringList left = home.desktopFiles();
+    ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
+    EXPECT_EQ(listedByC, home.file(left[0]) + QLatin1Char('\n'));
+    EXPECT_TRUE(near(listedDesktopColour(home), QColor(30, 200, 30)));
+    EXPECT_TRUE(QDir(home.data())
+                    .entryList({QStringLiteral(".*.taken")}, QDir::Hidden | QDir::Files)
+                    .isEmpty());
 }
 
 } // namespace

@@ -119,6 +119,11 @@ void btnAddFiles_Action() {
 }
 
 void btnRemoveFiles_Action() {
+    // Rows taken out with no category to save them to would come back at the next display.
+    if (Module1::getCategory().isEmpty()) {
+        fw::MsgBox(kSelectFirst);
+        return;
+    }
     fw::ListBox* list = frmSkyloom()->lstWallFiles();
     QString last;
     for (int row = list->ListCount() - 1; row >= 0; --row) {
@@ -130,6 +135,7 @@ void btnRemoveFiles_Action() {
     }
     if (!last.isEmpty()) {
         Module1::saveCategory();
+        Module1::showPictureCount();
     }
 }
 
@@ -143,6 +149,7 @@ void btnClearFiles_Action() {
     if (const fw::FolderItemPtr file = Module1::pictureListFile(category)) {
         fw::writeWholeFile(file->path(), QByteArray());
     }
+    Module1::showPictureCount();
 }
 
 void btnCreateDescription_Action() {

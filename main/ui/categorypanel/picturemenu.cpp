@@ -1,5 +1,6 @@
 #include "main/ui/categorypanel/picturemenu.h"
 
+#include "main/categories/categorypanel.h"
 #include "main/categories/picturefiles.h"
 #include "main/state/module1.h"
 #include "main/trigger/changetrigger.h"
@@ -118,6 +119,9 @@ void deletePictures(fw::ListBox* list) {
         ++removed;
         Module1::saveCategory();
         fw::yieldThread();
+    }
+    if (removed > 0) {
+        Module1::showPictureCount();
     }
 }
 

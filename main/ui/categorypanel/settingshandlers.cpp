@@ -17,6 +17,7 @@
 #include "platform/messagebox.h"
 
 #include <QDate>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <array>
@@ -55,6 +56,9 @@ bool correctingDate = false;
 // later than stored, and a start stored alone could then lie after the stored end. Each save
 // reloads, so the order keeps every saved record's start before its end.
 void storeShownDates(const QString& name) {
+    if (Module1::noSettingUpdate) {
+        return; // the category is being shown: nothing is stored, nothing shown otherwise
+    }
     MainWindow* main = frmSkyloom();
     const QDate start = main->DateControl2()->DateValue();
     const QDate end = std::max(start, main->DateControl1()->DateValue());
@@ -69,6 +73,12 @@ void storeShownDates(const QString& name) {
     if (!endFirst) {
         Module1::updateCategorySetting(name, categories::kScheduleEnd, dateText(end));
     }
+    // Each save shows the category again, a past schedule a year on; the dates just set stay
+    // on show as set, so a second pick of the same date compares with what the user sees.
+    const Module1::SettingUpdatesHeld held;
+    const QScopedValueRollback<bool> correcting(correctingDate, true);
+    main->DateControl1()->setDateValue(end);
+    main->DateControl2()->setDateValue(start);
 }
 
 void clean(fw::TextField* field) {

@@ -1,5 +1,6 @@
 #include "main/ui/dialogs/helppage.h"
 
+#include "main/ui/dialogs/openwithdefault.h"
 #include "platform/folderitem.h"
 #include "platform/specialfolder.h"
 
@@ -9,8 +10,8 @@ void openHelpPage() {
     const fw::FolderItemPtr program = fw::SpecialFolder::ApplicationFolder();
     const fw::FolderItemPtr help = program ? program->Child(QStringLiteral("help")) : nullptr;
     const fw::FolderItemPtr page = help ? help->Child(QStringLiteral("skyloom.htm")) : nullptr;
-    if (page) {
-        page->Launch();
+    if (page && page->Exists()) {
+        ui::openWithDefaultProgram(*page);
     }
 }
 

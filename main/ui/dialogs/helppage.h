@@ -4,7 +4,8 @@
 
 namespace skyloom {
 
-// Opens the page with its default application; nothing happens when the page is missing.
+// Opens the page with its default application, saying so when no program takes it; nothing
+// happens when the page is missing.
 void openHelpPage();
 
 } // namespace skyloom

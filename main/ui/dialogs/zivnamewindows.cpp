@@ -51,7 +51,7 @@ void ZivNameWindow::PushButton1_Action() {
         return;
     }
     try {
-        Module1::loadPips();
+        Module1::loadPips(name);
     } catch (const std::exception& failure) {
         // The profile is written; the list shows it at its next rebuild.
         categories::debugLine(u"The ZiV profiles could not be listed: "_s +

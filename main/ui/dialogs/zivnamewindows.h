@@ -24,7 +24,8 @@ class ZivNameWindow : public fw::Window {
 public:
     // Create: the name cleaned (and shown cleaned); refused when empty, unfit for a file name or
     // in use, with a message, the dialog staying open; otherwise <name>.ziv is written whole,
-    // the profile list rebuilt (Module1.loadPips) and the dialog closed.
+    // the profile list rebuilt (Module1.loadPips) with the new profile selected, so that the
+    // page shows it and saves it, and the dialog closed.
     void PushButton1_Action();
     // Cancel: closes; nothing is written.
     void PushButton2_Action();

@@ -12,9 +12,10 @@ GuideBox::GuideBox(const QString& label) : Window(200, 100, QStringLiteral("ZiV 
     setMaximizeButton(false);
     setResizeable(false);
     setCentred(false);
-    // A plain box: no title bar, no controls, never in the task bar.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    setSkipTaskbar(true); // task bars list utility windows too
+    // A plain box: no title bar, no controls, never in the task bar; an ordinary window, not a
+    // utility window kept above the others, and it takes no focus from the fields that move it.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    setSkipTaskbar(true);
     fw::Label* text = make_StaticText1({0, 0, 198, 98});
     text->setText(label);
     text->setTextAlign(fw::Align::Center);

@@ -8,8 +8,11 @@
 #include "platform/controls_containers.h"
 #include "platform/controls_text.h"
 #include "platform/controls_values.h"
+#include "platform/folderitem.h"
 #include "platform/listbox.h"
 #include "platform/window.h"
+
+#include <optional>
 
 namespace skyloom {
 
@@ -63,6 +66,13 @@ private:
     void buildControls();
     // Stretches picture to the canvas and makes it the backdrop.
     void showPreview(fw::PicturePtr picture);
+    // The online profile the user selected; none, with a message, when no row is.
+    std::optional<QString> selectedOnlineName();
+    // Fetches the online profile's files into folder with the buttons showing the wait, then
+    // shows its sample: false when a file failed (its message shown), the sample would not
+    // open or the window closed meanwhile. The download button takes downloadAgain after.
+    bool fetchAndShowSample(const QString& name, const fw::FolderItemPtr& folder,
+                            const fw::WindowWait& busy, bool downloadAgain);
 };
 
 // The single instance; built (and its lists filled) on first use.

@@ -117,37 +117,50 @@ void EffectsLibraryWindow::downloadEffectsListing() {
     }
 }
 
-void EffectsLibraryWindow::lstEffectsOnline_Change() {
+std::optional<QString> EffectsLibraryWindow::selectedOnlineName() {
     const int row = lstEffectsOnline()->ListIndex();
     if (row < 0) {
         fw::MsgBox(u"Please select an item first"_s);
-        return;
+        return std::nullopt;
     }
-    const QString name = lstEffectsOnline()->List(row);
-    const fw::WindowWait busy(this, fw::WindowWait::Input::Blocked);
+    return lstEffectsOnline()->List(row);
+}
+
+bool EffectsLibraryWindow::fetchAndShowSample(const QString& name, const fw::FolderItemPtr& folder,
+                                              const fw::WindowWait& busy, bool downloadAgain) {
     btnFxApply()->setEnabled(false);
     btnDownload()->setEnabled(false);
     btnDownload()->setCaption(kWaitCaption);
-
-    const fw::FolderItemPtr temp = folderOrNil(&fxlibrary::libraryTempFolder);
-    const bool fetched = fetchProfileFiles(name, temp, busy);
+    const bool fetched = fetchProfileFiles(name, folder, busy);
     if (busy.ended()) {
-        return;
+        return false;
     }
-    btnDownload()->setEnabled(true);
+    btnDownload()->setEnabled(downloadAgain);
     btnDownload()->setCaption(kDownloadCaption);
     if (!fetched) {
-        return;
+        return false;
     }
-
-    const QString disk = fxlibrary::diskName(name);
-    const fw::FolderItemPtr picture = temp->Child(disk + u".jpg"_s);
-    fw::PicturePtr sample = fxlibrary::openSample(picture);
+    fw::PicturePtr sample =
+        fxlibrary::openSample(folder->Child(fxlibrary::diskName(name) + u".jpg"_s));
     if (!sample) {
-        return; // the three files stay until the next preview of this profile
+        return false;
     }
     showPreview(std::move(sample));
-    picture->Delete();
+    return true;
+}
+
+void EffectsLibraryWindow::lstEffectsOnline_Change() {
+    const std::optional<QString> name = selectedOnlineName();
+    if (!name) {
+        return;
+    }
+    const fw::WindowWait busy(this, fw::WindowWait::Input::Blocked);
+    const fw::FolderItemPtr temp = folderOrNil(&fxlibrary::libraryTempFolder);
+    if (!fetchAndShowSample(*name, temp, busy, true)) {
+        return; // files fetched stay until the next preview of this profile
+    }
+    const QString disk = fxlibrary::diskName(*name);
+    temp->Child(disk + u".jpg"_s)->Delete();
     const fw::FolderItemPtr description = temp->Child(disk + u".txt"_s);
     const QString text = fxlibrary::readDescription(description);
     description->Delete();
@@ -156,33 +169,17 @@ void EffectsLibraryWindow::lstEffectsOnline_Change() {
 }
 
 void EffectsLibraryWindow::btnDownload_Action() {
-    const int row = lstEffectsOnline()->ListIndex();
-    if (row < 0) {
-        fw::MsgBox(u"Please select an item first"_s);
+    const std::optional<QString> name = selectedOnlineName();
+    if (!name) {
         return;
     }
-    const QString name = lstEffectsOnline()->List(row);
     const fw::WindowWait busy(this, fw::WindowWait::Input::Blocked);
-    btnFxApply()->setEnabled(false);
-    btnDownload()->setEnabled(false);
-    btnDownload()->setCaption(kWaitCaption);
-
     const fw::FolderItemPtr library = folderOrNil(&fxlibrary::libraryFolder);
-    const bool fetched = fetchProfileFiles(name, library, busy);
-    if (busy.ended()) {
-        return;
-    }
     // A download leaves the button disabled, whatever its outcome, until the next preview.
-    btnDownload()->setCaption(kDownloadCaption);
-    if (!fetched) {
+    if (!fetchAndShowSample(*name, library, busy, false)) {
         return;
     }
-    const QString disk = fxlibrary::diskName(name);
-    fw::PicturePtr sample = fxlibrary::openSample(library->Child(disk + u".jpg"_s));
-    if (!sample) {
-        return;
-    }
-    showPreview(std::move(sample));
+    const QString disk = fxlibrary::diskName(*name);
     txtFxDetails()->setText(fxlibrary::readDescription(library->Child(disk + u".txt"_s)));
     fw::MsgBox(u"Download completed successfully"_s);
     updateListing();

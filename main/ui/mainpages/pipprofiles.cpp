@@ -18,8 +18,12 @@ using namespace Qt::StringLiterals;
 namespace skyloom::Module1 {
 
 void loadPips() {
+    loadPips(QString());
+}
+
+void loadPips(const QString& chosen) {
     fw::ListBox* list = frmSkyloom()->lstPips();
-    const QString selected = list->ListIndex() >= 0 ? list->Cell(list->ListIndex(), 0) : QString();
+    const QString before = list->ListIndex() >= 0 ? list->Cell(list->ListIndex(), 0) : QString();
     list->DeleteAllRows();
     if (const fw::FolderItemPtr folder = dataFolder()) {
         const int count = folder->Count();
@@ -32,11 +36,17 @@ void loadPips() {
             fw::yieldThread();
         }
     }
-    for (int row = 0; row < list->ListCount(); ++row) {
-        if (fw::textEquals(list->Cell(row, 0), selected)) {
-            list->setListIndex(row);
-            break;
+    const auto rowOf = [list](const QString& name) {
+        for (int row = 0; row < list->ListCount(); ++row) {
+            if (!name.isEmpty() && fw::textEquals(list->Cell(row, 0), name)) {
+                return row;
+            }
         }
+        return -1;
+    };
+    const int row = rowOf(chosen) >= 0 ? rowOf(chosen) : rowOf(before);
+    if (row >= 0) {
+        list->setListIndex(row);
     }
 }
 

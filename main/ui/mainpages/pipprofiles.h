@@ -2,12 +2,17 @@
 // The picture-in-picture profiles of the ZiV page: the list lstPips of the data folder's
 // <name>.ziv files, loading the selected profile into the page, saving and deleting it.
 
+#include <QString>
+
 namespace skyloom::Module1 {
 
 // Refills frmSkyloom.lstPips with the profiles' names in the data folder's listing order and
 // selects the row that was selected before, when it is still there (which loads it again).
 // Nothing is listed without a data folder.
 void loadPips();
+// The same, selecting the profile `chosen` instead when it is listed (one just made, so that
+// the page shows it and saving saves it).
+void loadPips(const QString& chosen);
 
 } // namespace skyloom::Module1
 

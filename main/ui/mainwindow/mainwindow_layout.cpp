@@ -117,7 +117,7 @@ void MainWindow::buildWindowLevel() {
 
 void MainWindow::buildTimers() {
     using fw::TimerMode;
-    minuteTick_ = std::make_unique<fw::Timer>(60000, TimerMode::Multiple);
+    minuteTick_ = std::make_unique<fw::Timer>(fw::minuteMs(), TimerMode::Multiple);
     Timer1_ = std::make_unique<fw::Timer>(10000, TimerMode::Multiple);
     trayTimer_ = std::make_unique<fw::Timer>(2000, TimerMode::Multiple);
     updater_ = std::make_unique<fw::Timer>(30000, TimerMode::Single);

@@ -1,6 +1,7 @@
 #include "main/ui/preferences/preferencesrules.h"
 
 #include "platform/conversions.h"
+#include "platform/timer.h"
 
 #include <cmath>
 #include <limits>
@@ -92,7 +93,7 @@ TimerUnit toggleTimerUnit(const QString& caption, const QString& interval) {
     if (caption.compare(u"S"_s, Qt::CaseInsensitive) == 0) {
         unit.caption = u"M"_s;
         unit.interval = interval;
-        unit.periodMs = 60000;
+        unit.periodMs = fw::minuteMs();
         unit.action = u"Next wallpaper change in "_s + interval + u" minute(s)"_s;
         unit.debug = u"Timer method changed to minutes"_s;
         return unit;

@@ -9,6 +9,7 @@
 #include "platform/conversions.h"
 #include "platform/folderitem.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <exception>
@@ -69,6 +70,28 @@ fw::PicturePtr openLocal(const QString& path) {
     return fw::OpenAsPicture(item->path());
 }
 
+// The window at its stored size, its picture area and the canvas filling it.
+void sizePreview(PreviewWindow& window) {
+    window.setWidth(previewWidth);
+    window.setHeight(previewHeight);
+    fw::Canvas* canvas = window.imgCatPic();
+    canvas->setWidth(previewWidth - PreviewWindow::kFrameWidth);
+    canvas->setHeight(previewHeight - PreviewWindow::kTextBand);
+}
+
+// No picture to show: the window says so over an empty picture area, so that neither a hidden
+// window nor the previous picture leaves the user guessing.
+void showNoPicture(PreviewWindow& window, MainWindow& main) {
+    sizePreview(window);
+    fw::Canvas* canvas = window.imgCatPic();
+    canvas->setBackdrop(nullptr);
+    canvas->setLeft(PreviewWindow::kFrameWidth / 2);
+    canvas->setTop(PreviewWindow::kFrameWidth / 2);
+    window.lblImageDim()->setText(u"Error opening image - cannot locate."_s);
+    window.showPreview(main);
+    canvas->widget()->repaint();
+}
+
 } // namespace
 
 void previewSelected() {
@@ -78,7 +101,8 @@ void previewSelected() {
         frmPreview()->Hide();
         return;
     }
-    if (chosen.path.startsWith(u"http://"_s, Qt::CaseInsensitive)) {
+    const bool remote = chosen.path.startsWith(u"http://"_s, Qt::CaseInsensitive);
+    if (remote) {
         main->lblAction()->setText(u"Downloading Photo..."_s);
         main->lblAction()->Refresh();
         main->lblAction()->widget()->repaint();
@@ -89,20 +113,20 @@ void previewSelected() {
     PreviewWindow* window = frmPreview();
     fw::PicturePtr picture = openLocal(chosen.path);
     if (!picture) {
-        window->lblImageDim()->setText(u"Error opening image - cannot locate."_s);
+        if (remote && !chosen.path.isEmpty()) {
+            QFile::remove(chosen.path); // what came down is no picture: none is kept
+        }
+        showNoPicture(*window, *main);
         return;
     }
     const int width = picture->Width();
     const int height = picture->Height();
-    window->setWidth(previewWidth);
-    window->setHeight(previewHeight);
+    sizePreview(*window);
     fw::Canvas* canvas = window->imgCatPic();
-    canvas->setWidth(previewWidth - PreviewWindow::kFrameWidth);
-    canvas->setHeight(previewHeight - PreviewWindow::kTextBand);
     try {
         ImageScalePassed(canvas->Width(), canvas->Height(), picture);
     } catch (const std::exception&) {
-        window->lblImageDim()->setText(u"Error opening image - cannot locate."_s);
+        showNoPicture(*window, *main);
         return;
     }
     canvas->setBackdrop(picture);

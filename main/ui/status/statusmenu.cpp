@@ -214,22 +214,31 @@ void openCategoriesPanel() {
     panel->setFocus();
 }
 
-void openCurrentWallpapersPanel() {
+CurrentWallpapersPanel* fillCurrentWallpapersPanel() {
     CurrentWallpapersPanel* panel = AdvMenu_CurrentWallpaper();
     const int monitors = monitorCount();
     panel->setHeight(CurrentWallpapersPanel::kRowHeight * monitors);
-    const int width = usableWidth();
     for (int m = 1; m <= monitors; ++m) {
         const QString picture = Module1::Papers[size_t(m)];
         const QString name = Module1::getFilename(picture);
         panel->btnMon(m)->setText(name.isEmpty() ? u"No wallpaper"_s : name);
         panel->txtFull(m)->setText(picture);
     }
-    panel->setTop(kPanelTop);
-    panel->setLeft(width - panel->Width() - kPanelMargin);
     for (int m = 1; m <= monitors; ++m) {
         Module1::showThumbnail(Module1::Papers[size_t(m)], QString(), m);
     }
+    return panel;
+}
+
+void placeCurrentWallpapersPanel() {
+    CurrentWallpapersPanel* panel = AdvMenu_CurrentWallpaper();
+    panel->setTop(kPanelTop);
+    panel->setLeft(usableWidth() - panel->Width() - kPanelMargin);
+}
+
+void openCurrentWallpapersPanel() {
+    CurrentWallpapersPanel* panel = fillCurrentWallpapersPanel();
+    placeCurrentWallpapersPanel();
     panel->Show();
     panel->setFocus();
 }

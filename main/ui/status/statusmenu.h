@@ -9,6 +9,10 @@
 #include <functional>
 #include <memory>
 
+namespace skyloom {
+class CurrentWallpapersPanel;
+}
+
 namespace skyloom::statusmenu {
 
 // What the menu calls of the application: the about box and the program's quit (App.quitting
@@ -30,6 +34,11 @@ void performTrayChoice(const fw::MenuItem* chosen);
 // panel first sized to 49 pixels per monitor and filled.
 void openCategoriesPanel();
 void openCurrentWallpapersPanel();
+// The Current Wallpapers panel sized to 49 pixels per monitor, each row holding its monitor's
+// picture, its name and its thumbnail; returned unshown.
+CurrentWallpapersPanel* fillCurrentWallpapersPanel();
+// The panel at the top right of the main screen's usable area, as the menu opens it.
+void placeCurrentWallpapersPanel();
 
 } // namespace skyloom::statusmenu
 

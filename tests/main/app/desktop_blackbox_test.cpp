@@ -1,9 +1,10 @@
 // Black box: the built Skyloom6 on a private Xvfb with a window manager (openbox) and a tray host
 // (tint2), as a user meets it: the main window inside the work area of a small screen, the status
 // menu on a right click of the tray icon, and a dialog that is a dialog to the window manager.
-#include "tests/support/programs.h"
+#include "tests/support/desktopprogram.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
+#include "tests/support/xwindows.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,79 +21,12 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral(SKYLOOM_BIN_DIR "/Skyloom6");
-
-// The output of an X tool run on display; null when it fails.
-QString run(const QString& display, const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    process.setProcessEnvironment(env);
-    process.start(tool, arguments);
-    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        return {};
-    }
-    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    return output.isNull() ? QStringLiteral("") : output;
-}
-
-// A window of the program as the X server's tree lists it.
-struct XWindow {
-    QString id;
-    QString name;
-    QRect geometry; // absolute
-};
-
-// The mapped windows of Skyloom6, top-level ones and those embedded in the tray alike.
-QList<XWindow> programWindows(const QString& display) {
-    static const QRegularExpression line(
-        QStringLiteral(
-            R"re(^\s*(0x[0-9a-f]+) "([^"]*)": \("Skyloom6" "Skyloom"\)\s+(\d+)x(\d+)\S*\s+\+(-?\d+)\+(-?\d+))re"),
-        QRegularExpression::MultilineOption);
-    QList<XWindow> windows;
-    const QString tree = run(display, QStringLiteral("xwininfo"),
-                             {QStringLiteral("-root"), QStringLiteral("-tree")});
-    for (auto it = line.globalMatch(tree); it.hasNext();) {
-        const auto m = it.next();
-        const QString id = m.captured(1);
-        const QString state = run(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-        if (!state.contains(QStringLiteral("IsViewable"))) {
-            continue;
-        }
-        windows.append({id, m.captured(2),
-                        QRect(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(3).toInt(),
-                              m.captured(4).toInt())});
-    }
-    return windows;
-}
-
-std::optional<XWindow> windowNamed(const QString& display, const QRegularExpression& name) {
-    for (const XWindow& w : programWindows(display)) {
-        if (name.match(w.name).hasMatch()) {
-            return w;
-        }
-    }
-    return std::nullopt;
-}
-
-QString property(const QString& display, const QString& id, const QString& name) {
-    return run(display, QStringLiteral("xprop"), {QStringLiteral("-id"), id, name});
-}
-
-// The numbers of a CARDINAL property ("NAME(CARDINAL) = 1, 2, 3").
-QList<int> numbers(const QString& text) {
-    QList<int> values;
-    const QString list = text.section(u'=', 1);
-    for (const QString& field : list.split(u',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int value = field.trimmed().toInt(&ok);
-        if (ok) {
-            values.append(value);
-        }
-    }
-    return values;
-}
+using testsupport::programWindows;
+using testsupport::propertyNumbers;
+using testsupport::runXTool;
+using testsupport::windowNamed;
+using testsupport::windowProperty;
+using testsupport::XWindow;
 
 void writeLines(const QString& path, const QStringList& lines) {
     QFile file(path);
@@ -105,52 +39,29 @@ void writeLines(const QString& path, const QStringList& lines) {
 class DesktopBlackBox : public ::testing::TestWithParam<QSize> {
 protected:
     void SetUp() override {
-        if (!QFile::exists(kProgram)) {
-            GTEST_SKIP() << "needs Skyloom6";
+        if (const QString missing = testsupport::DesktopProgram::missing(); !missing.isEmpty()) {
+            GTEST_SKIP() << missing.toStdString();
         }
-        for (const char* tool : {"xdotool", "xwininfo", "xprop", "openbox", "tint2"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-                GTEST_SKIP() << tool << " is needed (scripts/setup.sh installs it)";
-            }
-        }
-        if (!testsupport::xvfbInstalled()) {
-            GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
-        }
-        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(run.home.isValid());
         makeDataFolder();
-        const QSize screen = GetParam();
         QString error;
-        x = testsupport::XServer::startXvfb(
-            &error, {QStringLiteral("-screen"), QStringLiteral("0"),
-                     QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
-        ASSERT_NE(x, nullptr) << error.toStdString();
-        session = testsupport::DesktopSession::start(x->display(), home.path(), &error);
-        ASSERT_NE(session, nullptr) << error.toStdString();
-        program.setProcessEnvironment(testsupport::homeEnvironment(x->display(), home.path()));
-        program.start(kProgram, {});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(run.start(GetParam(), &error)) << error.toStdString();
+        x = run.x.get();
         ASSERT_TRUE(testsupport::waitFor([this] { return mainWindow().has_value(); }, 20000))
             << "the main window did not appear";
     }
 
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            // Still running, or it crashed (or a sanitizer stopped it) on the way.
-            testsupport::endRunningProgram(program);
-        }
-        session.reset();
-        x.reset();
-    }
+    void TearDown() override { run.stop(); }
 
     QString data(const QString& relative) const {
-        return home.filePath(QStringLiteral("Documents/Skyloom/") + relative);
+        return run.home.filePath(QStringLiteral("Documents/Skyloom/") + relative);
     }
 
     // One category of one picture and the shipped settings (no change at start-up, none
     // periodic), so that no question greets the start.
     void makeDataFolder() {
         ASSERT_TRUE(QDir().mkpath(data(QStringLiteral("categories"))));
-        const QString picture = home.filePath(QStringLiteral("sky.png"));
+        const QString picture = run.home.filePath(QStringLiteral("sky.png"));
         QImage image(64, 48, QImage::Format_RGB32);
         image.fill(QColor(40, 60, 230));
         ASSERT_TRUE(image.save(picture, "PNG"));
@@ -166,22 +77,20 @@ protected:
 
     QRect workArea() const {
         const QList<int> area =
-            numbers(run(x->display(), QStringLiteral("xprop"),
-                        {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}));
+            propertyNumbers(runXTool(x->display(), QStringLiteral("xprop"),
+                                     {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}));
         return area.size() >= 4 ? QRect(area[0], area[1], area[2], area[3]) : QRect();
     }
 
     // The frame around a window: left, right, top, bottom as the window manager drew it.
     QMargins frameExtents(const QString& id) const {
         const QList<int> e =
-            numbers(property(x->display(), id, QStringLiteral("_NET_FRAME_EXTENTS")));
+            propertyNumbers(windowProperty(x->display(), id, QStringLiteral("_NET_FRAME_EXTENTS")));
         return e.size() == 4 ? QMargins(e[0], e[2], e[1], e[3]) : QMargins();
     }
 
-    QTemporaryDir home;
-    std::unique_ptr<testsupport::XServer> x;
-    std::unique_ptr<testsupport::DesktopSession> session;
-    QProcess program;
+    testsupport::DesktopProgram run;
+    testsupport::XServer* x = nullptr;
 };
 
 TEST_P(DesktopBlackBox, TheMainWindowLiesInTheWorkAreaWithItsTitleAndMenuBar) {
@@ -227,18 +136,19 @@ TEST_P(DesktopBlackBox, ARightClickOnTheTrayIconOpensTheStatusMenuAndItsPreferen
         },
         10000))
         << "no tray icon";
-    ASSERT_FALSE(
-        run(x->display(), QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QStringLiteral("--window"), icon->id, QStringLiteral("5"),
-             QStringLiteral("5"), QStringLiteral("click"), QStringLiteral("3")})
-            .isNull());
+    ASSERT_FALSE(runXTool(x->display(), QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QStringLiteral("--window"), icon->id,
+                           QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("click"),
+                           QStringLiteral("3")})
+                     .isNull());
     // A menu is a window of its own that the window manager does not frame.
     std::optional<XWindow> menu;
     EXPECT_TRUE(testsupport::waitFor(
         [&] {
             for (const XWindow& w : programWindows(x->display())) {
                 if (w.id != icon->id &&
-                    run(x->display(), QStringLiteral("xwininfo"), {QStringLiteral("-id"), w.id})
+                    runXTool(x->display(), QStringLiteral("xwininfo"),
+                             {QStringLiteral("-id"), w.id})
                         .contains(QStringLiteral("Override Redirect State: yes"))) {
                     menu = w;
                     return true;
@@ -252,9 +162,9 @@ TEST_P(DesktopBlackBox, ARightClickOnTheTrayIconOpensTheStatusMenuAndItsPreferen
         return;
     }
     // Its second entry, "Preferences".
-    run(x->display(), QStringLiteral("xdotool"),
-        {QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),
-         QStringLiteral("Return")});
+    runXTool(x->display(), QStringLiteral("xdotool"),
+             {QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),
+              QStringLiteral("Return")});
     std::optional<XWindow> preferences;
     ASSERT_TRUE(testsupport::waitFor(
         [&] {
@@ -265,12 +175,12 @@ TEST_P(DesktopBlackBox, ARightClickOnTheTrayIconOpensTheStatusMenuAndItsPreferen
         10000))
         << "the menu's Preferences entry opened no window";
     const QString type =
-        property(x->display(), preferences->id, QStringLiteral("_NET_WM_WINDOW_TYPE"));
+        windowProperty(x->display(), preferences->id, QStringLiteral("_NET_WM_WINDOW_TYPE"));
     EXPECT_TRUE(type.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG"))) << type.toStdString();
     // Transient for the main window.
     const auto main = mainWindow();
     ASSERT_TRUE(main.has_value());
-    EXPECT_TRUE(property(x->display(), preferences->id, QStringLiteral("WM_TRANSIENT_FOR"))
+    EXPECT_TRUE(windowProperty(x->display(), preferences->id, QStringLiteral("WM_TRANSIENT_FOR"))
                     .contains(main->id));
 }
 

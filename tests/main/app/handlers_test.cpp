@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 
 using namespace shelltest;
 using skyloom::frmMessage;
@@ -103,9 +104,13 @@ TEST_F(ShellTest, WithBothChangeBoxesUntickedTheCountdownSaysChangesAreOff) {
     EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Automatic wallpaper changes are off"));
     EXPECT_EQ(main->Minutes, 59); // still counted
 
+    // Ticked while the program runs, the change at start-up waits for the next start.
     frmPreferences()->chkChangeStartUp()->setValue(true);
     skyloom::countdown::minuteTick_Action();
-    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Next wallpaper cycle in 58 minute(s)"));
+    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Automatic wallpaper changes are off"));
+    M::startUpChangePending = true; // as the start-up leaves it
+    skyloom::countdown::minuteTick_Action();
+    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Next wallpaper cycle in 57 minute(s)"));
 }
 
 TEST_F(ShellTest, QueueShowsOnlyTheLastOfProgressEntriesInARow) {
@@ -166,19 +171,31 @@ TEST_F(ShellTest, CountdownShowsTheTimeLeftKeepsItInTimerCfgAndTriggersAtZero) {
 TEST_F(ShellTest, CountdownStopsAfterTheStartUpChangeAndIdlesWithNeitherOption) {
     skyloom::MainWindow* main = frmSkyloom();
     frmPreferences()->chkChangeStartUp()->setValue(true);
+    M::startUpChangePending = true;
+    main->lblAction()->setText("Next wallpaper cycle in 1 minute(s)");
     main->Minutes = 1;
+    skyloom::countdown::minuteTick_Action();
+    EXPECT_EQ(modes.size(), 1);
+    EXPECT_FALSE(main->minuteTick()->Enabled());
+    EXPECT_FALSE(M::startUpChangePending);
+
+    // Running again (cycling re-enabled), the countdown asks for no second start-up change.
+    main->minuteTick()->setEnabled(true);
     skyloom::countdown::minuteTick_Action();
     EXPECT_EQ(modes.size(), 1);
     EXPECT_FALSE(main->minuteTick()->Enabled());
 
     frmPreferences()->chkChangeStartUp()->setValue(false);
     main->minuteTick()->setEnabled(true);
-    main->Minutes = 0;
+    main->lblAction()->setText("Next wallpaper cycle in 1 minute(s)");
+    main->Minutes = 1;
     skyloom::countdown::minuteTick_Action();
     skyloom::countdown::minuteTick_Action();
     EXPECT_EQ(modes.size(), 1);
-    EXPECT_EQ(main->Minutes, -2);
+    EXPECT_EQ(main->Minutes, -1);
     EXPECT_TRUE(main->minuteTick()->Enabled());
+    // The count ran out on the first of these ticks with no change to make.
+    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Automatic wallpaper changes are off"));
     EXPECT_FALSE(QFile::exists(data("timer.cfg"))); // "Continue timer" unticked
 }
 
@@ -373,6 +390,39 @@ TEST_F(ShellTest, MenuQuitSavesTheCategoriesTheSettingsAndTheLog) {
     M::categoryList.clear();
 }
 
+TEST_F(ShellTest, AQuitOnAFullDiskTellsTheSettingsFailureOnce) {
+    skyloom::settingsfile::installSettingsSaver();
+    frmPreferences()->chkChangeQuit()->setValue(true);
+    changeThread = std::make_unique<SleepingThread>(10);
+    // The change on quit saves the settings first, as the real trigger does.
+    skyloom::cyclelink::entries().performWallpaper = [this](const QString& mode) {
+        modes << mode;
+        M::saveSettings();
+        changeThread->Run();
+    };
+    const QString failure =
+        QStringLiteral("An error occurred whilst attempting to save your settings");
+    const auto told = [&] {
+        return std::count_if(messages.messages().begin(), messages.messages().end(),
+                             [&](const auto& m) { return m.text.startsWith(failure); });
+    };
+    {
+        skyloom::App shell;
+        skyloom::ui::setQuittingSource([&] { return shell.quitting; });
+        const fw::ScopedWriteFault diskFull(0);
+        shell._OptionsQuit_Action();
+    }
+    EXPECT_EQ(modes, QStringList{"FORCE"});
+    EXPECT_EQ(told(), 1);
+    skyloom::ui::setQuittingSource({});
+    // Outside a quit a failed save is told, also after one told before.
+    {
+        const fw::ScopedWriteFault diskFull(0);
+        M::saveSettings();
+    }
+    EXPECT_EQ(told(), 2);
+}
+
 TEST_F(ShellTest, AChangeOnQuitRunsUntilItIsHandedOverBounded) {
     frmPreferences()->chkChangeQuit()->setValue(true);
     changeThread = std::make_unique<SleepingThread>(300);
@@ -492,6 +542,31 @@ TEST_F(ShellTest, CloseHidesAndUpdatesOpensTheDownloadPage) {
     }
     EXPECT_EQ(opener.targets(),
               QStringList(2, QStringLiteral("http://downloads.test/products/skyloom/download")));
+}
+
+TEST_F(ShellTest, GuideOpensTheHelpPageOrSaysThatNoProgramOpensIt) {
+    // The page beside this test program, as the install puts it beside Skyloom6.
+    const QDir beside(QCoreApplication::applicationDirPath());
+    const QString page = beside.filePath(QStringLiteral("help/skyloom.htm"));
+    const bool made = !QFile::exists(page);
+    if (made) {
+        ASSERT_TRUE(beside.mkpath(QStringLiteral("help")));
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    fw::OpenRecorder opener;
+    skyloom::buttons::btnHelp_Action();
+    EXPECT_EQ(opener.targets(), QStringList{page});
+    EXPECT_TRUE(messages.messages().empty());
+
+    opener.setRefusing(true);
+    skyloom::buttons::btnHelp_Action();
+    ASSERT_EQ(messages.messages().size(), 1U);
+    EXPECT_EQ(messages.messages().back().text, QStringLiteral("No program is set to open ") + page);
+    if (made) {
+        QFile::remove(page);
+        beside.rmdir(QStringLiteral("help"));
+    }
 }
 
 TEST_F(ShellTest, CancelUpdateQueuesCompletionAfterTheThreadsEntriesAndStopsIt) {

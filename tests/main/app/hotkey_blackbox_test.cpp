@@ -1,6 +1,7 @@
 // Black box: the built Skyloom6 under a private Xvfb, with one category and settings that make
 // no change at start-up, changes the desktop when Control+Option+W is held across a tick of its
 // hot-key timer and released, and once for a tap between two ticks; Control+W does nothing.
+#include "tests/support/colours.h"
 #include "tests/support/programs.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
@@ -156,9 +157,7 @@ protected:
     // Whether a pixel shows one of the pictures (the processor stores JPEG, so near enough).
     bool isPicture(QRgb pixel) const {
         return std::any_of(colours.begin(), colours.end(), [pixel](QRgb colour) {
-            return std::abs(qRed(pixel) - qRed(colour)) <= kTolerance &&
-                   std::abs(qGreen(pixel) - qGreen(colour)) <= kTolerance &&
-                   std::abs(qBlue(pixel) - qBlue(colour)) <= kTolerance;
+            return testsupport::nearColour(QColor(pixel), QColor(colour), kTolerance);
         });
     }
 

@@ -69,6 +69,8 @@ TEST_F(HotKeys, ControlOptionWHeldChangesOnEveryTickAndNothingAfterRelease) {
 }
 
 TEST_F(HotKeys, ControlWOrOptionWAloneDoNothingAndControlOptionCShowsThePanel) {
+    M::MonitorCount = 1;
+    M::Papers[1] = QStringLiteral("/pictures/Sea.jpg");
     for (const char* modifier : {"ctrl", "alt"}) {
         press("keydown", {modifier, "w"});
         fw::Thread::Sleep(700);
@@ -80,6 +82,13 @@ TEST_F(HotKeys, ControlWOrOptionWAloneDoNothingAndControlOptionCShowsThePanel) {
     press("keyup", {"ctrl", "alt", "c"});
     EXPECT_TRUE(panelShown());
     EXPECT_TRUE(modes.isEmpty());
+    // Filled as the status menu's entry fills it: one row for the one monitor.
+    skyloom::CurrentWallpapersPanel* panel = skyloom::AdvMenu_CurrentWallpaper();
+    EXPECT_EQ(panel->Height(), skyloom::CurrentWallpapersPanel::kRowHeight);
+    EXPECT_EQ(panel->btnMon(1)->Text(), QStringLiteral("Sea.jpg"));
+    EXPECT_EQ(panel->txtFull(1)->Text(), QStringLiteral("/pictures/Sea.jpg"));
+    M::Papers[1].clear();
+    M::MonitorCount = 0;
 }
 
 TEST(Skyloom6OnX, ShowsItsMainWindowWithTheVersionTitle) {

@@ -3,6 +3,7 @@
 // the "Log" page; and the about box.
 #include "main/app/aboutbox.h"
 #include "main/app/app.h"
+#include "main/app/changecountdown.h"
 #include "main/app/preferenceshandlers.h"
 #include "main/state/debuglist.h"
 #include "main/state/settings.h"
@@ -243,6 +244,58 @@ TEST_F(Preferences, SettingsSavedIsSaidOnlyAfterAGoodSave) {
         EXPECT_EQ(saved.informationIcon, systemPage);
     }
     EXPECT_EQ(appExclusionsSaved, 2); // the Options page's button, both times
+}
+
+// What a save does to the countdown, one step after another as a user would go: each row sets
+// the boxes, then Save, then one tick of the countdown.
+TEST_F(Preferences, SaveStartsTheCountdownOverFromANewIntervalAndSaysWhenChangesAreOff) {
+    PreferencesWindow* w = frmPreferences();
+    skyloom::MainWindow* main = frmSkyloom(); // its start-up notes the interval: unticked, 60
+    w->btnChangeTimer()->setCaption(u"M"_s);
+    main->Minutes = 60;
+    struct Step {
+        const char* what;
+        bool every;
+        const char* interval;
+        bool startUpPending; // the change at start-up (ticked here) still to come
+        int minutesAfterTick;
+        QString status;
+        int changes; // asked for so far
+    };
+    const Step steps[] = {
+        {"nothing ticked anew", false, "60", false, 59, u"Automatic wallpaper changes are off"_s,
+         0},
+        {"ticked, 1 minute", true, "1", false, 0, {}, 1},
+        {"saved again as it is: still due", true, "1", false, -1, {}, 2},
+        {"a new interval", true, "5", false, 4, u"Next wallpaper cycle in 4 minute(s)"_s, 2},
+        {"unticked", false, "5", false, 3, u"Automatic wallpaper changes are off"_s, 2},
+        {"unticked, the start-up change to come", false, "5", true, 2,
+         u"Next wallpaper cycle in 2 minute(s)"_s, 2},
+        {"ticked again, same interval", true, "5", false, 4,
+         u"Next wallpaper cycle in 4 minute(s)"_s, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        w->chkChangeStartUp()->setValue(true);
+        M::startUpChangePending = step.startUpPending;
+        w->chkChangeEvery()->setValue(step.every);
+        w->txtChangeEvery()->setText(QString::fromLatin1(step.interval));
+        w->btnSaveSettings()->Push();
+        if (!step.every && !step.startUpPending) {
+            EXPECT_EQ(main->lblAction()->Text(), u"Automatic wallpaper changes are off"_s);
+        } else if (step.every) {
+            EXPECT_EQ(main->lblAction()->Text(), u"Next wallpaper cycle in "_s +
+                                                     QString::fromLatin1(step.interval) +
+                                                     u" minute(s)"_s);
+        }
+        main->minuteTick()->setEnabled(true);
+        skyloom::countdown::minuteTick_Action();
+        EXPECT_EQ(main->Minutes, step.minutesAfterTick);
+        if (!step.status.isEmpty()) {
+            EXPECT_EQ(main->lblAction()->Text(), step.status);
+        }
+        EXPECT_EQ(modes.size(), step.changes);
+    }
 }
 
 TEST_F(Preferences, ARefusedDelimiterBecomesASemicolonTypedOrLoaded) {

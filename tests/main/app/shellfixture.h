@@ -6,6 +6,7 @@
 #include "main/app/cyclelink.h"
 #include "main/app/startupsequence.h"
 #include "main/preprocess/preprocesswindow.h"
+#include "main/state/countdown.h"
 #include "main/state/module1.h"
 #include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/dialogs/apphooks.h"
@@ -66,6 +67,7 @@ protected:
         M::catUpdate.clear();
         M::categoryUpdate.clear();
         M::catUpdateTimer = 999999999;
+        M::startUpChangePending = false;
         auto& link = skyloom::cyclelink::entries();
         link.performWallpaper = [this](const QString& mode) {
             modes << mode;

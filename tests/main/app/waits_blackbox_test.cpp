@@ -2,6 +2,8 @@
 // to a web service that holds its reply, a modal window or a pre-processing run waits, ended by
 // the window's close button, its close box, the status menu's Quit or Options, Quit from the
 // open menu. Every way ends with exit 0, no sanitizer report, and the stored files as they were.
+#include "tests/support/desktopfixture.h"
+#include "tests/support/files.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 
@@ -42,12 +44,7 @@ std::map<QString, QByteArray> snapshot(const QString& folder) {
     return files;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using testsupport::writeFile;
 
 // A user's home with one category "Sky" of source pictures.
 void prepareHome(const QString& home) {
@@ -77,47 +74,7 @@ void PrintTo(const Row& row, std::ostream* out) {
     *out << row.work << " ended by " << row.end;
 }
 
-// One X server with a window manager and a tray host for every test of a suite.
-class DesktopFixture : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (!QFile::exists(kScenario) || !testsupport::xvfbInstalled()) {
-            return;
-        }
-        QString error;
-        x_ =
-            testsupport::XServer::startXvfb(&error, {QStringLiteral("-screen"), QStringLiteral("0"),
-                                                     QStringLiteral("1280x1024x24")})
-                .release();
-        if (x_ != nullptr) {
-            sessionHome_ = new QTemporaryDir;
-            session_ =
-                testsupport::DesktopSession::start(x_->display(), sessionHome_->path(), &error)
-                    .release();
-        }
-        if (session_ == nullptr) {
-            skipReason_ = error;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete session_;
-        delete sessionHome_;
-        delete x_;
-        session_ = nullptr;
-        sessionHome_ = nullptr;
-        x_ = nullptr;
-    }
-
-    static testsupport::XServer* x_;
-    static testsupport::DesktopSession* session_;
-    static QTemporaryDir* sessionHome_;
-    static QString skipReason_;
-};
-
-testsupport::XServer* DesktopFixture::x_ = nullptr;
-testsupport::DesktopSession* DesktopFixture::session_ = nullptr;
-QTemporaryDir* DesktopFixture::sessionHome_ = nullptr;
-QString DesktopFixture::skipReason_;
+using testsupport::DesktopFixture;
 
 class WaitsBlackBox : public DesktopFixture, public ::testing::WithParamInterface<Row> {};
 

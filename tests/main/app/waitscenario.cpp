@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/window.h"
+#include "tests/main/app/scenarioprogram.h"
 #include "tests/support/httpserver.h"
 
 #include <QApplication>
@@ -501,23 +502,12 @@ private:
 int main(int argc, char** argv) {
     skyloom::FileTypes1::_Initialize();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(u"Skyloom"_s);
-    QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = QApplication::arguments();
 
     testsupport::HttpServer server;
     serveLibrary(server);
     qputenv("SKYLOOM_WEB_BASE", server.base().toUtf8());
-    // The program's own boxes would wait for a person: they are answered as OK and Yes.
-    fw::setMessageSink([](const fw::Message& message) {
-        say(u"message: "_s + message.text);
-        return true;
-    });
-
-    skyloom::app().Event_Open();
-    skyloom::wiring::installApplication();
-    skyloom::frmSkyloom();
-    if (skyloom::app().quitStarted()) {
+    if (!scenarioprogram::openProgram([](const QString& text) { say(u"message: "_s + text); })) {
         return 0;
     }
     Scenario scenario(server);

@@ -2,6 +2,7 @@
 // download socket.
 #include "cyclefixture.h"
 #include "main/categories/categorylist.h"
+#include "main/categories/categorypanel.h"
 #include "main/categories/categorysettings.h"
 #include "main/categories/picturelist.h"
 #include "main/cycle/categoryupdatethread.h"
@@ -159,6 +160,42 @@ TEST_F(CategoryUpdate, FolderScanListsItsPicturesWakesTheQueueAndSkipsAnUnchange
     EXPECT_EQ(listed(QStringLiteral("Sea")), (QStringList{a, b}));
     run(QStringLiteral("FORCE"));
     EXPECT_TRUE(M::threadProcess.contains(QStringLiteral("updateTitle|Sea")));
+}
+
+// The panel's rows of a list being rebuilt are let go when the rebuild starts (the refresh at
+// the end fills it again), so a large list is not held twice; another category's rows stay.
+TEST_F(CategoryUpdate, TheRowsOfAListBeingRebuiltGoWhenItStarts) {
+    const QString sea = folder(QStringLiteral("sea"));
+    const QString sky = folder(QStringLiteral("sky"));
+    data.picture(QStringLiteral("../sea/a.png"));
+    data.picture(QStringLiteral("../sky/b.png"));
+    records({folderRecord(QStringLiteral("Sea"), sea), folderRecord(QStringLiteral("Sky"), sky)});
+    run(QString());
+
+    skyloom::MainWindow* w = skyloom::frmSkyloom();
+    // The rows shown, with the category's row selected or, as after a new category's update,
+    // none.
+    const auto show = [w](const QString& name, bool selected = true) {
+        fw::ListBox* categories = w->lstCategories();
+        for (int row = 0; row < categories->ListCount(); ++row) {
+            categories->setSelected(row, selected && categories->Cell(row, 0) == name);
+        }
+        M::displayCategory(name);
+        return w->lstWallFiles()->ListCount();
+    };
+    ASSERT_EQ(show(QStringLiteral("Sky")), 1);
+    run(QStringLiteral("Sea"));
+    EXPECT_EQ(w->lstWallFiles()->ListCount(), 1) << "another category's rows stay";
+
+    ASSERT_EQ(show(QStringLiteral("Sea")), 1);
+    run(QStringLiteral("Sea"));
+    EXPECT_EQ(w->lstWallFiles()->ListCount(), 0);
+    EXPECT_EQ(w->grpWallpapers()->Text(), QStringLiteral("Sea: Update in progress"));
+    EXPECT_EQ(M::threadProcess.last(), QStringLiteral("refreshCategory|Sea"));
+
+    ASSERT_EQ(show(QStringLiteral("Sea"), false), 1);
+    run(QStringLiteral("Sea"));
+    EXPECT_EQ(w->lstWallFiles()->ListCount(), 0);
 }
 
 TEST_F(CategoryUpdate, TreeScanFollowsNoFolderLinkAndSkipsPeriodFoldersWhenAsked) {

@@ -5,7 +5,9 @@
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleshell.h"
 #include "main/cycle/processorfolder.h"
+#include "main/cycle/runningprograms.h"
 #include "main/selection/selectionreports.h"
+#include "main/state/countdown.h"
 #include "main/state/module1.h"
 #include "main/trigger/changetrigger.h"
 #include "main/ui/mainpages/groupingspage.h"
@@ -13,11 +15,14 @@
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/messagebox.h"
 #include "tests/support/printers.h"
+#include "tests/support/programs.h"
 #include "tests/support/xserver.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +54,7 @@ protected:
         M::forcedWallpapers = {};
         M::forcedfiles = {};
         M::attemptCount = 0;
+        M::startUpChangePending = false;
         M::cyclesepnum = 1;
         M::categoryUpdate.clear();
         M::forcedMode = QStringLiteral("FORCE");
@@ -170,8 +176,49 @@ TEST_F(ChangeCycle, ChangeEveryOffLeavesTheCountdownAndTheEndedChangeIsNotShownA
 
     // A change at start-up still to come keeps its countdown.
     skyloom::frmPreferences()->chkChangeStartUp()->setValue(true);
+    M::startUpChangePending = true;
     ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
     EXPECT_EQ(status(), QStringLiteral("Next wallpaper cycle in 99 minute(s)"));
+    EXPECT_TRUE(tick()->Enabled());
+}
+
+TEST_F(ChangeCycle, TheStartUpChangeAloneIsTheLastScheduledOne) {
+    skyloom::PreferencesWindow* p = skyloom::frmPreferences();
+    p->chkChangeEvery()->setValue(false);
+    p->chkChangeStartUp()->setValue(true);
+    M::forcedMode.clear();
+    M::startUpChangePending = false; // the countdown has asked for it
+    skyloom::frmSkyloom()->Minutes = 0;
+    tick()->setEnabled(false);
+    ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    EXPECT_FALSE(tick()->Enabled());
+    EXPECT_EQ(status(), QStringLiteral("Automatic wallpaper changes are off"));
+
+    // Nor does a forced change later start the countdown again, or a failed one retry.
+    M::forcedMode = QStringLiteral("FORCE");
+    ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    EXPECT_FALSE(tick()->Enabled());
+    setProcessorFolder(data.outside(QStringLiteral("pictures")));
+    EXPECT_EQ(runChangeCycle(nullptr), Outcome::Failed);
+    EXPECT_FALSE(tick()->Enabled());
+    EXPECT_EQ(status(), kLaunchFailedText);
+}
+
+TEST_F(ChangeCycle, AStartUpChangePutOffStillComes) {
+    skyloom::PreferencesWindow* p = skyloom::frmPreferences();
+    p->chkChangeEvery()->setValue(false);
+    p->chkChangeStartUp()->setValue(true);
+    p->chkCPUDelay()->setValue(true);
+    p->txtCPUDelay()->setText(QStringLiteral("50"));
+    skyloom::frmSkyloom()->CPUStateInt = 51;
+    M::forcedMode.clear();
+    M::startUpChangePending = false;
+    tick()->setEnabled(false); // as the countdown leaves it when it asks for that change
+    ASSERT_EQ(runChangeCycle(nullptr), Outcome::DelayedByCpu);
+    EXPECT_TRUE(M::startUpChangePending);
+    EXPECT_TRUE(tick()->Enabled());
+    EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 1);
+    p->chkCPUDelay()->setValue(false);
 }
 
 // The early endings: their texts, the countdown, and no hand-over.
@@ -249,6 +296,45 @@ TEST_F(ChangeCycle, AListedProgramRunningDelaysScheduledChangesButNotForcedOnes)
     M::forcedMode = QStringLiteral("FORCE"); // Change Now, a hot key, the status menu
     EXPECT_EQ(runChangeCycle(nullptr), Outcome::Completed);
     EXPECT_TRUE(data.exists(QStringLiteral("process/wallpaper.cfg")));
+}
+
+// A shell script started through a link, as /proc shows it: the shell's executable, the
+// link's name as the shell's argument, the script behind the link.
+TEST(RunningPrograms, AScriptStartedThroughALinkIsFoundByEitherName) {
+    using skyloom::cycle::programLinkTargets;
+    using skyloom::cycle::runningExcludedProgram;
+    using skyloom::cycle::userPrograms;
+    QTemporaryDir dir;
+    QFile script(dir.filePath(QStringLiteral("myscript.sh")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nwhile :; do sleep 1; done\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    ASSERT_TRUE(QFile::link(script.fileName(), dir.filePath(QStringLiteral("play"))));
+    QProcess program;
+    program.setWorkingDirectory(dir.path());
+    program.start(QStringLiteral("./play"), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const QStringList names = {QStringLiteral("play"), QStringLiteral("myscript.sh")};
+    bool found = false;
+    for (int tries = 0; tries < 500 && !found; ++tries) {
+        const auto running = userPrograms();
+        found = runningExcludedProgram({names[0]}, running) == names[0] &&
+                runningExcludedProgram({names[1]}, running) == names[1];
+        if (!found) {
+            QThread::msleep(10);
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(runningExcludedProgram({QStringLiteral("play.sh")}, userPrograms()), QString());
+    testsupport::endRunningProgram(program);
+    // sh on PATH is a link on most systems (to dash or bash), found under its target's name.
+    const QString sh = QFileInfo(QStringLiteral("/bin/sh")).canonicalFilePath();
+    if (QFileInfo(QStringLiteral("/bin/sh")).isSymLink()) {
+        EXPECT_EQ(programLinkTargets({QStringLiteral("sh")}).value(QStringLiteral("sh")),
+                  QFileInfo(sh).fileName());
+    }
+    EXPECT_TRUE(programLinkTargets({QStringLiteral("no-such-program-here")}).isEmpty());
 }
 
 TEST_F(ChangeCycle, CpuAtTheLimitAndForcedChangesPassTheChecks) {

@@ -12,39 +12,90 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(ProgramExclusions, TheFirstListedNameThatRunsTable) {
     using skyloom::cycle::runningExcludedProgram;
     using skyloom::cycle::RunningProgram;
-    const std::vector<RunningProgram> running = {
-        {QStringLiteral("bash"), QStringLiteral("bash")},
-        {QStringLiteral("python3.11"), QStringLiteral("python3")}, // python3 game.py
-        {QStringLiteral("vlc"), QStringLiteral("vlc")},
-        {QString(), QStringLiteral("Game.x86_64")}, // executable unreadable
-        {QStringLiteral("libreoffice"), QStringLiteral("soffice.bin")},
+    // A process from its executable's name, its command line and its script's link target.
+    const auto program = [](const char* executable, const char* line, const char* target = "") {
+        return RunningProgram{QString::fromUtf8(executable),
+                              QString::fromUtf8(line).split(u' ', Qt::SkipEmptyParts),
+                              QString::fromUtf8(target)};
     };
+    const std::vector<RunningProgram> running = {
+        program("bash", "bash"),
+        program("python3.11", "python3 game.py"),
+        program("vlc", "vlc /home/u/movie.mkv"),
+        program("", "./Game.x86_64"), // executable unreadable
+        program("libreoffice", "soffice.bin"),
+        program("dash", "/bin/sh ./myscript.sh"), // #!/bin/sh
+        program("python3.11", "python3.11 -W ignore -u quiz.py level2"),
+        program("bash", "bash -c backup.sh"),              // a command, not a script
+        program("dash", "sh /home/u/bin/play", "play.sh"), // a link to the script
+        program("perl", "perl -e print"),
+    };
+    const QHash<QString, QString> links = {{u"python"_s, u"python3.11"_s},
+                                           {u"blender"_s, u"blender-4.0"_s}};
     const struct {
         QStringList excluded;
         QString expected;
     } cases[] = {
         {{}, QString()},
-        {{QStringLiteral("vlc")}, QStringLiteral("vlc")},
-        {{QStringLiteral("VLC")}, QString()}, // letter case counts
-        {{QStringLiteral("vl")}, QString()},  // whole names only
-        {{QStringLiteral("python3")}, QStringLiteral("python3")},
-        {{QStringLiteral("soffice.bin")}, QStringLiteral("soffice.bin")},
-        {{QStringLiteral("Game.x86_64")}, QStringLiteral("Game.x86_64")},
-        {{QStringLiteral("steam"), QStringLiteral("vlc"), QStringLiteral("bash")},
-         QStringLiteral("vlc")},                                 // in list order
-        {{QStringLiteral(""), QStringLiteral("  ")}, QString()}, // blank rows match nothing
-        {{QStringLiteral(" vlc ")}, QStringLiteral("vlc")},
+        {{u"vlc"_s}, u"vlc"_s},
+        {{u"VLC"_s}, QString()}, // letter case counts
+        {{u"vl"_s}, QString()},  // whole names only
+        {{u"python3"_s}, u"python3"_s},
+        {{u"soffice.bin"_s}, u"soffice.bin"_s},
+        {{u"Game.x86_64"_s}, u"Game.x86_64"_s},
+        {{u"steam"_s, u"vlc"_s, u"bash"_s}, u"vlc"_s}, // in list order
+        {{u""_s, u"  "_s}, QString()},                 // blank rows match nothing
+        {{u" vlc "_s}, u"vlc"_s},
+        {{u"myscript.sh"_s}, u"myscript.sh"_s}, // the script a shell runs
+        {{u"game.py"_s}, u"game.py"_s},
+        {{u"quiz.py"_s}, u"quiz.py"_s}, // past the options and their values
+        {{u"ignore"_s}, QString()},     // an option's value is no script
+        {{u"level2"_s}, QString()},     // nor is the script's own argument
+        {{u"movie.mkv"_s}, QString()},  // only interpreters run scripts
+        {{u"backup.sh"_s}, QString()},
+        {{u"print"_s}, QString()},
+        {{u"play"_s}, u"play"_s},       // the link as started
+        {{u"play.sh"_s}, u"play.sh"_s}, // and the script it points to
+        {{u"python"_s}, u"python"_s},   // chosen through a link to python3.11
+        {{u"blender"_s}, QString()},    // a link whose target does not run
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(runningExcludedProgram(c.excluded, running), c.expected)
+        EXPECT_EQ(runningExcludedProgram(c.excluded, running, links), c.expected)
             << c.excluded.join(u',').toStdString();
     }
-    EXPECT_EQ(runningExcludedProgram({QStringLiteral("vlc")}, {}), QString());
+    EXPECT_EQ(runningExcludedProgram({u"vlc"_s}, {}), QString());
+}
+
+TEST(ProgramExclusions, TheScriptOfAShellOrInterpreterTable) {
+    const struct {
+        const char* executable;
+        const char* line;
+        const char* script;
+    } cases[] = {
+        {"dash", "/bin/sh ./myscript.sh", "./myscript.sh"},
+        {"", "/bin/bash -e -o pipefail run.sh arg", "run.sh"},    // executable unreadable
+        {"python3.11", "/usr/bin/python3 -- -odd.py", "-odd.py"}, // after the options' end
+        {"python3.11", "python3 -m http.server", ""},
+        {"ruby3.1", "ruby -I lib tool.rb", "tool.rb"},
+        {"node", "node --require ts-node/register app.js", "app.js"},
+        {"zsh", "zsh", ""}, // interactive
+        {"vlc", "vlc clip.mp4", ""},
+        {"python3.11-config", "python3.11-config --libs", ""}, // not an interpreter
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(skyloom::cycle::scriptArgument(
+                      QString::fromUtf8(c.executable),
+                      QString::fromUtf8(c.line).split(u' ', Qt::SkipEmptyParts)),
+                  QString::fromUtf8(c.script))
+            << c.line;
+    }
 }
 
 using namespace skyloom::cycle;

@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
 #include "platform/messagebox.h"
+#include "tests/support/colours.h"
 #include "tests/support/printers.h"
 
 #include <QDir>
@@ -38,9 +39,7 @@ QByteArray bytesOf(const QString& path) {
 }
 
 bool near(const QColor& a, const QColor& b, int tolerance = 12) {
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
+    return testsupport::nearColour(a, b, tolerance);
 }
 
 class Run : public ::testing::Test {
@@ -319,6 +318,7 @@ TEST_F(Run, OptionsDialogBrowsesClearsAndConfirms) {
     skyloom::PreProcessWindow* options = frmPreProcess();
     EXPECT_EQ(options->cboPreMonitor()->ListCount(), 10);
     EXPECT_EQ(options->cboPreMonitor()->List(9), QStringLiteral("Monitor 10"));
+    EXPECT_TRUE(options->txtExportTo()->ReadOnly()); // only Browse and Clear change it
 
     dialogs->folders << home.filePath("out") + "/";
     options->btnPreProcess11()->Push();

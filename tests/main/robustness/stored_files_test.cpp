@@ -131,7 +131,17 @@ TEST_P(StoredFiles, SettingsKeepTheirFallbacks) {
     data_.write(QStringLiteral("settings.cfg"), content());
     M::loadSettings();
 
-    EXPECT_EQ(data_.read(QStringLiteral("settings.cfg")), content());
+    // Bytes that are no text (NULs, broken UTF-8) are a damaged file: kept aside and replaced,
+    // as the user is told. Any text is read with its fallbacks and left as it is.
+    const QByteArray bytes = content();
+    if (bytes.contains('\0') || QString::fromUtf8(bytes).toUtf8() != bytes) {
+        EXPECT_EQ(data_.read(QStringLiteral("settings.cfg.damaged")), bytes);
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        EXPECT_EQ(messages_.messages()[0].text,
+                  QStringLiteral("Settings file was damaged, a new version has been created (LS)"));
+    } else {
+        EXPECT_EQ(data_.read(QStringLiteral("settings.cfg")), bytes);
+    }
     const QStringList lines = settingsfile::currentLines();
     for (const int fixed : {36, 37, 38, 39, 55, 57, 59}) {
         EXPECT_FALSE(M::interpretSetting(lines.at(fixed - 1)).isEmpty()) << "line " << fixed;

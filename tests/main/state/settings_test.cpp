@@ -14,10 +14,13 @@
 #include "tests/support/printers.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -482,6 +485,51 @@ TEST_F(SettingsStore, FileThatCannotBeOpenedTakesTheDamagedPath) {
                              "This folder could not be written: ") +
                   dir.filePath(QStringLiteral("Skyloom/")));
     EXPECT_EQ(frmSkyloom()->cboLogMax()->Text(), QStringLiteral("100"));
+}
+
+// What a person finds in place of settings.cfg: a FIFO (which nothing writes into) and bytes
+// that are no text. Each is the damaged file, told in its own words, kept aside.
+TEST_F(SettingsStore, FileThatHoldsNoSettingsIsKeptAsideAndToldAsDamaged) {
+    QByteArray noise(4096, '\0');
+    for (int i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<char>((i * 7919 + 13) % 256);
+    }
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "random bytes");
+        QFile::remove(path());
+        QFile::remove(path() + QStringLiteral(".damaged"));
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+        } else {
+            fw::writeWholeFile(path(), noise);
+        }
+        destroyWindows();
+        const fw::MessageRecorder told;
+        M::loadSettings();
+        ASSERT_EQ(told.messages().size(), 1u);
+        EXPECT_EQ(told.messages()[0].text,
+                  QStringLiteral("Settings file was damaged, a new version has been created (LS)"));
+        EXPECT_EQ(lines().size(), 97);
+        const QFileInfo kept(path() + QStringLiteral(".damaged"));
+        if (fifo) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(kept.filePath()).constData(), &st), 0);
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        } else {
+            EXPECT_EQ(fw::readWholeFile(kept.filePath()), noise);
+        }
+    }
+}
+
+TEST(SettingsText, OnlyTextAWriterMakesIsReadable) {
+    EXPECT_TRUE(sf::settingsTextReadable(""));
+    EXPECT_TRUE(sf::settingsTextReadable("True=ChangeOnStart\r\n\xc3\xa9t\xc3\xa9\t=ZiVFont\n"));
+    EXPECT_TRUE(sf::settingsTextReadable("\xEF\xBB\xBFTrue=ChangeOnStart\n"));
+    EXPECT_FALSE(sf::settingsTextReadable("True=ChangeOnStart\n\xff\xfe=Key\n"));
+    EXPECT_FALSE(sf::settingsTextReadable(QByteArray("True\0=Key\n", 10)));
+    EXPECT_FALSE(sf::settingsTextReadable("a\x01b=Key\n"));
+    // Past the lines the reader takes, anything may follow.
+    EXPECT_TRUE(sf::settingsTextReadable(QByteArray(97, '\n') + "\xff\x00"));
 }
 
 TEST_F(SettingsStore, FailedSaveKeepsThePreviousFileAndReportsIt) {

@@ -2,6 +2,7 @@
 // forcing pictures onto monitors, opening with a chosen program, deleting to the Trash, drops.
 #include "tests/main/ui/categorypanel/panelfixture.h"
 
+#include "main/categories/categorypanel.h"
 #include "main/ui/categorypanel/picturemenu.h"
 
 #include <QElapsedTimer>
@@ -242,6 +243,55 @@ TEST_F(Pictures, RemoveAndClearRewriteTheListButLeaveThePictures) {
     EXPECT_TRUE(messages.messages().empty());
 }
 
+TEST_F(Pictures, ARefreshKeepsTheChosenPicturesByEntryAndTheHeadingCountsTheRows) {
+    skyloom::MainWindow* w = frmSkyloom();
+    const auto heading = [w] {
+        return w->grpWallpapers()->Text();
+    };
+    EXPECT_EQ(heading(), "Sea (4) : ");
+    list->setSelected(1, true); // b
+    list->setSelected(2, true); // the web picture
+    // An update rewrites the list with a new picture in front, and its refresh shows it again.
+    const QString n = file("pics/new.jpg");
+    write("categories/cat_Sea.lst", (n + "{}{}\n" + a + "{}{}\n" + b + "{}{}\n" +
+                                     "http://example.org/d.jpg{}{}\n" + c + "{}{}\n")
+                                        .toUtf8());
+    M::displayCategory("Sea");
+    ASSERT_EQ(list->ListCount(), 5);
+    EXPECT_EQ(selectedRows(), (QStringList{b, "http://example.org/d.jpg"}));
+    EXPECT_EQ(heading(), "Sea (5) : ");
+
+    w->btnRemoveFiles()->Push();
+    EXPECT_EQ(heading(), "Sea (3) : ");
+    EXPECT_EQ(read("categories/cat_Sea.lst"), (n + "{}{}\n" + a + "{}{}\n" + c + "{}{}\n"));
+
+    // Added, or cleared, the count follows too.
+    dialogs->files << file("more/e.jpg");
+    w->btnAddFiles()->Push();
+    EXPECT_EQ(heading(), "Sea (4) : ");
+    w->btnClearFiles()->Push();
+    EXPECT_EQ(heading(), "Sea (0) : ");
+}
+
+TEST_F(Pictures, ASelectionGoesWithItsCategoryOnly) {
+    // The same picture in another category is not selected there.
+    write("categories/categories.lst", "Sea{}1{}0{}{}{}0{}\nSky{}1{}0{}{}{}0{}\n");
+    M::LoadCategories();
+    write("categories/cat_Sky.lst", (a + "{}{}\n").toUtf8());
+    select("Sea");
+    list->setSelected(0, true);
+    select("Sky");
+    ASSERT_EQ(list->ListCount(), 1);
+    EXPECT_TRUE(selectedRows().isEmpty());
+
+    // With no category selected, Remove says so and takes no row out.
+    frmSkyloom()->lstCategories()->setListIndex(-1);
+    list->setSelected(0, true);
+    frmSkyloom()->btnRemoveFiles()->Push();
+    EXPECT_EQ(messageTexts(), QStringList{"Please select a category first"});
+    EXPECT_EQ(list->ListCount(), 1);
+}
+
 TEST_F(Pictures, CaptionMakesMissingDescriptionsAndEditOpensEachPicture) {
     const QString old = file("pics/c.txt", "my words\n");
     list->setSelected(0, true);
@@ -261,6 +311,16 @@ TEST_F(Pictures, CaptionMakesMissingDescriptionsAndEditOpensEachPicture) {
     frmSkyloom()->btnCreateDescription1()->Push();
     EXPECT_EQ(messageTexts(), QStringList{"Failed to open file"});
     EXPECT_EQ(opener.targets(), QStringList{c});
+
+    // No program opens text: the user is told once, and every description is still made.
+    opener.clear();
+    opener.setRefusing(true);
+    list->setSelected(1, true);
+    frmSkyloom()->btnCreateDescription()->Push();
+    const QString first = dir.filePath("pics/a.txt");
+    EXPECT_EQ(messageTexts().mid(1), QStringList{"No program is set to open " + first});
+    EXPECT_EQ(opener.targets(), QStringList{first});
+    EXPECT_TRUE(QFile::exists(dir.filePath("pics/b.txt")));
 }
 
 TEST_F(Pictures, DroppedPicturesAreAddedInOrderAndShownOnce) {

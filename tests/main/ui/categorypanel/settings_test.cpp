@@ -113,6 +113,106 @@ TEST_F(PanelTest, SchedulingStoresTheDatesShownAndNeverAStartAfterTheEnd) {
     }
 }
 
+// Schedule edits: what is stored and shown after a pick (made twice, as a date picker can commit
+// twice), and shown once the category is shown again (a past schedule a year on).
+TEST_F(PanelTest, ScheduleEditsStoreThePickAndNeverMoveItToAnotherYear) {
+    const QDate t = QDate::currentDate();
+    const auto text = [](const QDate& d) {
+        return skyloom::categories::recordDateText(fw::Date(d.year(), d.month(), d.day()));
+    };
+    const QString endRefused = "End date cannot be before start date";
+    const QString startRefused = "Start date cannot be after end date";
+    enum class Pick { Start, End };
+    struct Row {
+        const char* what;
+        QDate start, end; // stored before
+        Pick pick;
+        QDate picked;
+        QDate storedStart, storedEnd; // also shown right after the pick
+        QString message;              // empty: none
+    };
+    // A schedule that ended long ago shows a year on, so its start as shown is the one kept.
+    const QDate oldStart = t.addDays(-400), oldEnd = t.addDays(-380);
+    const QDate shownStart = oldStart.addYears(1), shownEnd = oldEnd.addYears(1);
+    const Row rows[] = {
+        {"end to a past day after the start",
+         t.addDays(-300),
+         t.addDays(30),
+         Pick::End,
+         t.addDays(-17),
+         t.addDays(-300),
+         t.addDays(-17),
+         {}},
+        {"end to today", t.addDays(-10), t.addDays(30), Pick::End, t, t.addDays(-10), t, {}},
+        {"end to a later day",
+         t.addDays(-10),
+         t.addDays(30),
+         Pick::End,
+         t.addDays(60),
+         t.addDays(-10),
+         t.addDays(60),
+         {}},
+        {"end before the start, both ahead", t.addDays(10), t.addDays(40), Pick::End, t.addDays(5),
+         t.addDays(10), t.addDays(10), endRefused},
+        {"end to a past day before the start", t.addDays(-30), t.addDays(10), Pick::End,
+         t.addDays(-60), t.addDays(-30), t.addDays(-30), endRefused},
+        {"start to a past day",
+         t.addDays(-10),
+         t.addDays(30),
+         Pick::Start,
+         t.addDays(-100),
+         t.addDays(-100),
+         t.addDays(30),
+         {}},
+        {"start to today", t.addDays(5), t.addDays(30), Pick::Start, t, t, t.addDays(30), {}},
+        {"start to a later day before the end",
+         t.addDays(5),
+         t.addDays(30),
+         Pick::Start,
+         t.addDays(20),
+         t.addDays(20),
+         t.addDays(30),
+         {}},
+        {"start after the end", t.addDays(-10), t.addDays(30), Pick::Start, t.addDays(40),
+         t.addDays(30), t.addDays(30), startRefused},
+        {"end of a schedule shown a year on",
+         oldStart,
+         oldEnd,
+         Pick::End,
+         t.addDays(20),
+         shownStart,
+         t.addDays(20),
+         {}},
+        {"start after the end of a schedule shown a year on", oldStart, oldEnd, Pick::Start,
+         t.addDays(5), shownEnd, shownEnd, startRefused},
+    };
+    skyloom::MainWindow* w = frmSkyloom();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        load(("Beach{}1{}0{}{}{}0{}{}" + text(row.start) + "{}" + text(row.end) +
+              "{}True{}\nSky{}1{}0{}{}{}0{}\n")
+                 .toUtf8());
+        select("Beach");
+        w->lblAction()->setText(QString());
+        fw::DateControl* picker = row.pick == Pick::Start ? w->DateControl2() : w->DateControl1();
+        picker->setDateValue(row.picked);
+        picker->setDateValue(row.picked);
+        EXPECT_EQ(field("Beach", 7), text(row.storedStart));
+        EXPECT_EQ(field("Beach", 8), text(row.storedEnd));
+        EXPECT_EQ(w->DateControl2()->DateValue(), row.storedStart);
+        EXPECT_EQ(w->DateControl1()->DateValue(), row.storedEnd);
+        EXPECT_EQ(w->lblAction()->Text(), row.message);
+
+        // Shown again: a schedule that has ended shows a year on; the record keeps its dates.
+        select("Sky");
+        select("Beach");
+        const int on = row.storedEnd < t ? 1 : 0;
+        EXPECT_EQ(w->DateControl2()->DateValue(), row.storedStart.addYears(on));
+        EXPECT_EQ(w->DateControl1()->DateValue(), row.storedEnd.addYears(on));
+        EXPECT_EQ(field("Beach", 8), text(row.storedEnd));
+    }
+}
+
 TEST_F(PanelTest, ShowingACategoryNeverCorrectsItsDates) {
     // Beach's schedule ends before Sky's begins: showing one after the other sets the dates one
     // at a time, which must not pull either into the other's range.

@@ -10,6 +10,8 @@
 #include "main/ui/dialogs/newcategorywindow.h"
 #include "main/ui/dialogs/newgroupingwindow.h"
 #include "main/ui/dialogs/zivnamewindows.h"
+#include "main/ui/effectseditor/calendarguidebox.h"
+#include "main/ui/mainpages/pagewiring.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/dialogs.h"
@@ -432,6 +434,41 @@ TEST_F(StoreDialogs, NewZivWritesTheStartingProfileAndRebuildsTheList) {
     EXPECT_EQ(read(u"NewZiv.ziv"_s), "\n100\n100\n300\n200\n\nTrue\n1\n255\n255\n0\n");
     EXPECT_EQ(pipRows(), QStringList{u"NewZiv"_s});
     EXPECT_FALSE(frmNewZivExists());
+}
+
+// The user completes a new profile on the page and saves it there: the profile just made is the
+// one selected and shown, whether another was selected before or none was.
+TEST_F(StoreDialogs, ANewOrCopiedZivIsTheOneShownAndTheOneSaved) {
+    mainpages::attachPages(*frmSkyloom());
+    MainWindow* main = frmSkyloom();
+    frmNewZiv()->txtZivName()->setText(u"Inset"_s);
+    frmNewZiv()->PushButton1()->Push();
+    ASSERT_EQ(pipRows(), QStringList{u"Inset"_s});
+    EXPECT_EQ(main->lstPips()->ListIndex(), 0);
+    EXPECT_EQ(main->spnPiPW()->Text(), u"300"_s); // the new profile's values
+    EXPECT_EQ(main->spnPiPH()->Text(), u"200"_s);
+    EXPECT_EQ(main->spnZiVMonNum()->Text(), u"1"_s);
+    main->spnPiPX()->setText(u"40"_s);
+    main->btnZivSave()->Push();
+    EXPECT_EQ(messageTexts(), QStringList{u"ZiV profile saved."_s});
+    EXPECT_EQ(read(u"Inset.ziv"_s), "1\n40\n100\n300\n200\n\nTrue\n1\n255\n255\n0\n0\n0\n0\n");
+
+    // Another made while Inset is selected takes the selection; Inset keeps its file.
+    frmNewZiv()->txtZivName()->setText(u"Corner"_s);
+    frmNewZiv()->PushButton1()->Push();
+    EXPECT_EQ(main->lstPips()->Cell(main->lstPips()->ListIndex(), 0), u"Corner"_s);
+    EXPECT_EQ(main->spnPiPX()->Text(), u"100"_s);
+    frmCopyZiV()->txtZivName()->setText(u"Twin"_s);
+    frmCopyZiV()->PushButton1()->Push();
+    EXPECT_EQ(main->lstPips()->Cell(main->lstPips()->ListIndex(), 0), u"Twin"_s);
+    main->spnPiPY()->setText(u"60"_s);
+    main->btnZivSave()->Push();
+    EXPECT_EQ(read(u"Twin.ziv"_s).split('\n').value(2), "60");
+    EXPECT_EQ(read(u"Corner.ziv"_s).count('\n'), 11);
+    EXPECT_EQ(read(u"Inset.ziv"_s).split('\n').value(1), "40");
+    EXPECT_EQ(messageTexts(), QStringList(2, u"ZiV profile saved."_s));
+    closeZivGuideBox();
+    fw::SingleInstance<MainWindow>::destroy(); // the next test's has no page handlers
 }
 
 TEST_F(StoreDialogs, ZivNamesAreCleanedAndATakenNameKeepsItsFile) {

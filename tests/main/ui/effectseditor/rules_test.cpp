@@ -273,7 +273,16 @@ TEST_F(EditorTest, TheTwoGuideBoxesAreOneKindOfBoxWithTheirOwnLabels) {
         // Short of the box by two pixels until its size first changes.
         EXPECT_EQ(box->StaticText1()->Width(), 198);
         EXPECT_EQ(box->StaticText1()->Height(), 98);
+        // A plain box without a title bar: neither a floating utility window nor modal.
+        EXPECT_EQ(box->windowType(), Qt::Window);
+        EXPECT_TRUE(box->windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(box->windowModality(), Qt::NonModal);
+        EXPECT_TRUE(box->skipsTaskbar());
     }
+    ziv->Show();
+    EXPECT_EQ(ziv->windowType(), Qt::Window);
+    EXPECT_EQ(ziv->windowModality(), Qt::NonModal);
     ziv->setWidth(320);
     EXPECT_EQ(ziv->StaticText1()->Width(), 320);
     EXPECT_EQ(ziv->StaticText1()->Height(), 100);

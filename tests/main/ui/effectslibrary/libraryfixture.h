@@ -115,6 +115,7 @@ protected:
     fw::ScopedOpenSink opener_{[this](const fw::OpenRequest& request) {
         opened_ << request.target;
         messagesBeforeOpening_ = static_cast<int>(messages_.messages().size());
+        return true;
     }};
 };
 

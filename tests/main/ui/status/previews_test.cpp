@@ -118,7 +118,9 @@ TEST_F(Preview, APictureIsFittedCentredAndDescribed) {
     EXPECT_EQ(details().count(QLatin1Char('\n')), 1);
 }
 
-TEST_F(Preview, WhatCannotBeOpenedIsToldAndChangesNothingElse) {
+// A failure is told in the window, shown if it was hidden, over an empty picture area: never
+// over the picture shown before, nor in a window nobody sees.
+TEST_F(Preview, WhatCannotBeOpenedIsToldOverAnEmptyPicture) {
     const QString picture = data.picture(QStringLiteral("a.png"));
     const QString text = data.outside(QStringLiteral("pictures/notes.png"));
     QFile notes(text);
@@ -126,26 +128,30 @@ TEST_F(Preview, WhatCannotBeOpenedIsToldAndChangesNothingElse) {
     notes.write("not a picture");
     notes.close();
 
-    rows({picture}, 0);
-    M::previewSelected();
-    const fw::PicturePtr shown = frmPreview()->imgCatPic()->Backdrop();
     for (const QString& path : {text, QStringLiteral("https://example.org/a.jpg"),
                                 data.outside(QStringLiteral("gone.jpg"))}) {
+        rows({picture}, 0);
+        M::previewSelected();
+        ASSERT_TRUE(frmPreview()->imgCatPic()->Backdrop());
         rows({path}, 0);
         M::previewSelected();
         EXPECT_EQ(details(), QStringLiteral("Error opening image - cannot locate."));
         EXPECT_TRUE(frmPreview()->Visible());
-        EXPECT_EQ(frmPreview()->imgCatPic()->Backdrop(), shown);
+        EXPECT_FALSE(frmPreview()->imgCatPic()->Backdrop()) << path.toStdString();
+        EXPECT_EQ(frmPreview()->Width(), 300);
     }
+    EXPECT_TRUE(QFile::exists(text)); // a file of the user's is never removed
     EXPECT_TRUE(status().isEmpty() || !status().contains(QStringLiteral("Downloading")));
 
-    // Nothing selected hides the window; a failure then leaves it hidden.
+    // Nothing selected hides the window; a failure then shows it, saying why.
     rows({picture}, -1);
     M::previewSelected();
     EXPECT_FALSE(frmPreview()->Visible());
     rows({text}, 0);
     M::previewSelected();
-    EXPECT_FALSE(frmPreview()->Visible());
+    EXPECT_TRUE(frmPreview()->Visible());
+    EXPECT_EQ(details(), QStringLiteral("Error opening image - cannot locate."));
+    EXPECT_FALSE(frmPreview()->imgCatPic()->Backdrop());
 }
 
 TEST_F(Preview, AWebPictureIsDownloadedIntoTheDataFolderFirst) {
@@ -175,6 +181,21 @@ TEST_F(Preview, AWebPictureIsDownloadedIntoTheDataFolderFirst) {
               QStringLiteral("Couldn't download photo, please try again later. Service may be "
                              "under maintenance"));
     EXPECT_EQ(data.bytes(QStringLiteral("flickrpreview.jpg")), QByteArray("<missing>"));
+    EXPECT_FALSE(frmPreview()->imgCatPic()->Backdrop()); // not the picture before
+
+    // A complete answer that holds no picture: told the same way, and not kept.
+    server.answer("/noise.jpg", 200, QByteArray("\x13\x8a\xf0 random bytes, no picture"));
+    rows({server.url(QStringLiteral("/photo.jpg"))}, 0);
+    M::previewSelected();
+    ASSERT_TRUE(frmPreview()->imgCatPic()->Backdrop());
+    const size_t before = messages.messages().size();
+    rows({server.url(QStringLiteral("/noise.jpg"))}, 0);
+    M::previewSelected();
+    EXPECT_EQ(details(), QStringLiteral("Error opening image - cannot locate."));
+    EXPECT_TRUE(frmPreview()->Visible());
+    EXPECT_FALSE(frmPreview()->imgCatPic()->Backdrop());
+    EXPECT_EQ(data.bytes(QStringLiteral("flickrpreview.jpg")), QByteArray("<missing>"));
+    EXPECT_EQ(messages.messages().size(), before); // the download itself went well
 }
 
 TEST_F(StatusTest, PreviewWindowLayoutAndPlace) {

@@ -1,0 +1,144 @@
+// Black box: the built Skyloom6 on its first start, on a private Xvfb with a window manager
+// (openbox) and a task bar (tint2). Every dialog is transient for the window that opened it,
+// not for the program's hidden leader window, so the task bar lists it with that window: the
+// welcome box and the new-category window over the main window, a refusal and the folder
+// chooser over the new-category window, the pre-processing options over the main window and
+// their confirmation over them.
+#include "tests/support/desktopprogram.h"
+#include "tests/support/printers.h"
+#include "tests/support/waits.h"
+#include "tests/support/xserver.h"
+#include "tests/support/xwindows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::programWindows;
+using testsupport::runXTool;
+using testsupport::transientFor;
+using testsupport::XWindow;
+
+class DialogOwners : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const QString missing = testsupport::DesktopProgram::missing(); !missing.isEmpty()) {
+            GTEST_SKIP() << missing.toStdString();
+        }
+        // No data folder: the first start, which greets the user.
+        ASSERT_TRUE(QDir(run.home.path()).mkpath(QStringLiteral("Documents")));
+        QString error;
+        ASSERT_TRUE(run.start({1024, 768}, &error)) << error.toStdString();
+        x = run.x.get();
+    }
+
+    void TearDown() override { run.stop(); }
+
+    // A window named so that was not seen before (the tray icon, 22 pixels wide, is not one).
+    XWindow newWindow(const QString& name) {
+        const QRegularExpression pattern(QStringLiteral("^") + QRegularExpression::escape(name) +
+                                         QStringLiteral("$"));
+        XWindow found;
+        const bool appeared = testsupport::waitFor(
+            [&] {
+                for (const XWindow& w : programWindows(x->display())) {
+                    if (!seen.contains(w.id) && w.geometry.width() > 64 &&
+                        pattern.match(w.name).hasMatch()) {
+                        found = w;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            15000);
+        EXPECT_TRUE(appeared) << "no window \"" << name.toStdString() << "\"";
+        seen.insert(found.id);
+        return found;
+    }
+
+    bool xdotool(const QStringList& arguments) {
+        return !runXTool(x->display(), QStringLiteral("xdotool"), arguments).isNull();
+    }
+    // A click at (left, top) of a window's content.
+    void click(const XWindow& window, int left, int top) {
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id,
+                             QString::number(left), QString::number(top), QStringLiteral("click"),
+                             QStringLiteral("1")}));
+    }
+    void key(const XWindow& window, const QString& name) {
+        ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window.id,
+                             QStringLiteral("key"), name}));
+    }
+    // Waits for the window to go (a dialog closed by a key or a click).
+    void gone(const XWindow& window) {
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] {
+                for (const XWindow& w : programWindows(x->display())) {
+                    if (w.id == window.id) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            10000))
+            << window.name.toStdString() << " stayed open";
+    }
+
+    testsupport::DesktopProgram run;
+    testsupport::XServer* x = nullptr;
+    QSet<QString> seen;
+};
+
+TEST_F(DialogOwners, EveryDialogIsTransientForTheWindowThatOpenedIt) {
+    const XWindow main = newWindow(QStringLiteral("Skyloom v6.0"));
+    const QString& display = x->display();
+    EXPECT_TRUE(transientFor(display, main.id).isEmpty());
+
+    // The welcome box, shown while the main window has just come up.
+    const XWindow welcome = newWindow(QStringLiteral("Skyloom 6"));
+    EXPECT_EQ(transientFor(display, welcome.id), main.id);
+    key(welcome, QStringLiteral("Return")); // Yes: set up a category
+    gone(welcome);
+
+    // The new-category window, shown once the welcome box has gone.
+    const XWindow category = newWindow(QStringLiteral("New Category"));
+    EXPECT_EQ(transientFor(display, category.id), main.id);
+
+    // Create with no name: the refusal belongs to the new-category window.
+    click(category, 419, 398);
+    const XWindow refusal = newWindow(QStringLiteral("Skyloom"));
+    EXPECT_EQ(transientFor(display, refusal.id), category.id);
+    key(refusal, QStringLiteral("Return"));
+    gone(refusal);
+
+    // "Automatically Update", then its Browse: the folder chooser.
+    click(category, 186, 171);
+    click(category, 412, 267);
+    const XWindow chooser = newWindow(QStringLiteral("Select a folder for this category"));
+    EXPECT_EQ(transientFor(display, chooser.id), category.id);
+    key(chooser, QStringLiteral("Escape"));
+    gone(chooser);
+    click(category, 54, 398); // Cancel
+    gone(category);
+
+    // Tools > Pre-Process Wallpapers, then Process: the confirmation.
+    click(main, 134, 8);
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    const XWindow options = newWindow(QStringLiteral("Skyloom - Pre-Process Wallpapers"));
+    EXPECT_EQ(transientFor(display, options.id), main.id);
+    click(options, 228, 251);
+    const XWindow confirmation = newWindow(QStringLiteral("Skyloom"));
+    EXPECT_EQ(transientFor(display, confirmation.id), options.id);
+    key(confirmation, QStringLiteral("Escape")); // Cancel: no run
+    gone(confirmation);
+}
+
+} // namespace
