@@ -8,7 +8,10 @@
 // writer leaves its temporary behind; the next successful commit to the same target
 // removes temporaries of that target whose writing process is gone.
 //
-// Every failure is reported as fw::IOException; nothing here returns a status.
+// Every failure is reported as fw::IOException; nothing here returns a status. The steps
+// themselves, the deferred folder sync and the write-fault seam are in atomicreplace.h.
+
+#include "platform/atomicreplace.h"
 
 #include <QByteArray>
 #include <QString>
@@ -54,7 +57,6 @@ private:
     void flushBuffer();
     void writeRaw(const char* data, qint64 size);
     void fail(const QString& what, int error);
-    void removeStaleTemporaries() const;
 
     QString target_;
     QString temporary_;
@@ -64,22 +66,6 @@ private:
     bool committed_ = false;
     bool failed_ = false;
 };
-
-// While an instance lives, a commit (on any thread) leaves syncing its folder, which makes the
-// rename survive a crash, to syncDeferredFolders() or to the end of the last instance: a pass
-// that commits several files in one folder syncs it once, before anything relies on them. Each
-// file's bytes are still synced before its rename, so a crash meanwhile leaves the previous
-// file or the new one, complete.
-class DeferredFolderSync {
-public:
-    DeferredFolderSync();
-    ~DeferredFolderSync();
-    DeferredFolderSync(const DeferredFolderSync&) = delete;
-    DeferredFolderSync& operator=(const DeferredFolderSync&) = delete;
-};
-
-// Syncs each folder whose renames a commit left unsynced so far; nothing when there is none.
-void syncDeferredFolders();
 
 // Replaces the file at path by bytes through an AtomicFile. Throws IOException.
 void writeWholeFile(const QString& path, const QByteArray& bytes);
@@ -100,19 +86,5 @@ void removeStaleTemporaries(const QString& folder,
 
 // The whole content of a file. Throws IOException when it cannot be read.
 QByteArray readWholeFile(const QString& path);
-
-// Test seam: while an instance lives, every AtomicFile fails with ENOSPC ("disk full")
-// as soon as more than failAfterBytes bytes in total have reached its temporary file, and
-// every appendWhole as soon as more than failAfterBytes of its bytes have reached the file.
-class ScopedWriteFault {
-public:
-    explicit ScopedWriteFault(qint64 failAfterBytes);
-    ~ScopedWriteFault();
-    ScopedWriteFault(const ScopedWriteFault&) = delete;
-    ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
-
-private:
-    qint64 previous_;
-};
 
 } // namespace fw

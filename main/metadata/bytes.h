@@ -150,4 +150,8 @@ std::string macRomanToUtf8(std::string_view text);
 std::string commentText(std::string_view bytes);
 // The first n characters of a UTF-8 text (a byte that starts no valid sequence counts as one).
 std::string firstCharacters(std::string_view text, std::size_t n);
+// A stored text as readers take it: up to its first NUL, whatever padding follows.
+inline std::string_view untilNul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
 } // namespace skyloom::metadata

@@ -5,7 +5,7 @@
 #include "main/metadata/tagtable.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace skyloom {
@@ -135,7 +135,7 @@ std::string_view within(std::string_view data, std::uint64_t start, std::uint64_
 
 std::string ColorProfileObject::handleStringValue(const std::string& tag, const TagValue& value) {
     using metadata::sameText;
-    const std::string* held = std::get_if<std::string>(&value);
+    const std::string* held = metadata::textIn(value);
     const std::string converted = held ? std::string() : metadata::toText(value);
     const std::string& data = held ? *held : converted;
     if (sameText(tag, "0000")) {
@@ -178,34 +178,40 @@ std::string ColorProfileObject::handleStringValue(const std::string& tag, const 
 
 namespace {
 
-// The data ranges of one profile's tags already taken, so a range that several tags share
-// counts once.
-class RangeSet {
+// Numbers the distinct data ranges of one profile's tags, so the tags that share a range can
+// share one copy of it.
+class RangeNumbers {
 public:
-    // Whether the range was there before; it is there afterwards.
-    bool insert(std::uint64_t offset, std::uint64_t size) {
+    // The range's number: the next one when it is new.
+    std::uint32_t of(std::uint64_t offset, std::uint64_t size) {
         const std::uint64_t key = (offset << 32) | size;
+        const auto next = static_cast<std::uint32_t>(small_.size() + hashed_.size());
         if (hashed_.empty()) {
-            if (std::find(small_.begin(), small_.end(), key) != small_.end()) {
-                return true;
+            for (const auto& [k, number] : small_) {
+                if (k == key) {
+                    return number;
+                }
             }
-            small_.push_back(key);
+            small_.emplace_back(key, next);
             if (small_.size() > kLinear) {
                 hashed_.insert(small_.begin(), small_.end());
+                small_.clear();
             }
-            return false;
+            return next;
         }
-        return !hashed_.insert(key).second;
+        return hashed_.emplace(key, next).first->second;
     }
 
 private:
     static constexpr std::size_t kLinear = 32;
-    std::vector<std::uint64_t> small_;
-    std::unordered_set<std::uint64_t> hashed_;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> small_;
+    std::unordered_map<std::uint64_t, std::uint32_t> hashed_;
 };
 
 // What one tag value costs beyond its bytes, so a table of empty tags is bounded as well.
 constexpr std::uint64_t kEntryCost = 32;
+// Marks a range whose first tag is taken, in its count of tags.
+constexpr std::uint32_t kTaken = 0x80000000u;
 
 } // namespace
 
@@ -283,31 +289,62 @@ void ColorProfileObject::decode(std::string_view data, std::uint64_t& bytesLeft)
     if (count <= 0) {
         return;
     }
-    // Tags may share bytes: a range that several tags name counts once, and all distinct
-    // ranges together take at most twice the profile. Every copy is paid from the read's budget.
-    std::uint64_t distinctLeft = 2 * length;
-    RangeSet taken;
+    // Tags may share bytes: a range that several tags name is copied once and paid for once,
+    // and all distinct ranges together take at most twice the profile. The table is numbered
+    // first, so that only a range named more than once is held in shared bytes.
+    std::vector<std::uint32_t> rangeOf;
+    std::vector<std::uint32_t> named;
+    RangeNumbers numbers;
     for (std::int32_t i = 0; i < count; ++i) {
         const std::uint64_t entry = kHeaderSize + 4 + std::uint64_t(i) * 12;
         if (!metadata::fits(entry, 12, length)) {
-            return;
+            break;
         }
         const std::uint64_t offset = padded(entry + 4, 4);
         const std::uint64_t size = padded(entry + 8, 4);
-        if (!metadata::fits(offset, size, length) || size + kEntryCost > bytesLeft) {
+        if (!metadata::fits(offset, size, length)) {
+            break;
+        }
+        const std::uint32_t range = numbers.of(offset, size);
+        if (range == named.size()) {
+            named.push_back(0);
+        }
+        ++named[range];
+        rangeOf.push_back(range);
+    }
+    std::uint64_t distinctLeft = 2 * length;
+    std::unordered_map<std::uint32_t, SharedBytes> shared;
+    for (std::size_t i = 0; i < rangeOf.size(); ++i) {
+        const std::uint64_t entry = kHeaderSize + 4 + std::uint64_t(i) * 12;
+        const std::uint64_t offset = padded(entry + 4, 4);
+        const std::uint64_t size = padded(entry + 8, 4);
+        const std::uint32_t range = rangeOf[i];
+        // The first tag of a range finds it not taken yet.
+        const bool first = named[range] != 0 && (named[range] & kTaken) == 0;
+        const std::uint64_t cost = (first ? size : 0) + kEntryCost;
+        if (cost > bytesLeft || (first && size > distinctLeft)) {
             return;
         }
-        if (!taken.insert(offset, size)) {
-            if (size > distinctLeft) {
-                return;
-            }
+        bytesLeft -= cost;
+        const bool isShared = (named[range] & ~kTaken) > 1;
+        named[range] |= kTaken;
+        TagValue element;
+        if (first) {
             distinctLeft -= size;
+            // Only the extra zero byte lies past the data; an empty tag may start on it.
+            const auto from = std::min(static_cast<std::size_t>(offset), data.size());
+            std::string bytes(data.substr(from, static_cast<std::size_t>(size)));
+            bytes.resize(static_cast<std::size_t>(size), '\0');
+            if (isShared) {
+                SharedBytes copy = std::make_shared<const std::string>(std::move(bytes));
+                shared.emplace(range, copy);
+                element = std::move(copy);
+            } else {
+                element = std::move(bytes);
+            }
+        } else {
+            element = shared[range];
         }
-        bytesLeft -= size + kEntryCost;
-        // Only the extra zero byte lies past the data; an empty tag may start on it.
-        const auto from = std::min(static_cast<std::size_t>(offset), data.size());
-        std::string element(data.substr(from, static_cast<std::size_t>(size)));
-        element.resize(static_cast<std::size_t>(size), '\0');
         std::string signature = text(static_cast<std::size_t>(entry));
         signature.resize(4, '\0');
         if (reporting) {

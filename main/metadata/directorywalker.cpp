@@ -179,6 +179,9 @@ bool ImageMetaData::ReadBlock(metadata::Stream& s, std::int32_t blockType, Walk&
         if (!numeric) {
             walk.bytesLeft -= bytes;
         }
+        if (blockType == -1 && bytes > 4 && metadata::sameText(key, "927C")) {
+            ExifData->makerNoteOffset = static_cast<std::uint32_t>(data - headerOffset);
+        }
 
         s.seek(data);
         TagValues values;

@@ -296,8 +296,10 @@ std::string EXIFDataObject::handleStringValue(const std::string& tag, const TagV
                     break;
                 }
             }
-        } else if (TagType(tag) == 7) {
+        } else if (const std::int32_t type = TagType(tag); type == 7) {
             result = AsHex(std::string_view(text).substr(0, 30));
+        } else if (type == 2) {
+            result = metadata::untilNul(text);
         } else {
             // A rational's text is its value text already.
             result = text;

@@ -15,6 +15,9 @@ public:
 
     // The byte order of the directory the tags came from (a UNICODE user comment follows it).
     bool littleEndian = false;
+    // Where the maker note's bytes stood, counted from the TIFF header, when it was read from a
+    // file. Many makers address the note's own data from that header, so a writer keeps it there.
+    std::optional<std::uint32_t> makerNoteOffset;
 
 #define SKYLOOM_EXIF_TEXT(name, key)                                                               \
     std::string name() const {                                                                     \

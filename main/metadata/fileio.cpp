@@ -1,8 +1,10 @@
 #include "main/metadata/fileio.h"
 
+#include "platform/atomicreplace.h"
+
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <system_error>
@@ -56,39 +58,70 @@ bool readWholeFile(const std::filesystem::path& path, std::string& bytes) {
     return !in.bad();
 }
 
-bool replaceFile(const std::filesystem::path& target, const std::string& bytes) {
-    static std::atomic<unsigned> serial{0};
+namespace {
+
+// Rewrites the file through its own descriptor. Room for longer content is claimed before a byte
+// changes, and a write that fails midway puts the previous bytes back.
+bool writeInPlace(const std::filesystem::path& path, const std::string& bytes,
+                  const std::string& previous) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const auto size = static_cast<off_t>(bytes.size());
+    if (ok && size > info.st_size &&
+        ::posix_fallocate(fd, info.st_size, size - info.st_size) != 0) {
+        // Whatever room was claimed goes again.
+        ok = false;
+        if (::ftruncate(fd, info.st_size) == 0) {
+            ::fsync(fd);
+        }
+    }
+    std::int64_t written = 0;
+    if (ok) {
+        ok =
+            ::lseek(fd, 0, SEEK_SET) == 0 &&
+            fw::writeAll(fd, bytes.data(), static_cast<std::int64_t>(bytes.size()), written) == 0 &&
+            ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+        if (!ok) {
+            // The previous bytes go back into blocks the file holds already.
+            for (std::size_t at = 0; at < previous.size();) {
+                const ssize_t n = ::pwrite(fd, previous.data() + at, previous.size() - at,
+                                           static_cast<off_t>(at));
+                if (n <= 0 && errno != EINTR) {
+                    break;
+                }
+                at += n > 0 ? static_cast<std::size_t>(n) : 0;
+            }
+            if (::ftruncate(fd, static_cast<off_t>(previous.size())) == 0) {
+                ::fsync(fd);
+            }
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+bool replaceFile(const std::filesystem::path& target, const std::string& bytes,
+                 const std::string& previous) {
     std::error_code error;
     // A link keeps pointing at the file it named, and the file keeps its permissions.
     std::filesystem::path path = std::filesystem::weakly_canonical(target, error);
     if (error) {
         path = target;
     }
-    const std::filesystem::file_status previous = std::filesystem::status(path, error);
-    std::filesystem::path temporary = path;
-    temporary += ".~tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-    bool ok = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            ok = static_cast<bool>(out);
-        }
-        out.close();
-        ok = ok && !out.fail();
+    path = std::filesystem::absolute(path, error).lexically_normal();
+    bool made = false;
+    if (fw::replaceWhole(path.string(), bytes, made) == 0) {
+        return true;
     }
-    if (ok && std::filesystem::exists(previous)) {
-        std::filesystem::permissions(temporary, previous.permissions(), error);
-    }
-    if (ok) {
-        std::filesystem::rename(temporary, path, error);
-        ok = !error;
-    }
-    if (!ok) {
-        std::filesystem::remove(temporary, error);
-    }
-    return ok;
+    // A folder the user may not write into still leaves a file the user may write.
+    return !made && std::filesystem::exists(path, error) && userMayWrite(path) &&
+           writeInPlace(path, bytes, previous);
 }
 
 } // namespace skyloom::metadata

@@ -1,7 +1,8 @@
 #pragma once
-// Whole-file reads and writes for the writer and the restore: a write goes to a temporary file
-// in the target's folder, every write is checked, and a rename puts it in place, so a failure
-// leaves the target as it was.
+// Whole-file reads and writes for the writer and the restore: a write goes through the
+// framework's whole-file replacement (a synced temporary renamed over the target), so a failure
+// leaves the target as it was. A file in a folder the user may not write into is rewritten in
+// place when the user may write the file.
 
 #include <filesystem>
 #include <string>
@@ -13,6 +14,8 @@ namespace skyloom::metadata {
 // may write does not make a read-only file writable.
 bool userMayWrite(const std::filesystem::path& path);
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes);
-bool replaceFile(const std::filesystem::path& target, const std::string& bytes);
+// previous: the target's bytes now, put back when a write in place fails midway.
+bool replaceFile(const std::filesystem::path& target, const std::string& bytes,
+                 const std::string& previous);
 
 } // namespace skyloom::metadata

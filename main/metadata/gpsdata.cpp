@@ -114,8 +114,9 @@ std::string GPSDataObject::handleStringValue(const std::string& tag, const TagVa
         }
         return {};
     }
+    const std::int32_t type = TagType(tag);
     // A rational's text is its value text already.
-    return TagType(tag) == 7 ? AsHex(text) : text;
+    return type == 7 ? AsHex(text) : type == 2 ? std::string(metadata::untilNul(text)) : text;
 }
 
 void InteroperabilityDataObject::Constructor() {
@@ -204,8 +205,10 @@ std::string InteroperabilityDataObject::handleStringValue(const std::string& tag
         while (result.size() - result.find('.') < 3) {
             result += "0";
         }
-    } else if (TagType(tag) == 7) {
+    } else if (const std::int32_t type = TagType(tag); type == 7) {
         result = AsHex(text);
+    } else if (type == 2) {
+        result = metadata::untilNul(text);
     } else {
         // A rational's text is its value text already.
         result = text;

@@ -101,6 +101,16 @@ private:
     std::string ReadDirectIntoMemory(metadata::Stream& s, std::uint64_t n);
     void ReadPhotoshopBlock(metadata::Stream& s, std::uint64_t end, Walk& walk);
     void ProcessXMPData(const std::string& text);
+    // One entry whose value bytes the caller places: its value field holds at, and the entry is
+    // left out when at is negative.
+    struct PinnedValue {
+        std::string key;
+        std::int64_t at = -1;
+    };
+    std::string serialiseBlock(TiffDataCoreClass& block, std::int32_t offset, std::int32_t link,
+                               const PinnedValue* pinned);
+    // The Exif segment's TIFF block; empty when it does not fit in one segment.
+    std::string tiffBlock(const std::string& thumbnail);
     bool reporting() const { return !DisableStringReport; }
 
     double TIFFDataOffset = 0;

@@ -105,14 +105,17 @@ void ImageMetaData::RestoreData(const std::filesystem::path& file) {
         return;
     }
     const std::string_view data(bytes);
+    bool written = true;
     if (RAWMetaDataType == 1 && data.substr(0, 2) == "\xFF\xD8") {
         // The target's own metadata segments before the scan give way to the kept ones.
         const metadata::JpegPicture picture = metadata::jpegPicture(data);
         if (!picture.complete) {
             return;
         }
-        metadata::replaceFile(file, "\xFF\xD8" + RAWMetaData + picture.tables +
-                                        std::string(data.substr(picture.restAt)));
+        written = metadata::replaceFile(file,
+                                        "\xFF\xD8" + RAWMetaData + picture.tables +
+                                            std::string(data.substr(picture.restAt)),
+                                        bytes);
     } else if (RAWMetaDataType == 3 && data.substr(0, 4) == "8BPS") {
         if (!photoshopVersionOne(bytes)) {
             return;
@@ -127,9 +130,12 @@ void ImageMetaData::RestoreData(const std::filesystem::path& file) {
         metadata::putU32(out, static_cast<std::uint32_t>(RAWMetaData.size()));
         out += RAWMetaData;
         out += data.substr(at + 4 + length);
-        metadata::replaceFile(file, out);
+        written = metadata::replaceFile(file, out, bytes);
     }
     // A TIFF target stays as it is: the kept directories point at the source's strips.
+    if (!written) {
+        ErrorOccured(kCannotOpen, "Unable to open file stream");
+    }
 }
 
 } // namespace skyloom

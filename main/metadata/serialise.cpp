@@ -64,7 +64,7 @@ std::string packValues(std::int32_t type, const TagValues& values, std::uint32_t
         }
         case 6:
             // The walker keeps SBYTE data as one text of raw bytes; a number is one byte.
-            if (const auto* text = std::get_if<std::string>(&v)) {
+            if (const std::string* text = textIn(v)) {
                 out += *text;
             } else {
                 putU8(out, static_cast<std::uint32_t>(toInt64(v) & 0xFF));
@@ -90,15 +90,25 @@ std::string packValues(std::int32_t type, const TagValues& values, std::uint32_t
 
 std::string ImageMetaData::BlockAsString(TiffDataCoreClass& block, std::int32_t offset,
                                          std::int32_t link) {
+    return serialiseBlock(block, offset, link, nullptr);
+}
+
+std::string ImageMetaData::serialiseBlock(TiffDataCoreClass& block, std::int32_t offset,
+                                          std::int32_t link, const PinnedValue* pinned) {
     using namespace metadata;
-    const std::int32_t count = block.Count();
+    const bool omitted = pinned && pinned->at < 0 && block.hasKey(pinned->key);
+    const std::int32_t count = block.Count() - (omitted ? 1 : 0);
     Bytes out;
     putU16(out, static_cast<std::uint32_t>(count));
     Bytes area;
     putU32(area, static_cast<std::uint32_t>(link));
     const std::int64_t base = std::int64_t(offset) + 2 + 12 * std::int64_t(count);
-    for (std::int32_t i = 0; i < count; ++i) {
+    for (std::int32_t i = 0; i < block.Count(); ++i) {
         const std::string key = block.Key(i);
+        const bool isPinned = pinned && sameText(key, pinned->key);
+        if (isPinned && pinned->at < 0) {
+            continue;
+        }
         std::int32_t type = block.TagType(key);
         if (type == 0) {
             type = 7;
@@ -111,6 +121,8 @@ std::string ImageMetaData::BlockAsString(TiffDataCoreClass& block, std::int32_t 
         if (values.size() <= 4) {
             out += values;
             out.append(4 - values.size(), '\0');
+        } else if (isPinned) {
+            putU32(out, static_cast<std::uint32_t>(pinned->at));
         } else {
             putU32(out, static_cast<std::uint32_t>(base + static_cast<std::int64_t>(area.size())));
             area += values;

@@ -136,7 +136,20 @@ bool isNil(const TagValue& value) {
     if (const auto* r = std::get_if<RationalPtr>(&value)) {
         return !*r;
     }
+    if (const auto* b = std::get_if<SharedBytes>(&value)) {
+        return !*b;
+    }
     return false;
+}
+
+const std::string* textIn(const TagValue& value) {
+    if (const auto* s = std::get_if<std::string>(&value)) {
+        return s;
+    }
+    if (const auto* shared = std::get_if<SharedBytes>(&value); shared && *shared) {
+        return shared->get();
+    }
+    return nullptr;
 }
 
 std::string toText(const TagValue& value) {
@@ -149,7 +162,7 @@ std::string toText(const TagValue& value) {
         }
         return formatGeneral(*d, 15);
     }
-    if (const auto* s = std::get_if<std::string>(&value)) {
+    if (const std::string* s = textIn(value)) {
         return *s;
     }
     if (const auto* r = std::get_if<RationalPtr>(&value)) {
@@ -205,7 +218,7 @@ double toDouble(const TagValue& value) {
     if (const auto* d = std::get_if<double>(&value)) {
         return *d;
     }
-    if (const auto* s = std::get_if<std::string>(&value)) {
+    if (const std::string* s = textIn(value)) {
         return leadingNumber(*s);
     }
     if (const auto* r = std::get_if<RationalPtr>(&value)) {

@@ -34,8 +34,12 @@ public:
 };
 using RationalPtr = std::shared_ptr<Rational>;
 
+// Bytes that several values hold at once, kept once (colour-profile tags that share an element).
+using SharedBytes = std::shared_ptr<const std::string>;
+
 // One value of a tag.
-using TagValue = std::variant<std::monostate, std::int64_t, double, std::string, RationalPtr>;
+using TagValue =
+    std::variant<std::monostate, std::int64_t, double, std::string, RationalPtr, SharedBytes>;
 using TagValues = std::vector<TagValue>;
 
 // A calendar date and time as the EXIF date texts give it; fields are not checked.
@@ -64,6 +68,8 @@ Date dateFromExifText(const std::string& text);
 namespace metadata {
 
 bool isNil(const TagValue& value);
+// The bytes of a text value, shared or not; nullptr for any other value.
+const std::string* textIn(const TagValue& value);
 // The text form: a number as its decimal digits, a text as it is, a rational as its value text.
 std::string toText(const TagValue& value);
 // Whole numbers saturate to 32 bits; a text gives its leading number (0 for none); a value that

@@ -137,7 +137,8 @@ void TIFFDataObject::setOrRemove(const char* key, const TagValue& value, bool em
 // Stored as UTF-16 with the low byte first, as Windows writes them; read back as UTF-8.
 #define WINDOWS_TEXT(name, key)                                                                    \
     std::string TIFFDataObject::name() const {                                                     \
-        return metadata::utf16ToUtf8(metadata::toText(Get(key, 1)), true);                         \
+        return std::string(                                                                        \
+            metadata::untilNul(metadata::utf16ToUtf8(metadata::toText(Get(key, 1)), true)));       \
     }                                                                                              \
     void TIFFDataObject::set##name(const std::string& value) {                                     \
         Set(key, metadata::utf8ToUtf16(value, true), 1);                                           \
@@ -302,12 +303,15 @@ std::string TIFFDataObject::handleStringValue(const std::string& tag, const TagV
     } else if (sameText(tag, "02BC")) {
         result = "True";
     } else if (isWindowsText(tag)) {
-        // The Windows tags are UTF-16 with the low byte first, whatever the file's byte order.
-        result = metadata::utf16ToUtf8(text, true);
+        // The Windows tags are UTF-16 with the low byte first, whatever the file's byte order,
+        // and end at their terminator.
+        result = metadata::untilNul(metadata::utf16ToUtf8(text, true));
     } else {
         const std::int32_t type = TagType(tag);
         // A rational's text is its value text already.
-        result = type == 7 || type == 1 ? AsHex(std::string_view(text).substr(0, 30)) : text;
+        result = type == 7 || type == 1 ? AsHex(std::string_view(text).substr(0, 30))
+                 : type == 2            ? metadata::untilNul(text)
+                                        : text;
     }
     if (result.empty()) {
         result = "Unknown " + AsHex(text);

@@ -8,6 +8,7 @@
 
 #include "main/metadata/imagemetadata.h"
 #include "main/metadata/picture/thumbnailpicture.h"
+#include "tests/main/metadata/bytebuilder.h"
 #include "tests/main/metadata/fixtures.h"
 
 #include <QFile>
@@ -141,6 +142,42 @@ TEST_F(Reader, AsciiCountsWithoutTheirNulKeepEveryCharacter) {
     }
 }
 
+TEST_F(Reader, TextsEndAtTheirFirstNulAsExiftoolReadsThemAndTheBytesStay) {
+    // As cameras write them: a model text with a stray letter behind its NUL, texts padded with
+    // NULs, and a Windows author with its UTF-16 terminator.
+    const std::string model("Model 5\0x", 9);
+    const std::string make("Maker\0\0\0\0", 9);
+    const std::string lens("Lens 50\0\0\0\0", 11);
+    const std::string author("w\0w\0w\0.\0e\0x\0.\0o\0r\0g\0\0\0", 22);
+    ByteBuilder t;
+    t.little = true;
+    const std::uint32_t values = 8 + 2 + 4 * 12 + 4;
+    const std::uint32_t exif = values + 9 + 9 + 22;
+    t.text("II").u16(42).u32(8).u16(4);
+    t.entry(0x010F, 2, 9, values).entry(0x0110, 2, 9, values + 9);
+    t.entry(0x8769, 4, 1, exif).entry(0x9C9D, 1, 22, values + 18).u32(0);
+    t.text(make).text(model).text(author);
+    t.u16(1).entry(0xA434, 2, 11, exif + 18).u32(0).text(lens);
+    folder_.write("padded.tif", QByteArray::fromStdString(t.bytes));
+    const QString file = folder_.path("padded.tif");
+    const QJsonObject x = fixtures::exif(file);
+
+    ImageMetaData m;
+    m.ReadFile(file.toStdString(), false);
+    ASSERT_TRUE(m.TIFFData && m.ExifData);
+    TIFFDataObject& ifd0 = *m.TIFFData;
+    EXPECT_EQ(ifd0.StringValue("010F"), text(x["IFD0:Make"]));
+    EXPECT_EQ(ifd0.StringValue("0110"), text(x["IFD0:Model"]));
+    EXPECT_EQ(ifd0.StringValue("9C9D"), text(x["IFD0:XPAuthor"]));
+    EXPECT_EQ(ifd0.WindowsAuthor(), "www.ex.org");
+    EXPECT_EQ(m.ExifData->StringValue("A434"), text(x["ExifIFD:LensModel"]));
+    EXPECT_EQ(ifd0.StringValue("0110"), "Model 5");
+    // The stored bytes are the file's, its final NUL aside.
+    EXPECT_EQ(metadata::toText(ifd0.Value("0110", 1)), model);
+    EXPECT_EQ(metadata::toText(ifd0.Value("010F", 1)), make.substr(0, 8));
+    EXPECT_EQ(metadata::toText(ifd0.Value("9C9D", 1)), author);
+}
+
 TEST_F(Reader, JpegTagsInBothByteOrdersAgreeWithExiftool) {
     const QString thumb = folder_.convert("t.jpg", {"-size", "16x12", "xc:blue"});
     ASSERT_FALSE(thumb.isEmpty());
@@ -162,10 +199,10 @@ TEST_F(Reader, JpegTagsInBothByteOrdersAgreeWithExiftool) {
         m.ReadFile(file.toStdString(), false);
         ASSERT_TRUE(m.TIFFData && m.ExifData && m.GPSData && m.IPTCData && m.ImageSummary);
         TIFFDataObject& ifd0 = *m.TIFFData;
-        EXPECT_EQ(withoutNul(ifd0.StringValue("9C9B")), text(x["IFD0:XPTitle"]));
-        EXPECT_EQ(withoutNul(ifd0.StringValue("9C9C")), text(x["IFD0:XPComment"]));
-        EXPECT_EQ(withoutNul(ifd0.StringValue("9C9E")), text(x["IFD0:XPKeywords"]));
-        EXPECT_EQ(withoutNul(ifd0.StringValue("9C9F")), text(x["IFD0:XPSubject"]));
+        EXPECT_EQ(ifd0.StringValue("9C9B"), text(x["IFD0:XPTitle"]));
+        EXPECT_EQ(ifd0.StringValue("9C9C"), text(x["IFD0:XPComment"]));
+        EXPECT_EQ(ifd0.StringValue("9C9E"), text(x["IFD0:XPKeywords"]));
+        EXPECT_EQ(ifd0.StringValue("9C9F"), text(x["IFD0:XPSubject"]));
         EXPECT_EQ(ifd0.TagName("9C9B"), "Windows\u00ae Title");
         EXPECT_EQ(metadata::toText(ifd0.Value("013B", 1)), text(x["IFD0:Artist"]));
         EXPECT_DOUBLE_EQ(ifd0.XResolution()->Value(), x["IFD0:XResolution"].toDouble());

@@ -158,6 +158,53 @@ TEST(Robustness, IccPartsHoldNoMoreThanTheFileAllows) {
     EXPECT_LE(held, 2 * file.size());
 }
 
+TEST(Robustness, TagsSharingOneIccElementAreAllKeptAndHoldOneCopy) {
+    // A JPEG's parts carry the profile; its three curves, and in the second form 2,000 entries,
+    // name one element.
+    auto readProfile = [](const std::string& bytes) {
+        constexpr std::size_t kPart = 65519;
+        const int parts = static_cast<int>((bytes.size() + kPart - 1) / kPart);
+        std::string segments;
+        for (int i = 0; i < parts; ++i) {
+            segments += iccPart(i + 1, parts, bytes.substr(std::size_t(i) * kPart, kPart));
+        }
+        return read(jpeg(segments));
+    };
+    for (const std::size_t size :
+         {std::size_t(2) << 10, std::size_t(1100) << 10, std::size_t(4) << 20}) {
+        SCOPED_TRACE(size);
+        const std::string curve = "curv" + std::string(4, '\0') + std::string(size - 8, 'c');
+        icc::Profile curves = icc::sampleProfile();
+        curves.shareEqual = true;
+        for (const char* trc : {"rTRC", "gTRC", "bTRC"}) {
+            curves.tags.emplace_back(trc, curve);
+        }
+        const auto mp = readProfile(curves.bytes());
+        ASSERT_TRUE(mp->ColorProfile);
+        const ColorProfileObject& c = *mp->ColorProfile;
+        for (const char* tag : {"desc", "cprt", "tech", "wtpt", "rTRC", "gTRC", "bTRC"}) {
+            EXPECT_TRUE(c.hasKey(tag)) << tag;
+        }
+        ASSERT_TRUE(c.hasKey("bTRC"));
+        EXPECT_EQ(metadata::toText(c.values("bTRC").front()), curve);
+        EXPECT_EQ(metadata::textIn(c.values("rTRC").front()),
+                  metadata::textIn(c.values("bTRC").front()));
+
+        // Built by hand: the builder would hold the element once per entry.
+        constexpr std::uint32_t kEntries = 2000;
+        ByteBuilder many;
+        many.text(icc::sampleProfile().header.bytes).u32(kEntries);
+        const auto at = static_cast<std::uint32_t>(many.size() + kEntries * 12);
+        for (std::uint32_t i = 0; i < kEntries; ++i) {
+            many.text("rTRC").u32(at).u32(static_cast<std::uint32_t>(size));
+        }
+        many.text(curve);
+        const auto manyRead = readProfile(many.bytes);
+        ASSERT_TRUE(manyRead->ColorProfile);
+        EXPECT_EQ(manyRead->ColorProfile->ValueCount("rTRC"), 2000);
+    }
+}
+
 long peakKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

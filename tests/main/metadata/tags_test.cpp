@@ -89,7 +89,7 @@ TEST(TiffValues, WordsPerTagKind) {
         {"828E", std::string("\x00\x05\x02", 3), "RB"},
         {"828E", std::string("\x03"), "Unknown 03"},
         {"02BC", std::string(), "True"},
-        {"9C9B", std::string("T\0i\0t\0l\0e\0\0\0", 12), std::string("Title\0", 6)},
+        {"9C9B", std::string("T\0i\0t\0l\0e\0\0\0", 12), "Title"},
         {"9C9F", std::string("K\0\xFC\0", 4), "K\xC3\xBC"},
         {"9C9C", std::string(), "Unknown "},
         {"9C9D", std::string("A\0B", 3), "A"},

@@ -184,7 +184,7 @@ TEST(Values, RationalAndListTexts) {
     EXPECT_EQ(tiff.StringValue("0150"), "[]");
     EXPECT_EQ(tiff.StringValue("0151"), "");
     tiff.AddData("9C9B", 1, std::string("T\0i\0t\0l\0e\0\0\0", 12));
-    EXPECT_EQ(tiff.StringValue("9C9B"), std::string("Title\0", 6));
+    EXPECT_EQ(tiff.StringValue("9C9B"), "Title");
     tiff.AddData("0106", 3, std::int64_t(2));
     EXPECT_EQ(tiff.StringValue("0106"), "RGB");
     tiff.AddData("0128", 3, std::int64_t(7));

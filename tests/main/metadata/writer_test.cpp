@@ -4,15 +4,21 @@
 // restoring raw metadata.
 
 #include "main/metadata/imagemetadata.h"
+#include "platform/atomicreplace.h"
 #include "tests/main/metadata/bytebuilder.h"
 #include "tests/main/metadata/fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonValue>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
+#include <map>
+#include <optional>
 
 using namespace skyloom;
 using fixtures::bytes;
@@ -46,6 +52,13 @@ std::map<std::string, std::vector<std::string>> contents(TiffDataCoreClass& bloc
         }
     }
     return out;
+}
+
+// A JPEG of a comment segment, a table segment holding tables and the end marker.
+std::string commentedJpeg(const std::string& comment, const std::string& tables) {
+    ByteBuilder b;
+    b.u8(0xFF).u8(0xD8).segment(0xFE, comment).segment(0xDB, tables).u8(0xFF).u8(0xD9);
+    return b.bytes;
 }
 
 class Writer : public ::testing::Test {
@@ -245,6 +258,120 @@ TEST_F(Writer, ARewrittenJpegReadsBackEqualAndValidates) {
     }
 }
 
+// A Canon-style maker note: a directory whose texts lie at offsets counted from the TIFF header,
+// gap bytes behind the EXIF directory, in the Exif segment of picture.
+std::string withMakerNote(const std::string& picture, bool little, std::uint32_t gap) {
+    ByteBuilder t;
+    t.little = little;
+    const std::string make("Canon\0", 6);
+    const std::uint32_t makeAt = 8 + 2 + 2 * 12 + 4;
+    const std::uint32_t exifAt = makeAt + 6;
+    const std::uint32_t noteAt = exifAt + 2 + 2 * 12 + 4 + gap;
+    const std::string imageType = std::string("IMG:TEST JPEG") + std::string(19, '\0');
+    const std::string firmware("Firmware 1.00\0", 14);
+    ByteBuilder note;
+    note.little = little;
+    const std::uint32_t textsAt = noteAt + 2 + 3 * 12 + 4;
+    note.u16(3).entry(0x0006, 2, 32, textsAt).entry(0x0007, 2, 14, textsAt + 32);
+    note.entry(0x0010, 4, 1, 0x80000001).u32(0).text(imageType).text(firmware);
+
+    t.text(little ? "II" : "MM").u16(42).u32(8);
+    t.u16(2).entry(0x010F, 2, 6, makeAt).entry(0x8769, 4, 1, exifAt).u32(0).text(make);
+    t.u16(2)
+        .entry(0x9000, 7, 4, 0)
+        .entry(0x927C, 7, static_cast<std::uint32_t>(note.size()), noteAt);
+    t.bytes.replace(t.size() - 16, 4, "0230");
+    t.u32(0).text(std::string(gap, '\0')).text(note.bytes);
+    ByteBuilder file;
+    file.u8(0xFF).u8(0xD8).segment(0xE1, std::string("Exif\0\0", 6) + t.bytes);
+    return file.bytes + picture.substr(2);
+}
+
+// exiftool's maker-note tags of a file.
+std::map<QString, QJsonValue> makerNoteTags(const QString& file) {
+    std::map<QString, QJsonValue> tags;
+    const QJsonObject x = fixtures::exif(file);
+    for (auto it = x.begin(); it != x.end(); ++it) {
+        if (it.key().startsWith("Canon:")) {
+            tags[it.key()] = it.value();
+        }
+    }
+    return tags;
+}
+
+TEST_F(Writer, AMakerNoteKeepsItsOffsetsFromTheTiffHeader) {
+    const std::string picture = bytes(folder_.read(jpeg("picture.jpg")));
+    struct Case {
+        const char* name;
+        bool little;
+        std::uint32_t gap;
+        // A description that makes IFD0 too long to lie before the note.
+        std::size_t description;
+        // The note carried by exiftool into a camera-like file: full EXIF, GPS, a thumbnail.
+        bool camera;
+    };
+    const Case cases[] = {
+        {"little-endian, behind a gap", true, 40, 0, false},
+        {"big-endian, right behind the EXIF directory", false, 0, 0, false},
+        {"IFD0 grown past the note", true, 0, 300, false},
+        {"in a camera-like file", true, 0, 0, true},
+    };
+    const QString thumb = folder_.convert("thumb.jpg", {"-size", "8x6", "xc:green"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder_.write("source.jpg",
+                      QByteArray::fromStdString(withMakerNote(picture, c.little, c.gap)));
+        QString source = folder_.path("source.jpg");
+        if (c.camera) {
+            const QString camera = jpeg("camera.jpg");
+            ASSERT_TRUE(
+                folder_.exiftool(camera, {"-tagsfromfile", source, "-makernotes", "-make"}));
+            ASSERT_TRUE(folder_.exiftool(
+                camera, {"-Model=Canon EOS 5D", "-DateTimeOriginal=2009:05:12 14:30:05",
+                         "-ExposureTime=1/60", "-FNumber=2.8", "-ISO=100", "-GPSLatitude=48.5",
+                         "-GPSLatitudeRef=N", "-XPTitle=Title", "-ThumbnailImage<=" + thumb}));
+            source = camera;
+        }
+        const auto before = makerNoteTags(source);
+        ASSERT_EQ(before.size(), 3u);
+
+        ImageMetaData m;
+        m.ReadFile(source.toStdString(), false);
+        ASSERT_TRUE(m.TIFFData && m.ExifData && m.ExifData->hasKey("927C"));
+        if (c.description > 0) {
+            m.TIFFData->setImageDescription(std::string(c.description, 'd'));
+        }
+        const QString target = jpeg("target.jpg");
+        m.WriteTo(target.toStdString(), 1, std::string());
+        EXPECT_EQ(m.ErrorID, 0) << m.ErrorMessage;
+
+        EXPECT_EQ(makerNoteTags(target), before);
+        const QStringList known = fixtures::validationWarnings(source);
+        for (const QString& warning : fixtures::validationWarnings(target)) {
+            EXPECT_TRUE(known.contains(warning)) << warning.toStdString();
+        }
+        ImageMetaData back;
+        back.ReadFile(target.toStdString(), false);
+        ASSERT_TRUE(back.ExifData && back.ExifData->makerNoteOffset);
+        EXPECT_EQ(back.ExifData->makerNoteOffset, m.ExifData->makerNoteOffset);
+        EXPECT_EQ(back.ExifData->values("927C"), m.ExifData->values("927C"));
+        EXPECT_EQ(back.TIFFData->Make(), "Canon");
+    }
+
+    // A note that its offset would put past one segment is left out; the rest is written.
+    folder_.write("source.jpg", QByteArray::fromStdString(withMakerNote(picture, true, 0)));
+    ImageMetaData far;
+    far.ReadFile(folder_.path("source.jpg").toStdString(), false);
+    ASSERT_TRUE(far.ExifData);
+    far.ExifData->makerNoteOffset = 65500;
+    const QString target = jpeg("far.jpg");
+    far.WriteTo(target.toStdString(), 1, std::string());
+    EXPECT_EQ(far.ErrorID, ImageMetaData::kSegmentTooLarge);
+    EXPECT_TRUE(makerNoteTags(target).empty());
+    EXPECT_EQ(fixtures::exif(target)["IFD0:Make"].toString(), "Canon");
+    EXPECT_EQ(fixtures::exif(target)["ExifIFD:ExifVersion"].toString(), "0230");
+}
+
 TEST_F(Writer, RefusesTargetsItHasNoLayoutForAndReportsWhatItLeavesOut) {
     ImageMetaData m;
     m.JPEGComment = "c";
@@ -299,11 +426,8 @@ TEST_F(Writer, RefusesTargetsItHasNoLayoutForAndReportsWhatItLeavesOut) {
 }
 
 TEST_F(Writer, AReadOnlyTargetIsLeftAsItWasWithError7) {
-    ByteBuilder source;
-    source.u8(0xFF).u8(0xD8).segment(0xFE, "kept").segment(0xDB, "q1").u8(0xFF).u8(0xD9);
-    folder_.write("s.jpg", QByteArray::fromStdString(source.bytes));
-    ByteBuilder target;
-    target.u8(0xFF).u8(0xD8).segment(0xFE, "own").segment(0xDB, "q2").u8(0xFF).u8(0xD9);
+    folder_.write("s.jpg", QByteArray::fromStdString(commentedJpeg("kept", "q1")));
+    const std::string target = commentedJpeg("own", "q2");
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
 
     const std::function<void(ImageMetaData&, const std::string&)> writes[] = {
@@ -311,7 +435,7 @@ TEST_F(Writer, AReadOnlyTargetIsLeftAsItWasWithError7) {
         [](ImageMetaData& m, const std::string& file) { m.RestoreData(file); },
     };
     for (const auto& write : writes) {
-        folder_.write("t.jpg", QByteArray::fromStdString(target.bytes));
+        folder_.write("t.jpg", QByteArray::fromStdString(target));
         ASSERT_TRUE(QFile::setPermissions(folder_.path("t.jpg"), readOnly));
         ImageMetaData m;
         m.JPEGComment = "new";
@@ -323,10 +447,63 @@ TEST_F(Writer, AReadOnlyTargetIsLeftAsItWasWithError7) {
         };
         write(m, folder_.path("t.jpg").toStdString());
         EXPECT_EQ(errors, std::vector<std::int32_t>{ImageMetaData::kCannotOpen});
-        EXPECT_EQ(hex(bytes(folder_.read("t.jpg"))), hex(target.bytes));
+        EXPECT_EQ(hex(bytes(folder_.read("t.jpg"))), hex(target));
         EXPECT_EQ(QFile::permissions(folder_.path("t.jpg")) & ~QFile::Permissions(0x0F00),
                   readOnly);
         QFile::setPermissions(folder_.path("t.jpg"), readOnly | QFile::WriteOwner);
+    }
+}
+
+TEST_F(Writer, ATargetInAFolderThatRefusesTemporariesIsWrittenInPlaceOrReportsItsFailure) {
+    folder_.write("s.jpg", QByteArray::fromStdString(commentedJpeg("kept", "q1")));
+    const std::string target = commentedJpeg("own", "q2");
+    const QString folder = folder_.path("closed");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const std::string file = QString(folder + "/t.jpg").toStdString();
+
+    struct Case {
+        const char* name;
+        std::function<void(ImageMetaData&)> write;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"WriteTo", [&](ImageMetaData& m) { m.WriteTo(file, 1, std::string()); },
+         "FFD8FFFE00056E6577FFDB00047132FFD9"},
+        {"RestoreData", [&](ImageMetaData& m) { m.RestoreData(file); },
+         "FFD8FFFE00066B657074FFDB00047132FFD9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool diskFull : {false, true}) {
+            SCOPED_TRACE(diskFull ? "disk full" : "room");
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            folder_.write("closed/t.jpg", QByteArray::fromStdString(target));
+            // The folder may not be written into; the superuser may all the same, so the
+            // temporaries are refused as well.
+            ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            const fw::ScopedTemporaryRefusal refusal(EACCES);
+            std::optional<fw::ScopedWriteFault> fault;
+            if (diskFull) {
+                fault.emplace(10);
+            }
+            ImageMetaData m;
+            m.JPEGComment = "new";
+            m.PreserveData(folder_.path("s.jpg").toStdString());
+            c.write(m);
+            fault.reset();
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            const std::string after = bytes(folder_.read("closed/t.jpg"));
+            if (diskFull) {
+                EXPECT_EQ(m.ErrorID, ImageMetaData::kCannotOpen);
+                EXPECT_EQ(hex(after), hex(target));
+            } else {
+                EXPECT_EQ(m.ErrorID, 0) << m.ErrorMessage;
+                EXPECT_EQ(hex(after), c.written);
+            }
+            EXPECT_EQ(
+                QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList{"t.jpg"});
+        }
     }
 }
 
