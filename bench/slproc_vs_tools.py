@@ -12,7 +12,8 @@ and prints each time, SLProc's peak resident memory and the ratios. Then SLProc 
 1920 x 1080 heads (Xephyr +xinerama in an Xvfb), each with its own picture, and ten passes in
 a row over ten pictures with the resident memory and the data folder's size after each.
 Then the sizes and formats, each against its floor in the same turns (min and median, CPU
-time, peak resident memory, the machine's load): JPEGs of 2, 12, 24 and 50 megapixels against
+time, peak resident memory, the machine's load): JPEGs of 2, 12, 24 and 50 megapixels (and a
+50-megapixel panorama) against
 `djpeg -scale n/8 | cjpeg` at the least scale that covers the monitor; a pass with two
 picture-in-picture insets against the same pass without them; 24-megapixel PNG and TIFF
 pictures against vipsthumbnail. A missing tool is skipped with a line saying so. SLPROC_BEFORE names an earlier build of
@@ -229,7 +230,8 @@ def sizes_and_formats(convert, work, display, big, before=None):
     # JPEGs of three sizes against djpeg | cjpeg at the scale that covers the monitor.
     if djpeg:
         for label, size, goal in (("2 MP JPEG", "1800x1200", 2.5), ("12 MP JPEG", "4240x2832", 1.3),
-                                  ("24 MP JPEG", None, 1.0), ("50 MP JPEG", "8660x5774", 1.0)):
+                                  ("24 MP JPEG", None, 1.0), ("50 MP JPEG", "8660x5774", 1.0),
+                                  ("50 MP panorama JPEG", "14142x3536", 1.0)):
             path = big
             if size:
                 path = os.path.join(work, "rows-%s.jpg" % size)

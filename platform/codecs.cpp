@@ -289,7 +289,8 @@ std::optional<PicturePtr> decodeJpeg(jpeg::Input input, int orientation,
     const bool band = orientation == 1;
     std::optional<jpeg::Decoded> direct = jpeg::decode(
         input, orientedSize(options.targetSize, orientation), qint64(kAllocationLimitMiB) << 20,
-        band ? options.firstRow : 0, band ? options.lastRow : 0);
+        band ? options.firstRow : 0, band ? options.lastRow : 0, band ? options.firstColumn : 0,
+        band ? options.lastColumn : 0);
     if (!direct) {
         return std::nullopt;
     }

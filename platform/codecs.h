@@ -22,6 +22,9 @@ struct PictureOpenOptions {
     // for a caller that reads nothing else. Damage anywhere in the file counts as before.
     int firstRow = 0;
     int lastRow = 0;
+    // The same for columns [firstColumn, lastColumn) of those rows.
+    int firstColumn = 0;
+    int lastColumn = 0;
 };
 
 // Any format the platform reads, as stored (no orientation tag is applied). Every opener here

@@ -138,8 +138,17 @@ struct Plan {
     qint64 filePixels = 0;
 };
 
+// The part of the decoded picture made into the image: rows [firstRow, lastRow) and, of them,
+// columns [firstColumn, lastColumn).
+struct Keep {
+    int firstRow = 0;
+    int lastRow = 0;
+    int firstColumn = 0;
+    int lastColumn = 0;
+};
+
 // One codec's share of a decode: the rows before `from` are skipped (still entropy-decoded),
-// rows [from, to) are made, those of them in [keepFirst, keepLast) into the image. With
+// rows [from, to) are made, those of them that are kept into the image. With
 // toEnd the rest of the stream is read through its end marker, every row but the last
 // skipped the same way, so that damage anywhere counts; without, the codec stops there.
 struct Part {
@@ -156,8 +165,8 @@ struct PartWork {
 };
 
 // False when the codec failed; warned is set when it reported damage.
-bool decodePart(Input input, const Plan& plan, uchar* bits, qsizetype bytesPerLine, int keepFirst,
-                int keepLast, Part part, bool& warned) {
+bool decodePart(Input input, const Plan& plan, uchar* bits, qsizetype bytesPerLine, Keep keep,
+                Part part, bool& warned) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     catchErrors(info, errors);
@@ -178,12 +187,24 @@ bool decodePart(Input input, const Plan& plan, uchar* bits, qsizetype bytesPerLi
         delete work;
         return false;
     }
-    const bool narrower = plan.width < plan.codecWidth;
+    // The codec widens the columns to whole iMCUs. Its upsampling repeats the colour at the
+    // edges of what it makes, so the column at either edge can differ from a whole decode: one
+    // more each side is asked for.
+    JDIMENSION cropX = 0;
+    JDIMENSION cropWidth = info.output_width;
+    if (keep.firstColumn > 0 || keep.lastColumn < plan.width) {
+        const int from = std::max(0, keep.firstColumn - 1);
+        cropX = JDIMENSION(from);
+        cropWidth = JDIMENSION(std::min(keep.lastColumn + 1, plan.codecWidth) - from);
+        jpeg_crop_scanline(&info, &cropX, &cropWidth);
+    }
+    const bool narrower = plan.width < plan.codecWidth || cropWidth < JDIMENSION(plan.codecWidth);
+    const size_t copied = size_t(std::min(int(cropX + cropWidth), plan.width) - int(cropX)) * 4;
     const size_t scratchRow = size_t(info.output_width) * 4;
     work->scratch.resize(scratchRow * kRows);
     unsigned char* const scratch = work->scratch.data();
     const auto kept = [&](int y) {
-        return y >= keepFirst && y < keepLast;
+        return y >= keep.firstRow && y < keep.lastRow;
     };
     const auto readUntil = [&](JDIMENSION end) {
         while (info.output_scanline < end) {
@@ -201,7 +222,8 @@ bool decodePart(Input input, const Plan& plan, uchar* bits, qsizetype bytesPerLi
             }
             for (int i = 0; narrower && i < read; ++i) {
                 if (kept(first + i)) {
-                    std::memcpy(bits + bytesPerLine * (first + i), rows[i], size_t(plan.width) * 4);
+                    std::memcpy(bits + bytesPerLine * (first + i) + size_t(cropX) * 4, rows[i],
+                                copied);
                 }
             }
         }
@@ -302,8 +324,8 @@ bool splitPays(const Plan& p, qint64 filePixels, int rows) {
 
 } // namespace
 
-std::optional<Decoded> decode(Input input, QSize target, qint64 maxBytes, int firstRow,
-                              int lastRow) {
+std::optional<Decoded> decode(Input input, QSize target, qint64 maxBytes, int firstRow, int lastRow,
+                              int firstColumn, int lastColumn) {
     const Decoding decoding;
     bool unreadable = false;
     const std::optional<Plan> p = plan(input, target, unreadable);
@@ -319,12 +341,17 @@ std::optional<Decoded> decode(Input input, QSize target, qint64 maxBytes, int fi
     }
     const int keepFirst = std::clamp(firstRow, 0, p->height);
     const int keepLast = std::clamp(lastRow, keepFirst, p->height);
-    const bool banded = keepFirst < keepLast && (keepFirst > 0 || keepLast < p->height);
-    const int first = banded ? keepFirst : 0;
-    const int last = banded ? keepLast : p->height;
+    const bool rowBand = keepFirst < keepLast && (keepFirst > 0 || keepLast < p->height);
+    const int first = rowBand ? keepFirst : 0;
+    const int last = rowBand ? keepLast : p->height;
+    const int columnFirst = std::clamp(firstColumn, 0, p->width);
+    const int columnLast = std::clamp(lastColumn, columnFirst, p->width);
+    const bool columnBand = columnFirst < columnLast && (columnFirst > 0 || columnLast < p->width);
+    const Keep keep{first, last, columnBand ? columnFirst : 0, columnBand ? columnLast : p->width};
+    const bool banded = rowBand || columnBand;
     Decoded out;
-    out.image =
-        banded ? newZeroedPictureImage(p->width, p->height) : newPictureImage(p->width, p->height);
+    out.image = banded ? newZeroedPictureImage(p->width, p->height, !columnBand)
+                       : newPictureImage(p->width, p->height);
     if (out.image.isNull()) {
         return Decoded{};
     }
@@ -343,8 +370,8 @@ std::optional<Decoded> decode(Input input, QSize target, qint64 maxBytes, int fi
     if (split < last) {
         try {
             ahead = std::thread([&] {
-                aheadWhole = decodePart(input, *p, bits, bytesPerLine, first, last,
-                                        {first, split, false}, warnedAhead);
+                aheadWhole = decodePart(input, *p, bits, bytesPerLine, keep, {first, split, false},
+                                        warnedAhead);
             });
         } catch (const std::system_error&) {
             // No thread to spare: one codec makes every row.
@@ -352,8 +379,7 @@ std::optional<Decoded> decode(Input input, QSize target, qint64 maxBytes, int fi
     }
     const int from = ahead.joinable() ? split : first;
     bool warned = false;
-    const bool whole =
-        decodePart(input, *p, bits, bytesPerLine, first, last, {from, last, true}, warned);
+    const bool whole = decodePart(input, *p, bits, bytesPerLine, keep, {from, last, true}, warned);
     if (ahead.joinable()) {
         ahead.join();
     }

@@ -26,9 +26,10 @@ struct Input {
 // valid, else in full. nullopt for a colour space it leaves to the generic reader (CMYK,
 // YCCK); an image above maxBytes is not made. When firstRow < lastRow names fewer than all
 // of the decoded rows, only rows [firstRow, lastRow) are made and the others are left
-// transparent black; the whole stream is still read, so damage anywhere is reported. A file
-// that ends early reads as one cut off.
+// transparent black; the whole stream is still read, so damage anywhere is reported. So are
+// the columns outside [firstColumn, lastColumn) when that names fewer than all, give or take
+// the codec's whole iMCUs. A file that ends early reads as one cut off.
 std::optional<Decoded> decode(Input input, QSize target, qint64 maxBytes, int firstRow = 0,
-                              int lastRow = 0);
+                              int lastRow = 0, int firstColumn = 0, int lastColumn = 0);
 
 } // namespace fw::jpeg

@@ -64,7 +64,7 @@ QImage newPictureImage(int width, int height) {
     return imageOwning(buffer, width, height);
 }
 
-QImage newZeroedPictureImage(int width, int height) {
+QImage newZeroedPictureImage(int width, int height, bool hugePages) {
     if (width <= 0 || height <= 0) {
         return {};
     }
@@ -82,7 +82,7 @@ QImage newZeroedPictureImage(int width, int height) {
     const auto start =
         (reinterpret_cast<std::uintptr_t>(buffer) + kHugePage - 1) & ~(kHugePage - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + bytes) & ~(kHugePage - 1);
-    if (end > start) {
+    if (hugePages && end > start) {
         madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
     }
     auto* mapping = new (std::nothrow) Mapping{buffer, bytes};

@@ -17,8 +17,10 @@ using PicturePtr = std::shared_ptr<Picture>;
 // made. A large one lies on huge pages where the system lends them on request, so filling it
 // faults a few times instead of once for every 4 KiB.
 QImage newPictureImage(int width, int height);
-// The same with every pixel 0 (transparent black); pages never written cost nothing.
-QImage newZeroedPictureImage(int width, int height);
+// The same with every pixel 0 (transparent black); pages never written cost nothing. Without
+// hugePages it keeps to small pages, for a caller that writes only some columns of each row:
+// a huge page costs all of itself once any byte of it is written.
+QImage newZeroedPictureImage(int width, int height, bool hugePages = true);
 
 // Whether every pixel of a 32-bit image has full alpha: drawn over anything, such an image
 // leaves its own pixels, so a copy of it can stand for the drawing.

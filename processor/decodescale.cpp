@@ -163,18 +163,21 @@ DecodeRows decodeRows(const ProfileFit& fit, FitLayout layout, QSize box, QSize 
     }
     const QPoint at =
         Filters::proportionalFillPosition(fit.position, box.width(), box.height(), cover);
-    const std::optional<Filters::CoverBand> band = Filters::coverBand(
-        decodedSize, QSize(fw::roundToInt(cover.width), fw::roundToInt(cover.height)), at.y(),
-        box.height());
-    if (band) {
-        return {band->sourceFirst, band->sourceFirst + band->sourceRows};
+    const QSize shrunk(fw::roundToInt(cover.width), fw::roundToInt(cover.height));
+    DecodeRows rows = all;
+    if (const auto band = Filters::coverBand(decodedSize, shrunk, at.y(), box.height())) {
+        rows = {band->sourceFirst, band->sourceFirst + band->sourceRows};
+    } else if (const auto read = Filters::coverRows(decodedSize, shrunk, at.y(), box.height())) {
+        // No band the shrink can take alone: the whole picture is shrunk, and only the rows it
+        // reads for what lands need to be made.
+        rows = {read->first, read->last};
     }
-    // No band the shrink can take alone: the whole picture is shrunk, and only the rows it
-    // reads for what lands need to be made.
-    const std::optional<Filters::SourceRows> rows = Filters::coverRows(
-        decodedSize, QSize(fw::roundToInt(cover.width), fw::roundToInt(cover.height)), at.y(),
-        box.height());
-    return rows ? DecodeRows{rows->first, rows->last} : all;
+    // Every column is shrunk, band or not; those that do not land need not be made.
+    if (const auto read = Filters::coverColumns(decodedSize, shrunk, at.x(), box.width())) {
+        rows.firstColumn = read->first;
+        rows.lastColumn = read->last;
+    }
+    return rows;
 }
 
 } // namespace slproc
@@ -211,11 +214,26 @@ const OpenedPicture* findOpened(const fw::PicturePtr& picture) {
     return nullptr;
 }
 
-// The rows the picture was opened with; every row for one opened whole.
+// The rows and columns the picture was opened with; all of them for one opened whole.
 DecodeRows rowsMade(const fw::Picture& picture, const fw::PictureOpenOptions& options) {
     const bool band = options.firstRow < options.lastRow &&
                       (options.firstRow > 0 || options.lastRow < picture.Height());
-    return band ? DecodeRows{options.firstRow, options.lastRow} : DecodeRows{0, picture.Height()};
+    const bool columns = options.firstColumn < options.lastColumn &&
+                         (options.firstColumn > 0 || options.lastColumn < picture.Width());
+    DecodeRows made =
+        band ? DecodeRows{options.firstRow, options.lastRow} : DecodeRows{0, picture.Height()};
+    if (columns) {
+        made.firstColumn = options.firstColumn;
+        made.lastColumn = options.lastColumn;
+    }
+    return made;
+}
+
+// Whether made holds every column of needed (of a picture width wide).
+bool holdsColumns(DecodeRows made, DecodeRows needed, int width) {
+    const int madeLast = made.lastColumn > 0 ? made.lastColumn : width;
+    const int neededLast = needed.lastColumn > 0 ? needed.lastColumn : width;
+    return needed.firstColumn >= made.firstColumn && neededLast <= madeLast;
 }
 
 } // namespace
@@ -301,6 +319,8 @@ fw::PictureOpenOptions monitorOpenOptions(int monitor, QSize headerSize) {
                            fw::jpegScaledDecodeSize(headerSize, options.targetSize));
             options.firstRow = rows.first;
             options.lastRow = rows.last;
+            options.firstColumn = rows.firstColumn;
+            options.lastColumn = rows.lastColumn;
         }
     }
     return options;
@@ -466,7 +486,8 @@ void requireRows(fw::PicturePtr& picture, DecodeRows needed) {
         return;
     }
     const DecodeRows made = rowsMade(*picture, opened->options);
-    if (needed.first >= made.first && needed.last <= made.last) {
+    if (needed.first >= made.first && needed.last <= made.last &&
+        holdsColumns(made, needed, picture->Width())) {
         return;
     }
     fw::PictureOpenOptions whole;

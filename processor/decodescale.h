@@ -56,17 +56,20 @@ QSize decodeTarget(const ProfileFit& fit, FitLayout layout, QSize box, QSize pic
 // The codec's scale for that target, in eighths: 8 (full) down to 1.
 int decodeScale(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictureSize);
 
-// Rows [first, last) of a decoded picture.
+// Rows [first, last) of a decoded picture, and of them columns [firstColumn, lastColumn);
+// every column when lastColumn is 0.
 struct DecodeRows {
     int first = 0;
     int last = 0;
+    int firstColumn = 0;
+    int lastColumn = 0;
     bool operator==(const DecodeRows&) const = default;
 };
 
 // The rows of the picture, decoded at decodedSize, that the pass reads. A picture spread side
 // by side and only covering the desktop is read in the band of rows that lands on it (the
-// band the covering shrink takes); everything else, a background made from the picture
-// above all, reads every row.
+// band the covering shrink takes), and in the columns the shrink reads for what lands;
+// everything else, a background made from the picture above all, reads every row.
 DecodeRows decodeRows(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictureSize,
                       QSize decodedSize);
 

@@ -188,23 +188,41 @@ std::optional<CoverBand> coverBand(QSize source, QSize size, int atY, int canvas
     return CoverBand{fromUnit * p, (toUnit - fromUnit) * p, fromUnit * q, (toUnit - fromUnit) * q};
 }
 
+namespace {
+
+// The source lines of a side sourceLength long that a smooth shrink to length reads for the
+// shrunk lines [first, last); none when that is all of them. Shrunk line y averages the source
+// lines from y * s / l to (y + 1) * s / l; the scaler's fixed-point steps reach a line or two
+// past either end.
+std::optional<SourceRows> readLines(int sourceLength, int length, std::pair<int, int> landing) {
+    constexpr int kReach = 3;
+    const qint64 lines = sourceLength;
+    const qint64 shrunk = length;
+    const int from = int(std::max<qint64>(0, landing.first * lines / shrunk - kReach));
+    const int to =
+        int(std::min<qint64>(lines, (landing.second * lines + shrunk - 1) / shrunk + kReach));
+    if (from == 0 && to == lines) {
+        return std::nullopt;
+    }
+    return SourceRows{from, to};
+}
+
+} // namespace
+
 std::optional<SourceRows> coverRows(QSize source, QSize size, int atY, int canvasHeight) {
     const auto landing = landingRows(source, size, atY, canvasHeight);
     if (!landing) {
         return std::nullopt;
     }
-    // Shrunk row y averages the source rows from y * s / h to (y + 1) * s / h; the scaler's
-    // fixed-point steps reach a row or two past either end.
-    constexpr int kReach = 3;
-    const qint64 rows = source.height();
-    const qint64 height = size.height();
-    const int from = int(std::max<qint64>(0, landing->first * rows / height - kReach));
-    const int to =
-        int(std::min<qint64>(rows, (landing->second * rows + height - 1) / height + kReach));
-    if (from == 0 && to == rows) {
+    return readLines(source.height(), size.height(), *landing);
+}
+
+std::optional<SourceRows> coverColumns(QSize source, QSize size, int atX, int canvasWidth) {
+    const auto landing = landingRows(source.transposed(), size.transposed(), atX, canvasWidth);
+    if (!landing) {
         return std::nullopt;
     }
-    return SourceRows{from, to};
+    return readLines(source.width(), size.width(), *landing);
 }
 
 } // namespace Filters

@@ -55,6 +55,8 @@ struct SourceRows {
     int last = 0;
 };
 std::optional<SourceRows> coverRows(QSize source, QSize size, int atY, int canvasHeight);
+// The same for the columns [first, last) that land on a canvas canvasWidth wide drawn at atX.
+std::optional<SourceRows> coverColumns(QSize source, QSize size, int atX, int canvasWidth);
 
 // The top-left corner that centres an extent of size within length: trunc(length / 2 - size / 2).
 int centredOffset(double length, double size);

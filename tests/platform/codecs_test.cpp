@@ -510,8 +510,9 @@ TEST_F(Codecs, ScaledDecodeKeepsTheCodecsPixels) {
     }
 }
 
-// A band of rows is made exactly as the whole decode makes those rows, and nothing else is
-// made; damage outside the band still counts.
+// A band of rows, and of columns, is made exactly as the whole decode makes them; rows outside
+// are not made, nor columns beyond the codec's whole iMCUs; damage outside the band still
+// counts.
 TEST_F(Codecs, BandDecodeMakesOnlyItsRowsExactly) {
     ASSERT_TRUE(fw::saveJPEG(*noisyPicture(1003, 803), file("colour.jpg"), 90));
     ASSERT_TRUE(
@@ -540,11 +541,24 @@ TEST_F(Codecs, BandDecodeMakesOnlyItsRowsExactly) {
         int eighths;
         int first;
         int last;
+        int firstColumn = 0; // with lastColumn 0: every column
+        int lastColumn = 0;
     };
     const Case cases[] = {
-        {"colour.jpg", 8, 37, 411}, {"colour.jpg", 8, 0, 16},   {"colour.jpg", 8, 790, 803},
-        {"colour.jpg", 8, 1, 802},  {"colour.jpg", 3, 17, 200}, {"colour.jpg", 5, 0, 1},
-        {"grey.jpg", 8, 100, 101},  {"grey.jpg", 3, 9, 130},
+        {"colour.jpg", 8, 37, 411},
+        {"colour.jpg", 8, 0, 16},
+        {"colour.jpg", 8, 790, 803},
+        {"colour.jpg", 8, 1, 802},
+        {"colour.jpg", 3, 17, 200},
+        {"colour.jpg", 5, 0, 1},
+        {"grey.jpg", 8, 100, 101},
+        {"grey.jpg", 3, 9, 130},
+        {"colour.jpg", 8, 0, 803, 333, 701},  // columns only
+        {"colour.jpg", 8, 37, 411, 16, 32},   // on iMCU boundaries
+        {"colour.jpg", 8, 0, 803, 0, 500},    // from the left edge
+        {"colour.jpg", 8, 0, 803, 600, 1003}, // to the right edge
+        {"colour.jpg", 3, 17, 200, 101, 250}, // scaled
+        {"grey.jpg", 8, 0, 389, 77, 78},      // one column
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     std::vector<QByteArray> names;
@@ -554,6 +568,8 @@ TEST_F(Codecs, BandDecodeMakesOnlyItsRowsExactly) {
     for (const QByteArray& name : names) {
         all.push_back({name.constData(), 8, 101, 377});
         all.push_back({name.constData(), 3, 20, 150});
+        all.push_back({name.constData(), 8, 0, 457, 121, 411});
+        all.push_back({name.constData(), 3, 20, 150, 33, 150});
     }
     for (const Case& c : all) {
         const QString path = file(QString::fromLatin1(c.file));
@@ -563,23 +579,33 @@ TEST_F(Codecs, BandDecodeMakesOnlyItsRowsExactly) {
         const auto whole = fw::openPicture(path, options);
         options.firstRow = c.first;
         options.lastRow = c.last;
+        options.firstColumn = c.firstColumn;
+        options.lastColumn = c.lastColumn;
         const auto band = fw::openPicture(path, options);
         ASSERT_TRUE(whole && band) << c.file << c.eighths;
+        const int firstColumn = c.lastColumn > 0 ? c.firstColumn : 0;
+        const int lastColumn = c.lastColumn > 0 ? c.lastColumn : whole->Width();
         ASSERT_EQ(band->image().size(), whole->image().size()) << c.file << c.eighths;
         // Only a whole decode is opaque: the rows outside a band are transparent.
         EXPECT_TRUE(whole->opaque()) << c.file << c.eighths;
         EXPECT_FALSE(band->opaque()) << c.file << c.eighths;
         const QImage& w = whole->image();
         const QImage& b = band->image();
+        // An iMCU is at most 16 columns at full size.
+        const int reach = 16 * c.eighths / 8;
         for (int y = 0; y < b.height(); ++y) {
             const bool inBand = y >= c.first && y < c.last;
-            const QByteArray expected =
-                inBand
-                    ? QByteArray(reinterpret_cast<const char*>(w.constScanLine(y)), w.width() * 4)
-                    : QByteArray(b.width() * 4, '\0');
-            ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(b.constScanLine(y)), b.width() * 4),
-                      expected)
-                << c.file << " at " << c.eighths << "/8, row " << y;
+            const auto* made = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            const auto* decoded = reinterpret_cast<const QRgb*>(w.constScanLine(y));
+            for (int x = 0; x < b.width(); ++x) {
+                const bool kept = inBand && x >= firstColumn && x < lastColumn;
+                const bool unmade = !inBand || x < firstColumn - reach || x >= lastColumn + reach;
+                if (kept || unmade) {
+                    ASSERT_EQ(made[x], kept ? decoded[x] : 0u)
+                        << c.file << " at " << c.eighths << "/8, row " << y << ", column " << x
+                        << " of " << firstColumn << " to " << lastColumn;
+                }
+            }
         }
     }
 

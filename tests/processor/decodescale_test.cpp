@@ -126,7 +126,7 @@ TEST(DecodeScale, DecodedPictureCoversWhatIsDrawn) {
 }
 
 // A covering spread reads the band coverBand gives, or the rows the whole shrink reads for the
-// desktop; every other profile reads every row.
+// desktop, and the columns the shrink reads; every other profile reads every row.
 TEST(DecodeScale, RowsTable) {
     ProfileFit fill;
     fill.resizeAspectFill = true;
@@ -174,6 +174,20 @@ TEST(DecodeScale, RowsTable) {
          three,
          {6000, 4001},
          {1434, 2566}}, // rows 1380 to 2460 of 3841 land: 1437.5 to 2562.5, three rows more
+        // 1326 rows shrink to 1080 and 5303 columns to 4320, of which 1200 to 3120 land when
+        // centred: 1473.1 to 3829.9, three columns more.
+        {"a panorama: the columns the shrink reads",
+         fill,
+         FitLayout::SpanSideBySide,
+         {1920, 1080},
+         {5303, 1326},
+         {0, 1326, 1470, 3833}},
+        {"a panorama at the left",
+         with([](ProfileFit& f) { f.position = QStringLiteral("Top-Left"); }),
+         FitLayout::SpanSideBySide,
+         {1920, 1080},
+         {5303, 1326},
+         {0, 1326, 0, 2360}},
         {"the band is the whole height",
          fill,
          FitLayout::SpanSideBySide,
@@ -449,28 +463,38 @@ TEST_F(OpenMonitorPicture, ACoveringSpreadIsDecodedInItsBandWithTheSamePieces) {
         }
         return out;
     };
-    // Only a quarter of the rows lands on the desktop: the rest are not made, and the pieces
-    // are those of a whole decode.
-    const auto expectBands = [&](const QString& file, QSize header) {
+    // Only a quarter of the rows (or, of a panorama, a third of the columns) lands on the desktop:
+    // the rest are not made, and the pieces are those of a whole decode.
+    const auto expectBands = [&](const QString& file, QSize header, bool byColumns) {
         for (const char* position : {"Centred", "Top-Left", "Bottom-Right"}) {
             profile(QString::fromLatin1(position), false);
             const fw::PicturePtr band = M::openMonitorPicture(1, file, header);
             ASSERT_TRUE(band) << position;
-            const int rows[] = {0, header.height() / 2, header.height() - 1};
-            const int made = int(std::count_if(std::begin(rows), std::end(rows), [&](int y) {
-                return qAlpha(band->image().pixel(1000, y)) == 255;
+            const QImage& decoded = band->image();
+            const int thirds[] = {0, 1, 2};
+            const int made = int(std::count_if(std::begin(thirds), std::end(thirds), [&](int i) {
+                // The first, middle and last row (or column), in the middle of the other way.
+                const int x = byColumns ? i * (decoded.width() - 1) / 2 : decoded.width() / 2;
+                const int y = byColumns ? decoded.height() / 2 : i * (decoded.height() - 1) / 2;
+                return qAlpha(decoded.pixel(x, y)) == 255;
             }));
             EXPECT_EQ(made, 1) << position;
             EXPECT_EQ(pieces(band), pieces(fw::OpenAsPicture(file))) << position;
         }
     };
-    expectBands(path, QSize(2000, 1500));
+    expectBands(path, QSize(2000, 1500), false);
     // 1501 rows shrink to 1441, a ratio without small whole units: the whole picture is shrunk,
     // from the rows it reads for the desktop.
     const QString odd = dataPath(QStringLiteral("odd.jpg"));
     ASSERT_TRUE(image.scaled(2000, 1501).save(odd, "JPEG", 90));
     M::Papers[1] = odd;
-    expectBands(odd, QSize(2000, 1501));
+    expectBands(odd, QSize(2000, 1501), false);
+    // A panorama covers the desktop by its height: every row lands, and of the 5400 columns it
+    // shrinks to only 1920.
+    const QString panorama = dataPath(QStringLiteral("panorama.jpg"));
+    ASSERT_TRUE(image.scaled(6000, 400).save(panorama, "JPEG", 90));
+    M::Papers[1] = panorama;
+    expectBands(panorama, QSize(6000, 400), true);
     M::Papers[1] = path;
 
     // A PNG or TIFF is made whole whatever the codec was asked: its pieces are the same, and
