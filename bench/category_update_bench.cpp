@@ -11,6 +11,7 @@
 //   [TMPDIR=folder] build/bench/category_update_bench [runs, 3 unless given] [file counts,
 //   10000 100000 unless given]
 
+#include "main/app/heap.h"
 #include "main/app/workerqueue.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/categorysettings.h"
@@ -136,6 +137,8 @@ double findOnce(const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The program's own heap settings, so the resident sizes are the program's.
+    skyloom::settleHeapForALongRun();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -1,6 +1,7 @@
 // Skyloom6: the main program. It lives in the tray with its main window and runs until one of
 // its own quit commands ends it.
 #include "main/app/app.h"
+#include "main/app/heap.h"
 #include "main/app/wiring.h"
 #include "main/ui/dialogs/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 
 int main(int argc, char** argv) {
+    skyloom::settleHeapForALongRun();
     // Without a display the program runs headless: messages then go to standard error.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
