@@ -41,12 +41,9 @@ int main(int argc, char** argv) {
         skyloom::frmSkyloom()->Show();
         return true;
     });
-    // Logging out and service tools end the program as its own Quit does.
-    fw::onQuitSignals([] {
-        if (!skyloom::app().quitStarted()) {
-            skyloom::app()._OptionsQuit_Action();
-        }
-    });
+    // Logging out and service tools end the program as its own Quit does, without waiting for
+    // anybody to answer.
+    fw::onQuitSignals([] { skyloom::app().quitOnSignal(); });
 
     skyloom::app().Event_Open();
     skyloom::wiring::installApplication();

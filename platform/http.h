@@ -12,8 +12,11 @@
 namespace fw {
 
 // The time-out is for silence: the request fails when nothing arrives for that many seconds,
-// and the wait starts again whenever the connection moves on or more of the answer arrives. A
-// time-out of 0 or less waits without limit.
+// and the wait starts again whenever the connection moves on or more of the answer arrives.
+// The status line and header of the final answer (after any redirects) must also have arrived
+// within that many seconds from the start of the request ("the answer's header did not arrive
+// within <n> s"), so an answer that trickles fails as a silent one does. A time-out of 0 or
+// less waits without limit.
 //
 // maxBytes bounds the body: an answer that announces or sends more fails as soon as that is
 // known ("the answer is larger than <n> bytes"), so a peer cannot fill memory or the disk. The

@@ -185,26 +185,39 @@ void HttpAnswer::endOfHeader() {
     }
     headerDone_ = true;
     const QByteArray coding = header("Transfer-Encoding").toLower();
-    const QByteArray length = header("Content-Length");
     if (status_ == 204 || status_ == 304) {
         state_ = State::Done;
     } else if (coding.endsWith("chunked")) {
         state_ = State::ChunkSize;
-    } else if (!length.isEmpty()) {
-        // Repeated lengths must agree ("5, 5").
-        for (const QByteArray& part : length.split(',')) {
-            const qint64 value = decimal(part.trimmed());
-            if (value < 0 || (length_ >= 0 && value != length_)) {
-                fail(QStringLiteral("the answer's length is no number"));
-                return;
-            }
-            length_ = value;
-        }
+    } else if (readLength()) {
         left_ = length_;
-        state_ = length_ == 0 ? State::Done : State::Length;
-    } else {
-        state_ = State::ToClose;
+        state_ = length_ < 0 ? State::ToClose : length_ == 0 ? State::Done : State::Length;
     }
+}
+
+bool HttpAnswer::readLength() {
+    // Repeated lengths must agree, in one line ("5, 5") or in several: a peer that announces two
+    // would have us cut one body short or read into the next answer.
+    for (const auto& [name, value] : std::as_const(headers_)) {
+        if (value.isEmpty() || name.compare("Content-Length", Qt::CaseInsensitive) != 0) {
+            continue; // an empty one announces nothing
+        }
+        for (const QByteArray& part : value.split(',')) {
+            const qint64 length = decimal(part.trimmed());
+            if (length < 0) {
+                fail(QStringLiteral("the answer's length is no number"));
+                return false;
+            }
+            if (length_ >= 0 && length != length_) {
+                fail(QStringLiteral("the answer announces two lengths (%1 and %2 bytes)")
+                         .arg(length_)
+                         .arg(length));
+                return false;
+            }
+            length_ = length;
+        }
+    }
+    return true;
 }
 
 bool HttpAnswer::body(const char* data, qint64 size) {

@@ -64,6 +64,8 @@ private:
     bool lineState() const;
     void line(QByteArray text);
     void endOfHeader();
+    // Reads Content-Length into length_ (-1 without one); false when the answer failed on it.
+    bool readLength();
     bool body(const char* data, qint64 size);
     void fail(const QString& why);
 

@@ -210,6 +210,8 @@ HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, q
     qint64 received = 0;
     bool writeFailed = false;
     bool tooLarge = false;
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QElapsedTimer sinceActivity;
     sinceActivity.start();
     const auto refuse = [&] {
@@ -256,9 +258,23 @@ HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, q
     };
     if (timeoutSeconds > 0) {
         const qint64 limitMs = qint64(std::min(timeoutSeconds, kMaxTimeoutSeconds)) * 1000;
-        while (!done.wait(int(std::max<qint64>(limitMs - sinceActivity.elapsed(), 0)))) {
+        // Every byte is a sign of life, so a header sent a byte at a time would keep the silence
+        // from ever running out: the final answer's header, after any redirects, has the
+        // time-out from the start of the request in all.
+        const auto left = [&] {
+            const qint64 silence = limitMs - sinceActivity.elapsed();
+            const qint64 header =
+                exchange.answer().headerDone() ? silence : limitMs - sinceStart.elapsed();
+            return std::max<qint64>(std::min(silence, header), 0);
+        };
+        while (!done.wait(int(left()))) {
             if (done.ended()) {
                 return abandoned();
+            }
+            if (!exchange.answer().headerDone() && sinceStart.elapsed() >= limitMs) {
+                result.error = QStringLiteral("the answer's header did not arrive within %1 s")
+                                   .arg(timeoutSeconds);
+                return result;
             }
             if (sinceActivity.elapsed() >= limitMs) {
                 result.error = QStringLiteral("nothing arrived for %1 s").arg(timeoutSeconds);

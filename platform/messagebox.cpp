@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <utility>
 
 namespace fw {
 
@@ -66,6 +67,16 @@ bool showDialog(const Message& m) {
     return m.defaultAnswer;
 }
 
+struct Unattended {
+    bool on = false;
+    std::function<void(const QString&)> log;
+};
+
+Unattended& unattended() {
+    static Unattended instance;
+    return instance;
+}
+
 struct ModalWaitHooks {
     std::function<void()> before;
     std::function<void()> after;
@@ -82,8 +93,13 @@ bool deliver(const Message& m) {
         const MessageSink current = sink();
         return current(m);
     }
-    if (!displayAvailable()) {
+    if (unattended().on || !displayAvailable()) {
         toStandardError(m);
+        if (unattended().log) {
+            // A copy, as of the sink.
+            const auto log = unattended().log;
+            log(m.text);
+        }
         return m.defaultAnswer;
     }
     const ModalWaitHooks hooks = modalWaitHooks();
@@ -123,6 +139,10 @@ MessageSink setMessageSink(MessageSink newSink) {
     MessageSink previous = std::move(sink());
     sink() = std::move(newSink);
     return previous;
+}
+
+void answerUnattended(std::function<void(const QString& text)> log) {
+    unattended() = {true, std::move(log)};
 }
 
 void setModalWaitHooks(std::function<void()> before, std::function<void()> after) {

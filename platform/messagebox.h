@@ -40,6 +40,12 @@ bool askYesNo(const QString& text, bool defaultYes = true, const QString& title 
 using MessageSink = std::function<bool(const Message&)>;
 MessageSink setMessageSink(MessageSink sink);
 
+// From now on no message waits for a person: each goes to standard error, as without a display,
+// and to log, and the call returns its default answer at once. For a program that must end on
+// its own, as on a signal at logout when nobody may be there to answer. An installed sink
+// still takes every message first.
+void answerUnattended(std::function<void(const QString& text)> log);
+
 // Called just before and just after every modal box that waits for a person (not for the
 // sink or standard error), so a program can let go of what it holds while nobody answers.
 // `after` may throw; the box is closed by then. Empty functions remove the hooks.

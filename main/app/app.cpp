@@ -5,6 +5,7 @@
 #include "main/app/statuspictures.h"
 #include "main/categories/categorylist.h"
 #include "main/preprocess/preprocesswindow.h"
+#include "main/state/debuglist.h"
 #include "main/state/module1.h"
 #include "main/state/settings.h"
 #include "main/ui/categorypanel/importcategories.h"
@@ -86,6 +87,14 @@ void App::quit(int exitCode) {
     // local loop return at once); the program's main() returns instead.
     if (QThread::currentThread()->loopLevel() > 0) {
         QCoreApplication::exit(exitCode);
+    }
+}
+
+void App::quitOnSignal() {
+    fw::answerUnattended(
+        [](const QString& text) { Module1::addDebug(QString(text).replace(u'\n', u' ')); });
+    if (!quitStarted_) {
+        _OptionsQuit_Action();
     }
 }
 

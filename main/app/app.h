@@ -67,6 +67,10 @@ public:
     // those of windows built anew during the quit.
     void quit(int exitCode = 0);
     bool quitStarted() const { return quitStarted_; }
+    // A signal's quit (SIGTERM, SIGINT, SIGHUP): as the menu's Quit, but nobody may be there to
+    // answer a box, so from here on every message goes to the debug list and standard error and
+    // none waits. A quit already under way goes on as it was.
+    void quitOnSignal();
     int changeOnQuitWaitMs = 60000;
 
 protected:

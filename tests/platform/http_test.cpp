@@ -304,6 +304,35 @@ TEST(Http, ASlowButSteadyAnswerArrivesAndASilenceEndsIt) {
     EXPECT_FALSE(fw::httpGetPage(server.url("/stalls"), 2, kLimit).ok);
 }
 
+// Each byte of a header that trickles is a sign of life, but the header as a whole has the
+// time-out from the request's start: the request fails long before the server is done.
+TEST(Http, AHeaderThatTricklesFailsAtTheTimeout) {
+    HttpServer server;
+    // Twenty seconds each against a time-out of one.
+    server.stream("/byte-drip", "HTTP/1.1 200 OK\r\nX-Drip: ", "x", 400, 50);
+    server.stream("/line-drip", "HTTP/1.1 200 OK\r\n", "X-Drip: 1\r\n", 100, 200);
+    const QString late = QStringLiteral("the answer's header did not arrive within 1 s");
+    for (const QByteArray path : {"/byte-drip", "/line-drip"}) {
+        SCOPED_TRACE(path.constData());
+        QTemporaryDir dir;
+        const fw::HttpResult file =
+            fw::httpGetFile(server.url(QString::fromLatin1(path)),
+                            dir.filePath(QStringLiteral("pic.jpg")), 1, kLimit);
+        EXPECT_FALSE(file.ok);
+        EXPECT_EQ(file.status, 0);
+        EXPECT_EQ(file.error, late);
+        EXPECT_TRUE(entries(dir.path()).isEmpty()) << entries(dir.path()).join(' ').toStdString();
+        const fw::HttpResult page =
+            fw::httpGetPage(server.url(QString::fromLatin1(path)), 1, kLimit);
+        EXPECT_FALSE(page.ok);
+        EXPECT_EQ(page.error, late);
+        // Both connections were given up while the server still had most of its header to send.
+        EXPECT_TRUE(runUntil([&] { return server.streamsDropped(path) == 2; }));
+    }
+    EXPECT_LT(server.streamedBytes("/byte-drip"), 200);
+    EXPECT_LT(server.streamedBytes("/line-drip"), 50 * 11);
+}
+
 TEST(Http, AThreadWaitingOnARequestLetsTheGuiRun) {
     HttpServer server;
     server.answer("/list", HttpServer::response(200, "a\nb\n"));

@@ -143,14 +143,19 @@ void start(QProcess& program, const Home& home, const QString& display = {}) {
     ASSERT_TRUE(program.waitForStarted(10000));
 }
 
-// Ends as its own Quit does: exit 0, within seconds.
-void expectEndedByQuit(QProcess& program) {
+// Ends as its own Quit does: exit 0, within seconds. What it wrote on standard error goes to
+// errors.
+void expectEndedByQuit(QProcess& program, QByteArray* errors = nullptr) {
     const bool ended = program.state() == QProcess::NotRunning || program.waitForFinished(30000);
     if (!ended) {
         program.kill();
         program.waitForFinished(5000);
     }
-    const std::string log = program.readAllStandardError().toStdString();
+    const QByteArray written = program.readAllStandardError();
+    if (errors != nullptr) {
+        *errors = written;
+    }
+    const std::string log = written.toStdString();
     ASSERT_TRUE(ended) << "still running:\n" << log;
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << log;
     EXPECT_EQ(program.exitCode(), 0) << log;
@@ -194,6 +199,34 @@ TEST_F(QuitBlackBox, SigtermDuringAChangeQuitsWithZeroWritingTheSettingsOnce) {
     expectEndedByQuit(program);
     EXPECT_EQ(home.newSettingsWrites(), 1);
     EXPECT_EQ(instancePid(home.socketPath()), std::nullopt) << "still listening";
+}
+
+// On a display, where a failure to save would show a box that waits for a person: a signal's
+// quit tells it on standard error instead and ends. The data folder is made unwritable by a
+// file in its place, which stops root as well (chmod would not).
+TEST_F(QuitBlackBox, SigtermWithAnUnwritableDataFolderEndsWithTheFailureOnStandardError) {
+    QString error;
+    const auto x = testsupport::xvfbInstalled()
+                       ? testsupport::XServer::startXvfb(&error, {QStringLiteral("-screen"),
+                                                                  QStringLiteral("0"),
+                                                                  QStringLiteral("1024x768x24")})
+                       : nullptr;
+    if (x == nullptr) {
+        GTEST_SKIP() << "needs Xvfb: " << error.toStdString();
+    }
+    Home home;
+    QProcess program;
+    start(program, home, x->display());
+    ASSERT_TRUE(testsupport::waitFor([&] { return answers(home.socketPath()); }, 20000, 50));
+    ASSERT_TRUE(QDir().rename(home.data({}), home.dir.filePath(QStringLiteral("Skyloom.away"))));
+    writeFile(home.dir.filePath(QStringLiteral("Documents/Skyloom")), "not a folder");
+
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QByteArray errors;
+    expectEndedByQuit(program, &errors);
+    EXPECT_TRUE(
+        errors.contains("Skyloom: An error occurred whilst attempting to save your settings"))
+        << errors.toStdString();
 }
 
 // A start 50 ms into a quit (which takes its 0.2 s with the status item in a tray) waits for
