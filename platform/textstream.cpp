@@ -51,6 +51,19 @@ TextInputStreamPtr TextInputStream::open(const QString& path) {
 
 TextInputStream::TextInputStream(const QString& path) : file_(path) {}
 
+bool existsUnreadable(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        return false;
+    }
+    try {
+        TextInputStream::open(path)->Close();
+        return false;
+    } catch (const IOException&) {
+        return true;
+    }
+}
+
 ScopedReadFault::ScopedReadFault(const QString& path)
     : previous_(std::exchange(g_unreadable, QFileInfo(path).absoluteFilePath())) {}
 

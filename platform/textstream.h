@@ -55,6 +55,11 @@ private:
     bool atEnd_ = false;
 };
 
+// Whether something is at path (links followed) that a TextInputStream cannot open: a folder, a
+// FIFO, a device, a file the user may not read. A missing path is not unreadable. What a reader
+// could not read must not be written over by a save made from what it did read.
+bool existsUnreadable(const QString& path);
+
 // Test seam: while an instance lives, opening the file at path for reading fails as an
 // unreadable file does.
 class ScopedReadFault {

@@ -13,11 +13,13 @@
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/date.h"
 #include "platform/exceptions.h"
+#include "platform/messagebox.h"
 #include "platform/strings.h"
 #include "platform/textstream.h"
 #include "platform/thread.h"
 
 #include <QSet>
+#include <utility>
 #include <vector>
 
 namespace skyloom::Module1 {
@@ -34,14 +36,41 @@ struct PickerRow {
 // Decisions of one reload: field 1 values by category name, in the order they were made.
 using Decisions = QList<QPair<QString, QString>>;
 
+// Set while categories.lst is there but its last reading failed: categoryList is not the file
+// then, and no save may replace the file by it.
+bool listUnread = false;
+// Whether the user was told of the unread file since it was last read.
+bool unreadTold = false;
+
+QString unreadableText(const QString& path) {
+    return QStringLiteral("The category list cannot be read:\n\n") + path +
+           QStringLiteral("\n\nSkyloom goes on without it and leaves it as it is; changes to "
+                          "categories are not saved until it can be read.");
+}
+
 QStringList readLines(const fw::FolderItemPtr& file) {
-    fw::TextInputStreamPtr in = fw::TextInputStream::Open(file);
     QStringList lines;
-    while (!in->EndOfFile()) {
-        lines.append(in->ReadLine());
-        fw::yieldThread();
+    bool unread = false;
+    try {
+        fw::TextInputStreamPtr in = fw::TextInputStream::Open(file);
+        while (!in->EndOfFile()) {
+            lines.append(in->ReadLine());
+            fw::yieldThread();
+        }
+        in->Close();
+    } catch (const fw::IOException&) {
+        unread = true;
     }
-    in->Close();
+    // Told outside the handler: the box's own loop may switch threads.
+    if (unread) {
+        listUnread = true;
+        if (!std::exchange(unreadTold, true)) {
+            fw::MsgBox(unreadableText(file->path()));
+        }
+        throw fw::IOException(QStringLiteral("cannot be read: ") + file->path());
+    }
+    listUnread = false;
+    unreadTold = false;
     return lines;
 }
 
@@ -119,7 +148,9 @@ void reload(const QString& remembered) {
     QSet<QString> withinDates; // lower-case names
 
     const fw::FolderItemPtr file = categoryListFile();
-    if (file && file->Exists()) {
+    if (!file || !file->Exists()) {
+        listUnread = false; // nothing there that a save could lose
+    } else {
         categoryList = readLines(file);
         const fw::Date now;
         // The bound is read again at every pass: another thread may replace the list meanwhile.
@@ -182,7 +213,12 @@ void LoadCategories() {
 }
 
 void saveCategories() {
-    fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(categoryListFile());
+    const fw::FolderItemPtr file = categoryListFile();
+    if (file && file->Exists() && (listUnread || fw::existsUnreadable(file->path()))) {
+        throw fw::IOException(QStringLiteral("not written over, as it could not be read: ") +
+                              file->path());
+    }
+    fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
     const QStringList records = categoryList;
     for (const QString& record : records) {
         if (!record.isEmpty()) {

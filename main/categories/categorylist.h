@@ -14,12 +14,16 @@ namespace skyloom::Module1 {
 // true only the bold marks show them. Then lists the Groupings page's category and selects the
 // previously selected category again. Does nothing while the program quits; never reports a
 // failure (a reload that fails ends where it failed). A missing file empties the pickers and
-// keeps categoryList; a file that cannot be read keeps categoryList too.
+// keeps categoryList. A file that is there but cannot be read (no permission, a FIFO, a device,
+// a folder) keeps categoryList and the pickers; the user is told once, naming the file, until a
+// reload reads it again.
 void LoadCategories();
 
 // Writes categoryList to categories.lst, one non-empty element per line, through a temporary
 // file and a rename: a failed or interrupted save leaves the previous file as it was. Failures
-// (no data folder, no categories folder, a full disk) reach the caller as exceptions.
+// (no data folder, no categories folder, a full disk) reach the caller as exceptions. A file
+// that cannot be read, or whose last reading failed, is not written over: categoryList does not
+// hold its records then; the save throws fw::IOException.
 void saveCategories();
 
 // The category selected in the main window's category list; "" when none.

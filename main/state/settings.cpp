@@ -121,24 +121,37 @@ struct Reading {
 // As much of the file as the reader may read, and more than any settings file holds.
 constexpr qint64 kSettingsHeadBytes = 1 << 20;
 
-// Throws when the file holds no settings text: no line of it is applied then.
-void requireSettingsText(const QString& path) {
-    QFile file;
-    if (!fw::openRegularFile(path, file) || !settingsTextReadable(file.read(kSettingsHeadBytes))) {
-        throw fw::IOException(QStringLiteral("no settings text in ") + path);
-    }
+// The value bytes that are not UTF-8 of the file last read, put back by the writer.
+ForeignValues& foreignValues() {
+    static ForeignValues values;
+    return values;
 }
 
-// The damaged file stays for inspection beside the new one (an earlier copy is replaced); one
-// that cannot be read as a file (a FIFO) is moved aside as it is. A folder stays in its place.
+// Throws when the file holds no settings (not text at all): no line of it is applied then.
+// Otherwise keeps the bytes of its values that are not UTF-8 for the writer.
+void requireSettingsText(const QString& path) {
+    QFile file;
+    if (!fw::openRegularFile(path, file)) {
+        throw fw::IOException(QStringLiteral("cannot read ") + path);
+    }
+    const QByteArray head = file.read(kSettingsHeadBytes);
+    if (!settingsTextReadable(head)) {
+        throw fw::IOException(QStringLiteral("no settings text in ") + path);
+    }
+    foreignValues() = ForeignValues::of(head, file.atEnd());
+}
+
+// The damaged file stays for inspection beside the new one (an earlier copy is replaced). One
+// that can be read is copied; one that cannot (no permission, a FIFO, a folder) is moved aside
+// as it is, since a copy would need its bytes and the new file must not take its place or its
+// permissions.
 void keepDamaged(const fw::FolderItemPtr& file) {
     const fw::FolderItemPtr kept =
         fw::deref(file->Parent()).Child(kSettingsName + QStringLiteral(".damaged"));
-    const QFileInfo info(file->path());
-    if (info.isFile()) {
-        file->CopyFileTo(kept);
-    } else if (!info.isDir()) {
+    if (fw::existsUnreadable(file->path())) {
         file->MoveFileTo(kept);
+    } else if (QFileInfo(file->path()).isFile()) {
+        file->CopyFileTo(kept);
     }
 }
 
@@ -300,20 +313,33 @@ bool saveSettings() {
     // A quit saves more than once on its way out (the quit itself, a change on quit): a
     // failure already told, with no good save since, is not told again to the person quitting.
     static bool failureTold = false;
+    const QString failure =
+        QStringLiteral("An error occurred whilst attempting to save your settings");
+    QString unreadable;
     try {
         const fw::FolderItemPtr file = dataFile(kSettingsName);
+        // A file the reader could not read is not written over by what the windows hold.
+        if (file && fw::existsUnreadable(file->path())) {
+            unreadable = file->path();
+            throw fw::IOException(QStringLiteral("cannot be read: ") + unreadable);
+        }
         const fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
         // Each source is read as its line is written; the file replaces the old one at Close.
         for (const Row& row : table()) {
-            out->WriteLine(settingsLine(valueOf(row), rowKey(row)));
+            out->writeBytes(foreignValues().valueBytes(row.line, valueOf(row)) + '=' +
+                            rowKey(row).toUtf8() + '\n');
         }
         out->Close();
         failureTold = false;
         return true;
     } catch (...) {
         if (!failureTold || !ui::programQuitting()) {
-            fw::MsgBox(saveFailureText(
-                QStringLiteral("An error occurred whilst attempting to save your settings")));
+            fw::MsgBox(unreadable.isEmpty()
+                           ? saveFailureText(failure)
+                           : failure +
+                                 QStringLiteral("\n\nThis file cannot be read and is left "
+                                                "as it is: ") +
+                                 unreadable);
         }
         failureTold = true;
         return false;
@@ -328,6 +354,7 @@ void loadSettings() {
     }
     fw::TextInputStreamPtr in;
     bool damaged = false;
+    foreignValues() = ForeignValues();
     try {
         in = fw::TextInputStream::Open(file);
         requireSettingsText(file->path());

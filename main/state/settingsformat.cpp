@@ -3,7 +3,6 @@
 #include "platform/conversions.h"
 #include "platform/strings.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 
 namespace skyloom::settingsfile {
@@ -73,6 +72,80 @@ bool isFalseOrZero(const QString& value) {
 
 } // namespace
 
+namespace {
+
+// The length of the UTF-8 sequence that starts at text[at], or 0 when none does.
+qsizetype utf8SequenceAt(const QByteArray& text, qsizetype at) {
+    const auto byte = [&](qsizetype i) {
+        return static_cast<unsigned char>(text[i]);
+    };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        return 1;
+    }
+    qsizetype length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) {
+        return 0;
+    }
+    for (qsizetype i = 1; i < length; ++i) {
+        const unsigned char next = byte(at + i);
+        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// The lines of bytes as the text stream gives them, without their ends; with `complete` false,
+// a last line that no line end closes is left out.
+QList<QByteArray> streamLines(const QByteArray& bytes, bool complete, int limit) {
+    QList<QByteArray> lines;
+    qsizetype at = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < bytes.size() && lines.size() < limit) {
+        qsizetype end = at;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') {
+            ++end;
+        }
+        if (end == bytes.size() && !complete) {
+            break;
+        }
+        lines.append(bytes.mid(at, end - at));
+        at = end + 1;
+        if (end < bytes.size() && bytes[end] == '\r' && at < bytes.size() && bytes[at] == '\n') {
+            ++at;
+        }
+    }
+    return lines;
+}
+
+bool isUtf8(const QByteArray& text) {
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length = utf8SequenceAt(text, at);
+        if (length == 0) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+} // namespace
+
 bool settingsTextReadable(const QByteArray& head) {
     qsizetype end = 0;
     for (int line = 0; line < kLineCount && end < head.size(); ++line) {
@@ -80,15 +153,43 @@ bool settingsTextReadable(const QByteArray& head) {
         end = next < 0 ? head.size() : next + 1;
     }
     const QByteArray text = head.left(end);
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F) {
+    qsizetype noText = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte == 0) {
             return false;
         }
+        const qsizetype length = utf8SequenceAt(text, at);
+        if (length == 0 || (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') ||
+            byte == 0x7F) {
+            ++noText;
+        }
+        at += std::max<qsizetype>(length, 1);
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    static_cast<void>(QString(utf8.decode(text)));
-    return !utf8.hasError();
+    return noText * 8 <= text.size();
+}
+
+ForeignValues ForeignValues::of(const QByteArray& head, bool complete) {
+    ForeignValues foreign;
+    const QList<QByteArray> lines = streamLines(head, complete, kLineCount);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray& line = lines.at(i);
+        // The value is the text before the last "=", as interpretSetting takes it.
+        const qsizetype at = line.lastIndexOf('=');
+        const QByteArray value = at < 0 ? line : line.left(at);
+        if (!isUtf8(value)) {
+            foreign.bytes_.insert(static_cast<int>(i) + 1, value);
+        }
+    }
+    return foreign;
+}
+
+QByteArray ForeignValues::valueBytes(int line, const QString& value) const {
+    const auto found = bytes_.constFind(line);
+    if (found != bytes_.cend() && QString::fromUtf8(*found) == value) {
+        return *found;
+    }
+    return value.toUtf8();
 }
 
 CheckSteps checkSteps(Rule rule, const QString& value) {

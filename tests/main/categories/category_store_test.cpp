@@ -20,11 +20,13 @@
 #include "platform/filewriter.h"
 #include "platform/folderitem.h"
 #include "platform/messagebox.h"
+#include "platform/textstream.h"
 #include "platform/thread.h"
 #include "tests/support/printers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -35,6 +37,7 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -261,6 +264,49 @@ TEST_F(CategoryStore, MissingAndEmptyFilesAndEmptyLines) {
     load("");
     EXPECT_TRUE(M::categoryList.isEmpty());
     EXPECT_EQ(M::getCategory(), QString());
+}
+
+// A list that is there but cannot be read is told once and never written over: not by a save,
+// not by a field store, and not by a save made after it became readable again but before a
+// reload read it (the list in memory is not the file's until then).
+TEST_F(CategoryStore, AListThatCannotBeReadIsToldOnceAndNeverWrittenOver) {
+    const QString file = path(QStringLiteral("categories/categories.lst"));
+    const QByteArray stored("Beach{}1\nSnow{}0\n");
+    write(QStringLiteral("categories/categories.lst"), stored);
+    fw::MessageRecorder told;
+    {
+        const fw::ScopedReadFault unreadable(file);
+        M::LoadCategories();
+        M::LoadCategories();
+        ASSERT_EQ(told.messages().size(), 1u);
+        EXPECT_TRUE(told.messages()[0].text.contains(file)) << told.messages()[0].text;
+        EXPECT_TRUE(M::categoryList.isEmpty());
+        EXPECT_EQ(frmSkyloom()->lstCategories()->ListCount(), 0);
+
+        EXPECT_THROW(M::saveCategories(), fw::IOException);
+        M::categoryList = {QStringLiteral("Beach{}1")};
+        EXPECT_THROW(M::updateCategorySetting(QStringLiteral("Beach"), 1, QStringLiteral("0")),
+                     fw::IOException);
+        EXPECT_EQ(read(QStringLiteral("categories/categories.lst")), stored);
+    }
+    EXPECT_THROW(M::saveCategories(), fw::IOException) << "saved before a reload read the file";
+    EXPECT_EQ(read(QStringLiteral("categories/categories.lst")), stored);
+
+    M::LoadCategories();
+    EXPECT_EQ(listRows(frmSkyloom()->lstCategories()), QStringList({"Beach", "Snow"}));
+    M::updateCategorySetting(QStringLiteral("Snow"), 1, QStringLiteral("1"));
+    EXPECT_EQ(read(QStringLiteral("categories/categories.lst")), QByteArray("Beach{}1\nSnow{}1\n"));
+
+    // Unreadable once more (a FIFO in its place): told again, and the FIFO stays a FIFO.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    M::LoadCategories();
+    EXPECT_EQ(told.messages().size(), 2u);
+    EXPECT_THROW(M::saveCategories(), fw::IOException);
+    EXPECT_TRUE(QFileInfo(file).exists() && !QFileInfo(file).isFile());
+    ASSERT_TRUE(QFile::remove(file));
+    M::LoadCategories(); // no file: saving is harmless again
+    M::saveCategories();
 }
 
 TEST_F(CategoryStore, AKilledSaveLeavesThePreviousListByteIdentical) {

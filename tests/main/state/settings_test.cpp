@@ -11,6 +11,7 @@
 #include "platform/exceptions.h"
 #include "platform/filewriter.h"
 #include "platform/messagebox.h"
+#include "platform/textstream.h"
 #include "tests/support/printers.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -474,62 +476,183 @@ TEST_F(SettingsStore, DamagedFileIsKeptAsideAndReplacedFromTheValuesReadSoFar) {
     EXPECT_EQ(frmSkyloom()->cboLogMax()->Text(), QStringLiteral("100"));
 }
 
-TEST_F(SettingsStore, FileThatCannotBeOpenedTakesTheDamagedPath) {
-    QDir().mkpath(path()); // a folder where the file should be
-    frmSkyloom()->cboLogMax()->setText(QString());
-    M::loadSettings();
-    // Nothing could be written in its place: no new version is claimed.
-    ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages()[0].text,
-              QStringLiteral("An error occurred whilst attempting to save your settings\n\n"
-                             "This folder could not be written: ") +
-                  dir.filePath(QStringLiteral("Skyloom/")));
-    EXPECT_EQ(frmSkyloom()->cboLogMax()->Text(), QStringLiteral("100"));
-}
-
-// What a person finds in place of settings.cfg: a FIFO (which nothing writes into) and bytes
-// that are no text. Each is the damaged file, told in its own words, kept aside.
+// What a person finds in place of settings.cfg: something that cannot be read (a FIFO, which
+// nothing writes into; a folder; a file its owner may not read) or bytes that are no text. Each is
+// the damaged file, told in its own words and kept aside, and a new file its owner can read is
+// written in its place.
 TEST_F(SettingsStore, FileThatHoldsNoSettingsIsKeptAsideAndToldAsDamaged) {
     QByteArray noise(4096, '\0');
     for (int i = 0; i < noise.size(); ++i) {
         noise[i] = static_cast<char>((i * 7919 + 13) % 256);
     }
-    for (const bool fifo : {true, false}) {
-        SCOPED_TRACE(fifo ? "fifo" : "random bytes");
+    enum class Kind { Fifo, Folder, NoPermission, Noise };
+    for (const Kind kind : {Kind::Fifo, Kind::Folder, Kind::NoPermission, Kind::Noise}) {
+        SCOPED_TRACE(static_cast<int>(kind));
         QFile::remove(path());
+        QDir(path() + QStringLiteral(".damaged")).removeRecursively();
         QFile::remove(path() + QStringLiteral(".damaged"));
-        if (fifo) {
+        // The superuser reads any file, so there the reader is told it cannot.
+        std::optional<fw::ScopedReadFault> denied;
+        switch (kind) {
+        case Kind::Fifo:
             ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
-        } else {
+            break;
+        case Kind::Folder:
+            ASSERT_TRUE(QDir().mkpath(path()));
+            fw::writeWholeFile(path() + QStringLiteral("/inside"), "kept");
+            break;
+        case Kind::NoPermission:
+            fw::writeWholeFile(path(), noise.left(100));
+            ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0), 0);
+            denied.emplace(path());
+            break;
+        case Kind::Noise:
             fw::writeWholeFile(path(), noise);
+            break;
         }
         destroyWindows();
         const fw::MessageRecorder told;
         M::loadSettings();
+        denied.reset();
         ASSERT_EQ(told.messages().size(), 1u);
         EXPECT_EQ(told.messages()[0].text,
                   QStringLiteral("Settings file was damaged, a new version has been created (LS)"));
+        struct stat fresh {};
+        ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &fresh), 0);
+        EXPECT_TRUE(S_ISREG(fresh.st_mode));
+        EXPECT_NE(fresh.st_mode & S_IRUSR, 0u) << "the new file keeps the old one's permissions";
         EXPECT_EQ(lines().size(), 97);
-        const QFileInfo kept(path() + QStringLiteral(".damaged"));
-        if (fifo) {
-            struct stat st {};
-            ASSERT_EQ(::lstat(QFile::encodeName(kept.filePath()).constData(), &st), 0);
+        const QString kept = path() + QStringLiteral(".damaged");
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(kept).constData(), &st), 0);
+        switch (kind) {
+        case Kind::Fifo:
             EXPECT_TRUE(S_ISFIFO(st.st_mode));
-        } else {
-            EXPECT_EQ(fw::readWholeFile(kept.filePath()), noise);
+            break;
+        case Kind::Folder:
+            EXPECT_EQ(fw::readWholeFile(kept + QStringLiteral("/inside")), "kept");
+            break;
+        case Kind::NoPermission:
+            EXPECT_EQ(st.st_mode & 07777, 0u);
+            ::chmod(QFile::encodeName(kept).constData(), 0600);
+            EXPECT_EQ(fw::readWholeFile(kept), noise.left(100));
+            break;
+        case Kind::Noise:
+            EXPECT_EQ(fw::readWholeFile(kept), noise);
+            break;
         }
     }
 }
 
-TEST(SettingsText, OnlyTextAWriterMakesIsReadable) {
-    EXPECT_TRUE(sf::settingsTextReadable(""));
-    EXPECT_TRUE(sf::settingsTextReadable("True=ChangeOnStart\r\n\xc3\xa9t\xc3\xa9\t=ZiVFont\n"));
-    EXPECT_TRUE(sf::settingsTextReadable("\xEF\xBB\xBFTrue=ChangeOnStart\n"));
-    EXPECT_FALSE(sf::settingsTextReadable("True=ChangeOnStart\n\xff\xfe=Key\n"));
-    EXPECT_FALSE(sf::settingsTextReadable(QByteArray("True\0=Key\n", 10)));
-    EXPECT_FALSE(sf::settingsTextReadable("a\x01b=Key\n"));
-    // Past the lines the reader takes, anything may follow.
-    EXPECT_TRUE(sf::settingsTextReadable(QByteArray(97, '\n') + "\xff\x00"));
+// Where the file cannot be kept aside, no save writes over it: the save is refused, naming it.
+TEST_F(SettingsStore, FileThatCannotBeReadIsNotWrittenOver) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    EXPECT_FALSE(M::saveSettings());
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].text,
+              QStringLiteral("An error occurred whilst attempting to save your settings\n\n"
+                             "This file cannot be read and is left as it is: ") +
+                  path());
+    EXPECT_FALSE(QFileInfo(path()).isFile());
+}
+
+// A file its owner could not read is kept aside, and the preferences saved after it come back
+// at the next start (the new file is not made as unreadable as the old one).
+TEST_F(SettingsStore, SettingsSavedAfterAnUnreadableFileComeBackAtTheNextStart) {
+    writeLines(freshWith(4, QStringLiteral("45")));
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0), 0);
+    {
+        const fw::ScopedReadFault denied(path()); // the superuser would read it
+        destroyWindows();
+        M::loadSettings();
+    }
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(path() + QStringLiteral(".damaged")));
+    frmPreferences()->txtChangeEvery()->setText(QStringLiteral("45"));
+    ASSERT_TRUE(M::saveSettings()); // the quit
+
+    destroyWindows();
+    M::loadSettings();
+    EXPECT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(frmPreferences()->txtChangeEvery()->Text(), QStringLiteral("45"));
+}
+
+// A value with bytes that are not UTF-8 or with control bytes is a value: the other settings
+// stay, nothing is kept aside, and a save writes the value's own bytes back as long as it holds
+// the text they were read as.
+TEST_F(SettingsStore, ForeignBytesInAFolderValueSurviveALoadAndASave) {
+    load(freshWith(4, QStringLiteral("45")));
+    ASSERT_TRUE(M::saveSettings());
+    const QByteArray saved = bytes();
+    const qsizetype from = saved.indexOf("=ImageBrowsePath\n");
+    const qsizetype lineStart = saved.lastIndexOf('\n', from) + 1;
+    ASSERT_GT(from, 0);
+    const struct {
+        const char* name;
+        QByteArray value;
+    } cases[] = {
+        {"Latin-1", "/home/user/Caf\xE9/bin"},
+        {"BEL", "/home/user/Bell\x07/bin"},
+        {"both and broken UTF-8", "/opt/\xE9t\xE9\x07/\xC3\x28\xE2\x82/bin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray stored = saved.left(lineStart) + c.value + saved.mid(from);
+        fw::writeWholeFile(path(), stored);
+        destroyWindows();
+        M::loadSettings();
+        EXPECT_TRUE(messages.messages().empty());
+        EXPECT_FALSE(QFileInfo::exists(path() + QStringLiteral(".damaged")));
+        EXPECT_EQ(frmPreferences()->txtChangeEvery()->Text(), QStringLiteral("45"));
+        EXPECT_EQ(M::imageBrowsePath, QString::fromUtf8(c.value));
+        ASSERT_TRUE(M::saveSettings());
+        EXPECT_EQ(bytes(), stored);
+    }
+    // A new folder replaces the bytes.
+    M::imageBrowsePath = QStringLiteral("/home/user/Café");
+    ASSERT_TRUE(M::saveSettings());
+    EXPECT_EQ(lines()[47], QStringLiteral("/home/user/Café=ImageBrowsePath"));
+}
+
+TEST(SettingsText, HoldsSettingsUnlessNulOrNoTextAtAll) {
+    QByteArray noise(4096, '\0');
+    for (int i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<char>(((i * 7919 + 13) % 255) + 1); // no NUL
+    }
+    const QByteArray settings = QByteArray("True=ChangeOnStart\n").repeated(20);
+    const struct {
+        QByteArray head;
+        bool readable;
+    } cases[] = {
+        {"", true},
+        {"True=ChangeOnStart\r\n\xc3\xa9t\xc3\xa9\t=ZiVFont\n", true},
+        {"\xEF\xBB\xBFTrue=ChangeOnStart\n", true},
+        {settings + "/home/Caf\xE9\x07/bin=ImageBrowsePath\n\xff\xfe=Key\n", true},
+        {settings + "a\x01\x1b\x7f"
+                    "b=Key\n",
+         true},
+        {QByteArray("True\0=Key\n", 10), false},
+        {settings + QByteArray("\0", 1), false},
+        {noise, false},
+        // Past the lines the reader takes, anything may follow.
+        {QByteArray(97, '\n') + QByteArray("\xff\x00", 2) + noise, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sf::settingsTextReadable(c.head), c.readable) << c.head.left(60).toHex().data();
+    }
+}
+
+TEST(SettingsText, ForeignValuesAreTakenByLineAsTheStreamSplitsThem) {
+    const sf::ForeignValues foreign = sf::ForeignValues::of(
+        "\xEF\xBB\xBF\xE9=A\r\nplain=B\rx\xE9y=z=C\n\n\xFF", /*complete=*/true);
+    EXPECT_EQ(foreign.valueBytes(1, QString::fromUtf8("\xE9")), QByteArray("\xE9"));
+    EXPECT_EQ(foreign.valueBytes(2, QStringLiteral("plain")), QByteArray("plain"));
+    EXPECT_EQ(foreign.valueBytes(3, QString::fromUtf8("x\xE9y=z")), QByteArray("x\xE9y=z"));
+    EXPECT_EQ(foreign.valueBytes(5, QString::fromUtf8("\xFF")), QByteArray("\xFF"));
+    // A changed value is written as its text.
+    EXPECT_EQ(foreign.valueBytes(1, QStringLiteral("é")), QByteArray("\xC3\xA9"));
+    // A last line that may be cut is not taken.
+    EXPECT_TRUE(sf::ForeignValues::of("a=A\n\xFF", false).isEmpty());
 }
 
 TEST_F(SettingsStore, FailedSaveKeepsThePreviousFileAndReportsIt) {
