@@ -224,6 +224,7 @@ std::string EXIFDataObject::handleStringValue(const std::string& tag, const TagV
     const auto* rational = std::get_if<RationalPtr>(&value);
     const bool isRational = rational && *rational;
     std::string result;
+    bool cutText = false;
 
     if (sameText(tag, "829A")) {
         if (isRational) {
@@ -251,11 +252,14 @@ std::string EXIFDataObject::handleStringValue(const std::string& tag, const TagV
     } else if (sameText(tag, "9286")) {
         const std::string code = AsHex(std::string_view(text).substr(0, 8));
         const std::string body = text.size() > 8 ? text.substr(8) : std::string();
+        // The comment ends at its first NUL, as the other texts do; cameras pad it with NULs.
         if (code == "4153434949000000" || code == "4A49530000000000" ||
             code == "0000000000000000") {
-            result = body;
+            result = metadata::untilNul(body);
+            cutText = !body.empty();
         } else if (code == "554E49434F444500") {
-            result = metadata::utf16ToUtf8(body, littleEndian);
+            result = metadata::untilNul(metadata::utf16ToUtf8(body, littleEndian));
+            cutText = !body.empty();
         } else {
             result = code;
         }
@@ -300,12 +304,14 @@ std::string EXIFDataObject::handleStringValue(const std::string& tag, const TagV
             result = AsHex(std::string_view(text).substr(0, 30));
         } else if (type == 2) {
             result = metadata::untilNul(text);
+            cutText = !text.empty();
         } else {
             // A rational's text is its value text already.
             result = text;
         }
     }
-    if (result.empty()) {
+    // A text of NULs only is the empty text; only a text without bytes has none.
+    if (result.empty() && !cutText) {
         result = "Unknown " + AsHex(text);
     }
     return result;

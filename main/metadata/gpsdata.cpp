@@ -193,6 +193,7 @@ std::string InteroperabilityDataObject::handleStringValue(const std::string& tag
                                                           const TagValue& value) {
     const std::string text = metadata::toText(value);
     std::string result;
+    bool cutText = false;
     if (metadata::sameText(tag, "0002")) {
         const std::string number =
             text.substr(0, 2) + "." + (text.size() >= 2 ? text.substr(text.size() - 2) : text);
@@ -209,11 +210,13 @@ std::string InteroperabilityDataObject::handleStringValue(const std::string& tag
         result = AsHex(text);
     } else if (type == 2) {
         result = metadata::untilNul(text);
+        // A text of NULs only is the empty text; only a text without bytes has none.
+        cutText = !text.empty();
     } else {
         // A rational's text is its value text already.
         result = text;
     }
-    if (result.empty()) {
+    if (result.empty() && !cutText) {
         result = "Unknown " + AsHex(text);
     }
     return result;

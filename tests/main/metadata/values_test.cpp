@@ -88,6 +88,8 @@ TEST(Values, ExifValueTexts) {
         {"9286", std::string("ASCII\0\0\0hello", 13), "hello"},
         {"9286", std::string("UNICODE\0h\0i\0", 12), "hi", true},
         {"9286", std::string("UNICODE\0\0h\0i", 12), "hi", false},
+        {"9286", std::string("UNICODE\0h\0i\0\0\0x\0", 16), "hi", true},
+        {"9286", std::string("UNICODE\0\0\0\0\0", 12), "", true},
         {"9286", std::string("ABC"), "414243"},
         {"9206", rational(35, 10), "3.5 meters"},
         {"920A", rational(50, 1), "50 mm"},
