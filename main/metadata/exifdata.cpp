@@ -1,6 +1,7 @@
 #include "main/metadata/exifdata.h"
 
 #include "main/metadata/bytes.h"
+#include "main/metadata/hooks.h"
 #include "main/metadata/tagtable.h"
 
 #include <cmath>
@@ -228,14 +229,16 @@ std::string EXIFDataObject::handleStringValue(const std::string& tag, const TagV
 
     if (sameText(tag, "829A")) {
         if (isRational) {
-            result = metadata::formatPattern((*rational)->Value(), 5) + " (" +
-                     wholeNumber((*rational)->numerator) + "/" +
-                     wholeNumber((*rational)->denominator) + ")";
+            result =
+                metadata::formatPattern((*rational)->Value(), 5, metadata::decimalSeparator()) +
+                " (" + wholeNumber((*rational)->numerator) + "/" +
+                wholeNumber((*rational)->denominator) + ")";
         }
     } else if (sameText(tag, "9000") || sameText(tag, "A000")) {
         const std::string first = text.substr(0, 2);
         const std::string last = text.size() >= 2 ? text.substr(text.size() - 2) : text;
-        result = metadata::formatPattern(metadata::toDouble(TagValue(first + "." + last)), 2);
+        result = metadata::formatPattern(metadata::toDouble(TagValue(first + "." + last)), 2,
+                                         metadata::decimalSeparator());
     } else if (sameText(tag, "A001")) {
         const std::int32_t n = metadata::toInt32(value);
         result = n == 1       ? std::string("sRGB")
