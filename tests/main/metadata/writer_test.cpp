@@ -3,6 +3,7 @@
 // validation finding no new fault), the writer's refusals and errors, and preserving and
 // restoring raw metadata.
 
+#include "main/metadata/fileio.h"
 #include "main/metadata/imagemetadata.h"
 #include "platform/atomicreplace.h"
 #include "tests/main/metadata/bytebuilder.h"
@@ -16,9 +17,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <functional>
+#include <grp.h>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace skyloom;
 using fixtures::bytes;
@@ -504,6 +510,84 @@ TEST_F(Writer, ATargetInAFolderThatRefusesTemporariesIsWrittenInPlaceOrReportsIt
                 QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                 QStringList{"t.jpg"});
         }
+    }
+}
+
+// In a shared folder of mode 1777 the temporary is made but its rename over a file of another
+// owner is refused. The superuser is never refused, so the write runs in a child process as a
+// user that is neither the file's owner nor the folder's.
+TEST_F(Writer, AFileOfAnotherOwnerInAStickyFolderIsWrittenInPlaceWhenTheUserMayWriteIt) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only the superuser can give a file to another owner and write as a third";
+    }
+    constexpr uid_t kOwner = 1;
+    constexpr uid_t kWriter = 65534;
+    folder_.write("s.jpg", QByteArray::fromStdString(commentedJpeg("kept", "q1")));
+    const std::string target = commentedJpeg("own", "q2");
+    char shared[] = "/tmp/skyloom-sticky-XXXXXX";
+    ASSERT_NE(::mkdtemp(shared), nullptr);
+    const struct Removal {
+        const char* folder;
+        ~Removal() { std::filesystem::remove_all(folder); }
+    } removal{shared};
+    ASSERT_EQ(::chmod(shared, 01777), 0);
+    const std::string file = std::string(shared) + "/t.jpg";
+
+    struct Case {
+        const char* name;
+        std::function<void(ImageMetaData&)> write;
+        mode_t mode;
+        std::string written; // empty: the file stays as it was, with error 7
+    };
+    const Case cases[] = {
+        {"WriteTo", [&](ImageMetaData& m) { m.WriteTo(file, 1, std::string()); }, 0666,
+         "FFD8FFFE00056E6577FFDB00047132FFD9"},
+        {"RestoreData", [&](ImageMetaData& m) { m.RestoreData(file); }, 0666,
+         "FFD8FFFE00066B657074FFDB00047132FFD9"},
+        {"WriteTo, a file the user may not write",
+         [&](ImageMetaData& m) { m.WriteTo(file, 1, std::string()); }, 0644, ""},
+        {"RestoreData, a file the user may not write",
+         [&](ImageMetaData& m) { m.RestoreData(file); }, 0644, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder_.write("t.jpg", QByteArray::fromStdString(target));
+        ::unlink(file.c_str());
+        ASSERT_TRUE(QFile::copy(folder_.path("t.jpg"), QString::fromStdString(file)));
+        ASSERT_EQ(::chown(file.c_str(), kOwner, kOwner), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        ImageMetaData m;
+        m.JPEGComment = "new";
+        m.PreserveData(folder_.path("s.jpg").toStdString());
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kWriter) != 0 || ::setuid(kWriter) != 0) {
+                ::_exit(100);
+            }
+            c.write(m);
+            ::_exit(m.ErrorID);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 100) << "cannot run as user " << kWriter;
+        std::string after;
+        ASSERT_TRUE(metadata::readWholeFile(file, after));
+        if (c.written.empty()) {
+            EXPECT_EQ(WEXITSTATUS(status), ImageMetaData::kCannotOpen);
+            EXPECT_EQ(hex(after), hex(target));
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(hex(after), c.written);
+        }
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, kOwner);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"t.jpg"});
     }
 }
 
