@@ -1,5 +1,6 @@
 #include "main/app/wiring.h"
 
+#include <QLocale>
 #include <utility>
 
 #include "main/app/aboutbox.h"
@@ -191,6 +192,8 @@ void installApplication() {
 
     // The metadata reader's long loops give way to other threads.
     metadata::setYield([] { fw::yieldThread(); });
+    // Rational value texts follow the user's number settings.
+    metadata::setDecimalSeparator(QLocale().decimalPoint().toStdString());
 
     selection::setMessageSink([](const QString& line) { frmMessage()->appendIssue(line); });
     // The settings reader surveys the screens when the stored desktop width is empty or 0.

@@ -84,6 +84,7 @@ bool ImageMetaData::ReadBlock(metadata::Stream& s, std::int32_t blockType, Walk&
     }
     ++walk.blocks;
     NestingLevel level(walk.depth);
+    walk.structureStarts.push_back(at);
 
     const std::uint32_t count = s.u16();
     const std::uint64_t entries = s.position();
@@ -181,6 +182,10 @@ bool ImageMetaData::ReadBlock(metadata::Stream& s, std::int32_t blockType, Walk&
         }
         if (blockType == -1 && bytes > 4 && metadata::sameText(key, "927C")) {
             ExifData->makerNoteOffset = static_cast<std::uint32_t>(data - headerOffset);
+            ExifData->makerNoteSize = static_cast<std::uint32_t>(bytes);
+            walk.makerNoteEnd = data + bytes;
+        } else if (bytes > 4) {
+            walk.structureStarts.push_back(data);
         }
 
         s.seek(data);
@@ -235,6 +240,14 @@ bool ImageMetaData::ReadBlock(metadata::Stream& s, std::int32_t blockType, Walk&
             break;
         }
         s.seek(next);
+        // Strips, tiles and the thumbnail begin where these offsets say.
+        if (metadata::sameText(key, "0111") || metadata::sameText(key, "0144") ||
+            metadata::sameText(key, "0201")) {
+            for (const TagValue& v : values) {
+                walk.structureStarts.push_back(headerOffset +
+                                               static_cast<std::uint64_t>(metadata::toInt64(v)));
+            }
+        }
 
         const Pointer* pointer = nullptr;
         for (const Pointer& p : kPointers) {

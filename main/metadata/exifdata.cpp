@@ -1,6 +1,7 @@
 #include "main/metadata/exifdata.h"
 
 #include "main/metadata/bytes.h"
+#include "main/metadata/hooks.h"
 #include "main/metadata/tagtable.h"
 
 #include <cmath>
@@ -224,17 +225,20 @@ std::string EXIFDataObject::handleStringValue(const std::string& tag, const TagV
     const auto* rational = std::get_if<RationalPtr>(&value);
     const bool isRational = rational && *rational;
     std::string result;
+    bool cutText = false;
 
     if (sameText(tag, "829A")) {
         if (isRational) {
-            result = metadata::formatPattern((*rational)->Value(), 5) + " (" +
-                     wholeNumber((*rational)->numerator) + "/" +
-                     wholeNumber((*rational)->denominator) + ")";
+            result =
+                metadata::formatPattern((*rational)->Value(), 5, metadata::decimalSeparator()) +
+                " (" + wholeNumber((*rational)->numerator) + "/" +
+                wholeNumber((*rational)->denominator) + ")";
         }
     } else if (sameText(tag, "9000") || sameText(tag, "A000")) {
         const std::string first = text.substr(0, 2);
         const std::string last = text.size() >= 2 ? text.substr(text.size() - 2) : text;
-        result = metadata::formatPattern(metadata::toDouble(TagValue(first + "." + last)), 2);
+        result = metadata::formatPattern(metadata::toDouble(TagValue(first + "." + last)), 2,
+                                         metadata::decimalSeparator());
     } else if (sameText(tag, "A001")) {
         const std::int32_t n = metadata::toInt32(value);
         result = n == 1       ? std::string("sRGB")
@@ -251,11 +255,14 @@ std::string EXIFDataObject::handleStringValue(const std::string& tag, const TagV
     } else if (sameText(tag, "9286")) {
         const std::string code = AsHex(std::string_view(text).substr(0, 8));
         const std::string body = text.size() > 8 ? text.substr(8) : std::string();
+        // The comment ends at its first NUL, as the other texts do; cameras pad it with NULs.
         if (code == "4153434949000000" || code == "4A49530000000000" ||
             code == "0000000000000000") {
-            result = body;
+            result = metadata::untilNul(body);
+            cutText = !body.empty();
         } else if (code == "554E49434F444500") {
-            result = metadata::utf16ToUtf8(body, littleEndian);
+            result = metadata::untilNul(metadata::utf16ToUtf8(body, littleEndian));
+            cutText = !body.empty();
         } else {
             result = code;
         }
@@ -300,12 +307,14 @@ std::string EXIFDataObject::handleStringValue(const std::string& tag, const TagV
             result = AsHex(std::string_view(text).substr(0, 30));
         } else if (type == 2) {
             result = metadata::untilNul(text);
+            cutText = !text.empty();
         } else {
             // A rational's text is its value text already.
             result = text;
         }
     }
-    if (result.empty()) {
+    // A text of NULs only is the empty text; only a text without bytes has none.
+    if (result.empty() && !cutText) {
         result = "Unknown " + AsHex(text);
     }
     return result;

@@ -18,6 +18,11 @@ public:
     // Where the maker note's bytes stood, counted from the TIFF header, when it was read from a
     // file. Many makers address the note's own data from that header, so a writer keeps it there.
     std::optional<std::uint32_t> makerNoteOffset;
+    // The note's size as read, and the bytes that followed it in the file up to the next
+    // structure there: a note's own entries may reach past its stated size, and a writer that
+    // keeps the note in place keeps these behind it.
+    std::uint32_t makerNoteSize = 0;
+    std::string makerNoteTail;
 
 #define SKYLOOM_EXIF_TEXT(name, key)                                                               \
     std::string name() const {                                                                     \

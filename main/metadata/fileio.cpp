@@ -116,11 +116,14 @@ bool replaceFile(const std::filesystem::path& target, const std::string& bytes,
     }
     path = std::filesystem::absolute(path, error).lexically_normal();
     bool made = false;
-    if (fw::replaceWhole(path.string(), bytes, made) == 0) {
+    const int failure = fw::replaceWhole(path.string(), bytes, made);
+    if (failure == 0) {
         return true;
     }
-    // A folder the user may not write into still leaves a file the user may write.
-    return !made && std::filesystem::exists(path, error) && userMayWrite(path) &&
+    // A folder the user may not write into, or a shared sticky folder that refuses the rename
+    // over a file of another owner, still leaves a file the user may write.
+    const bool refused = !made || failure == EPERM || failure == EACCES;
+    return refused && std::filesystem::exists(path, error) && userMayWrite(path) &&
            writeInPlace(path, bytes, previous);
 }
 

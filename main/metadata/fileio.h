@@ -1,8 +1,9 @@
 #pragma once
 // Whole-file reads and writes for the writer and the restore: a write goes through the
 // framework's whole-file replacement (a synced temporary renamed over the target), so a failure
-// leaves the target as it was. A file in a folder the user may not write into is rewritten in
-// place when the user may write the file.
+// leaves the target as it was. A file in a folder the user may not write into, or whose rename
+// the folder refuses (a sticky folder and a file of another owner), is rewritten in place when the
+// user may write the file.
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,7 @@
 #include "main/metadata/gpsdata.h"
 
 #include "main/metadata/bytes.h"
+#include "main/metadata/hooks.h"
 #include "main/metadata/tagtable.h"
 
 namespace skyloom {
@@ -193,27 +194,31 @@ std::string InteroperabilityDataObject::handleStringValue(const std::string& tag
                                                           const TagValue& value) {
     const std::string text = metadata::toText(value);
     std::string result;
+    bool cutText = false;
     if (metadata::sameText(tag, "0002")) {
         const std::string number =
             text.substr(0, 2) + "." + (text.size() >= 2 ? text.substr(text.size() - 2) : text);
-        result = metadata::formatPattern(metadata::toDouble(TagValue(number)), 2);
-        // "-0.00": two fraction digits always.
-        const std::size_t point = result.find('.');
-        if (point == 0) {
-            result.insert(result.begin(), '0');
+        const std::string& separator = metadata::decimalSeparator();
+        result = metadata::formatPattern(metadata::toDouble(TagValue(number)), 2, separator);
+        // "-0.00": a digit before the separator and two fraction digits always.
+        const std::size_t sign = result.starts_with('-') ? 1 : 0;
+        if (result.compare(sign, separator.size(), separator) == 0) {
+            result.insert(sign, "0");
         }
-        while (result.size() - result.find('.') < 3) {
+        while (result.size() - result.find(separator) - separator.size() < 2) {
             result += "0";
         }
     } else if (const std::int32_t type = TagType(tag); type == 7) {
         result = AsHex(text);
     } else if (type == 2) {
         result = metadata::untilNul(text);
+        // A text of NULs only is the empty text; only a text without bytes has none.
+        cutText = !text.empty();
     } else {
         // A rational's text is its value text already.
         result = text;
     }
-    if (result.empty()) {
+    if (result.empty() && !cutText) {
         result = "Unknown " + AsHex(text);
     }
     return result;

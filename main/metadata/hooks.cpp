@@ -1,6 +1,7 @@
 #include "main/metadata/hooks.h"
 
 #include <iostream>
+#include <utility>
 
 namespace skyloom::metadata {
 
@@ -23,6 +24,21 @@ void yieldThread() {
     if (const auto& hook = yieldHook()) {
         hook();
     }
+}
+
+namespace {
+std::string& separatorValue() {
+    static std::string separator = ".";
+    return separator;
+}
+} // namespace
+
+void setDecimalSeparator(std::string separator) {
+    separatorValue() = separator.empty() ? std::string(".") : std::move(separator);
+}
+
+const std::string& decimalSeparator() {
+    return separatorValue();
 }
 
 void setDebugLog(std::function<void(const std::string&)> log) {

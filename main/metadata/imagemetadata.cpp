@@ -470,11 +470,14 @@ bool ImageMetaData::readTiffStructure(metadata::Stream& s, Walk& walk, std::uint
     const std::uint32_t first = s.u32();
     TIFFDataOffset = static_cast<double>(header + first);
     s.seek(header + first);
-    if (ReadBlock(s, 0, walk, header)) {
-        s.littleEndian = false;
+    walk.structureStarts.clear();
+    walk.makerNoteEnd = 0;
+    const bool aborted = ReadBlock(s, 0, walk, header);
+    keepMakerNoteTail(s, walk, segmentEnd > header ? segmentEnd : s.length());
+    s.littleEndian = false;
+    if (aborted) {
         return true;
     }
-    s.littleEndian = false;
     fillSummaryFromTiff(fileName_);
     if (segmentEnd > header) {
         s.seek(segmentEnd);
@@ -486,6 +489,22 @@ bool ImageMetaData::readTiffStructure(metadata::Stream& s, Walk& walk, std::uint
         endWalk = true;
     }
     return false;
+}
+
+void ImageMetaData::keepMakerNoteTail(metadata::Stream& s, const Walk& walk, std::uint64_t end) {
+    end = std::min(end, s.length());
+    if (!ExifData || walk.makerNoteEnd == 0 || walk.makerNoteEnd >= end) {
+        return;
+    }
+    for (const std::uint64_t start : walk.structureStarts) {
+        if (start >= walk.makerNoteEnd && start < end) {
+            end = start;
+        }
+    }
+    // No more than one JPEG segment could carry.
+    constexpr std::uint64_t kMostTail = 65535;
+    s.seek(walk.makerNoteEnd);
+    ExifData->makerNoteTail = s.bytes(std::min(end - walk.makerNoteEnd, kMostTail));
 }
 
 void ImageMetaData::fillSummaryFromTiff(const std::string& name) {

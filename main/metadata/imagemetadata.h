@@ -96,6 +96,9 @@ private:
     bool readTiffStructure(metadata::Stream& s, Walk& walk, std::uint64_t segmentEnd,
                            bool stopAfterTiff, bool& endWalk);
     void fillSummaryFromTiff(const std::string& name);
+    // Keeps in ExifData the bytes from the end of the maker note read last to the next structure
+    // the walk found, or to end.
+    void keepMakerNoteTail(metadata::Stream& s, const Walk& walk, std::uint64_t end);
     bool ReadBlock(metadata::Stream& s, std::int32_t blockType, Walk& walk,
                    std::uint64_t headerOffset);
     std::string ReadDirectIntoMemory(metadata::Stream& s, std::uint64_t n);

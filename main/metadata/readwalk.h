@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 namespace skyloom {
 
@@ -25,6 +26,11 @@ struct ImageMetaData::Walk {
     // Bytes that tag values and resources may still copy out of the data: entries that all
     // point at the same large run must not multiply it.
     std::uint64_t bytesLeft = 0;
+    // Where the directories, the values outside their entries and the strips and thumbnail of
+    // the TIFF structure begin, and where the maker note read last ends (0: none): the bytes
+    // between the two belong to the note.
+    std::vector<std::uint64_t> structureStarts;
+    std::uint64_t makerNoteEnd = 0;
 };
 
 // Holds one level of nesting for as long as it lives.

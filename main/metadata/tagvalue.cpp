@@ -1,5 +1,7 @@
 #include "main/metadata/tagvalue.h"
 
+#include "main/metadata/hooks.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -18,9 +20,10 @@ void Rational::Constructor(double numerator_, double denominator_, bool signed__
 }
 
 std::string Rational::StringValue() const {
-    std::string text = metadata::formatPattern(Value(), 2);
-    if (!text.empty() && text.back() == '.') {
-        text.pop_back();
+    const std::string& separator = metadata::decimalSeparator();
+    std::string text = metadata::formatPattern(Value(), 2, separator);
+    if (text.ends_with(separator)) {
+        text.resize(text.size() - separator.size());
     }
     return text;
 }
@@ -343,7 +346,7 @@ double parseDecimal(std::string_view text) {
     return value;
 }
 
-std::string formatPattern(double value, int maxDigits) {
+std::string formatPattern(double value, int maxDigits, std::string_view separator) {
     if (!std::isfinite(value)) {
         return {};
     }
@@ -362,12 +365,11 @@ std::string formatPattern(double value, int maxDigits) {
     }
     const bool negative = value < 0 && (!whole.empty() || !fraction.empty());
     std::string text;
-    text.reserve(whole.size() + fraction.size() + 2);
+    text.reserve(whole.size() + fraction.size() + separator.size() + 1);
     if (negative) {
         text.push_back('-');
     }
-    text.append(whole).push_back('.');
-    text.append(fraction);
+    text.append(whole).append(separator).append(fraction);
     return text;
 }
 

@@ -22,8 +22,9 @@ public:
     // numerator / denominator (an infinity or not-a-number for a zero denominator).
     virtual double Value() const;
     virtual void Constructor(double numerator_, double denominator_, bool signed__);
-    // Value with the pattern "-#.##" and no trailing separator: 72/1 "72", 1/2 ".5", 0 "";
-    // "" for a value that is not finite.
+    // Value with the pattern "-#.##" in the user's decimal separator (metadata::decimalSeparator)
+    // and no trailing separator: 72/1 "72", 1/2 ".5" or ",5", 0 ""; "" for a value that is not
+    // finite.
     virtual std::string StringValue() const;
     // Value as a whole number, saturated to 32 bits; 0 for a value that is not finite.
     virtual std::int32_t Operator_Convert() const;
@@ -91,9 +92,10 @@ std::string formatGeneral(double value, int precision);
 // anything else and for a value out of range.
 double parseDecimal(std::string_view text);
 
-// Number pattern "-#.<maxDigits #>": minus only when negative, no leading zero, the separator
-// always written, at most maxDigits fraction digits without trailing zeros. "" when not finite.
-std::string formatPattern(double value, int maxDigits);
+// Number pattern "-#.<maxDigits #>": minus only when negative, no leading zero, the decimal
+// separator always written, at most maxDigits fraction digits without trailing zeros. "" when not
+// finite.
+std::string formatPattern(double value, int maxDigits, std::string_view separator);
 
 } // namespace metadata
 } // namespace skyloom

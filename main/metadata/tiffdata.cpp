@@ -274,6 +274,7 @@ std::string TIFFDataObject::handleStringValue(const std::string& tag, const TagV
     using metadata::sameText;
     const std::string text = metadata::toText(value);
     std::string result;
+    bool cutText = false;
     const Enumeration* enumeration = nullptr;
     for (const Enumeration& e : kEnumerations) {
         if (sameText(tag, e.key)) {
@@ -306,14 +307,18 @@ std::string TIFFDataObject::handleStringValue(const std::string& tag, const TagV
         // The Windows tags are UTF-16 with the low byte first, whatever the file's byte order,
         // and end at their terminator.
         result = metadata::untilNul(metadata::utf16ToUtf8(text, true));
+        cutText = !text.empty();
     } else {
         const std::int32_t type = TagType(tag);
         // A rational's text is its value text already.
         result = type == 7 || type == 1 ? AsHex(std::string_view(text).substr(0, 30))
                  : type == 2            ? metadata::untilNul(text)
                                         : text;
+        cutText = type == 2 && !text.empty();
     }
-    if (result.empty()) {
+    // A text of NULs only is the empty text, as other readers take it; only a value without
+    // bytes has no text.
+    if (result.empty() && !cutText) {
         result = "Unknown " + AsHex(text);
     }
     return result;

@@ -95,6 +95,13 @@ std::string ImageMetaData::tiffBlock(const std::string& thumbnail) {
         pin.at = note.size() > 4 && *ExifData->makerNoteOffset >= 8
                      ? std::int64_t(*ExifData->makerNoteOffset)
                      : -1;
+        // The note's own entries may reach into the bytes that followed it: they stay behind it,
+        // as far as one segment has room.
+        const std::int64_t room = static_cast<std::int64_t>(kMostSegmentData) - 6 - pin.at -
+                                  static_cast<std::int64_t>(note.size());
+        if (pin.at >= 0 && note.size() == ExifData->makerNoteSize && room > 0) {
+            note += ExifData->makerNoteTail.substr(0, static_cast<std::size_t>(room));
+        }
     }
     const bool pinned = pin.at >= 0;
     // One more pass without the note when it cannot keep its offset in one segment.

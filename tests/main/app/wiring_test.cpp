@@ -8,6 +8,8 @@
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleshell.h"
+#include "main/metadata/hooks.h"
+#include "main/metadata/tagvalue.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/debuglist.h"
 #include "main/state/seams.h"
@@ -25,6 +27,8 @@
 #include "platform/codecs.h"
 #include "platform/dialogs.h"
 #include "shellfixture.h"
+
+#include <QLocale>
 
 using namespace shelltest;
 using skyloom::frmMessage;
@@ -143,6 +147,18 @@ TEST_F(Wiring, PicturesGetTheMetadataReadersSummary) {
     EXPECT_EQ(skyloom::categories::storeWindows().pictureSummary(file),
               QStringLiteral("Subject=|Keywords=|Comments=|Title=|Width=30|Height=20|"));
     skyloom::frmPreferences()->chkUseXMP()->setValue(false);
+}
+
+TEST_F(Wiring, RationalTextsFollowTheUsersDecimalSeparator) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    skyloom::wiring::installApplication();
+    const std::string comma = skyloom::Rational(5, 2, false).StringValue();
+    const std::string whole = skyloom::Rational(72, 1, false).StringValue();
+    QLocale::setDefault(before);
+    skyloom::metadata::setDecimalSeparator(".");
+    EXPECT_EQ(comma, "2,5");
+    EXPECT_EQ(whole, "72");
 }
 
 TEST_F(Wiring, TheCategoryPanelAndTheImportWindowAreBuiltIn) {

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace skyloom;
@@ -176,6 +177,83 @@ TEST_F(Reader, TextsEndAtTheirFirstNulAsExiftoolReadsThemAndTheBytesStay) {
     EXPECT_EQ(metadata::toText(ifd0.Value("0110", 1)), model);
     EXPECT_EQ(metadata::toText(ifd0.Value("010F", 1)), make.substr(0, 8));
     EXPECT_EQ(metadata::toText(ifd0.Value("9C9D", 1)), author);
+}
+
+// A little-endian TIFF file whose IFD0, or its EXIF directory, holds the one entry.
+std::string tiffWithEntry(std::uint32_t tag, std::uint32_t type, const std::string& value,
+                          bool inExif) {
+    ByteBuilder t;
+    t.little = true;
+    t.text("II").u16(42).u32(8).u16(1);
+    std::uint32_t directoryEnd = 8 + 2 + 12 + 4;
+    if (inExif) {
+        t.entry(0x8769, 4, 1, directoryEnd).u32(0).u16(1);
+        directoryEnd += 2 + 12 + 4;
+    }
+    const auto count = static_cast<std::uint32_t>(value.size());
+    if (count <= 4) {
+        t.u16(tag).u16(type).u32(count).text(value + std::string(4 - count, '\0')).u32(0);
+    } else {
+        t.entry(tag, type, count, directoryEnd).u32(0).text(value);
+    }
+    return t.bytes;
+}
+
+TEST_F(Reader, TextsOfNulsReadEmptyAndOnlyAValueWithoutBytesAsUnknown) {
+    const std::string nuls(256, '\0');
+    const std::string ascii("ASCII\0\0\0", 8);
+    struct Case {
+        const char* name;
+        std::uint32_t tag;
+        std::uint32_t type;
+        std::string bytes;
+        bool inExif;
+        std::string text;
+        const char* exiftool; // the same text as exiftool reads it; nullptr: not compared
+    };
+    const Case cases[] = {
+        {"Windows keywords of their terminator only", 0x9C9E, 1, std::string(4, '\0'), false, "",
+         "IFD0:XPKeywords"},
+        {"an ASCII text of NUL padding", 0x0131, 2, nuls.substr(0, 12), false, "", "IFD0:Software"},
+        {"an empty ASCII text", 0x013B, 2, "", false, "Unknown ", nullptr},
+        {"a text with a NUL and stray letters after it", 0x0110, 2, std::string("Cam 5\0xy\0", 9),
+         false, "Cam 5", "IFD0:Model"},
+        {"a user comment of its code and NUL padding", 0x9286, 7, ascii + nuls, true, "",
+         "ExifIFD:UserComment"},
+        {"a user comment padded with NULs", 0x9286, 7, ascii + "Hi" + nuls, true, "Hi",
+         "ExifIFD:UserComment"},
+        {"a user comment of blanks and a NUL, in no code", 0x9286, 7,
+         nuls.substr(0, 8) + std::string(117, ' ') + nuls.substr(0, 1), true, std::string(117, ' '),
+         nullptr},
+        {"a user comment of its code alone", 0x9286, 7, ascii, true, "Unknown 4153434949000000",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder_.write("texts.tif",
+                      QByteArray::fromStdString(tiffWithEntry(c.tag, c.type, c.bytes, c.inExif)));
+        const QString file = folder_.path("texts.tif");
+        ImageMetaData m;
+        m.ReadFile(file.toStdString(), false);
+        ASSERT_TRUE(m.TIFFData);
+        TiffDataCoreClass* block = m.TIFFData.get();
+        if (c.inExif) {
+            ASSERT_TRUE(m.ExifData);
+            block = m.ExifData.get();
+        }
+        char key[5];
+        std::snprintf(key, sizeof key, "%04X", c.tag);
+        EXPECT_EQ(block->StringValue(key), c.text);
+        if (c.exiftool) {
+            EXPECT_EQ(block->StringValue(key), text(fixtures::exif(file)[c.exiftool]));
+        }
+        // The stored bytes stay as the file holds them (an ASCII text without its final NUL).
+        std::string stored = c.bytes;
+        if (c.type == 2 && !stored.empty()) {
+            stored.pop_back();
+        }
+        EXPECT_EQ(metadata::toText(block->Value(key, 1)), stored);
+    }
 }
 
 TEST_F(Reader, JpegTagsInBothByteOrdersAgreeWithExiftool) {

@@ -92,6 +92,7 @@ TEST(TiffValues, WordsPerTagKind) {
         {"9C9B", std::string("T\0i\0t\0l\0e\0\0\0", 12), "Title"},
         {"9C9F", std::string("K\0\xFC\0", 4), "K\xC3\xBC"},
         {"9C9C", std::string(), "Unknown "},
+        {"9C9E", std::string(2, '\0'), ""},
         {"9C9D", std::string("A\0B", 3), "A"},
         {"C001", std::string(40, '\x11'), std::string(60, '1'), 7},
         {"C001", std::string(), "Unknown ", 7},

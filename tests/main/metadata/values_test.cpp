@@ -2,6 +2,7 @@
 // forms of StringValue, the summary's aspect ratio and megapixels, the Adobe segment values, the
 // XMP mapping's edge cases, and the Photoshop 4 preview's colour exchange.
 
+#include "main/metadata/hooks.h"
 #include "main/metadata/imagemetadata.h"
 #include "main/metadata/picture/thumbnailpicture.h"
 #include "platform/codecs.h"
@@ -88,6 +89,8 @@ TEST(Values, ExifValueTexts) {
         {"9286", std::string("ASCII\0\0\0hello", 13), "hello"},
         {"9286", std::string("UNICODE\0h\0i\0", 12), "hi", true},
         {"9286", std::string("UNICODE\0\0h\0i", 12), "hi", false},
+        {"9286", std::string("UNICODE\0h\0i\0\0\0x\0", 16), "hi", true},
+        {"9286", std::string("UNICODE\0\0\0\0\0", 12), "", true},
         {"9286", std::string("ABC"), "414243"},
         {"9206", rational(35, 10), "3.5 meters"},
         {"920A", rational(50, 1), "50 mm"},
@@ -227,8 +230,8 @@ TEST(Values, FixedTextsRoundTheBinaryValueWithTiesToEven) {
         EXPECT_EQ(metadata::formatFixed(value, digits), std::string(expected, end.ptr))
             << value << " " << digits;
     }
-    EXPECT_EQ(metadata::formatPattern(0.125, 2), ".12");
-    EXPECT_EQ(metadata::formatPattern(-0.004, 2), ".");
+    EXPECT_EQ(metadata::formatPattern(0.125, 2, "."), ".12");
+    EXPECT_EQ(metadata::formatPattern(-0.004, 2, "."), ".");
     EXPECT_EQ(Rational(-1, 8, true).StringValue(), "-.12");
 }
 
@@ -261,6 +264,46 @@ TEST(Values, NumbersDoNotFollowTheCLocale) {
     icc.RawData = header.bytes;
     icc.ProcessColorProfile();
     EXPECT_NE(owner.StringResult.find("    Profile Version: 2.1\n"), std::string::npos);
+}
+
+TEST(Values, NumberPatternsWriteTheUsersDecimalSeparatorAndNothingElseChanges) {
+    EXPECT_EQ(metadata::formatPattern(2.5, 2, ","), "2,5");
+    EXPECT_EQ(metadata::formatPattern(-0.25, 2, "\xD9\xAB"), "-\xD9\xAB"
+                                                             "25");
+
+    struct Separator {
+        explicit Separator(const char* s) { metadata::setDecimalSeparator(s); }
+        ~Separator() { metadata::setDecimalSeparator("."); }
+    } comma(",");
+    EXIFDataObject exif;
+    exif.AddData("829A", 5, rational(1, 60));
+    exif.AddData("9000", 7, std::string("0221"));
+    exif.AddData("A000", 7, std::string("0100"));
+    exif.AddData("920A", 5, rational(45, 2));
+    exif.AddData("A002", 4, std::int64_t(72));
+    InteroperabilityDataObject interop;
+    interop.setInteroperabilityVersion("0100");
+    TIFFDataObject tiff;
+    tiff.AddData("011A", 5, rational(72, 1));
+    tiff.AddData("0102", 3, TagValues{std::int64_t(8), std::int64_t(8)});
+    const std::pair<std::string, std::string> cases[] = {
+        {Rational(5, 2, false).StringValue(), "2,5"},
+        {Rational(4, 2, false).StringValue(), "2"},
+        {Rational(-1, 4, true).StringValue(), "-,25"},
+        {Rational(0, 5, false).StringValue(), ""},
+        {tiff.StringValue("011A"), "72"},
+        {tiff.StringValue("0102"), "[8, 8]"},
+        {exif.StringValue("829A"), ",01667 (1/60)"},
+        {exif.StringValue("9000"), "2,21"},
+        {exif.StringValue("A000"), "1,"},
+        {exif.StringValue("920A"), "22,5 mm"},
+        {exif.StringValue("A002"), "72"},
+        {interop.StringValue("0002"), "1,00"},
+        {metadata::toText(TagValue(2.5)), "2.5"},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(text, expected);
+    }
 }
 
 TEST(Values, SummaryAspectRatioAndMegapixels) {

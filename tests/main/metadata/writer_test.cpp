@@ -3,6 +3,7 @@
 // validation finding no new fault), the writer's refusals and errors, and preserving and
 // restoring raw metadata.
 
+#include "main/metadata/fileio.h"
 #include "main/metadata/imagemetadata.h"
 #include "platform/atomicreplace.h"
 #include "tests/main/metadata/bytebuilder.h"
@@ -16,9 +17,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <functional>
+#include <grp.h>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace skyloom;
 using fixtures::bytes;
@@ -259,29 +265,41 @@ TEST_F(Writer, ARewrittenJpegReadsBackEqualAndValidates) {
 }
 
 // A Canon-style maker note: a directory whose texts lie at offsets counted from the TIFF header,
-// gap bytes behind the EXIF directory, in the Exif segment of picture.
-std::string withMakerNote(const std::string& picture, bool little, std::uint32_t gap) {
+// gap bytes behind the EXIF directory, in the Exif segment of picture. With outside, the note's
+// stated size leaves out its last text, as some cameras write it, and IFD0's software text
+// follows that text.
+const std::string kFirmware("Firmware 1.00\0", 14);
+std::string withMakerNote(const std::string& picture, bool little, std::uint32_t gap,
+                          bool outside = false) {
     ByteBuilder t;
     t.little = little;
     const std::string make("Canon\0", 6);
-    const std::uint32_t makeAt = 8 + 2 + 2 * 12 + 4;
+    const std::string software("Maker's tool\0", 13);
+    const std::uint32_t ifd0Entries = outside ? 3 : 2;
+    const std::uint32_t makeAt = 8 + 2 + ifd0Entries * 12 + 4;
     const std::uint32_t exifAt = makeAt + 6;
     const std::uint32_t noteAt = exifAt + 2 + 2 * 12 + 4 + gap;
     const std::string imageType = std::string("IMG:TEST JPEG") + std::string(19, '\0');
-    const std::string firmware("Firmware 1.00\0", 14);
     ByteBuilder note;
     note.little = little;
     const std::uint32_t textsAt = noteAt + 2 + 3 * 12 + 4;
     note.u16(3).entry(0x0006, 2, 32, textsAt).entry(0x0007, 2, 14, textsAt + 32);
-    note.entry(0x0010, 4, 1, 0x80000001).u32(0).text(imageType).text(firmware);
+    note.entry(0x0010, 4, 1, 0x80000001).u32(0).text(imageType).text(kFirmware);
 
     t.text(little ? "II" : "MM").u16(42).u32(8);
-    t.u16(2).entry(0x010F, 2, 6, makeAt).entry(0x8769, 4, 1, exifAt).u32(0).text(make);
+    t.u16(ifd0Entries).entry(0x010F, 2, 6, makeAt);
+    if (outside) {
+        t.entry(0x0131, 2, 13, noteAt + static_cast<std::uint32_t>(note.size()));
+    }
+    t.entry(0x8769, 4, 1, exifAt).u32(0).text(make);
     t.u16(2)
         .entry(0x9000, 7, 4, 0)
-        .entry(0x927C, 7, static_cast<std::uint32_t>(note.size()), noteAt);
+        .entry(0x927C, 7, static_cast<std::uint32_t>(note.size() - (outside ? 14 : 0)), noteAt);
     t.bytes.replace(t.size() - 16, 4, "0230");
     t.u32(0).text(std::string(gap, '\0')).text(note.bytes);
+    if (outside) {
+        t.text(software);
+    }
     ByteBuilder file;
     file.u8(0xFF).u8(0xD8).segment(0xE1, std::string("Exif\0\0", 6) + t.bytes);
     return file.bytes + picture.substr(2);
@@ -309,18 +327,23 @@ TEST_F(Writer, AMakerNoteKeepsItsOffsetsFromTheTiffHeader) {
         std::size_t description;
         // The note carried by exiftool into a camera-like file: full EXIF, GPS, a thumbnail.
         bool camera;
+        // The note's last value lies past its stated size.
+        bool outside = false;
     };
     const Case cases[] = {
         {"little-endian, behind a gap", true, 40, 0, false},
         {"big-endian, right behind the EXIF directory", false, 0, 0, false},
         {"IFD0 grown past the note", true, 0, 300, false},
         {"in a camera-like file", true, 0, 0, true},
+        {"its last value past its stated size", true, 0, 0, false, true},
+        {"its last value past its stated size, IFD0 grown past the note", false, 8, 300, false,
+         true},
     };
     const QString thumb = folder_.convert("thumb.jpg", {"-size", "8x6", "xc:green"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        folder_.write("source.jpg",
-                      QByteArray::fromStdString(withMakerNote(picture, c.little, c.gap)));
+        folder_.write("source.jpg", QByteArray::fromStdString(
+                                        withMakerNote(picture, c.little, c.gap, c.outside)));
         QString source = folder_.path("source.jpg");
         if (c.camera) {
             const QString camera = jpeg("camera.jpg");
@@ -338,6 +361,10 @@ TEST_F(Writer, AMakerNoteKeepsItsOffsetsFromTheTiffHeader) {
         ImageMetaData m;
         m.ReadFile(source.toStdString(), false);
         ASSERT_TRUE(m.TIFFData && m.ExifData && m.ExifData->hasKey("927C"));
+        if (c.outside) {
+            // Up to IFD0's software text, which begins where the note's last text ends.
+            EXPECT_EQ(m.ExifData->makerNoteTail, kFirmware);
+        }
         if (c.description > 0) {
             m.TIFFData->setImageDescription(std::string(c.description, 'd'));
         }
@@ -356,6 +383,7 @@ TEST_F(Writer, AMakerNoteKeepsItsOffsetsFromTheTiffHeader) {
         EXPECT_EQ(back.ExifData->makerNoteOffset, m.ExifData->makerNoteOffset);
         EXPECT_EQ(back.ExifData->values("927C"), m.ExifData->values("927C"));
         EXPECT_EQ(back.TIFFData->Make(), "Canon");
+        EXPECT_EQ(fixtures::exif(target)["IFD0:Software"], fixtures::exif(source)["IFD0:Software"]);
     }
 
     // A note that its offset would put past one segment is left out; the rest is written.
@@ -504,6 +532,84 @@ TEST_F(Writer, ATargetInAFolderThatRefusesTemporariesIsWrittenInPlaceOrReportsIt
                 QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                 QStringList{"t.jpg"});
         }
+    }
+}
+
+// In a shared folder of mode 1777 the temporary is made but its rename over a file of another
+// owner is refused. The superuser is never refused, so the write runs in a child process as a
+// user that is neither the file's owner nor the folder's.
+TEST_F(Writer, AFileOfAnotherOwnerInAStickyFolderIsWrittenInPlaceWhenTheUserMayWriteIt) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only the superuser can give a file to another owner and write as a third";
+    }
+    constexpr uid_t kOwner = 1;
+    constexpr uid_t kWriter = 65534;
+    folder_.write("s.jpg", QByteArray::fromStdString(commentedJpeg("kept", "q1")));
+    const std::string target = commentedJpeg("own", "q2");
+    char shared[] = "/tmp/skyloom-sticky-XXXXXX";
+    ASSERT_NE(::mkdtemp(shared), nullptr);
+    const struct Removal {
+        const char* folder;
+        ~Removal() { std::filesystem::remove_all(folder); }
+    } removal{shared};
+    ASSERT_EQ(::chmod(shared, 01777), 0);
+    const std::string file = std::string(shared) + "/t.jpg";
+
+    struct Case {
+        const char* name;
+        std::function<void(ImageMetaData&)> write;
+        mode_t mode;
+        std::string written; // empty: the file stays as it was, with error 7
+    };
+    const Case cases[] = {
+        {"WriteTo", [&](ImageMetaData& m) { m.WriteTo(file, 1, std::string()); }, 0666,
+         "FFD8FFFE00056E6577FFDB00047132FFD9"},
+        {"RestoreData", [&](ImageMetaData& m) { m.RestoreData(file); }, 0666,
+         "FFD8FFFE00066B657074FFDB00047132FFD9"},
+        {"WriteTo, a file the user may not write",
+         [&](ImageMetaData& m) { m.WriteTo(file, 1, std::string()); }, 0644, ""},
+        {"RestoreData, a file the user may not write",
+         [&](ImageMetaData& m) { m.RestoreData(file); }, 0644, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder_.write("t.jpg", QByteArray::fromStdString(target));
+        ::unlink(file.c_str());
+        ASSERT_TRUE(QFile::copy(folder_.path("t.jpg"), QString::fromStdString(file)));
+        ASSERT_EQ(::chown(file.c_str(), kOwner, kOwner), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        ImageMetaData m;
+        m.JPEGComment = "new";
+        m.PreserveData(folder_.path("s.jpg").toStdString());
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kWriter) != 0 || ::setuid(kWriter) != 0) {
+                ::_exit(100);
+            }
+            c.write(m);
+            ::_exit(m.ErrorID);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 100) << "cannot run as user " << kWriter;
+        std::string after;
+        ASSERT_TRUE(metadata::readWholeFile(file, after));
+        if (c.written.empty()) {
+            EXPECT_EQ(WEXITSTATUS(status), ImageMetaData::kCannotOpen);
+            EXPECT_EQ(hex(after), hex(target));
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(hex(after), c.written);
+        }
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, kOwner);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"t.jpg"});
     }
 }
 
