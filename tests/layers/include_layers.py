@@ -9,7 +9,9 @@ Configures the source tree into a scratch folder with CMake's file API, then:
     no target or imported library that a --windows pattern names (fnmatch: ui_*, Qt6::Widgets),
     but for the targets named with --window-exceptions; an exception that is no target, or that
     reaches no window, is a breach too, so the list says what is there;
-  - no target links itself back: each link of a cycle is named with the way back.
+  - no target links itself back: in each set of targets that reach one another, the links that
+    every cycle there passes (the one a change added, when one did) are named with the way back,
+    or all of its links when no one link closes every cycle.
 The links are the ones the CMakeLists declare (CMake's graphviz output) joined to the code
 model's dependencies: the code model alone breaks a cycle of static libraries at a link of its
 choosing and drops it, so a cycle would show up as include breaches elsewhere.
