@@ -125,10 +125,6 @@ void Label::setElided(bool on) {
     label()->update();
 }
 
-bool Label::Elided() const {
-    return static_cast<const ElidingLabel*>(label())->elide;
-}
-
 void Label::setOpaque(bool on) {
     opaque_ = on;
     label()->setAutoFillBackground(on);

@@ -31,7 +31,6 @@ public:
     bool Opaque() const { return opaque_; }
     void setOpaque(bool on); // the window's background colour behind the text
     // A single line longer than the box ends in an ellipsis; Text stays whole.
-    bool Elided() const;
     void setElided(bool on);
 
 private:

@@ -1,10 +1,8 @@
-// Stand-ins for requestGet and evaluatePlasmaScript that load the real calls from their modules
-// beside the program (servicemodules.h).
+// A stand-in for requestGet that loads the real call from its module beside the program
+// (servicemodules.h).
 #include "platform/servicemodules.h"
 
 #include "platform/httprequest.h"
-
-#include "platform/desktop_plasmabus.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,15 +64,6 @@ HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, q
         return result;
     }
     return loaded.call(url, file, timeoutSeconds, maxBytes, done);
-}
-
-QString evaluatePlasmaScript(const QString& script, const QString& busAddress) {
-    static const Loaded<PlasmaScriptFunction> loaded = [] {
-        Loaded<PlasmaScriptFunction> l;
-        l.call = moduleCall<PlasmaScriptFunction>(SKYLOOM_BUS_MODULE, SKYLOOM_BUS_ENTRY, l.error);
-        return l;
-    }();
-    return loaded.call ? loaded.call(script, busAddress) : loaded.error;
 }
 
 } // namespace fw

@@ -39,6 +39,27 @@ bool isRemovableDesktopFile(const QString& path, const QString& dataFolderPath) 
     return ::lstat(QFile::encodeName(item->path()).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool mayDeleteDesktopFile(const DesktopFileFacts& facts) {
+    return facts.candidate && !facts.listed && facts.removable && !facts.heldByAnotherPass &&
+           !facts.foreignBytes;
+}
+
+namespace {
+
+// The facts of a candidate at path: the list and the foreign names given, the file system asked.
+DesktopFileFacts candidateFacts(const QString& path, const QString& dataFolderPath,
+                                const QStringList& listed, const QStringList& foreign) {
+    DesktopFileFacts facts;
+    facts.candidate = true;
+    facts.listed = listed.contains(path);
+    facts.foreignBytes = foreign.contains(path);
+    facts.removable = isRemovableDesktopFile(path, dataFolderPath);
+    facts.heldByAnotherPass = facts.removable && heldByAnotherPass(path);
+    return facts;
+}
+
+} // namespace
+
 DesktopFilePlan planDesktopFiles(const Module1::PerMonitor<QString>& previous,
                                  const Module1::PerMonitor<QString>& fresh,
                                  const Module1::PerMonitor<bool>& written,
@@ -78,9 +99,10 @@ QByteArray fileDigest(const QString& path) {
     return digest.result();
 }
 
-void removeDesktopFiles(const QStringList& paths, const QString& dataFolderPath) {
+void removeDesktopFiles(const QStringList& paths, const QString& dataFolderPath,
+                        const QStringList& listed, const QStringList& foreign) {
     for (const QString& path : paths) {
-        if (isRemovableDesktopFile(path, dataFolderPath) && !heldByAnotherPass(path)) {
+        if (mayDeleteDesktopFile(candidateFacts(path, dataFolderPath, listed, foreign))) {
             fw::FolderItem::fromPath(path)->Delete();
         }
     }
@@ -90,8 +112,8 @@ void removeUnlistedDesktopFiles(const QStringList& listed, const QString& dataFo
     const QDir folder(dataFolderPath);
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QString path = folder.filePath(name);
-        if (isDesktopFileName(name) && !listed.contains(path) &&
-            isRemovableDesktopFile(path, dataFolderPath) && !heldByAnotherPass(path)) {
+        if (isDesktopFileName(name) &&
+            mayDeleteDesktopFile(candidateFacts(path, dataFolderPath, listed, {}))) {
             QFile::remove(path);
         }
     }

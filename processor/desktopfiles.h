@@ -18,10 +18,27 @@ bool isDesktopFileName(const QString& name);
 // with a desktop file's name: the only files the list may remove.
 bool isRemovableDesktopFile(const QString& path, const QString& dataFolderPath);
 
+// What a pass knows of one desktop file when it asks whether it may delete it.
+struct DesktopFileFacts {
+    // A reason to go: the plan below names it, or the sweep of what killed passes left found it.
+    bool candidate = false;
+    // What keeps it:
+    bool listed = false;            // the list the pass leaves (macfiles.lst) names it
+    bool removable = false;         // isRemovableDesktopFile
+    bool heldByAnotherPass = false; // heldByAnotherPass, asked only of a removable file
+    bool foreignBytes = false;      // it has one of this pass's names but not the bytes it wrote
+};
+
+// The one rule for deleting a desktop file, which every deletion of one asks: a candidate that
+// no list the pass leaves names, a regular file directly in the data folder under a desktop
+// file's name, that no other live pass holds and that, under this pass's own name, still holds
+// what this pass wrote.
+bool mayDeleteDesktopFile(const DesktopFileFacts& facts);
+
 // What the end of a pass keeps and removes. The list names, for each monitor in use, the
 // file its desktop shows: this pass's file where it was set, else the previous pass's file.
-// Removed are the previous pass's files that the list no longer names, and this pass's
-// files that were written but are not shown.
+// The candidates to remove are the previous pass's files that the list no longer names, and
+// this pass's files that were written but are not shown.
 struct DesktopFilePlan {
     Module1::PerMonitor<QString> list{};
     QStringList remove;
@@ -35,16 +52,18 @@ DesktopFilePlan planDesktopFiles(const Module1::PerMonitor<QString>& previous,
 // cannot be read as a regular file.
 QByteArray fileDigest(const QString& path);
 
-// Deletes the files of `paths` that isRemovableDesktopFile allows and that no other live pass
-// holds (their maker deletes them when no list names them); failures are passed over.
-void removeDesktopFiles(const QStringList& paths, const QString& dataFolderPath);
+// Deletes the candidates in `paths` that mayDeleteDesktopFile allows, given the list the pass
+// leaves and the paths that bear this pass's names but not its bytes; a file another live pass
+// holds is left to its maker, which deletes it when no list names it. Failures are passed over.
+void removeDesktopFiles(const QStringList& paths, const QString& dataFolderPath,
+                        const QStringList& listed = {}, const QStringList& foreign = {});
 
 // What a killed pass leaves behind: its own desktop files that no list names (it died before
-// writing macfiles.lst, or after unlisting them) and the temporaries of its writers. Removes
-// every desktop file directly in the data folder that `listed` does not name, and the
-// temporaries of desktop files whose writer no longer runs, with the markers of names no pass
-// holds; files another live pass holds stay. Call only once every desktop shows a listed file,
-// so nothing a desktop shows by name goes.
+// writing macfiles.lst, or after unlisting them) and the temporaries of its writers. Every
+// desktop file directly in the data folder is a candidate, deleted as mayDeleteDesktopFile
+// allows with `listed` as the list; the temporaries of desktop files whose writer no longer
+// runs go, with the markers of names no pass holds. Call only once every desktop shows a listed
+// file, so nothing a desktop shows by name goes.
 void removeUnlistedDesktopFiles(const QStringList& listed, const QString& dataFolderPath);
 
 } // namespace slproc

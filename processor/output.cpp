@@ -173,6 +173,26 @@ bool ownDesktopFile(int n, const QString& path) {
            fileDigest(path) == desktopFileDigest[slot];
 }
 
+// This pass's names whose files do not hold what it wrote there (it wrote none, or another
+// writer's bytes stand there now): no deletion of this pass takes them.
+QStringList foreignFiles(const PerMonitor<QString>& fresh) {
+    QStringList foreign;
+    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+        if (!fresh[n].isEmpty() && !ownDesktopFile(n, fresh[n])) {
+            foreign << fresh[n];
+        }
+    }
+    return foreign;
+}
+
+QStringList listOf(const PerMonitor<QString>& list) {
+    QStringList paths;
+    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+        paths << list[static_cast<size_t>(n)];
+    }
+    return paths;
+}
+
 void setList(const PerMonitor<QString>& list) {
     for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
         lastMacFile[static_cast<size_t>(n)] = list[static_cast<size_t>(n)];
@@ -212,7 +232,8 @@ bool recordBeforeShowing(const PerMonitor<QString>& fresh, LogReservation& reser
             unshown << fresh[static_cast<size_t>(n)];
         }
     }
-    removeDesktopFiles(unshown, dataFolderItem()->path());
+    removeDesktopFiles(unshown, dataFolderItem()->path(), listOf(previousMacFile),
+                       foreignFiles(fresh));
     desktopFileWritten.fill(false);
     if (!SLProcWarnings) {
         fw::MsgBox(QStringLiteral("An error occured whilst trying to save wallpaper"));
@@ -275,13 +296,9 @@ void endPass() {
     }
     // The list keeps what each desktop shows; files no desktop shows any more go, of this
     // pass's own only what it wrote.
-    DesktopFilePlan plan =
+    const DesktopFilePlan plan =
         planDesktopFiles(previous, fresh, desktopFileWritten, stillShown, MonitorCount);
-    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
-        if (!fresh[n].isEmpty() && !ownDesktopFile(n, fresh[n])) {
-            plan.remove.removeAll(fresh[n]);
-        }
-    }
+    const QStringList foreign = foreignFiles(fresh);
     if (!update && recorded) {
         setList(plan.list);
         try {
@@ -296,7 +313,7 @@ void endPass() {
             debugLine(QStringLiteral("Log not settled: ") + e.Message());
         }
     }
-    removeDesktopFiles(plan.remove, folder);
+    removeDesktopFiles(plan.remove, folder, listOf(plan.list), foreign);
     // Once every desktop shows this pass's listed file, what killed passes left can go.
     bool allShown = !update && recorded && MonitorCount >= 1;
     QStringList listed;

@@ -10,10 +10,6 @@ std::function<void()>& yieldHook() {
     static std::function<void()> hook;
     return hook;
 }
-std::function<void(const std::string&)>& logHook() {
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
 } // namespace
 
 void setYield(std::function<void()> yield) {
@@ -41,16 +37,8 @@ const std::string& decimalSeparator() {
     return separatorValue();
 }
 
-void setDebugLog(std::function<void(const std::string&)> log) {
-    logHook() = std::move(log);
-}
-
 void debugLog(const std::string& line) {
-    if (const auto& hook = logHook()) {
-        hook(line);
-    } else {
-        std::cerr << line << '\n';
-    }
+    std::cerr << line << '\n';
 }
 
 } // namespace skyloom::metadata

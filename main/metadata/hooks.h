@@ -1,8 +1,7 @@
 #pragma once
 // What the metadata family asks of the program around it: a yield to the cooperative thread
-// scheduler in its long loops, the user's decimal separator, and the platform's debug log. Both are
-// plain functions here so the family links nothing but the standard library; the program installs
-// its own.
+// scheduler in its long loops and the user's decimal separator, which the program installs, and a
+// debug log. They are plain functions here so the family links nothing but the standard library.
 
 #include <functional>
 #include <string>
@@ -18,8 +17,7 @@ void yieldThread();
 void setDecimalSeparator(std::string separator);
 const std::string& decimalSeparator();
 
-// Until installed, debug lines go to standard error.
-void setDebugLog(std::function<void(const std::string& line)> log);
+// A debug line, to standard error.
 void debugLog(const std::string& line);
 
 } // namespace skyloom::metadata

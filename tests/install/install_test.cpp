@@ -57,8 +57,8 @@ TEST(Install, OneProgramFolderALinkADesktopEntryAndAnIcon) {
     const QString programs = prefix.filePath(QStringLiteral("lib/skyloom"));
     for (const char* name :
          {"Skyloom6", "SLProc", "PaintFilters.so", "DistortFilters.so", "SkyloomHttp.so",
-          "SkyloomBus.so", "version.cfg", "settings.cfg", "effects/Monitor 1.cfg",
-          "effects/Monitor Multi.cfg", "help/skyloom.htm"}) {
+          "version.cfg", "settings.cfg", "effects/Monitor 1.cfg", "effects/Monitor Multi.cfg",
+          "help/skyloom.htm"}) {
         EXPECT_TRUE(QFileInfo(programs + u'/' + QLatin1String(name)).isFile()) << name;
     }
     const QFileInfo link(prefix.filePath(QStringLiteral("bin/skyloom")));

@@ -4,20 +4,29 @@
 Configures the source tree into a scratch folder with CMake's file API, then:
   - every #include "..." of a target's own files names a header of that target or of a target it
     links, directly or through another target;
-  - the targets named with --no-windows, and every target whose own files all lie under a folder
-    named with --no-windows-under, reach no target named with --windows, but for the targets
-    named with --window-exceptions; an exception that is no target, or that reaches no window,
-    is a breach too, so the list says what is there.
+  - the targets named with --no-windows, every target whose own files all lie under a folder
+    named with --no-windows-under, and every program whose name matches --pure-programs reach
+    no target or imported library that a --windows pattern names (fnmatch: ui_*, Qt6::Widgets),
+    but for the targets named with --window-exceptions; an exception that is no target, or that
+    reaches no window, is a breach too, so the list says what is there;
+  - no target links itself back: in each set of targets that reach one another, the links that
+    every cycle there passes (the one a change added, when one did) are named with the way back,
+    or all of its links when no one link closes every cycle.
+The links are the ones the CMakeLists declare (CMake's graphviz output) joined to the code
+model's dependencies: the code model alone breaks a cycle of static libraries at a link of its
+choosing and drops it, so a cycle would show up as include breaches elsewhere.
 A header belongs to the target that lists it, or else to the target of the .cpp beside it, or
 else to the targets of its folder. Prints each breach and exits 1 when there is one.
 
     include_layers.py --source DIR --scratch DIR [--cmake PATH] [--generator NAME]
-                      [--roots main,processor,...] [--windows T,...] [--no-windows T,...]
-                      [--no-windows-under FOLDER,...] [--window-exceptions T,...]
+                      [--roots main,processor,...] [--windows PATTERN,...] [--no-windows T,...]
+                      [--no-windows-under FOLDER,...] [--pure-programs REGEX]
+                      [--window-exceptions T,...]
 """
 
 import argparse
 import collections
+import fnmatch
 import glob
 import json
 import os
@@ -26,6 +35,8 @@ import subprocess
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+DOT_NODE = re.compile(r'^\s*"(node\d+)" \[ label = "([^"]*)"', re.M)
+DOT_EDGE = re.compile(r'^\s*"(node\d+)" -> "(node\d+)"', re.M)
 BUILT = {"STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY", "OBJECT_LIBRARY",
          "INTERFACE_LIBRARY", "EXECUTABLE"}
 
@@ -34,7 +45,11 @@ def configure(args):
     query = os.path.join(args.scratch, ".cmake", "api", "v1", "query")
     os.makedirs(query, exist_ok=True)
     open(os.path.join(query, "codemodel-v2"), "w").close()
-    command = [args.cmake, "-S", args.source, "-B", args.scratch]
+    with open(os.path.join(args.scratch, "CMakeGraphVizOptions.cmake"), "w") as options:
+        options.write("set(GRAPHVIZ_GENERATE_PER_TARGET FALSE)\n"
+                      "set(GRAPHVIZ_GENERATE_DEPENDERS FALSE)\n")
+    command = [args.cmake, "-S", args.source, "-B", args.scratch,
+               "--graphviz=" + os.path.join(args.scratch, "links.dot")]
     if args.generator:
         command += ["-G", args.generator]
     done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
@@ -56,19 +71,89 @@ def read_targets(scratch):
     return targets
 
 
-def reach(targets):
-    direct = {i: [d["id"] for d in t.get("dependencies", []) if d["id"] in targets]
-              for i, t in targets.items()}
-    closure = {}
-    for start in targets:
-        seen, todo = set(), [start]
-        while todo:
-            for d in direct[todo.pop()]:
-                if d not in seen:
-                    seen.add(d)
-                    todo.append(d)
-        closure[start] = seen
-    return closure
+def read_links(scratch):
+    """The declared links by name, imported libraries included."""
+    with open(os.path.join(scratch, "links.dot")) as f:
+        text = f.read()
+    label = dict(DOT_NODE.findall(text))
+    links = collections.defaultdict(set)
+    for a, b in DOT_EDGE.findall(text):
+        links[label[a]].add(label[b])
+    return links
+
+
+def graph(targets, links):
+    """Each target's name to the names it links or depends on, and every name they reach."""
+    name = {i: t["name"] for i, t in targets.items()}
+    direct = collections.defaultdict(set)
+    for i, t in targets.items():
+        direct[name[i]] |= {name[d["id"]] for d in t.get("dependencies", []) if d["id"] in name}
+    for a, bs in links.items():
+        direct[a] |= bs
+    return direct
+
+
+def reach(direct, start):
+    seen, todo = set(), [start]
+    while todo:
+        for d in direct.get(todo.pop(), ()):
+            if d not in seen:
+                seen.add(d)
+                todo.append(d)
+    return seen
+
+
+def path_back(links, start, goal, within):
+    """The shortest way from start to goal over links inside within, as a list of names."""
+    before, todo = {start: None}, collections.deque([start])
+    while todo:
+        here = todo.popleft()
+        if here == goal:
+            way = []
+            while here is not None:
+                way.append(here)
+                here = before[here]
+            return way[::-1]
+        for d in sorted(links.get(here, ())):
+            if d in within and d not in before:
+                before[d] = here
+                todo.append(d)
+    return None
+
+
+def has_cycle(nodes, edges):
+    after = collections.defaultdict(list)
+    for a, b in edges:
+        after[a].append(b)
+    state = {}
+
+    def visit(n):
+        state[n] = "open"
+        for d in after[n]:
+            if state.get(d) == "open" or (d not in state and visit(d)):
+                return True
+        state[n] = "done"
+        return False
+
+    return any(n not in state and visit(n) for n in sorted(nodes))
+
+
+def cycles(links, names):
+    """The links that close a cycle of the targets named, each with its way back: in each set of
+    targets that reach one another, the links that every cycle there passes (the one a change
+    added, when one did), or else all of its links."""
+    closure = {n: reach(links, n) for n in names}
+    groups = {frozenset({m for m in names if n in closure[m] and m in closure[n]} | {n})
+              for n in names if n in closure[n]}
+    lines = []
+    for group in groups:
+        edges = {(a, b) for a in group for b in links.get(a, ()) if b in group}
+        closing = [e for e in edges if not has_cycle(group, edges - {e})]
+        for a, b in sorted(closing or edges):
+            way = path_back(links, b, a, group)
+            lines.append("%s: links %s, which links back to it (%s), a link cycle" % (
+                a, b, " -> ".join(way)))
+    return lines
 
 
 def own_files(target):
@@ -85,6 +170,7 @@ def main():
     parser.add_argument("--windows", default="")
     parser.add_argument("--no-windows", default="")
     parser.add_argument("--no-windows-under", default="")
+    parser.add_argument("--pure-programs", default="")
     parser.add_argument("--window-exceptions", default="")
     args = parser.parse_args()
     args.source = os.path.abspath(args.source)
@@ -92,9 +178,12 @@ def main():
 
     configure(args)
     targets = read_targets(args.scratch)
-    closure = reach(targets)
+    links = read_links(args.scratch)
     name = {i: t["name"] for i, t in targets.items()}
     by_name = {t["name"]: i for i, t in targets.items()}
+    direct = graph(targets, links)
+    reached = {n: reach(direct, n) for n in by_name}
+    closure = {i: {by_name[r] for r in reached[name[i]] if r in by_name} for i in targets}
 
     listed = collections.defaultdict(set)
     by_folder = collections.defaultdict(set)
@@ -137,7 +226,11 @@ def main():
                     breaches.append("%s: %s includes %s, which no target lists" % (
                         t["name"], path, header))
 
-    windows = {by_name[w] for w in args.windows.split(",") if w in by_name}
+    breaches += cycles(links, set(by_name))
+
+    patterns = [w for w in args.windows.split(",") if w]
+    every_name = set(by_name) | {b for bs in direct.values() for b in bs}
+    windows = {n for n in every_name if any(fnmatch.fnmatchcase(n, w) for w in patterns)}
     exceptions = set(filter(None, args.window_exceptions.split(",")))
     pures = set(filter(None, args.no_windows.split(",")))
     folders = tuple(f.strip("/") + "/" for f in args.no_windows_under.split(",") if f)
@@ -145,16 +238,19 @@ def main():
         files = own_files(t)
         if folders and files and all(f.startswith(folders) for f in files):
             pures.add(t["name"])
+        if (args.pure_programs and t["type"] == "EXECUTABLE"
+                and re.fullmatch(args.pure_programs, t["name"])):
+            pures.add(t["name"])
     for pure in sorted(pures - exceptions):
         if pure not in by_name:
             breaches.append("%s: no such target" % pure)
             continue
-        for w in sorted(closure[by_name[pure]] & windows, key=lambda x: name[x]):
-            breaches.append("%s: links %s, a window layer" % (pure, name[w]))
+        for w in sorted(reached[pure] & windows):
+            breaches.append("%s: links %s, a window layer" % (pure, w))
     for allowed_windows in sorted(exceptions):
         if allowed_windows not in by_name:
             breaches.append("%s: a window exception that is no target" % allowed_windows)
-        elif not closure[by_name[allowed_windows]] & windows:
+        elif not reached[allowed_windows] & windows:
             breaches.append("%s: a window exception that reaches no window" % allowed_windows)
 
     for line in sorted(set(breaches)):

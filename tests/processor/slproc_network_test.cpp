@@ -1,6 +1,6 @@
 // The built SLProc and its peers: a server that answers a remote picture with a body without
-// end, and the Plasma shell on a private session bus. SLProc loads the calls to each from their
-// modules when it first needs them.
+// end, and the Plasma shell on a private session bus. SLProc loads the call to the server from its
+// module when it first needs it.
 #include "processor/formats/remotepicture.h"
 #include "tests/processor/slproc_home.h"
 #include "tests/support/httpserver.h"

@@ -34,6 +34,35 @@ QString newCategoryRecord(const NewCategory& c) {
     return head + u"{}{}{}{}{}{}{}{}{}{}{}{}{}{}"_s;
 }
 
+QStringList photoServiceCategories() {
+    return {u"Abstract"_s,
+            u"Animals"_s,
+            u"Black and White"_s,
+            u"Celebrities"_s,
+            u"City and Architecture"_s,
+            u"Commercial"_s,
+            u"Concert"_s,
+            u"Family"_s,
+            u"Fashion"_s,
+            u"Film"_s,
+            u"Fine Art"_s,
+            u"Food"_s,
+            u"Journalism"_s,
+            u"Landscapes"_s,
+            u"Macro"_s,
+            u"Nature"_s,
+            u"People"_s,
+            u"Performing Arts"_s,
+            u"Sport"_s,
+            u"Still Life"_s,
+            u"Street"_s,
+            u"Transportation"_s,
+            u"Travel"_s,
+            u"Underwater"_s,
+            u"Urban Exploration"_s,
+            u"Wedding"_s};
+}
+
 bool startsUpdate(const NewCategory& c) {
     return !c.watchFolder.isEmpty() || c.flickr || c.px500;
 }

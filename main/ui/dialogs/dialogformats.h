@@ -27,6 +27,9 @@ struct NewCategory {
 // layout carries the name, the enabled flag, the watch folder and the sub-folders flag; tags and
 // photo category go through recordValue.
 QString newCategoryRecord(const NewCategory& category);
+// The photo service's 26 categories, as the category lists offer them; the first is chosen at
+// first.
+QStringList photoServiceCategories();
 // Whether creating the category starts its first update: a watch folder, Flickr or 500px.
 bool startsUpdate(const NewCategory& category);
 

@@ -1,5 +1,6 @@
 // The new-category window's controls and geometry.
 #include "main/ui/dialogs/controlstyle.h"
+#include "main/ui/dialogs/dialogformats.h"
 #include "main/ui/dialogs/newcategorywindow.h"
 #include "main/ui/mainwindow/pictures.h"
 
@@ -94,32 +95,7 @@ void NewCategoryWindow::buildControls() {
     withText(make_Label8({24, 271, 80, 20}, px), u"Category:"_s);
     auto* category = ui::tahoma(make_cbo500Category({110, 269, 200, 22}, px));
     category->setEditable(true);
-    category->AddRows({u"Abstract"_s,
-                       u"Animals"_s,
-                       u"Black and White"_s,
-                       u"Celebrities"_s,
-                       u"City and Architecture"_s,
-                       u"Commercial"_s,
-                       u"Concert"_s,
-                       u"Family"_s,
-                       u"Fashion"_s,
-                       u"Film"_s,
-                       u"Fine Art"_s,
-                       u"Food"_s,
-                       u"Journalism"_s,
-                       u"Landscapes"_s,
-                       u"Macro"_s,
-                       u"Nature"_s,
-                       u"People"_s,
-                       u"Performing Arts"_s,
-                       u"Sport"_s,
-                       u"Still Life"_s,
-                       u"Street"_s,
-                       u"Transportation"_s,
-                       u"Travel"_s,
-                       u"Underwater"_s,
-                       u"Urban Exploration"_s,
-                       u"Wedding"_s});
+    category->AddRows(dialogs::photoServiceCategories());
     category->setListIndex(0);
     greyNote(make_Label6({24, 300, 300, 66}, px),
              u"Restrictions: When using "_s + k500pxDomain +

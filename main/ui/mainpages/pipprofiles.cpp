@@ -2,6 +2,7 @@
 
 #include "main/effects/profileformat.h"
 #include "main/state/datafolder.h"
+#include "main/ui/dialogs/dialogformats.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/mainpages/zivfields.h"
 #include "main/ui/mainpages/zivrules.h"
@@ -119,7 +120,7 @@ void btnZivSave_Action() {
         return;
     }
     MainWindow* w = frmSkyloom();
-    ziv::ProfileFields fields;
+    dialogs::ZivProfile fields;
     fields.monitor = w->spnZiVMonNum()->Text();
     fields.x = w->spnPiPX()->Text();
     fields.y = w->spnPiPY()->Text();
@@ -129,11 +130,11 @@ void btnZivSave_Action() {
     fields.border = w->chkZiVBorder1()->Value();
     fields.borderSize = w->spnZiVBorderSize()->Text();
     fields.borderColour = w->colZiVColour()->FillColor();
-    fields.backColour = w->colZivBackCol()->FillColor();
+    fields.backgroundColour = w->colZivBackCol()->FillColor();
     bool written = false;
     try {
         fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
-        for (const QString& line : ziv::profileLines(fields)) {
+        for (const QString& line : dialogs::zivLines(fields)) {
             out->WriteLine(line);
         }
         out->Close();

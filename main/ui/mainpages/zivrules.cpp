@@ -1,23 +1,8 @@
 #include "main/ui/mainpages/zivrules.h"
 
-#include "main/effects/profileformat.h"
 #include "platform/conversions.h"
 
 namespace skyloom::ziv {
-
-QStringList profileLines(const ProfileFields& fields) {
-    QStringList lines{fields.monitor,
-                      fields.x,
-                      fields.y,
-                      fields.width,
-                      fields.height,
-                      fields.category,
-                      effects::boolLine(fields.border),
-                      fields.borderSize};
-    lines += effects::colourLines(fields.borderColour);
-    lines += effects::colourLines(fields.backColour);
-    return lines;
-}
 
 QString wholeNumberText(const QString& line) {
     return QString::number(fw::truncToInt(fw::Val(line)));
@@ -58,8 +43,8 @@ std::optional<QString> raisedToMinimum(const QString& text, int minimum) {
     return std::nullopt;
 }
 
-std::optional<int> guideEdge(const Module1::PerMonitor<int>& edges, const QString& monitorText,
-                             const QString& offsetText) {
+std::optional<int> guideEdge(const std::array<int, formats::kMonitorCount + 1>& edges,
+                             const QString& monitorText, const QString& offsetText) {
     int monitor = fw::truncToInt(fw::Val(monitorText));
     if (monitorText == QLatin1String("0")) {
         monitor = 1;

@@ -1,35 +1,18 @@
 #pragma once
-// Rules of the ZiV page without windows: the lines of a <name>.ziv profile, the page's arrows,
-// the smallest inset on leaving the size fields, and where the guide box goes.
+// Rules of the ZiV page without windows: the lines of a <name>.ziv profile as loading reads them
+// (the lines saving writes are dialogs::zivLines), the page's arrows, the smallest inset on
+// leaving the size fields, and where the guide box goes.
 
-#include "main/state/module1.h"
 #include "main/ui/effectseditor/arrowrules.h"
+#include "processor/formats/monitors.h"
 
-#include <QColor>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 #include <vector>
 
 namespace skyloom::ziv {
-
-// The profile as the page's controls hold it; the texts are written as they stand.
-struct ProfileFields {
-    QString monitor;
-    QString x;
-    QString y;
-    QString width;
-    QString height;
-    QString category;
-    bool border = false;
-    QString borderSize;
-    QColor borderColour;
-    QColor backColour;
-};
-
-// The 14 lines the save button writes, in file order: the six texts, "True" or "False", the
-// border size, then the border and the background colour as red, green and blue.
-QStringList profileLines(const ProfileFields& fields);
 
 // A number line as loading writes it into its field: the number the line begins with (0 when
 // none), the fraction dropped, as plain decimal text ("007" gives "7", "12px" gives "12").
@@ -54,7 +37,8 @@ inline constexpr int kMinimumHeight = 50;
 // One edge of the guide box: the chosen monitor's edge (edges[n], n read from the monitor
 // field, "0" counting as monitor 1) plus the offset field, summed as fractions and made whole.
 // None when the monitor has no entry (below 0 or above 10): the box then stays where it is.
-std::optional<int> guideEdge(const Module1::PerMonitor<int>& edges, const QString& monitorText,
-                             const QString& offsetText);
+// The edges are the module state's per-monitor array (Module1::PerMonitor<int>).
+std::optional<int> guideEdge(const std::array<int, formats::kMonitorCount + 1>& edges,
+                             const QString& monitorText, const QString& offsetText);
 
 } // namespace skyloom::ziv

@@ -2,6 +2,7 @@
 // pictures, its settings (watch folder, monitors, schedule), its Flickr tag search and its
 // 500px picture list.
 #include "main/ui/dialogs/controlstyle.h"
+#include "main/ui/dialogs/dialogformats.h"
 #include "main/ui/dialogs/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/mainwindow/pictures.h"
@@ -167,32 +168,7 @@ void MainWindow::build500pxTab() {
                                                          u" Image downloads are not allowed."_s);
 
     auto* category = ui::tahoma(make_cbo500Category({423, 117, 194, 21}, page));
-    category->AddRows({u"Abstract"_s,
-                       u"Animals"_s,
-                       u"Black and White"_s,
-                       u"Celebrities"_s,
-                       u"City and Architecture"_s,
-                       u"Commercial"_s,
-                       u"Concert"_s,
-                       u"Family"_s,
-                       u"Fashion"_s,
-                       u"Film"_s,
-                       u"Fine Art"_s,
-                       u"Food"_s,
-                       u"Journalism"_s,
-                       u"Landscapes"_s,
-                       u"Macro"_s,
-                       u"Nature"_s,
-                       u"People"_s,
-                       u"Performing Arts"_s,
-                       u"Sport"_s,
-                       u"Still Life"_s,
-                       u"Street"_s,
-                       u"Transportation"_s,
-                       u"Travel"_s,
-                       u"Underwater"_s,
-                       u"Urban Exploration"_s,
-                       u"Wedding"_s});
+    category->AddRows(dialogs::photoServiceCategories());
     category->setListIndex(0);
 
     // The kind of list: none of the three is on at first.

@@ -11,12 +11,14 @@ using namespace Qt::StringLiterals;
 
 namespace skyloom::pictures {
 
-namespace {
-
-fw::PicturePtr drawn(int width, int height, const std::function<void(QPainter&)>& draw) {
+fw::PicturePtr drawn(int width, int height, const std::function<void(QPainter&)>& draw,
+                     bool clear) {
     auto picture = fw::Picture::create(width, height);
     if (!picture) {
         return picture;
+    }
+    if (clear) {
+        picture->image().fill(Qt::transparent);
     }
     QPainter p(&picture->image());
     p.setRenderHint(QPainter::Antialiasing);
@@ -24,6 +26,8 @@ fw::PicturePtr drawn(int width, int height, const std::function<void(QPainter&)>
     draw(p);
     return picture;
 }
+
+namespace {
 
 QFont sans(int pixels, bool bold) {
     QFont f(u"Sans Serif"_s);

@@ -3,7 +3,16 @@
 
 #include "platform/picture.h"
 
+#include <functional>
+
+class QPainter;
+
 namespace skyloom::pictures {
+
+// A width x height picture drawn by draw with antialiasing, over white or, when clear, over
+// transparent pixels; null when it cannot be made. The program's drawn pictures are all made so.
+fw::PicturePtr drawn(int width, int height, const std::function<void(QPainter&)>& draw,
+                     bool clear = false);
 
 // An empty effects slot (no monitor there), 133 x 100.
 fw::PicturePtr noMonitor();

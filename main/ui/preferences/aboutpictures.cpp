@@ -1,26 +1,13 @@
 #include "main/ui/preferences/aboutpictures.h"
 
+#include "main/ui/mainwindow/pictures.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <functional>
 
 namespace skyloom::pictures {
-
-namespace {
-
-fw::PicturePtr drawn(int width, int height, const std::function<void(QPainter&)>& draw) {
-    auto picture = fw::Picture::create(width, height);
-    if (!picture) {
-        return picture;
-    }
-    QPainter p(&picture->image());
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p);
-    return picture;
-}
-
-} // namespace
 
 fw::PicturePtr Logoapp() {
     // A screen showing a sky over hills, with a thread woven across it: the loom of the name.

@@ -1,5 +1,7 @@
 #include "main/ui/status/statusicons.h"
 
+#include "main/ui/mainwindow/pictures.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <functional>
@@ -10,13 +12,8 @@ namespace {
 
 constexpr int kSize = 16;
 
-fw::PicturePtr drawn(const std::function<void(QPainter&)>& draw) {
-    fw::PicturePtr picture = fw::Picture::create(kSize, kSize);
-    picture->image().fill(Qt::transparent);
-    QPainter p(&picture->image());
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p);
-    return picture;
+fw::PicturePtr icon(const std::function<void(QPainter&)>& draw) {
+    return pictures::drawn(kSize, kSize, draw, true);
 }
 
 struct ApplicationPictures {
@@ -55,7 +52,7 @@ fw::PicturePtr Skyloom2active() {
 }
 
 fw::PicturePtr Skyloom2Disabled() {
-    static const fw::PicturePtr picture = drawn([](QPainter& p) {
+    static const fw::PicturePtr picture = icon([](QPainter& p) {
         QPainterPath frame;
         frame.addRoundedRect(QRectF(0.5, 0.5, 15, 15), 3.5, 3.5);
         QLinearGradient grey(0, 0, 0, kSize);
@@ -73,7 +70,7 @@ fw::PicturePtr Skyloom2Disabled() {
 }
 
 fw::PicturePtr Compile() {
-    static const fw::PicturePtr picture = drawn([](QPainter& p) {
+    static const fw::PicturePtr picture = icon([](QPainter& p) {
         p.translate(8, 8);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(110, 115, 130));
@@ -89,7 +86,7 @@ fw::PicturePtr Compile() {
 }
 
 fw::PicturePtr views16_h() {
-    static const fw::PicturePtr picture = drawn([](QPainter& p) {
+    static const fw::PicturePtr picture = icon([](QPainter& p) {
         p.setPen(QPen(QColor(120, 120, 130), 1));
         p.setBrush(Qt::white);
         p.drawRect(QRectF(0.5, 1.5, 15, 13));
@@ -112,7 +109,7 @@ fw::PicturePtr views16_h() {
 }
 
 fw::PicturePtr history_b_16_h() {
-    static const fw::PicturePtr picture = drawn([](QPainter& p) {
+    static const fw::PicturePtr picture = icon([](QPainter& p) {
         p.setPen(QPen(QColor(40, 90, 170), 1.5));
         p.setBrush(QColor(235, 243, 255));
         p.drawEllipse(QRectF(1, 1, 14, 14));
@@ -124,7 +121,7 @@ fw::PicturePtr history_b_16_h() {
 }
 
 fw::PicturePtr wallpapers() {
-    static const fw::PicturePtr picture = drawn([](QPainter& p) {
+    static const fw::PicturePtr picture = icon([](QPainter& p) {
         QLinearGradient sky(0, 2, 0, 14);
         sky.setColorAt(0, QColor(50, 120, 210));
         sky.setColorAt(1, QColor(170, 215, 250));
@@ -147,7 +144,7 @@ fw::PicturePtr wallpapers() {
 }
 
 fw::PicturePtr About() {
-    static const fw::PicturePtr picture = drawn([](QPainter& p) {
+    static const fw::PicturePtr picture = icon([](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(40, 100, 190));
         p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
@@ -159,7 +156,7 @@ fw::PicturePtr About() {
 }
 
 fw::PicturePtr Exit1() {
-    static const fw::PicturePtr picture = drawn([](QPainter& p) {
+    static const fw::PicturePtr picture = icon([](QPainter& p) {
         p.setPen(QPen(QColor(110, 70, 40), 1));
         p.setBrush(QColor(190, 140, 90));
         p.drawRect(QRectF(1.5, 1.5, 8, 13));
@@ -171,7 +168,7 @@ fw::PicturePtr Exit1() {
 }
 
 fw::PicturePtr Undo() {
-    static const fw::PicturePtr picture = drawn([](QPainter& p) {
+    static const fw::PicturePtr picture = icon([](QPainter& p) {
         const QColor green(40, 140, 70);
         p.setPen(QPen(green, 2, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
@@ -182,7 +179,7 @@ fw::PicturePtr Undo() {
 }
 
 fw::PicturePtr OpenFolder() {
-    static const fw::PicturePtr picture = drawn([](QPainter& p) {
+    static const fw::PicturePtr picture = icon([](QPainter& p) {
         p.setPen(QPen(QColor(170, 120, 20), 1));
         p.setBrush(QColor(240, 190, 70));
         QPainterPath back;
@@ -207,7 +204,7 @@ fw::PicturePtr OpenFolder() {
 }
 
 fw::PicturePtr OpenFile() {
-    static const fw::PicturePtr picture = drawn([](QPainter& p) {
+    static const fw::PicturePtr picture = icon([](QPainter& p) {
         p.setPen(QPen(QColor(100, 100, 110), 1));
         p.setBrush(Qt::white);
         QPainterPath sheet;
@@ -229,7 +226,7 @@ fw::PicturePtr OpenFile() {
 }
 
 fw::PicturePtr DeleteRecord() {
-    static const fw::PicturePtr picture = drawn([](QPainter& p) {
+    static const fw::PicturePtr picture = icon([](QPainter& p) {
         p.setPen(QPen(QColor(150, 30, 30), 1));
         p.setBrush(QColor(220, 60, 50));
         p.drawEllipse(QRectF(0.5, 0.5, 15, 15));

@@ -1,5 +1,4 @@
-// The run's rules without windows, and the profile it takes from a profile file's lines.
-#include "main/preprocess/runprofile.h"
+// The run's rules without windows.
 #include "main/preprocess/runrules.h"
 #include "processor/filters/fitgeometry.h"
 
@@ -74,32 +73,4 @@ TEST(RunRules, TextsAndTargetAndPlacement) {
               QPoint(920, 280));
     EXPECT_EQ(Filters::placementOnFullSize("centred", 1920, 1080, 1001, 801), QPoint(459, 139));
     EXPECT_EQ(Filters::placementOnFullSize("Absolute", 1920, 1080, 1001, 801), QPoint(0, 0));
-}
-
-TEST(RunProfile, ReadsEachValueFromItsLine) {
-    QStringList lines(126, QString());
-    lines[2] = "True"; // 3: proportionally to fit
-    lines[10] = "Bottom-Right";
-    lines[11] = "True"; // 12: plain background
-    lines[12] = "10";   // 13-15: its colour
-    lines[13] = "200";
-    lines[14] = "300"; // kept within 0..255
-    lines[23] = "Sepia:40,";
-    lines[34] = "120";  // 35: band left
-    lines[67] = "True"; // 68: fill proportionally
-    lines[74] = "1";    // 75: image tint red (only "True" ticks, colours read numbers)
-    lines[79] = "1";    // 80: right edge: "1" is not "True"
-    const pp::RunProfile p = pp::runProfileFromLines(lines);
-    EXPECT_TRUE(p.rdoResizeAspect);
-    EXPECT_FALSE(p.rdoResizeNone);
-    EXPECT_EQ(p.cboPosition, QStringLiteral("Bottom-Right"));
-    EXPECT_TRUE(p.rdoBackgroundPlain);
-    EXPECT_EQ(p.colBackground, QColor(10, 200, 255));
-    EXPECT_EQ(p.cboImageProcess, QStringLiteral("Sepia:40,"));
-    EXPECT_EQ(p.spnImageBorderSizeLeft, QStringLiteral("120"));
-    EXPECT_TRUE(p.rdoResizeAspectFill);
-    EXPECT_EQ(p.colImageTint.red(), 1);
-    EXPECT_FALSE(p.chkBorderRight);
-    // Fewer lines read as empty.
-    EXPECT_EQ(pp::runProfileFromLines({"True"}).cboPosition, QString());
 }

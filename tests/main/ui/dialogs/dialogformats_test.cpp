@@ -121,6 +121,8 @@ TEST(ProfileFiles, NamesAndLines) {
     // A line break inside a value is a blank, so the file keeps its 14 lines.
     EXPECT_EQ(linesFile(lines),
               u"2\n10\n\nabc\n50\nÉté Sea\nFalse\n\n255\n0\n0\n1\n2\n3\n"_s.toUtf8());
+    p.border = true;
+    EXPECT_EQ(zivLines(p).at(6), u"True"_s);
 }
 
 TEST(Exclusions, LineEndsJoinAndOneTrailingSeparatorGoes) {

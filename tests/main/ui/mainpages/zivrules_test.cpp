@@ -1,5 +1,5 @@
-// The ZiV page's rules without windows: the profile's lines, the arrows, the smallest inset and
-// the guide box's edges.
+// The ZiV page's rules without windows: the profile's lines as loading reads them, the arrows,
+// the smallest inset and the guide box's edges.
 #include "main/ui/mainpages/zivrules.h"
 
 #include "tests/support/printers.h"
@@ -12,24 +12,6 @@ namespace {
 
 using namespace skyloom;
 using namespace skyloom::ziv;
-
-TEST(ZivRules, SaveWritesFourteenLinesInFileOrderAsTheFieldsStand) {
-    ProfileFields f;
-    f.monitor = QStringLiteral("2");
-    f.x = QStringLiteral("07");
-    f.y = QStringLiteral("40");
-    f.width = QStringLiteral("12px");
-    f.height = QStringLiteral("200");
-    f.category = QStringLiteral("Sea side");
-    f.border = true;
-    f.borderSize = QStringLiteral("abc");
-    f.borderColour = QColor(255, 255, 0);
-    f.backColour = QColor(1, 2, 3);
-    EXPECT_EQ(profileLines(f), (QStringList{"2", "07", "40", "12px", "200", "Sea side", "True",
-                                            "abc", "255", "255", "0", "1", "2", "3"}));
-    f.border = false;
-    EXPECT_EQ(profileLines(f).at(6), QStringLiteral("False"));
-}
 
 TEST(ZivRules, LoadedNumbersAndTheBorderLine) {
     const struct {
@@ -93,7 +75,7 @@ TEST(ZivRules, LeavingTheSizeFieldsRaisesOnlySmallValues) {
 }
 
 TEST(ZivRules, GuideEdgesFollowTheChosenMonitor) {
-    Module1::PerMonitor<int> left{};
+    std::array<int, formats::kMonitorCount + 1> left{};
     left[1] = 0;
     left[2] = 1280;
     left[5] = 77; // beyond the monitors in use: whatever the entry holds

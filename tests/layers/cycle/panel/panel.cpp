@@ -1,0 +1,5 @@
+#include "panel/panel.h"
+#include "store/store.h"
+int panel() {
+    return store();
+}

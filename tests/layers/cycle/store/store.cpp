@@ -1,0 +1,4 @@
+#include "store/store.h"
+int store() {
+    return 1;
+}
