@@ -279,7 +279,8 @@ TEST_F(CategoryStore, AListThatCannotBeReadIsToldOnceAndNeverWrittenOver) {
         M::LoadCategories();
         M::LoadCategories();
         ASSERT_EQ(told.messages().size(), 1u);
-        EXPECT_TRUE(told.messages()[0].text.contains(file)) << told.messages()[0].text;
+        EXPECT_TRUE(told.messages()[0].text.contains(file))
+            << told.messages()[0].text.toStdString();
         EXPECT_TRUE(M::categoryList.isEmpty());
         EXPECT_EQ(frmSkyloom()->lstCategories()->ListCount(), 0);
 
