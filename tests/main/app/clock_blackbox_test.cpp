@@ -93,7 +93,7 @@ protected:
         QProcess program;
         QProcessEnvironment env = testsupport::homeEnvironment(x_->display(), home_.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path());
-        env.insert(QStringLiteral("SKYLOOM_MINUTE_MS"), QString::number(minuteMs));
+        env.insert(QStringLiteral("SKYLOOM_TEST_MINUTE_MS"), QString::number(minuteMs));
         program.setProcessEnvironment(env);
         program.start(kScenario, {scenario});
         ScenarioRun result;

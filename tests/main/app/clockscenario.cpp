@@ -1,5 +1,5 @@
 // clockscenario: the main program, built as Skyloom6 builds it, on a real X server with a minute
-// as short as SKYLOOM_MINUTE_MS makes it, driven through one scenario with the mouse:
+// as short as SKYLOOM_TEST_MINUTE_MS makes it, driven through one scenario with the mouse:
 //   clockscenario startup   only the change at start-up ticked: the program runs eight minutes
 //   clockscenario untick    "Change every" unticked and saved while its countdown runs
 //   clockscenario tickone   "Change every" ticked at 1 and saved while it was unticked
