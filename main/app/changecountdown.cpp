@@ -76,8 +76,8 @@ void changeDue() {
         main->lblAction()->setText(cycle::kChangesOffText);
     }
     if (atStartUp && !every) {
-        // With only the change at start-up ticked, the change just asked for is the last one:
-        // the pass that makes it leaves the countdown stopped.
+        // With "Change at startup after" alone, the change just asked for is the last one: the
+        // pass that makes it leaves the countdown stopped.
         main->minuteTick()->setEnabled(false);
     }
 }
