@@ -1,5 +1,7 @@
 #include "platform/timer.h"
 
+#include "platform/testseams.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -8,12 +10,7 @@
 namespace fw {
 
 int minuteMs() {
-    static const int ms = [] {
-        bool ok = false;
-        const int given = qEnvironmentVariableIntValue("SKYLOOM_MINUTE_MS", &ok);
-        return ok && given > 0 ? given : 60000;
-    }();
-    return ms;
+    return testseams::minuteMs();
 }
 
 Timer::Timer(int periodMs, TimerMode mode, bool enabled)

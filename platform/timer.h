@@ -22,8 +22,8 @@ QT_END_NAMESPACE
 
 namespace fw {
 
-// One minute of the program's own clock in milliseconds: 60000, or the positive whole number in
-// the environment variable SKYLOOM_MINUTE_MS (read once), for tests to which a minute is long.
+// One minute of the program's own clock in milliseconds: 60000, shorter in tests
+// (testseams.h).
 int minuteMs();
 
 enum class TimerMode { Off = 0, Single = 1, Multiple = 2 };

@@ -50,10 +50,9 @@ void minuteTick_Action() {
     const bool atStartUp = preferences->chkChangeStartUp()->Value();
     if (main->Minutes > 0) {
         // No count towards a change that cannot come.
-        main->lblAction()->setText(
-            cycle::scheduledChangeAhead(every, atStartUp, Module1::startUpChangePending)
-                ? shell::countdownLabel(main->Minutes, unit)
-                : cycle::kChangesOffText);
+        main->lblAction()->setText(cycle::scheduledChangeAhead(every, atStartUp, true)
+                                       ? shell::countdownLabel(main->Minutes, unit)
+                                       : cycle::kChangesOffText);
         Module1::saveTimerSetting();
         return;
     }
@@ -65,9 +64,7 @@ void changeDue() {
     PreferencesWindow* preferences = frmPreferences();
     const bool every = preferences->chkChangeEvery()->Value();
     const bool atStartUp = preferences->chkChangeStartUp()->Value();
-    if (cycle::scheduledChangeAhead(every, atStartUp, Module1::startUpChangePending)) {
-        // The change at start-up is made once; ticking the box later asks for none.
-        Module1::startUpChangePending = false;
+    if (every || atStartUp) {
         MessageWindow* messages = frmMessage();
         messages->txtMessages()->setText(QString());
         cyclelink::performWallpaper(QString());
@@ -79,6 +76,8 @@ void changeDue() {
         main->lblAction()->setText(cycle::kChangesOffText);
     }
     if (atStartUp && !every) {
+        // With "Change at startup after" alone, the change just asked for is the last one: the
+        // pass that makes it leaves the countdown stopped.
         main->minuteTick()->setEnabled(false);
     }
 }

@@ -10,10 +10,10 @@ namespace skyloom::countdown {
 // so that in seconds mode it runs down by the time that passed rather than once per interval.
 void minuteTick_Action();
 
-// The scheduled change that falls due: made when "Change every x min or secs" is ticked, or
-// "Change at startup" is and that change has not been asked for yet, its messages shown; with
-// only the start-up change ticked, the countdown stops. A countdown that runs out with no change
-// to make leaves "Automatic wallpaper changes are off" on the status line.
+// The scheduled change that falls due: made when "Change every x min or secs" or "Change at
+// startup after" is ticked, its messages shown; with only "Change at startup after" ticked the
+// countdown then stops. A countdown that runs out with no change to make leaves "Automatic
+// wallpaper changes are off" on the status line.
 void changeDue();
 
 // Forgets the part of a minute that ticks have counted towards the category countdown.

@@ -102,7 +102,6 @@ void applyTimerUnit(MainWindow& main, PreferencesWindow& preferences) {
 
 // The change at start-up.
 void armChangeAtStartup(MainWindow& main, PreferencesWindow& preferences) {
-    Module1::startUpChangePending = preferences.chkChangeStartUp()->Value();
     if (preferences.chkChangeStartUp()->Value()) {
         main.Minutes = fw::CLong(preferences.txtChangeAfter()->Text());
         main.lblAction()->setText(u"Start up wallpaper cycle in "_s +
@@ -162,7 +161,7 @@ void Event_Open(MainWindow& main) {
     cycle::noteArmedInterval();
     if (!cycle::scheduledChangeAhead(preferences.chkChangeEvery()->Value(),
                                      preferences.chkChangeStartUp()->Value(),
-                                     Module1::startUpChangePending)) {
+                                     main.minuteTick()->Enabled())) {
         main.lblAction()->setText(cycle::kChangesOffText); // no countdown to a change never made
     }
     main.repaint();

@@ -45,6 +45,9 @@ namespace {
 
 Outcome last = Outcome::None;
 int starts = 0;
+// Whether minuteTick ran when the pass began: the pass stops it, and with "Change at startup
+// after" alone a countdown that had stopped after asking for its change stays stopped.
+bool tickRanBefore = false;
 
 const QString kProcessorName = QStringLiteral("SLProc");
 
@@ -228,7 +231,7 @@ void handleFailure(std::exception_ptr error) {
     } else {
         armNextChange(false);
     }
-    settleTickAfterPass();
+    settleTickAfterPass(tickRanBefore);
     const FailureTexts texts = failureTexts(kind);
     if (!texts.status.isEmpty()) {
         main->lblAction()->setText(texts.status);
@@ -245,6 +248,8 @@ Outcome pass(fw::Thread* self) {
     using namespace Module1;
     MainWindow* main = frmSkyloom();
     PreferencesWindow* preferences = frmPreferences();
+    const fw::Timer* countdown = main->minuteTick();
+    tickRanBefore = countdown && countdown->Enabled();
 
     debug(QStringLiteral("Beginning wallpaper cycle"));
     debug(QStringLiteral("locked state passed"));
@@ -288,7 +293,7 @@ Outcome pass(fw::Thread* self) {
         shell().setClassicActive();
         // Scheduled changes go on at the normal interval once a category is enabled again.
         armNextChange(false);
-        settleTickAfterPass();
+        settleTickAfterPass(tickRanBefore);
         return Outcome::NoPicture;
     }
 
@@ -301,7 +306,7 @@ Outcome pass(fw::Thread* self) {
     if (preferences->chkAutoQuit()->Value() && !frmPreferences()->Visible() && !main->Visible()) {
         shell().quit();
     }
-    settleTickAfterPass();
+    settleTickAfterPass(tickRanBefore);
     return Outcome::Completed;
 }
 

@@ -55,16 +55,18 @@ QString nextChangeText(int countdown, bool seconds);
 // Shown instead of a countdown while no scheduled change can come.
 inline const QString kChangesOffText = QStringLiteral("Automatic wallpaper changes are off");
 
-// Whether the countdown asks for a change when it runs out: "Change every x min or secs" is
-// ticked, or "Change at startup after" is and that change is still to come.
-inline bool scheduledChangeAhead(bool every, bool atStartUp, bool startUpPending) {
-    return every || (atStartUp && startUpPending);
+// Whether a scheduled change is ahead: the countdown asks for one when it runs out while either
+// box is ticked, so "Change every x min or secs" is ticked, or "Change at startup after" is and
+// the countdown (minuteTick) runs; with that box alone it stops once it has asked.
+inline bool scheduledChangeAhead(bool every, bool atStartUp, bool tickRunning) {
+    return every || (atStartUp && tickRunning);
 }
 
 // Whether minuteTick runs once a pass has ended: it does (a completed change ends a pause), but
-// not once the change at start-up, the only one ticked, has been made: none follows it.
-inline bool tickRunsAfterPass(bool every, bool atStartUp, bool startUpPending) {
-    return every || !atStartUp || startUpPending;
+// with "Change at startup after" the only box ticked it stays as it stood when the pass began,
+// stopped when the countdown asked for that change: no other change follows it.
+inline bool tickRunsAfterPass(bool every, bool atStartUp, bool tickRanBefore) {
+    return every || !atStartUp || tickRanBefore;
 }
 
 // The texts of a failure: the status line (lblAction; empty = left as it is), the second status

@@ -2,7 +2,6 @@
 
 #include "main/cycle/changeperiod.h"
 #include "main/cycle/cyclestatus.h"
-#include "main/state/countdown.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
@@ -57,9 +56,18 @@ ArmedInterval intervalNow() {
 
 bool changeAhead() {
     PreferencesWindow* preferences = frmPreferences();
+    const fw::Timer* tick = frmSkyloom()->minuteTick();
     return scheduledChangeAhead(preferences->chkChangeEvery()->Value(),
-                                preferences->chkChangeStartUp()->Value(),
-                                Module1::startUpChangePending);
+                                preferences->chkChangeStartUp()->Value(), tick && tick->Enabled());
+}
+
+// The next scheduled change: in seconds a tick is a whole interval, so the countdown of 1 is
+// the interval.
+QString aheadText() {
+    const bool seconds = secondsUnit();
+    return nextChangeText(seconds ? fw::CLong(frmPreferences()->txtChangeEvery()->Text())
+                                  : frmSkyloom()->Minutes,
+                          seconds);
 }
 
 } // namespace
@@ -96,22 +104,15 @@ void showStatusAfterPass() {
     if (main->lblAction()->Text() != kPerformingText) {
         return; // the pass left its own word
     }
-    if (!changeAhead()) {
-        main->lblAction()->setText(kChangesOffText);
-        return;
-    }
-    const bool seconds = secondsUnit();
-    // In seconds a tick is a whole interval: the countdown of 1 is the interval.
-    main->lblAction()->setText(nextChangeText(
-        seconds ? fw::CLong(frmPreferences()->txtChangeEvery()->Text()) : main->Minutes, seconds));
+    main->lblAction()->setText(changeAhead() ? aheadText() : kChangesOffText);
 }
 
-void settleTickAfterPass() {
+void settleTickAfterPass(bool tickRanBefore) {
     PreferencesWindow* preferences = frmPreferences();
     if (fw::Timer* tick = frmSkyloom()->minuteTick()) {
         tick->setEnabled(tickRunsAfterPass(preferences->chkChangeEvery()->Value(),
                                            preferences->chkChangeStartUp()->Value(),
-                                           Module1::startUpChangePending));
+                                           tickRanBefore));
     }
 }
 
@@ -120,7 +121,7 @@ void putOffScheduledChange() {
     main->Minutes = 1;
     PreferencesWindow* preferences = frmPreferences();
     if (preferences->chkChangeStartUp()->Value() && !preferences->chkChangeEvery()->Value()) {
-        Module1::startUpChangePending = true; // the countdown stopped when it asked for it
+        // The countdown stopped when it asked for this change, which is still to come.
         fw::deref(main->minuteTick(), "minuteTick").setEnabled(true);
     }
 }
@@ -138,8 +139,11 @@ void applySavedInterval() {
         return;
     }
     armed().every = now.every; // ticked again later, the interval starts over
+    fw::Label* status = frmSkyloom()->lblAction();
     if (!changeAhead()) {
-        frmSkyloom()->lblAction()->setText(kChangesOffText);
+        status->setText(kChangesOffText);
+    } else if (status->Text() == kChangesOffText) {
+        status->setText(aheadText()); // "Change at startup after" ticked while the countdown runs
     }
 }
 

@@ -27,13 +27,13 @@ bool armNextChange(bool showStatus);
 // next scheduled change comes, or that automatic changes are off when none can come.
 void showStatusAfterPass();
 
-// Once a pass has ended: minuteTick runs again, unless the change at start-up was the only one
-// ticked and has been asked for (tickRunsAfterPass).
-void settleTickAfterPass();
+// Once a pass has ended: minuteTick runs again, unless "Change at startup after" is the only box
+// ticked and the countdown was stopped when the pass began (tickRunsAfterPass).
+void settleTickAfterPass(bool tickRanBefore);
 
 // A scheduled change put off for one tick (CPU usage, a resolution change, an excluded program):
-// the countdown becomes 1, and when the change at start-up is the only one ticked it is still to
-// come, so minuteTick runs to bring it.
+// the countdown becomes 1, and when "Change at startup after" is the only box ticked, minuteTick,
+// which stopped when it asked for the change, runs again to bring it.
 void putOffScheduledChange();
 
 // Notes the interval the countdown now runs on ("Change every x min or secs", its value and
@@ -43,7 +43,8 @@ void noteArmedInterval();
 // After the preferences have been saved: with "Change every x min or secs" ticked anew, or with
 // another interval or unit than the countdown runs on, the countdown starts over from the
 // interval (armNextChange, its status line included); otherwise, when no scheduled change can
-// come, the status line says automatic changes are off.
+// come, the status line says automatic changes are off, and when one can come after all, a
+// status line that says they are off tells when it comes.
 void applySavedInterval();
 
 } // namespace skyloom::cycle

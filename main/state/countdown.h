@@ -3,10 +3,6 @@
 
 namespace skyloom::Module1 {
 
-// Whether the change at start-up is still to come: set by the start-up when "Change at startup
-// after" is ticked, cleared when the countdown asks for that change.
-inline bool startUpChangePending = false;
-
 // Applies the unit of frmPreferences.btnChangeTimer ("S", any case: seconds; anything else:
 // minutes) to frmSkyloom.minuteTick and leaves the timer enabled. Seconds: an interval below 15
 // becomes "15" in frmPreferences.txtChangeEvery, the period is the interval times 1000 ms and

@@ -19,9 +19,7 @@
 #include <QDate>
 #include <QScopedValueRollback>
 
-#include <algorithm>
 #include <array>
-#include <optional>
 
 namespace skyloom::categorypanel {
 
@@ -52,29 +50,17 @@ QString dateText(const QDate& date) {
 // Set while a date handler corrects its own control, so the nested change stores nothing.
 bool correctingDate = false;
 
-// Stores both dates as shown, start not after end: the display may show a past schedule a year
-// later than stored, and a start stored alone could then lie after the stored end. Each save
-// reloads, so the order keeps every saved record's start before its end.
-void storeShownDates(const QString& name) {
+// Stores one schedule date, the handler's own field, as picked. The save shows the category
+// again, where a schedule that has ended shows a year on; both dates stay on show as they stood,
+// so that a second commit of the same pick compares with what the user sees.
+void storeDate(const QString& name, int field, const QDate& date) {
     if (Module1::noSettingUpdate) {
-        return; // the category is being shown: nothing is stored, nothing shown otherwise
+        return; // the category is being shown: nothing is stored
     }
     MainWindow* main = frmSkyloom();
     const QDate start = main->DateControl2()->DateValue();
-    const QDate end = std::max(start, main->DateControl1()->DateValue());
-    const std::optional<fw::Date> storedStart =
-        categories::readRecordDate(Module1::getCategorySetting(name, categories::kScheduleStart));
-    const bool endFirst =
-        !storedStart || QDate(storedStart->Year(), storedStart->Month(), storedStart->Day()) <= end;
-    if (endFirst) {
-        Module1::updateCategorySetting(name, categories::kScheduleEnd, dateText(end));
-    }
-    Module1::updateCategorySetting(name, categories::kScheduleStart, dateText(start));
-    if (!endFirst) {
-        Module1::updateCategorySetting(name, categories::kScheduleEnd, dateText(end));
-    }
-    // Each save shows the category again, a past schedule a year on; the dates just set stay
-    // on show as set, so a second pick of the same date compares with what the user sees.
+    const QDate end = main->DateControl1()->DateValue();
+    Module1::updateCategorySetting(name, field, dateText(date));
     const Module1::SettingUpdatesHeld held;
     const QScopedValueRollback<bool> correcting(correctingDate, true);
     main->DateControl1()->setDateValue(end);
@@ -159,9 +145,6 @@ void chkCatScheduling_Action() {
         return;
     }
     const bool on = main->chkCatScheduling()->Value();
-    if (on) {
-        storeShownDates(name);
-    }
     Module1::updateCategorySetting(name, categories::kScheduling, on ? u"True"_s : u"False"_s);
     main->DateControl2()->setVisible(on);
     main->StaticText79()->setVisible(on);
@@ -186,7 +169,7 @@ void DateControl2_ValueChanged() {
         correctingDate = false;
         main->lblAction()->setText(u"Start date cannot be after end date"_s);
     }
-    storeShownDates(name);
+    storeDate(name, categories::kScheduleStart, main->DateControl2()->DateValue());
 }
 
 void DateControl1_ValueChanged() {
@@ -205,7 +188,7 @@ void DateControl1_ValueChanged() {
         correctingDate = false;
         main->lblAction()->setText(u"End date cannot be before start date"_s);
     }
-    storeShownDates(name);
+    storeDate(name, categories::kScheduleEnd, main->DateControl1()->DateValue());
 }
 
 void btnWatchUpdate_Action() {

@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QWindow>
 #include <cmath>
 
 namespace skyloom {
@@ -48,6 +49,12 @@ void PreviewWindow::showPreview(fw::Window& mainWindow) {
         QRect(mainWindow.Left(), whole.y(), mainWindow.Width(), whole.height()), Height());
     setLeft(place.x());
     setTop(place.y());
+    // It belongs to the window that opened it, as a dialog does, so that the window manager
+    // keeps it with that window rather than with the program's hidden leader window.
+    if (QWindow* owner = mainWindow.windowHandle()) {
+        winId();
+        windowHandle()->setTransientParent(owner);
+    }
     Show();
     mainWindow.activateWindow();
     mainWindow.setFocus();

@@ -29,8 +29,9 @@ public:
 
     PreviewWindow();
 
-    // Left of the main window's right edge by 10, centred on its horizontal middle; shown; the
-    // focus goes back to the main window.
+    // Left of the main window's right edge by 10, centred on its horizontal middle; transient
+    // for the main window (once that has a native window); shown; the focus goes back to the
+    // main window.
     void showPreview(fw::Window& mainWindow);
 
     void Event_MouseExit() override;

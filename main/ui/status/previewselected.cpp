@@ -79,16 +79,15 @@ void sizePreview(PreviewWindow& window) {
     canvas->setHeight(previewHeight - PreviewWindow::kTextBand);
 }
 
-// No picture to show: the window says so over an empty picture area, so that neither a hidden
-// window nor the previous picture leaves the user guessing.
-void showNoPicture(PreviewWindow& window, MainWindow& main) {
+// No picture to show: the window says so over an empty picture area, so that the previous
+// picture is not taken for this one. It is neither shown nor hidden: a hidden window stays so.
+void showNoPicture(PreviewWindow& window) {
     sizePreview(window);
     fw::Canvas* canvas = window.imgCatPic();
     canvas->setBackdrop(nullptr);
     canvas->setLeft(PreviewWindow::kFrameWidth / 2);
     canvas->setTop(PreviewWindow::kFrameWidth / 2);
     window.lblImageDim()->setText(u"Error opening image - cannot locate."_s);
-    window.showPreview(main);
     canvas->widget()->repaint();
 }
 
@@ -116,7 +115,7 @@ void previewSelected() {
         if (remote && !chosen.path.isEmpty()) {
             QFile::remove(chosen.path); // what came down is no picture: none is kept
         }
-        showNoPicture(*window, *main);
+        showNoPicture(*window);
         return;
     }
     const int width = picture->Width();
@@ -126,7 +125,7 @@ void previewSelected() {
     try {
         ImageScalePassed(canvas->Width(), canvas->Height(), picture);
     } catch (const std::exception&) {
-        showNoPicture(*window, *main);
+        showNoPicture(*window);
         return;
     }
     canvas->setBackdrop(picture);

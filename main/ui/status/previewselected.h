@@ -12,8 +12,8 @@ namespace skyloom::Module1 {
 
 // Shows the first selected row of frmSkyloom.lstWallFiles in frmPreview; hides frmPreview when
 // no row is selected or its path is empty. A picture that cannot be found, downloaded or read
-// shows the window with "Error opening image - cannot locate." under an empty picture area; a
-// download that holds no picture is removed.
+// leaves "Error opening image - cannot locate." under an empty picture area, the window shown or
+// hidden as it was; a download that holds no picture is removed.
 void previewSelected();
 
 } // namespace skyloom::Module1

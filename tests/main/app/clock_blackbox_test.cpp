@@ -1,8 +1,9 @@
 // Black box: the program (clockscenario) on an X server with a window manager and a tray host,
 // a minute of its countdown made short, changing the root window through SLProc: the change at
 // start-up alone is the only one, "Change every" unticked and saved says changes are off at
-// once, ticked at 1 and saved brings a change within the minute, and a picture clicked before a
-// pass's refresh is the one a Remove after it takes out of the list file.
+// once, unticked and saved after the change at start-up with both boxes ticked leaves one more
+// change, ticked at 1 and saved brings a change within the minute, and a picture clicked before
+// a pass's refresh is the one a Remove after it takes out of the list file.
 #include "tests/support/desktopfixture.h"
 #include "tests/support/files.h"
 #include "tests/support/printers.h"
@@ -93,7 +94,7 @@ protected:
         QProcess program;
         QProcessEnvironment env = testsupport::homeEnvironment(x_->display(), home_.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path());
-        env.insert(QStringLiteral("SKYLOOM_MINUTE_MS"), QString::number(minuteMs));
+        env.insert(QStringLiteral("SKYLOOM_TEST_MINUTE_MS"), QString::number(minuteMs));
         program.setProcessEnvironment(env);
         program.start(kScenario, {scenario});
         ScenarioRun result;
@@ -150,6 +151,27 @@ TEST_F(ClockBlackBox, ChangeEveryUntickedAndSavedSaysChangesAreOffAtOnce) {
     ASSERT_GE(off, 0) << r.log.toStdString();
     EXPECT_EQ(off, statuses.size() - 1) << statuses.join(u'|').toStdString();
     EXPECT_EQ(r.changes(), 0);
+    expectNoSpentCountdown(r);
+}
+
+TEST_F(ClockBlackBox, BothTickedThenChangeEveryUntickedAfterTheStartUpChangeMakesOneMore) {
+    const ScenarioRun r = run(QStringLiteral("lastone"),
+                              {{1, QStringLiteral("True=ChangeOnStart")},
+                               {3, QStringLiteral("True=ChangeEvery")},
+                               {4, QStringLiteral("2=ChangeEveryValue")},
+                               {13, QStringLiteral("1=InitialChangeAfter")}},
+                              1000);
+    ASSERT_EQ(r.exitCode, 0) << r.log.toStdString();
+    const QStringList saved = r.said(QStringLiteral("after save"));
+    ASSERT_EQ(saved.size(), 1) << r.log.toStdString();
+    EXPECT_TRUE(saved.first().startsWith(QStringLiteral("Next wallpaper cycle in")))
+        << saved.first().toStdString();
+    // The count runs out once more: one change, then the countdown stops.
+    EXPECT_EQ(r.changes(), 2) << r.log.toStdString();
+    EXPECT_EQ(r.said(QStringLiteral("countdown running")), QStringList{QStringLiteral("no")});
+    const QStringList statuses = r.said(QStringLiteral("status"));
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_EQ(statuses.last(), QStringLiteral("Automatic wallpaper changes are off"));
     expectNoSpentCountdown(r);
 }
 

@@ -1,7 +1,9 @@
 // clockscenario: the main program, built as Skyloom6 builds it, on a real X server with a minute
-// as short as SKYLOOM_MINUTE_MS makes it, driven through one scenario with the mouse:
+// as short as SKYLOOM_TEST_MINUTE_MS makes it, driven through one scenario with the mouse:
 //   clockscenario startup   only the change at start-up ticked: the program runs eight minutes
 //   clockscenario untick    "Change every" unticked and saved while its countdown runs
+//   clockscenario lastone   both change boxes ticked, "Change every" unticked and saved after
+//                           the change at start-up
 //   clockscenario tickone   "Change every" ticked at 1 and saved while it was unticked
 //   clockscenario remove    a picture clicked, a pass's refresh, then Remove
 // Every change of the status line goes to standard error as "status: <text>", and each step as
@@ -88,6 +90,18 @@ void untick(int minute) {
     pause(8 * minute);
 }
 
+void lastOne(int minute) {
+    waitFor(
+        u"the change at start-up"_s, [] { return logEntries() >= 1; }, 20 * minute);
+    waitFor(
+        u"its pass has ended"_s, [] { return status().startsWith(u"Next wallpaper cycle in"_s); },
+        10 * minute);
+    skyloom::PreferencesWindow* p = preferences();
+    click(p->chkChangeEvery());
+    saveSettings(p);
+    pause(8 * minute);
+}
+
 void tickOne(int minute) {
     pause(2 * minute);
     skyloom::PreferencesWindow* p = preferences();
@@ -136,11 +150,12 @@ int main(int argc, char** argv) {
     const QString scenario = args.value(1);
     const std::function<void(int)> run = scenario == u"startup"_s   ? startUpOnly
                                          : scenario == u"untick"_s  ? untick
+                                         : scenario == u"lastone"_s ? lastOne
                                          : scenario == u"tickone"_s ? tickOne
                                          : scenario == u"remove"_s  ? removeAfterRefresh
                                                                     : std::function<void(int)>();
     if (!run) {
-        say(u"usage"_s, u"clockscenario startup|untick|tickone|remove"_s);
+        say(u"usage"_s, u"clockscenario startup|untick|lastone|tickone|remove"_s);
         return 2;
     }
     if (!scenarioprogram::openProgram([](const QString& text) { say(u"message"_s, text); })) {

@@ -3,8 +3,9 @@
 // not for the program's hidden leader window, so the task bar lists it with that window: the
 // welcome box and the new-category window over the main window, a refusal and the folder
 // chooser over the new-category window, the pre-processing options over the main window and
-// their confirmation over them.
+// their confirmation over them; and the floating preview of a picture over the main window.
 #include "tests/support/desktopprogram.h"
+#include "tests/support/files.h"
 #include "tests/support/printers.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -33,8 +35,11 @@ protected:
         if (const QString missing = testsupport::DesktopProgram::missing(); !missing.isEmpty()) {
             GTEST_SKIP() << missing.toStdString();
         }
-        // No data folder: the first start, which greets the user.
         ASSERT_TRUE(QDir(run.home.path()).mkpath(QStringLiteral("Documents")));
+    }
+
+    // With no data folder this is the first start, which greets the user.
+    void start() {
         QString error;
         ASSERT_TRUE(run.start({1024, 768}, &error)) << error.toStdString();
         x = run.x.get();
@@ -98,6 +103,7 @@ protected:
 };
 
 TEST_F(DialogOwners, EveryDialogIsTransientForTheWindowThatOpenedIt) {
+    start();
     const XWindow main = newWindow(QStringLiteral("Skyloom v6.0"));
     const QString& display = x->display();
     EXPECT_TRUE(transientFor(display, main.id).isEmpty());
@@ -139,6 +145,26 @@ TEST_F(DialogOwners, EveryDialogIsTransientForTheWindowThatOpenedIt) {
     EXPECT_EQ(transientFor(display, confirmation.id), options.id);
     key(confirmation, QStringLiteral("Escape")); // Cancel: no run
     gone(confirmation);
+}
+
+// A category of one picture, shown in the preview from the Categories page.
+TEST_F(DialogOwners, ThePreviewIsTransientForTheMainWindow) {
+    const QString data = run.home.path() + QStringLiteral("/Documents/Skyloom/");
+    const QString picture = run.home.path() + QStringLiteral("/red.png");
+    QImage red(320, 200, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(picture, "PNG"));
+    testsupport::writeFile(data + QStringLiteral("categories/categories.lst"),
+                           "Sky{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}\n");
+    testsupport::writeFile(data + QStringLiteral("categories/cat_Sky.lst"),
+                           picture.toUtf8() + "{}{}\n");
+    start();
+    const XWindow main = newWindow(QStringLiteral("Skyloom v6.0"));
+    click(main, 103, 37);  // the Categories tab, which shows the first category
+    click(main, 225, 142); // its first picture
+    click(main, 595, 184); // Preview
+    const XWindow preview = newWindow(QStringLiteral("Preview"));
+    EXPECT_EQ(transientFor(x->display(), preview.id), main.id);
 }
 
 } // namespace

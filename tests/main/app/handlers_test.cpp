@@ -104,13 +104,10 @@ TEST_F(ShellTest, WithBothChangeBoxesUntickedTheCountdownSaysChangesAreOff) {
     EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Automatic wallpaper changes are off"));
     EXPECT_EQ(main->Minutes, 59); // still counted
 
-    // Ticked while the program runs, the change at start-up waits for the next start.
+    // Ticked while the program runs, "Change at startup after" makes the count end in a change.
     frmPreferences()->chkChangeStartUp()->setValue(true);
     skyloom::countdown::minuteTick_Action();
-    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Automatic wallpaper changes are off"));
-    M::startUpChangePending = true; // as the start-up leaves it
-    skyloom::countdown::minuteTick_Action();
-    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Next wallpaper cycle in 57 minute(s)"));
+    EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Next wallpaper cycle in 58 minute(s)"));
 }
 
 TEST_F(ShellTest, QueueShowsOnlyTheLastOfProgressEntriesInARow) {
@@ -171,18 +168,16 @@ TEST_F(ShellTest, CountdownShowsTheTimeLeftKeepsItInTimerCfgAndTriggersAtZero) {
 TEST_F(ShellTest, CountdownStopsAfterTheStartUpChangeAndIdlesWithNeitherOption) {
     skyloom::MainWindow* main = frmSkyloom();
     frmPreferences()->chkChangeStartUp()->setValue(true);
-    M::startUpChangePending = true;
     main->lblAction()->setText("Next wallpaper cycle in 1 minute(s)");
     main->Minutes = 1;
     skyloom::countdown::minuteTick_Action();
     EXPECT_EQ(modes.size(), 1);
     EXPECT_FALSE(main->minuteTick()->Enabled());
-    EXPECT_FALSE(M::startUpChangePending);
 
-    // Running again (cycling re-enabled), the countdown asks for no second start-up change.
+    // Cycling enabled again with the count run out: one more change, then it stops again.
     main->minuteTick()->setEnabled(true);
     skyloom::countdown::minuteTick_Action();
-    EXPECT_EQ(modes.size(), 1);
+    EXPECT_EQ(modes.size(), 2);
     EXPECT_FALSE(main->minuteTick()->Enabled());
 
     frmPreferences()->chkChangeStartUp()->setValue(false);
@@ -191,7 +186,7 @@ TEST_F(ShellTest, CountdownStopsAfterTheStartUpChangeAndIdlesWithNeitherOption) 
     main->Minutes = 1;
     skyloom::countdown::minuteTick_Action();
     skyloom::countdown::minuteTick_Action();
-    EXPECT_EQ(modes.size(), 1);
+    EXPECT_EQ(modes.size(), 2);
     EXPECT_EQ(main->Minutes, -1);
     EXPECT_TRUE(main->minuteTick()->Enabled());
     // The count ran out on the first of these ticks with no change to make.

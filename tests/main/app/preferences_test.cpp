@@ -257,7 +257,7 @@ TEST_F(Preferences, SaveStartsTheCountdownOverFromANewIntervalAndSaysWhenChanges
         const char* what;
         bool every;
         const char* interval;
-        bool startUpPending; // the change at start-up (ticked here) still to come
+        bool startUp; // "Change at startup after"
         int minutesAfterTick;
         QString status;
         int changes; // asked for so far
@@ -269,23 +269,26 @@ TEST_F(Preferences, SaveStartsTheCountdownOverFromANewIntervalAndSaysWhenChanges
         {"saved again as it is: still due", true, "1", false, -1, {}, 2},
         {"a new interval", true, "5", false, 4, u"Next wallpaper cycle in 4 minute(s)"_s, 2},
         {"unticked", false, "5", false, 3, u"Automatic wallpaper changes are off"_s, 2},
-        {"unticked, the start-up change to come", false, "5", true, 2,
+        {"unticked, at start-up ticked", false, "5", true, 2,
          u"Next wallpaper cycle in 2 minute(s)"_s, 2},
         {"ticked again, same interval", true, "5", false, 4,
          u"Next wallpaper cycle in 4 minute(s)"_s, 2},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        w->chkChangeStartUp()->setValue(true);
-        M::startUpChangePending = step.startUpPending;
+        w->chkChangeStartUp()->setValue(step.startUp);
         w->chkChangeEvery()->setValue(step.every);
         w->txtChangeEvery()->setText(QString::fromLatin1(step.interval));
         w->btnSaveSettings()->Push();
-        if (!step.every && !step.startUpPending) {
+        if (!step.every && !step.startUp) {
             EXPECT_EQ(main->lblAction()->Text(), u"Automatic wallpaper changes are off"_s);
         } else if (step.every) {
             EXPECT_EQ(main->lblAction()->Text(), u"Next wallpaper cycle in "_s +
                                                      QString::fromLatin1(step.interval) +
+                                                     u" minute(s)"_s);
+        } else { // the count still ends in a change
+            EXPECT_EQ(main->lblAction()->Text(), u"Next wallpaper cycle in "_s +
+                                                     QString::number(main->Minutes) +
                                                      u" minute(s)"_s);
         }
         main->minuteTick()->setEnabled(true);

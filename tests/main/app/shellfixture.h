@@ -67,7 +67,6 @@ protected:
         M::catUpdate.clear();
         M::categoryUpdate.clear();
         M::catUpdateTimer = 999999999;
-        M::startUpChangePending = false;
         auto& link = skyloom::cyclelink::entries();
         link.performWallpaper = [this](const QString& mode) {
             modes << mode;

@@ -1,9 +1,14 @@
 // The change cycle on the module state and the windows (offscreen), with a stand-in SLProc, and
 // the change trigger in front of it.
 #include "cyclefixture.h"
+#include "main/app/changecountdown.h"
+#include "main/app/cyclelink.h"
+#include "main/app/preferenceshandlers.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleshell.h"
+#include "main/cycle/cyclestatus.h"
+#include "main/cycle/nextchange.h"
 #include "main/cycle/processorfolder.h"
 #include "main/cycle/runningprograms.h"
 #include "main/selection/selectionreports.h"
@@ -23,6 +28,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +61,6 @@ protected:
         M::forcedWallpapers = {};
         M::forcedfiles = {};
         M::attemptCount = 0;
-        M::startUpChangePending = false;
         M::cyclesepnum = 1;
         M::categoryUpdate.clear();
         M::forcedMode = QStringLiteral("FORCE");
@@ -176,7 +182,6 @@ TEST_F(ChangeCycle, ChangeEveryOffLeavesTheCountdownAndTheEndedChangeIsNotShownA
 
     // A change at start-up still to come keeps its countdown.
     skyloom::frmPreferences()->chkChangeStartUp()->setValue(true);
-    M::startUpChangePending = true;
     ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
     EXPECT_EQ(status(), QStringLiteral("Next wallpaper cycle in 99 minute(s)"));
     EXPECT_TRUE(tick()->Enabled());
@@ -187,9 +192,8 @@ TEST_F(ChangeCycle, TheStartUpChangeAloneIsTheLastScheduledOne) {
     p->chkChangeEvery()->setValue(false);
     p->chkChangeStartUp()->setValue(true);
     M::forcedMode.clear();
-    M::startUpChangePending = false; // the countdown has asked for it
     skyloom::frmSkyloom()->Minutes = 0;
-    tick()->setEnabled(false);
+    tick()->setEnabled(false); // as the countdown leaves it when it asks for that change
     ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
     EXPECT_FALSE(tick()->Enabled());
     EXPECT_EQ(status(), QStringLiteral("Automatic wallpaper changes are off"));
@@ -212,13 +216,128 @@ TEST_F(ChangeCycle, AStartUpChangePutOffStillComes) {
     p->txtCPUDelay()->setText(QStringLiteral("50"));
     skyloom::frmSkyloom()->CPUStateInt = 51;
     M::forcedMode.clear();
-    M::startUpChangePending = false;
     tick()->setEnabled(false); // as the countdown leaves it when it asks for that change
     ASSERT_EQ(runChangeCycle(nullptr), Outcome::DelayedByCpu);
-    EXPECT_TRUE(M::startUpChangePending);
     EXPECT_TRUE(tick()->Enabled());
     EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 1);
     p->chkCPUDelay()->setValue(false);
+}
+
+// The countdown running out, one tick at a time, with the change trigger and the cycle behind
+// it: either box ticked or not at start-up (the change at start-up due after 2 ticks, changes
+// every 3), then a box changed and saved after the start-up change. A count at or below zero
+// asks for a change while either box is ticked; with "Change at startup after" alone the
+// countdown stops after asking. No status line counts down to a change that does not come.
+TEST_F(ChangeCycle, TheCountRunningOutTable) {
+    skyloom::cyclelink::entries().performWallpaper = [](const QString& mode) {
+        M::performWallpaper(mode);
+    };
+    M::createWorkerThreads();
+    skyloom::PreferencesWindow* p = skyloom::frmPreferences();
+    skyloom::prefs::attachPreferencesWindow(*p);
+    skyloom::MainWindow* main = skyloom::frmSkyloom();
+    p->txtChangeEvery()->setText(QStringLiteral("3"));
+    p->txtChangeAfter()->setText(QStringLiteral("2"));
+    const QString off = kChangesOffText;
+    const auto next = [](int minutes) {
+        return QStringLiteral("Next wallpaper cycle in %1 minute(s)").arg(minutes);
+    };
+    struct Boxes {
+        bool every, startUp;
+    };
+    struct Row {
+        const char* what;
+        Boxes atStart;
+        int changesAtStartUp; // after 2 ticks
+        QString statusAtStartUp;
+        std::optional<Boxes> saved; // then set and saved
+        QString statusAfterSave;
+        int changes; // after 6 more ticks
+        QString status;
+        bool running;
+    };
+    const Row rows[] = {
+        {"both", {true, true}, 1, next(3), {}, {}, 3, next(3), true},
+        {"at start-up alone", {false, true}, 1, off, {}, {}, 1, off, false},
+        {"every alone", {true, false}, 0, next(1), {}, {}, 2, next(1), true},
+        {"neither", {false, false}, 0, off, {}, {}, 0, off, true},
+        {"both, then every unticked",
+         {true, true},
+         1,
+         next(3),
+         Boxes{false, true},
+         next(3),
+         2,
+         off,
+         false},
+        {"every alone, then unticked",
+         {true, false},
+         0,
+         next(1),
+         Boxes{false, false},
+         off,
+         0,
+         off,
+         true},
+        {"neither, then at start-up ticked",
+         {false, false},
+         0,
+         off,
+         Boxes{false, true},
+         next(1),
+         1,
+         off,
+         false},
+        {"at start-up alone, then every ticked",
+         {false, true},
+         1,
+         off,
+         Boxes{true, true},
+         next(3),
+         3,
+         next(3),
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        M::forcedMode.clear();
+        p->chkChangeEvery()->setValue(row.atStart.every);
+        p->chkChangeStartUp()->setValue(row.atStart.startUp);
+        // As the start-up arms the countdown.
+        main->Minutes = row.atStart.startUp ? 2 : 3;
+        tick()->setEnabled(true);
+        noteArmedInterval();
+        main->lblAction()->setText(QString());
+        const int before = processorStarts();
+        const auto ticks = [&](int n) {
+            for (int k = 0; k < n; ++k) {
+                if (!tick()->Enabled()) {
+                    continue; // a stopped timer does not fire
+                }
+                skyloom::countdown::minuteTick_Action();
+                ASSERT_TRUE(cycletest::pumpUntil(
+                    [] { return M::changeThread->State() == fw::Thread::NotRunning; }));
+                EXPECT_FALSE(status().contains(QStringLiteral("cycle in 0")) ||
+                             status().contains(QStringLiteral("cycle in -")))
+                    << status().toStdString();
+            }
+        };
+        ticks(2);
+        EXPECT_EQ(processorStarts() - before, row.changesAtStartUp);
+        EXPECT_EQ(status(), row.statusAtStartUp);
+        if (row.saved) {
+            p->chkChangeEvery()->setValue(row.saved->every);
+            p->chkChangeStartUp()->setValue(row.saved->startUp);
+            p->btnSaveSettings()->Push();
+            EXPECT_EQ(status(), row.statusAfterSave);
+        }
+        ticks(6);
+        EXPECT_EQ(processorStarts() - before, row.changes);
+        EXPECT_EQ(status(), row.status);
+        EXPECT_EQ(tick()->Enabled(), row.running);
+    }
+    skyloom::cyclelink::entries() = {};
+    fw::SingleInstance<skyloom::PreferencesWindow>::destroy(); // with the handlers attached here
 }
 
 // The early endings: their texts, the countdown, and no hand-over.

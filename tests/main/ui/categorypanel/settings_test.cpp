@@ -61,154 +61,170 @@ TEST_F(PanelTest, AStartAfterTheEndBecomesTheEnd) {
     EXPECT_FALSE(w->DateControl1()->Visible());
 }
 
-TEST_F(PanelTest, SchedulingStoresTheDatesShownAndNeverAStartAfterTheEnd) {
-    const QDate today = QDate::currentDate();
+// Schedule edits: each control stores its own field only. What is stored and shown after the
+// edit (a pick made twice, as a date picker can commit twice), and shown once the category is
+// shown again, where a schedule whose stored end lies before today shows a year on.
+TEST_F(PanelTest, EachScheduleControlStoresItsOwnFieldOnly) {
+    const QDate t = QDate::currentDate();
     const auto text = [](const QDate& d) {
         return d.isValid()
                    ? skyloom::categories::recordDateText(fw::Date(d.year(), d.month(), d.day()))
                    : QString();
     };
-    enum class Act { Tick, EditStart, EditEnd };
-    struct Row {
-        const char* what;
-        QDate start, end; // stored before (invalid: empty field)
-        Act act;
-        int days; // the edited date, in days from the date shown before the edit
-    };
-    const QDate past = today.addDays(-60);
-    const QDate future = today.addDays(30);
-    const Row rows[] = {
-        {"tick, no dates", {}, {}, Act::Tick, 0},
-        {"tick, past schedule", past, past.addDays(20), Act::Tick, 0},
-        {"tick, future schedule", future, future.addDays(20), Act::Tick, 0},
-        {"edit start, past schedule", past, past.addDays(20), Act::EditStart, 10},
-        {"edit end, past schedule", past, past.addDays(20), Act::EditEnd, -5},
-        {"edit start after the end, future", future, future.addDays(20), Act::EditStart, 40},
-        {"edit end before the start, future", future, future.addDays(20), Act::EditEnd, -40},
-        {"edit start, no dates", {}, {}, Act::EditStart, 3},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        const QString on = row.act == Act::Tick ? "False" : "True";
-        load(
-            ("Beach{}1{}0{}{}{}0{}{}" + text(row.start) + "{}" + text(row.end) + "{}" + on + "{}\n")
-                .toUtf8());
-        select("Beach");
-        skyloom::MainWindow* w = frmSkyloom();
-        switch (row.act) {
-        case Act::Tick:
-            w->chkCatScheduling()->setValue(true);
-            break;
-        case Act::EditStart:
-            w->DateControl2()->setDateValue(w->DateControl2()->DateValue().addDays(row.days));
-            break;
-        case Act::EditEnd:
-            w->DateControl1()->setDateValue(w->DateControl1()->DateValue().addDays(row.days));
-            break;
-        }
-        EXPECT_EQ(field("Beach", 9), "True");
-        EXPECT_EQ(field("Beach", 7), text(w->DateControl2()->DateValue()));
-        EXPECT_EQ(field("Beach", 8), text(w->DateControl1()->DateValue()));
-        EXPECT_LE(field("Beach", 7), field("Beach", 8)); // yyyy-MM-dd sorts as dates
-    }
-}
-
-// Schedule edits: what is stored and shown after a pick (made twice, as a date picker can commit
-// twice), and shown once the category is shown again (a past schedule a year on).
-TEST_F(PanelTest, ScheduleEditsStoreThePickAndNeverMoveItToAnotherYear) {
-    const QDate t = QDate::currentDate();
-    const auto text = [](const QDate& d) {
-        return skyloom::categories::recordDateText(fw::Date(d.year(), d.month(), d.day()));
-    };
     const QString endRefused = "End date cannot be before start date";
     const QString startRefused = "Start date cannot be after end date";
-    enum class Pick { Start, End };
+    enum class Act { Tick, Start, End };
     struct Row {
         const char* what;
-        QDate start, end; // stored before
-        Pick pick;
-        QDate picked;
-        QDate storedStart, storedEnd; // also shown right after the pick
+        QDate start, end; // stored before (invalid: an empty field)
+        Act act;
+        QDate picked;                 // Start and End only
+        QDate storedStart, storedEnd; // after the edit
+        QDate shownStart, shownEnd;   // right after the edit
         QString message;              // empty: none
     };
-    // A schedule that ended long ago shows a year on, so its start as shown is the one kept.
-    const QDate oldStart = t.addDays(-400), oldEnd = t.addDays(-380);
-    const QDate shownStart = oldStart.addYears(1), shownEnd = oldEnd.addYears(1);
+    // A schedule that ended 18 days ago: shown a year on.
+    const QDate oldStart = t.addDays(-40), oldEnd = t.addDays(-18);
+    const QDate yearOnStart = oldStart.addYears(1), yearOnEnd = oldEnd.addYears(1);
+    const QDate jan1(t.year(), 1, 1), dec31(t.year(), 12, 31);
     const Row rows[] = {
         {"end to a past day after the start",
          t.addDays(-300),
          t.addDays(30),
-         Pick::End,
+         Act::End,
+         t.addDays(-17),
+         t.addDays(-300),
          t.addDays(-17),
          t.addDays(-300),
          t.addDays(-17),
          {}},
-        {"end to today", t.addDays(-10), t.addDays(30), Pick::End, t, t.addDays(-10), t, {}},
-        {"end to a later day",
+        {"end to today",
          t.addDays(-10),
          t.addDays(30),
-         Pick::End,
-         t.addDays(60),
+         Act::End,
+         t,
          t.addDays(-10),
-         t.addDays(60),
+         t,
+         t.addDays(-10),
+         t,
          {}},
-        {"end before the start, both ahead", t.addDays(10), t.addDays(40), Pick::End, t.addDays(5),
-         t.addDays(10), t.addDays(10), endRefused},
-        {"end to a past day before the start", t.addDays(-30), t.addDays(10), Pick::End,
-         t.addDays(-60), t.addDays(-30), t.addDays(-30), endRefused},
+        {"end before the start, both ahead", t.addDays(10), t.addDays(40), Act::End, t.addDays(5),
+         t.addDays(10), t.addDays(10), t.addDays(10), t.addDays(10), endRefused},
+        {"end to a past day before the start", t.addDays(-30), t.addDays(10), Act::End,
+         t.addDays(-60), t.addDays(-30), t.addDays(-30), t.addDays(-30), t.addDays(-30),
+         endRefused},
         {"start to a past day",
          t.addDays(-10),
          t.addDays(30),
-         Pick::Start,
+         Act::Start,
          t.addDays(-100),
          t.addDays(-100),
          t.addDays(30),
+         t.addDays(-100),
+         t.addDays(30),
          {}},
-        {"start to today", t.addDays(5), t.addDays(30), Pick::Start, t, t, t.addDays(30), {}},
         {"start to a later day before the end",
          t.addDays(5),
          t.addDays(30),
-         Pick::Start,
+         Act::Start,
          t.addDays(20),
          t.addDays(20),
          t.addDays(30),
+         t.addDays(20),
+         t.addDays(30),
          {}},
-        {"start after the end", t.addDays(-10), t.addDays(30), Pick::Start, t.addDays(40),
-         t.addDays(30), t.addDays(30), startRefused},
-        {"end of a schedule shown a year on",
+        {"start after the end", t.addDays(-10), t.addDays(30), Act::Start, t.addDays(40),
+         t.addDays(30), t.addDays(30), t.addDays(30), t.addDays(30), startRefused},
+        {"start of a schedule without dates",
+         {},
+         {},
+         Act::Start,
+         jan1.addDays(3),
+         jan1.addDays(3),
+         {},
+         jan1.addDays(3),
+         dec31,
+         {}},
+        // The stored end lies before today and shows a year on: no edit moves it.
+        {"start before the stored end",
          oldStart,
          oldEnd,
-         Pick::End,
-         t.addDays(20),
-         shownStart,
-         t.addDays(20),
+         Act::Start,
+         oldEnd.addDays(-9),
+         oldEnd.addDays(-9),
+         oldEnd,
+         oldEnd.addDays(-9),
+         yearOnEnd,
          {}},
-        {"start after the end of a schedule shown a year on", oldStart, oldEnd, Pick::Start,
-         t.addDays(5), shownEnd, shownEnd, startRefused},
+        {"start after the stored end, before the end shown",
+         oldStart,
+         oldEnd,
+         Act::Start,
+         t.addDays(-5),
+         t.addDays(-5),
+         oldEnd,
+         t.addDays(-5),
+         yearOnEnd,
+         {}},
+        {"start after the end shown", oldStart, oldEnd, Act::Start, yearOnEnd.addDays(5), yearOnEnd,
+         oldEnd, yearOnEnd, yearOnEnd, startRefused},
+        {"end after the start shown",
+         oldStart,
+         oldEnd,
+         Act::End,
+         yearOnEnd.addDays(10),
+         oldStart,
+         yearOnEnd.addDays(10),
+         yearOnStart,
+         yearOnEnd.addDays(10),
+         {}},
+        {"end before the start shown", oldStart, oldEnd, Act::End, t.addDays(20), oldStart,
+         yearOnStart, yearOnStart, yearOnStart, endRefused},
+        {"tick, schedule shown a year on",
+         oldStart,
+         oldEnd,
+         Act::Tick,
+         {},
+         oldStart,
+         oldEnd,
+         yearOnStart,
+         yearOnEnd,
+         {}},
+        {"tick, no dates", {}, {}, Act::Tick, {}, {}, {}, jan1, dec31, {}},
     };
     skyloom::MainWindow* w = frmSkyloom();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        load(("Beach{}1{}0{}{}{}0{}{}" + text(row.start) + "{}" + text(row.end) +
-              "{}True{}\nSky{}1{}0{}{}{}0{}\n")
+        const QString on = row.act == Act::Tick ? "False" : "True";
+        load(("Beach{}1{}0{}{}{}0{}{}" + text(row.start) + "{}" + text(row.end) + "{}" + on +
+              "{}\nSky{}1{}0{}{}{}0{}\n")
                  .toUtf8());
         select("Beach");
         w->lblAction()->setText(QString());
-        fw::DateControl* picker = row.pick == Pick::Start ? w->DateControl2() : w->DateControl1();
-        picker->setDateValue(row.picked);
-        picker->setDateValue(row.picked);
+        if (row.act == Act::Tick) {
+            w->chkCatScheduling()->setValue(true);
+            EXPECT_TRUE(w->DateControl1()->Visible());
+        } else {
+            fw::DateControl* picker = row.act == Act::Start ? w->DateControl2() : w->DateControl1();
+            picker->setDateValue(row.picked);
+            picker->setDateValue(row.picked);
+        }
         EXPECT_EQ(field("Beach", 7), text(row.storedStart));
         EXPECT_EQ(field("Beach", 8), text(row.storedEnd));
-        EXPECT_EQ(w->DateControl2()->DateValue(), row.storedStart);
-        EXPECT_EQ(w->DateControl1()->DateValue(), row.storedEnd);
+        EXPECT_EQ(field("Beach", 9), "True");
+        EXPECT_EQ(w->DateControl2()->DateValue(), row.shownStart);
+        EXPECT_EQ(w->DateControl1()->DateValue(), row.shownEnd);
         EXPECT_EQ(w->lblAction()->Text(), row.message);
 
-        // Shown again: a schedule that has ended shows a year on; the record keeps its dates.
+        // Shown again: only the display moves a schedule that has ended.
         select("Sky");
         select("Beach");
-        const int on = row.storedEnd < t ? 1 : 0;
-        EXPECT_EQ(w->DateControl2()->DateValue(), row.storedStart.addYears(on));
-        EXPECT_EQ(w->DateControl1()->DateValue(), row.storedEnd.addYears(on));
+        const QDate start = row.storedStart.isValid() ? row.storedStart : jan1;
+        const QDate end = row.storedEnd.isValid() ? row.storedEnd : dec31;
+        const int yearOn = end < t ? 1 : 0;
+        EXPECT_EQ(w->DateControl2()->DateValue(), start.addYears(yearOn));
+        EXPECT_EQ(w->DateControl1()->DateValue(), end.addYears(yearOn));
+        EXPECT_EQ(field("Beach", 7), text(row.storedStart));
         EXPECT_EQ(field("Beach", 8), text(row.storedEnd));
     }
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QWindow>
 
 namespace {
 
@@ -118,8 +119,8 @@ TEST_F(Preview, APictureIsFittedCentredAndDescribed) {
     EXPECT_EQ(details().count(QLatin1Char('\n')), 1);
 }
 
-// A failure is told in the window, shown if it was hidden, over an empty picture area: never
-// over the picture shown before, nor in a window nobody sees.
+// A failure is told in the window over an empty picture area, never over the picture shown
+// before; a hidden window stays hidden.
 TEST_F(Preview, WhatCannotBeOpenedIsToldOverAnEmptyPicture) {
     const QString picture = data.picture(QStringLiteral("a.png"));
     const QString text = data.outside(QStringLiteral("pictures/notes.png"));
@@ -143,15 +144,29 @@ TEST_F(Preview, WhatCannotBeOpenedIsToldOverAnEmptyPicture) {
     EXPECT_TRUE(QFile::exists(text)); // a file of the user's is never removed
     EXPECT_TRUE(status().isEmpty() || !status().contains(QStringLiteral("Downloading")));
 
-    // Nothing selected hides the window; a failure then shows it, saying why.
+    // Nothing selected hides the window; a failure then leaves it hidden, its stale picture gone.
+    rows({picture}, 0);
+    M::previewSelected();
     rows({picture}, -1);
     M::previewSelected();
     EXPECT_FALSE(frmPreview()->Visible());
+    ASSERT_TRUE(frmPreview()->imgCatPic()->Backdrop());
     rows({text}, 0);
     M::previewSelected();
-    EXPECT_TRUE(frmPreview()->Visible());
+    EXPECT_FALSE(frmPreview()->Visible());
     EXPECT_EQ(details(), QStringLiteral("Error opening image - cannot locate."));
     EXPECT_FALSE(frmPreview()->imgCatPic()->Backdrop());
+}
+
+// The preview belongs to the main window that opened it, not to the program's leader window.
+TEST_F(Preview, ThePreviewIsTransientForTheMainWindow) {
+    skyloom::MainWindow* main = frmSkyloom();
+    main->Show();
+    rows({data.picture(QStringLiteral("a.png"))}, 0);
+    M::previewSelected();
+    ASSERT_TRUE(frmPreview()->Visible());
+    ASSERT_TRUE(frmPreview()->windowHandle());
+    EXPECT_EQ(frmPreview()->windowHandle()->transientParent(), main->windowHandle());
 }
 
 TEST_F(Preview, AWebPictureIsDownloadedIntoTheDataFolderFirst) {
