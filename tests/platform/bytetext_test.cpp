@@ -6,15 +6,14 @@
 #include "platform/filewriter.h"
 #include "platform/folderitem.h"
 #include "platform/textstream.h"
+#include "tests/support/files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <ftw.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -75,28 +74,11 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         folder_ = QFile::encodeName(dir_.path());
         ASSERT_EQ(::mkdir(QByteArray(folder_ + "/\xE9t\xE9").constData(), 0700), 0);
-        const int fd =
-            ::open(QByteArray(folder_ + "/Caf\xE9.lst").constData(), O_CREAT | O_WRONLY, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, "one\nCaf\xE9\n", 9), 9);
-        ::close(fd);
+        testsupport::writeFileAt(folder_ + "/Caf\xE9.lst", "one\nCaf\xE9\n");
     }
-    // QTemporaryDir cannot remove what Qt's listing leaves out.
-    void TearDown() override {
-        ::nftw(
-            folder_.constData(),
-            [](const char* path, const struct stat*, int, FTW*) {
-                return path == nullptr ? 0 : ::remove(path);
-            },
-            16, FTW_DEPTH | FTW_PHYS);
-    }
+    void TearDown() override { testsupport::removeTree(dir_.path()); }
     QByteArray bytesOf(const QByteArray& name) const {
-        QFile file;
-        const int fd = ::open(QByteArray(folder_ + '/' + name).constData(), O_RDONLY);
-        if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            return "<missing>";
-        }
-        return file.readAll();
+        return testsupport::readFileAt(folder_ + '/' + name);
     }
 
     QTemporaryDir dir_;
