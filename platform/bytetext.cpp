@@ -84,7 +84,7 @@ bool carriesForeignBytes(QStringView text) {
     return false;
 }
 
-QByteArray bytesFromText(QStringView text) {
+QByteArray bytesFromText(const QString& text) {
     bool plain = true;
     for (QChar c : text) {
         if (c.isSurrogate()) {
@@ -99,7 +99,7 @@ QByteArray bytesFromText(QStringView text) {
     bytes.reserve(text.size() * 3);
     qsizetype run = 0; // start of the text not yet encoded
     const auto flush = [&](qsizetype upTo) {
-        bytes.append(text.mid(run, upTo - run).toUtf8());
+        bytes.append(QStringView(text).mid(run, upTo - run).toUtf8());
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();

@@ -24,7 +24,7 @@ namespace fw {
 // UTF-8 bytes to text, each byte outside a valid sequence carried as U+DC00 + byte.
 QString textFromBytes(QByteArrayView bytes);
 // The inverse: carried bytes come back as they were; any other lone surrogate becomes U+FFFD.
-QByteArray bytesFromText(QStringView text);
+QByteArray bytesFromText(const QString& text);
 // Whether the text carries bytes that are not UTF-8.
 bool carriesForeignBytes(QStringView text);
 // The text as a person reads it: a carried byte from 0xA0 up shows as the Latin-1 letter of
