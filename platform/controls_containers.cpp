@@ -1,5 +1,6 @@
 #include "platform/controls_containers.h"
 
+#include "platform/bytetext.h"
 #include "platform/exceptions.h"
 #include "platform/graphics.h"
 
@@ -17,12 +18,15 @@ namespace fw {
 
 namespace {
 
+// The caption as given, kept where the shown one differs from it.
+constexpr char kGivenText[] = "fwGivenText";
+
 DragItem dragItemOf(const QMimeData& mime) {
     DragItem item;
     if (mime.hasUrls()) {
         for (const QUrl& url : mime.urls()) {
             if (url.isLocalFile()) {
-                item.files << url.toLocalFile();
+                item.files << localFilePath(url);
             }
         }
     }
@@ -139,11 +143,14 @@ QGroupBox* GroupBox::box() const {
 }
 
 QString GroupBox::Caption() const {
-    return box()->title();
+    const QVariant given = box()->property(kGivenText);
+    return given.isValid() ? given.toString() : box()->title();
 }
 
 void GroupBox::setCaption(const QString& caption) {
-    box()->setTitle(caption);
+    const QString shown = readableText(caption);
+    box()->setTitle(shown);
+    box()->setProperty(kGivenText, shown == caption ? QVariant() : QVariant(caption));
 }
 
 QWidget* GroupBox::childHost(int) const {

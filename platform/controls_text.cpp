@@ -1,5 +1,7 @@
 #include "platform/controls_text.h"
 
+#include "platform/bytetext.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,9 @@
 namespace fw {
 
 namespace {
+
+// The text as given, kept where the shown one differs from it.
+constexpr char kGivenText[] = "fwGivenText";
 
 Qt::Alignment horizontal(Align align) {
     switch (align) {
@@ -97,11 +102,14 @@ QLabel* Label::label() const {
 }
 
 QString Label::Text() const {
-    return label()->text();
+    const QVariant given = label()->property(kGivenText);
+    return given.isValid() ? given.toString() : label()->text();
 }
 
 void Label::setText(const QString& text) {
-    label()->setText(text);
+    const QString shown = readableText(text);
+    label()->setText(shown);
+    label()->setProperty(kGivenText, shown == text ? QVariant() : QVariant(text));
 }
 
 void Label::setTextColor(const QColor& colour) {

@@ -1,10 +1,13 @@
 #include "platform/desktopopen.h"
 
+#include "platform/bytetext.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 namespace fw {
 
@@ -25,7 +28,8 @@ bool openWebAddress(const QString& url) {
 }
 
 bool openLocalFile(const QString& path) {
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(bytesFromText(path).constData(), &st) != 0) {
         return false;
     }
     if (sink()) {
@@ -34,7 +38,11 @@ bool openLocalFile(const QString& path) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         return false;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // A name that is not UTF-8 keeps its bytes percent-encoded, as a file URL may hold them.
+    const QUrl url = carriesForeignBytes(path)
+                         ? QUrl::fromEncoded("file://" + bytesFromText(path).toPercentEncoding("/"))
+                         : QUrl::fromLocalFile(path);
+    return QDesktopServices::openUrl(url);
 }
 
 OpenSink setOpenSink(OpenSink replacement) {

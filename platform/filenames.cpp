@@ -1,5 +1,7 @@
 #include "platform/filenames.h"
 
+#include "platform/bytetext.h"
+
 #include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,14 +46,14 @@ QString safeFileName(const QString& outsideName) {
     if (name == QLatin1String(".")) {
         return {};
     }
-    QByteArray bytes = name.toUtf8();
+    QByteArray bytes = bytesFromText(name);
     if (bytes.size() > kMaxNameBytes) {
         qsizetype cut = kMaxNameBytes;
         while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) {
             --cut;
         }
         bytes.truncate(cut);
-        name = QString::fromUtf8(bytes);
+        name = textFromBytes(bytes);
     }
     return name;
 }
@@ -69,6 +71,16 @@ void setBeforeOpenForTests(std::function<void(const QString& path)> hook) {
     beforeOpen() = std::move(hook);
 }
 
+bool isRegularFile(const QString& path) {
+    struct stat st {};
+    return ::stat(bytesFromText(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isSymbolicLink(const QString& path) {
+    struct stat st {};
+    return ::lstat(bytesFromText(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool openRegularFile(const QString& path, QFile& file) {
     if (file.isOpen()) {
         file.close();
@@ -76,7 +88,7 @@ bool openRegularFile(const QString& path, QFile& file) {
     if (const auto& hook = beforeOpen()) {
         hook(path);
     }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(bytesFromText(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }

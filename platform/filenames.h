@@ -23,8 +23,8 @@ FolderItemPtr childIgnoringCase(const FolderItemPtr& folder, const QString& name
 //      paths;
 //   2. every ".." is removed, repeatedly, until none is left ("a...b" gives "a.b");
 //   3. a result of "." becomes "";
-//   4. the result is cut to 255 UTF-8 bytes (the longest file name), at a character
-//      boundary.
+//   4. the result is cut to 255 bytes (the longest file name), at a character boundary;
+//      bytes that are not UTF-8 (bytetext.h) stay as they are.
 // Everything else stays, a leading "." included. "" means no usable name is left; the
 // caller decides what to do then.
 QString safeFileName(const QString& outsideName);
@@ -33,6 +33,11 @@ QString safeFileName(const QString& outsideName);
 // blocking and the open descriptor is checked, so nothing swapped in between a check and the
 // open (a FIFO, a device) can hold the reader. False, with file closed, otherwise.
 bool openRegularFile(const QString& path, QFile& file);
+
+// What stat and lstat tell of path, by its bytes (QFileInfo re-encodes a name that is not
+// UTF-8 into another one): a regular file (links followed), a symbolic link (not followed).
+bool isRegularFile(const QString& path);
+bool isSymbolicLink(const QString& path);
 
 // Tests only: called with the path just before openRegularFile opens it.
 void setBeforeOpenForTests(std::function<void(const QString& path)> hook);

@@ -1,14 +1,16 @@
 #include "platform/filewriter.h"
 
+#include "platform/bytetext.h"
 #include "platform/filenames.h"
 
 #include "platform/exceptions.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,25 +28,57 @@ QString errorText(int error) {
 
 } // namespace
 
-AtomicFile::AtomicFile(const QString& targetPath) {
-    QFileInfo info(QDir::cleanPath(QFileInfo(targetPath).absoluteFilePath()));
-    if (info.isSymLink()) {
-        const QString resolved = info.canonicalFilePath();
-        info = QFileInfo(resolved.isEmpty() ? info.symLinkTarget() : resolved);
+namespace {
+
+QString absoluteClean(const QString& path) {
+    return QDir::cleanPath(path.startsWith(u'/') ? path : QDir::currentPath() + u'/' + path);
+}
+
+// The file a write to path replaces: the target of a symbolic link (its final one, or the one
+// it names when that is missing). By the path's bytes, which QFileInfo would not keep.
+QString replacedFile(const QString& path) {
+    const QByteArray bytes = bytesFromText(path);
+    struct stat st {};
+    if (::lstat(bytes.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        return path;
     }
-    target_ = info.absoluteFilePath();
-    if (targetPath.isEmpty() || info.fileName().isEmpty() || info.isDir()) {
+    if (char* resolved = ::realpath(bytes.constData(), nullptr)) {
+        const QString canonical = textFromBytes(resolved);
+        std::free(resolved);
+        return canonical;
+    }
+    QByteArray link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(bytes.constData(), link.data(), size_t(link.size()));
+    if (n <= 0) {
+        return path;
+    }
+    link.truncate(n);
+    const QString target = textFromBytes(link);
+    return target.startsWith(u'/') ? QDir::cleanPath(target)
+                                   : absoluteClean(path.left(path.lastIndexOf(u'/') + 1) + target);
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(const QString& targetPath) {
+    target_ = replacedFile(absoluteClean(targetPath));
+    const qsizetype slash = target_.lastIndexOf(u'/');
+    const QString fileName = target_.mid(slash + 1);
+    const QString folder = slash > 0 ? target_.left(slash) : QStringLiteral("/");
+    struct stat st {};
+    if (targetPath.isEmpty() || fileName.isEmpty() ||
+        (::stat(bytesFromText(target_).constData(), &st) == 0 && S_ISDIR(st.st_mode))) {
         throw IOException(QStringLiteral("cannot write a whole file over a folder: ") + target_);
     }
     std::string path;
     int error = 0;
-    fd_ = openTemporary(QFile::encodeName(info.absolutePath()).toStdString(),
-                        QFile::encodeName(info.fileName()).toStdString(), path, error);
+    fd_ = openTemporary(bytesFromText(folder).toStdString(), bytesFromText(fileName).toStdString(),
+                        path, error);
     if (fd_ < 0) {
         throw IOException(QStringLiteral("cannot create a temporary file for ") + target_ +
                           QStringLiteral(": ") + errorText(error));
     }
-    temporary_ = QFile::decodeName(QByteArray::fromStdString(path));
+    temporary_ = textFromBytes(QByteArray::fromStdString(path));
     buffer_.reserve(kBufferSize);
 }
 
@@ -95,8 +129,8 @@ void AtomicFile::commit() {
     const int fd = fd_;
     fd_ = -1;
     const char* step = nullptr;
-    const int error = commitTemporary(fd, QFile::encodeName(temporary_).toStdString(),
-                                      QFile::encodeName(target_).toStdString(), step);
+    const int error = commitTemporary(fd, bytesFromText(temporary_).toStdString(),
+                                      bytesFromText(target_).toStdString(), step);
     if (error != 0) {
         fail(QString::fromLatin1(step), error);
     }
@@ -109,7 +143,7 @@ void AtomicFile::discard() {
         fd_ = -1;
     }
     if (!committed_) {
-        discardTemporary(QFile::encodeName(temporary_).toStdString());
+        discardTemporary(bytesFromText(temporary_).toStdString());
     }
     buffer_.clear();
 }
@@ -122,8 +156,8 @@ void AtomicFile::fail(const QString& what, int error) {
 }
 
 bool AtomicFile::isTemporaryNameOf(const QString& fileName, const QString& targetName) {
-    return isTemporaryName(QFile::encodeName(fileName).toStdString(),
-                           QFile::encodeName(targetName).toStdString());
+    return isTemporaryName(bytesFromText(fileName).toStdString(),
+                           bytesFromText(targetName).toStdString());
 }
 
 void writeWholeFile(const QString& path, const QByteArray& bytes) {
@@ -133,7 +167,7 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
 }
 
 qint64 appendWhole(const QString& path, const QByteArray& bytes) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = bytesFromText(path);
     // Without blocking: a FIFO put in the file's place would wait for a reader.
     const int fd =
         ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
@@ -193,7 +227,7 @@ qint64 appendWhole(const QString& path, const QByteArray& bytes) {
 }
 
 void truncateFile(const QString& path, qint64 length) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(bytesFromText(path).constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
     int error = fd < 0 ? errno : 0;
     if (error == 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
@@ -216,10 +250,9 @@ void truncateFile(const QString& path, qint64 length) {
 
 void removeStaleTemporaries(const QString& folder,
                             const std::function<bool(const QString& targetName)>& ofTarget) {
-    removeStaleTemporaryFiles(
-        QFile::encodeName(folder).toStdString(), [&](const std::string& target) {
-            return ofTarget(QFile::decodeName(QByteArray::fromStdString(target)));
-        });
+    removeStaleTemporaryFiles(bytesFromText(folder).toStdString(), [&](const std::string& target) {
+        return ofTarget(textFromBytes(QByteArray::fromStdString(target)));
+    });
 }
 
 QByteArray readWholeFile(const QString& path) {

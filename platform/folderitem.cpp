@@ -1,5 +1,6 @@
 #include "platform/folderitem.h"
 
+#include "platform/bytetext.h"
 #include "platform/desktopopen.h"
 #include "platform/exceptions.h"
 #include "platform/filenames.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <algorithm>
 #include <atomic>
@@ -26,7 +26,7 @@ namespace fw {
 namespace {
 
 QByteArray native(const QString& path) {
-    return QFile::encodeName(path);
+    return bytesFromText(path);
 }
 
 QString joined(const QString& folder, const QString& name) {
@@ -184,7 +184,7 @@ QStringList readEntries(const QString& path) {
     std::sort(names.begin(), names.end());
     entries.reserve(static_cast<qsizetype>(names.size()));
     for (const QByteArray& name : names) {
-        entries.append(QFile::decodeName(name));
+        entries.append(textFromBytes(name));
     }
     return entries;
 }
@@ -236,23 +236,33 @@ FolderItemPtr FolderItem::Item(int index) const {
     return Child(entries.at(index - 1));
 }
 
+namespace {
+
+QDateTime fromStamp(const struct timespec& t) {
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(t.tv_sec) * 1000 +
+                                          t.tv_nsec / 1000000);
+}
+
+} // namespace
+
 qint64 FolderItem::Length() const {
-    const QFileInfo info(path_);
-    return info.isFile() ? info.size() : 0;
+    struct stat st {};
+    return ::stat(native(path_).constData(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
 }
 
 QDateTime FolderItem::ModificationDate() const {
-    const QFileInfo info(path_);
-    return info.exists() ? info.lastModified() : QDateTime();
+    struct stat st {};
+    return ::stat(native(path_).constData(), &st) == 0 ? fromStamp(st.st_mtim) : QDateTime();
 }
 
 QDateTime FolderItem::CreationDate() const {
-    const QFileInfo info(path_);
-    if (!info.exists()) {
+    struct statx sx {};
+    if (::statx(AT_FDCWD, native(path_).constData(), 0, STATX_MTIME | STATX_BTIME, &sx) != 0) {
         return {};
     }
-    const QDateTime birth = info.birthTime();
-    return birth.isValid() ? birth : info.lastModified();
+    const statx_timestamp& t = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_mtime;
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(t.tv_sec) * 1000 +
+                                          t.tv_nsec / 1000000);
 }
 
 bool FolderItem::succeed() {
@@ -326,7 +336,7 @@ bool FolderItem::MoveToTrash() {
         return failWith(errno);
     }
     const QByteArray record =
-        QByteArrayLiteral("[Trash Info]\nPath=") + QUrl::toPercentEncoding(path_, "/") +
+        QByteArrayLiteral("[Trash Info]\nPath=") + native(path_).toPercentEncoding("/") +
         QByteArrayLiteral("\nDeletionDate=") +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")).toLatin1() +
         '\n';

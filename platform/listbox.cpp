@@ -1,5 +1,6 @@
 #include "platform/listbox.h"
 
+#include "platform/bytetext.h"
 #include "platform/exceptions.h"
 #include "platform/filetypes.h"
 
@@ -26,16 +27,18 @@ constexpr int kTagRole = Qt::UserRole + 1;
 constexpr int kCellTextRole = Qt::UserRole + 2;
 
 // A cell shows its text on one line, without the line ends it may end with (a dropped row's
-// text keeps the drag item's line end); Cell gives the text back as it was set.
-// A new item has no kept text to clear.
+// text keeps the drag item's line end), and bytes that are not UTF-8 readably; Cell gives the
+// text back as it was set. A new item has no kept text to clear.
 void putCellText(QTreeWidgetItem* item, int column, const QString& text, bool fresh = false) {
     qsizetype end = text.size();
     while (end > 0 && (text.at(end - 1) == u'\n' || text.at(end - 1) == u'\r')) {
         --end;
     }
-    item->setText(column, text.left(end));
-    if (!fresh || end != text.size()) {
-        item->setData(column, kCellTextRole, end == text.size() ? QVariant() : QVariant(text));
+    const QString shown = readableText(QStringView(text).left(end));
+    item->setText(column, shown);
+    const bool same = shown == text;
+    if (!fresh || !same) {
+        item->setData(column, kCellTextRole, same ? QVariant() : QVariant(text));
     }
 }
 
@@ -106,8 +109,8 @@ protected:
         }
         const QStringList extensions = extensionsOfTypes(owner_->acceptedTypes_);
         for (const QUrl& url : mime->urls()) {
-            if (url.isLocalFile() && hasExtension(url.toLocalFile(), extensions)) {
-                files << url.toLocalFile();
+            if (url.isLocalFile() && hasExtension(localFilePath(url), extensions)) {
+                files << localFilePath(url);
             }
         }
         return files;

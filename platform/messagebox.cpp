@@ -1,5 +1,6 @@
 #include "platform/messagebox.h"
 
+#include "platform/bytetext.h"
 #include "platform/dialogowner.h"
 #include "platform/display.h"
 
@@ -36,7 +37,7 @@ void toStandardError(const Message& m) {
         break;
     }
     std::fprintf(stderr, "%s%s: %s\n", titleOf(m).toUtf8().constData(), kind,
-                 m.text.toUtf8().constData());
+                 bytesFromText(m.text).constData());
     std::fflush(stderr);
 }
 

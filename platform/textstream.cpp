@@ -1,5 +1,6 @@
 #include "platform/textstream.h"
 
+#include "platform/bytetext.h"
 #include "platform/exceptions.h"
 #include "platform/filenames.h"
 #include "platform/filewriter.h"
@@ -8,7 +9,9 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace fw {
@@ -18,14 +21,14 @@ namespace {
 constexpr qint64 kChunkSize = 64 * 1024;
 
 QString decode(const QByteArray& bytes) {
-    return QString::fromUtf8(bytes);
+    return textFromBytes(bytes);
 }
 
 QString g_unreadable; // ScopedReadFault's path; empty when none
 
 bool existsAsOther(const QString& path) {
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
+    return ::stat(bytesFromText(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 } // namespace
@@ -176,8 +179,16 @@ TextOutputStreamPtr TextOutputStream::Append(const FolderItemPtr& item) {
 TextOutputStreamPtr TextOutputStream::append(const QString& path) {
     TextOutputStreamPtr stream(new TextOutputStream);
     stream->append_.setFileName(path);
-    if (existsAsOther(path) ||
-        !stream->append_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    // Opened by its bytes: QFile would encode a name that is not UTF-8 into another one.
+    const int fd = existsAsOther(path) ? -1
+                                       : ::open(bytesFromText(path).constData(),
+                                                O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 ||
+        !stream->append_.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                              QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
         throw IOException(QStringLiteral("cannot open for appending: ") + path);
     }
     return stream;
@@ -217,11 +228,11 @@ void TextOutputStream::writeBytes(const QByteArray& bytes) {
 }
 
 void TextOutputStream::Write(const QString& text) {
-    writeBytes(text.toUtf8());
+    writeBytes(bytesFromText(text));
 }
 
 void TextOutputStream::WriteLine(const QString& text) {
-    writeBytes(text.toUtf8() + '\n');
+    writeBytes(bytesFromText(text) + '\n');
 }
 
 void TextOutputStream::Close() {

@@ -2,9 +2,10 @@
 // The framework's text streams over files, in UTF-8.
 //
 // Reading: LF, CR LF and CR each end a line; a read after the last line gives "" and
-// is no failure (EndOfFile() tells the end); bytes that are not UTF-8 decode as U+FFFD; a
-// UTF-8 byte order mark at the start is skipped. Writing: UTF-8 without a byte order
-// mark, the bytes exactly as given (no line-end translation); WriteLine adds LF.
+// is no failure (EndOfFile() tells the end); bytes that are not UTF-8 are carried as
+// bytetext.h says, so writing a line read gives its bytes back; a UTF-8 byte order mark at
+// the start is skipped. Writing: UTF-8 without a byte order mark, the bytes exactly as given
+// (no line-end translation); WriteLine adds LF.
 // Failures are fw::IOException (fw::NilObjectException for a nil item).
 
 #include "platform/folderitem.h"

@@ -1,5 +1,6 @@
 #include "processor/changelog.h"
 
+#include "platform/bytetext.h"
 #include "platform/date.h"
 #include "platform/exceptions.h"
 #include "platform/filewriter.h"
@@ -96,7 +97,7 @@ QStringList linesFor(const PerMonitor<bool>& logged) {
 }
 
 QByteArray bytesOf(const QStringList& lines) {
-    return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    return fw::bytesFromText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "main/categories/categoryrecord.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
+#include "platform/bytetext.h"
 #include "platform/exceptions.h"
 #include "platform/filewriter.h"
 #include "platform/strings.h"
@@ -22,7 +23,7 @@ void appendRecord(const QString& record) {
     if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) {
         bytes += '\n';
     }
-    bytes += record.toUtf8();
+    bytes += fw::bytesFromText(record);
     bytes += '\n';
     fw::writeWholeFile(file->path(), bytes);
 }

@@ -3,8 +3,7 @@
 namespace skyloom::categories {
 
 bool handOverCarries(const QString& path) {
-    return !path.contains(u'\n') && !path.contains(u'\r') &&
-           !path.contains(QChar::ReplacementCharacter);
+    return !path.contains(u'\n') && !path.contains(u'\r');
 }
 
 QString folderOf(const QString& path) {

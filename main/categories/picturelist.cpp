@@ -11,6 +11,7 @@
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/bytetext.h"
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
 #include "platform/strings.h"
@@ -18,7 +19,6 @@
 #include "platform/thread.h"
 #include "processor/formats/descriptionfile.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <sys/stat.h>
@@ -109,7 +109,7 @@ struct ListStamp {
 
 ListStamp stampOf(const fw::FolderItemPtr& file) {
     struct stat st {};
-    if (::stat(QFile::encodeName(file->path()).constData(), &st) != 0) {
+    if (::stat(fw::bytesFromText(file->path()).constData(), &st) != 0) {
         return {};
     }
     return {static_cast<qint64>(st.st_size),

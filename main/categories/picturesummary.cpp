@@ -5,9 +5,8 @@
 #include "main/metadata/xml.h"
 #include "main/state/module1.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/bytetext.h"
 #include "platform/thread.h"
-
-#include <QFile>
 
 namespace skyloom::Module1 {
 
@@ -91,7 +90,7 @@ QString getXMPData(const QString& path) {
     auto reader = std::make_shared<ImageMetaData>();
     tagwell = reader;
     reader->DisableStringReport = true;
-    reader->ReadFile(std::filesystem::path(QFile::encodeName(path).toStdString()), false);
+    reader->ReadFile(std::filesystem::path(fw::bytesFromText(path).toStdString()), false);
 
     QString subject;
     QString keywords;

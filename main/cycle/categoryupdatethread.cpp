@@ -15,9 +15,8 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/date.h"
+#include "platform/filenames.h"
 #include "platform/webservice.h"
-
-#include <QFileInfo>
 
 namespace skyloom {
 
@@ -162,8 +161,7 @@ void categoryBackgroundUpdate::LoadFolderMBS(const fw::FolderItemPtr& folder, co
             continue;
         }
         if (item->Directory()) {
-            if (cycle::entersFolder(item->Name(), QFileInfo(item->path()).isSymLink(),
-                                    ignorePeriod)) {
+            if (cycle::entersFolder(item->Name(), fw::isSymbolicLink(item->path()), ignorePeriod)) {
                 LoadFolderMBS(item, name);
             }
             continue;

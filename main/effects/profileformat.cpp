@@ -1,5 +1,6 @@
 #include "main/effects/profileformat.h"
 
+#include "platform/bytetext.h"
 #include "platform/conversions.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ QByteArray encodeProfile(const QStringList& lines) {
         text += value;
         text += QLatin1Char('\n');
     }
-    return text.toUtf8();
+    return fw::bytesFromText(text);
 }
 
 QStringList decodeProfile(const QString& text) {

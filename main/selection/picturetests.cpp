@@ -4,9 +4,8 @@
 #include "main/selection/selectionrules.h"
 #include "platform/codecs.h"
 #include "platform/exceptions.h"
+#include "platform/filenames.h"
 #include "platform/folderitem.h"
-
-#include <QFileInfo>
 
 namespace skyloom::selection {
 
@@ -67,7 +66,7 @@ bool checkFileExists(const QString& path) {
     }
     const fw::FolderItemPtr item = resolve(path);
     // A FIFO or a device is no picture file: opening one would wait or never end.
-    return item && QFileInfo(item->path()).isFile();
+    return item && fw::isRegularFile(item->path());
 }
 
 } // namespace skyloom::selection

@@ -1,5 +1,6 @@
 #include "main/state/settingsformat.h"
 
+#include "platform/bytetext.h"
 #include "platform/conversions.h"
 #include "platform/strings.h"
 
@@ -54,7 +55,7 @@ QString settingsLine(const QString& value, const QString& key) {
 QByteArray fileBytes(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines) {
-        bytes += line.toUtf8();
+        bytes += fw::bytesFromText(line);
         bytes += '\n';
     }
     return bytes;

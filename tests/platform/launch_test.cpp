@@ -1,5 +1,7 @@
 #include "platform/launch.h"
 
+#include "platform/bytetext.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -93,6 +95,13 @@ TEST(Launch, AChosenProgramGetsEachArgumentWhole) {
     QString error;
     ASSERT_TRUE(fw::launchProgramWith(program, {picture}, &error)) << error.toStdString();
     EXPECT_EQ(waitForFile(out), QStringLiteral("1\n") + picture + QStringLiteral("\n"));
+    // A picture named on another system gets its own bytes, not a re-encoding of them.
+    QFile::remove(out);
+    ASSERT_TRUE(fw::launchProgramWith(program, {fw::textFromBytes("/tmp/tr\xE8s.jpg")}, &error));
+    waitForFile(out);
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("1\n/tmp/tr\xE8s.jpg\n"));
 
     for (const QString& bad :
          {QString(), QStringLiteral("viewer"), dir.filePath("missing"), dir.path()}) {

@@ -93,13 +93,21 @@ TEST_F(TextStream, Utf8RoundTripWithExactBytes) {
     EXPECT_EQ(in->ReadAll(), "debug\n\r");
 }
 
-TEST_F(TextStream, InvalidUtf8ReadsWithReplacementCharacters) {
-    auto in = fw::TextInputStream::Open(file("bad.txt", "\xFF\xFEok\xC3\n\x80\xE6\x9D\n"));
-    const QString first = in->ReadLine();
-    EXPECT_TRUE(first.contains(QChar::ReplacementCharacter));
-    EXPECT_TRUE(first.contains("ok"));
-    EXPECT_TRUE(in->ReadLine().contains(QChar::ReplacementCharacter));
+TEST_F(TextStream, InvalidUtf8ReadsAsTextThatWritesBackTheSameBytes) {
+    const QByteArray bytes = "\xFF\xFEok\xC3\n\x80\xE6\x9D\nCaf\xC3\xA9\n";
+    auto in = fw::TextInputStream::Open(file("bad.txt", bytes));
+    const QStringList lines = {in->ReadLine(), in->ReadLine(), in->ReadLine()};
+    EXPECT_TRUE(lines.at(0).contains("ok"));
+    EXPECT_FALSE(lines.join(QString()).contains(QChar::ReplacementCharacter));
+    EXPECT_EQ(lines.at(2), QStringLiteral("Caf\u00e9"));
     EXPECT_EQ(in->ReadLine(), "");
+    auto out = fw::TextOutputStream::Create(item("copy.txt"));
+    for (const QString& line : lines) {
+        out->WriteLine(line);
+    }
+    out->Close();
+    EXPECT_EQ(fw::readWholeFile(path("copy.txt")), bytes);
+    EXPECT_EQ(fw::TextInputStream::Open(item("bad.txt"))->ReadAll(), lines.join(u'\n') + u'\n');
 }
 
 TEST_F(TextStream, OpeningWhatCannotBeReadThrows) {

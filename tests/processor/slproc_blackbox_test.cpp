@@ -16,6 +16,9 @@
 #include <array>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/stat.h>
+
 namespace {
 
 using namespace slproctest;
@@ -108,6 +111,39 @@ TEST(SLProc, OneMonitorPassWritesPicturesListAndLogs) {
     ASSERT_FALSE(root.isNull());
     EXPECT_TRUE(near(root.pixelColor(100, 100), QColor(220, 30, 30)));
     EXPECT_TRUE(near(root.pixelColor(1500, 300), QColor(30, 30, 220)));
+    EXPECT_TRUE(near(root.pixelColor(1500, 900), QColor(30, 30, 220)));
+}
+
+// A picture in a folder named on another system, in Latin-1: it is opened, shown and logged by
+// the bytes of its path.
+TEST(SLProc, APictureAtAPathThatIsNotUtf8IsShownAndLogged) {
+    const auto x = startDisplay();
+    if (!x) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    Home home;
+    const QByteArray made = QFile::encodeName(home.makePicture("sea.jpg"));
+    const QByteArray folder = made.left(made.lastIndexOf('/')) + "/Caf\xE9";
+    const QByteArray picture = folder + "/\xE9t\xE9.jpg";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    ASSERT_EQ(::rename(made.constData(), picture.constData()), 0);
+    home.write("process/wallpaper.cfg", "10\n" + picture + "\n");
+
+    const RunResult run = home.run(x->display());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(run.standardError.contains("Cannot open")) << run.standardError.toStdString();
+    const QStringList files = home.desktopFiles();
+    ASSERT_EQ(files.size(), 1);
+    const QImage desktop(home.file(files[0]));
+    EXPECT_TRUE(near(desktop.pixelColor(100, 100), QColor(220, 30, 30)));
+    EXPECT_TRUE(near(desktop.pixelColor(1500, 900), QColor(30, 30, 220)));
+    const QList<QByteArray> log = home.read("wallpaper.log").split('\n');
+    ASSERT_EQ(log.size(), 5);
+    EXPECT_EQ(log[0], picture);
+    EXPECT_EQ(log[1], QByteArray("\xE9t\xE9.jpg"));
+    const QImage root = rootWindow(x->display());
+    ASSERT_FALSE(root.isNull());
+    EXPECT_TRUE(near(root.pixelColor(100, 100), QColor(220, 30, 30)));
     EXPECT_TRUE(near(root.pixelColor(1500, 900), QColor(30, 30, 220)));
 }
 

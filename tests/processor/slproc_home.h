@@ -2,6 +2,7 @@
 // A fresh HOME for black-box runs of the built SLProc, and the X server and root-window helpers
 // those tests share.
 #include "tests/support/colours.h"
+#include "tests/support/files.h"
 #include "tests/support/xserver.h"
 
 #include <QDir>
@@ -37,6 +38,9 @@ public:
         writeSettings({});
         write("process/method.cfg", "FORCE\n");
     }
+    ~Home() { testsupport::removeTree(home_.path()); }
+    Home(const Home&) = delete;
+    Home& operator=(const Home&) = delete;
 
     QString data() const { return home_.path() + "/Documents/Skyloom"; }
     QString file(const QString& name) const { return data() + "/" + name; }

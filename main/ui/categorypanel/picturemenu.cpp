@@ -9,6 +9,7 @@
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/desktopopen.h"
 #include "platform/dialogs.h"
+#include "platform/filenames.h"
 #include "platform/folderitem.h"
 #include "platform/launch.h"
 #include "platform/listbox.h"
@@ -40,8 +41,7 @@ std::vector<int> selectedRows(const fw::ListBox* list) {
 
 // A picture file the open and delete commands may act on.
 bool pictureFile(const QString& path) {
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.isAbsolute() && info.isFile() &&
+    return path.startsWith(u'/') && fw::isRegularFile(path) &&
            hasPictureExtension(path, Module1::supportedFormats);
 }
 
@@ -56,9 +56,9 @@ void openPictures(const fw::ListBox* list) {
 
 void openFolders(const fw::ListBox* list) {
     for (const int row : selectedRows(list)) {
-        const QFileInfo info(list->Cell(row, 0));
-        if (info.isAbsolute() && info.exists()) {
-            fw::openLocalFile(info.absolutePath());
+        const fw::FolderItemPtr item = fw::FolderItem::fromPath(list->Cell(row, 0));
+        if (item && item->Exists() && item->Parent()) {
+            fw::openLocalFile(item->Parent()->path());
         }
     }
 }
@@ -85,18 +85,17 @@ bool deletablePicture(const QString& path) {
     if (pictureFile(path)) {
         return true;
     }
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.isAbsolute() && !info.exists() &&
-           QFileInfo(info.absolutePath()).isDir() &&
+    const fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
+    return item && !item->Exists() && item->Parent() && item->Parent()->Directory() &&
            hasPictureExtension(path, Module1::supportedFormats);
 }
 
 // Moves the file to the Trash; says so when it could not. A file already gone counts as moved.
 bool trash(const QString& path) {
-    if (!QFileInfo::exists(path)) {
+    const fw::FolderItemPtr file = fw::FolderItem::fromPath(path);
+    if (file && !file->Exists()) {
         return true;
     }
-    const fw::FolderItemPtr file = fw::FolderItem::fromPath(path);
     if (file && file->MoveToTrash()) {
         return true;
     }

@@ -1,5 +1,6 @@
 #include "main/ui/dialogs/dialogformats.h"
 
+#include "platform/bytetext.h"
 #include "platform/filenames.h"
 
 using namespace Qt::StringLiterals;
@@ -143,7 +144,7 @@ QStringList zivLines(const ZivProfile& p) {
 QByteArray linesFile(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines) {
-        bytes += oneLine(line).toUtf8();
+        bytes += fw::bytesFromText(oneLine(line));
         bytes += '\n';
     }
     return bytes;

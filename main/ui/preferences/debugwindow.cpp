@@ -2,6 +2,7 @@
 
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/controlstyle.h"
+#include "platform/bytetext.h"
 #include "platform/exceptions.h"
 #include "platform/filewriter.h"
 #include "platform/messagebox.h"
@@ -76,7 +77,7 @@ void DebugWindow::PushButton1_Action() {
 QByteArray debugLogText(const QStringList& rows) {
     QByteArray bytes;
     for (const QString& row : rows) {
-        bytes += row.toUtf8();
+        bytes += fw::bytesFromText(row);
         bytes += '\n';
     }
     return bytes;

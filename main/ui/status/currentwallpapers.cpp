@@ -6,11 +6,11 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/status/statusicons.h"
 #include "platform/codecs.h"
+#include "platform/filenames.h"
 #include "platform/folderitem.h"
 #include "platform/messagebox.h"
 #include "platform/strings.h"
 
-#include <QFileInfo>
 #include <stdexcept>
 
 namespace skyloom {
@@ -168,8 +168,7 @@ void CurrentWallpapersPanel::btnDeleteFile_Action(int k) {
         }
         if (item->Exists()) {
             // Only a picture file goes to the Trash, and only a completed move counts.
-            const QFileInfo info(item->path());
-            if (!info.isFile() || !fw::pictureSize(item->path()).isValid() ||
+            if (!fw::isRegularFile(item->path()) || !fw::pictureSize(item->path()).isValid() ||
                 !item->MoveToTrash()) {
                 throw std::runtime_error("the picture was not moved to the Trash");
             }

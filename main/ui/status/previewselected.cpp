@@ -7,10 +7,10 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/codecs.h"
 #include "platform/conversions.h"
+#include "platform/filenames.h"
 #include "platform/folderitem.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cmath>
 #include <exception>
 
@@ -64,7 +64,7 @@ Selection selectedPicture(const fw::ListBox& list) {
 
 fw::PicturePtr openLocal(const QString& path) {
     const fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
-    if (!item || !QFileInfo(item->path()).isFile()) {
+    if (!item || !fw::isRegularFile(item->path())) {
         return nullptr;
     }
     return fw::OpenAsPicture(item->path());
@@ -137,9 +137,9 @@ void previewSelected() {
     canvas->widget()->repaint();
     main->lstWallFiles()->SetFocus();
 
-    const QFileInfo file(fw::FolderItem::fromPath(chosen.path)->path());
-    QString details = file.exists() ? preview::sizeLine(width, height, file.size())
-                                    : u"Error getting image details"_s;
+    const fw::FolderItemPtr file = fw::FolderItem::fromPath(chosen.path);
+    QString details = file && file->Exists() ? preview::sizeLine(width, height, file->Length())
+                                             : u"Error getting image details"_s;
     details += preview::titleLine(chosen.summary);
     window->lblImageDim()->setText(details);
 }

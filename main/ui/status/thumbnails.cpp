@@ -7,8 +7,8 @@
 #include "main/ui/status/currentwallpapers.h"
 #include "platform/codecs.h"
 #include "platform/effects.h"
+#include "platform/filenames.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <exception>
 
@@ -68,7 +68,7 @@ void showThumbnail(const QString& path, const QString& caption, int monitor) {
     }
     fw::PicturePtr picture;
     const fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
-    if (item && QFileInfo(item->path()).isFile()) {
+    if (item && fw::isRegularFile(item->path())) {
         picture = fw::OpenAsPicture(item->path());
     }
     if (!picture) {

@@ -2,6 +2,7 @@
 // with exit 0 and the settings written once; a start during a quit waits for the quitting one to
 // end and then runs as the program, never beside it.
 #include "platform/instancechannel.h"
+#include "tests/support/files.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 
@@ -14,9 +15,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <dirent.h>
 #include <optional>
 #include <sys/inotify.h>
 #include <sys/socket.h>
@@ -63,7 +67,10 @@ public:
         inotify_add_watch(settingsWrites, QFile::encodeName(data({})).constData(),
                           IN_MOVED_TO | IN_CLOSE_WRITE);
     }
-    ~Home() { ::close(settingsWrites); }
+    ~Home() {
+        ::close(settingsWrites);
+        testsupport::removeTree(dir.path());
+    }
     Home(const Home&) = delete;
     Home& operator=(const Home&) = delete;
 
@@ -227,6 +234,41 @@ TEST_F(QuitBlackBox, SigtermWithAnUnwritableDataFolderEndsWithTheFailureOnStanda
     EXPECT_TRUE(
         errors.contains("Skyloom: An error occurred whilst attempting to save your settings"))
         << errors.toStdString();
+}
+
+// A data folder written on another system: a category named in Latin-1 beside the UTF-8 one.
+// Three starts and quits later its line and its list have their bytes and still name each
+// other; no list under a re-encoded name has appeared.
+TEST_F(QuitBlackBox, ACategoryNamedInLatin1KeepsItsLineAndListThroughThreeQuits) {
+    Home home;
+    const QByteArray folder = QFile::encodeName(home.data(QStringLiteral("categories"))) + '/';
+    const QByteArray categories = testsupport::readFileAt(folder + "categories.lst") +
+                                  "Caf\xE9{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}\n";
+    const QByteArray list = testsupport::readFileAt(folder + "cat_Sky.lst");
+    testsupport::writeFileAt(folder + "categories.lst", categories);
+    testsupport::writeFileAt(folder + "cat_Caf\xE9.lst", list);
+
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        QProcess program;
+        start(program, home);
+        ASSERT_TRUE(testsupport::waitFor([&] { return answers(home.socketPath()); }, 20000, 50));
+        ::kill(pid_t(program.processId()), SIGTERM);
+        expectEndedByQuit(program);
+    }
+    EXPECT_EQ(testsupport::readFileAt(folder + "categories.lst"), categories);
+    EXPECT_EQ(testsupport::readFileAt(folder + "cat_Caf\xE9.lst"), list);
+    QList<QByteArray> lists;
+    DIR* dir = ::opendir(folder.constData());
+    ASSERT_NE(dir, nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (QByteArray(entry->d_name).startsWith("cat_")) {
+            lists << entry->d_name;
+        }
+    }
+    ::closedir(dir);
+    std::sort(lists.begin(), lists.end());
+    EXPECT_EQ(lists, QList<QByteArray>({"cat_Caf\xE9.lst", "cat_Sky.lst"}));
 }
 
 // A start 50 ms into a quit (which takes its 0.2 s with the status item in a tray) waits for

@@ -4,6 +4,7 @@
 #include "main/categories/handovername.h"
 #include "main/categories/pictureentry.h"
 #include "main/categories/schedule.h"
+#include "platform/bytetext.h"
 #include "platform/exceptions.h"
 #include "tests/support/printers.h"
 
@@ -162,8 +163,9 @@ TEST(PictureEntry, OnlyNamesTheHandOverCanCarryPass) {
         {QStringLiteral("http://example.org/a.jpg{|}Sun"), true},
         {QStringLiteral("/p/two\rlines.jpg"), false},
         {QStringLiteral("/p/two\nlines.jpg"), false},
-        {QStringLiteral("/p/bad\ufffd.jpg"), false}, // bytes that are not UTF-8, as read
-        {QStringLiteral("/p\ufffd/sea.jpg"), false},
+        // Bytes that are not UTF-8 travel as they are read; U+FFFD is a name's own character.
+        {fw::textFromBytes("/p/caf\xe9.jpg"), true},
+        {QStringLiteral("/p\ufffd/sea.jpg"), true},
     };
     for (const auto& [path, carried] : cases) {
         EXPECT_EQ(handOverCarries(path), carried) << path.toStdString();

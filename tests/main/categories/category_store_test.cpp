@@ -17,19 +17,23 @@
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/bytetext.h"
 #include "platform/filewriter.h"
 #include "platform/folderitem.h"
 #include "platform/messagebox.h"
 #include "platform/textstream.h"
 #include "platform/thread.h"
+#include "tests/support/files.h"
 #include "tests/support/printers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -82,7 +86,10 @@ protected:
         frmPreferences()->chkUseXMP()->setValue(false);
         frmSkyloom()->lstCategories()->DeleteAllRows();
     }
-    void TearDown() override { M::preferenceLocation = nullptr; }
+    void TearDown() override {
+        M::preferenceLocation = nullptr;
+        testsupport::removeTree(dir_.path());
+    }
 
     QString path(const QString& relative) const {
         return dir_.path() + QStringLiteral("/Skyloom/") + relative;
@@ -460,14 +467,14 @@ TEST_F(CategoryStore, PicturesWhoseNamesTheHandOverCannotCarryAreRefused) {
     for (int n = 1; n <= scanned->Count(); ++n) {
         M::addRecord(scanned->Item(n)->AbsolutePath(), QStringLiteral("Sea"));
     }
+    // The Latin-1 name is listed with its own bytes; only the line break cannot travel.
+    const QByteArray fields = QByteArray("{}").repeated(13) + "\n";
     EXPECT_EQ(read(QStringLiteral("categories/cat_Sea.lst")),
-              (folder + QStringLiteral("/sea.jpg")).toUtf8() + QByteArray("{}").repeated(13) +
-                  "\n");
-    ASSERT_EQ(debug_.size(), 2) << debug_.join(u'|').toStdString();
-    for (const QString& line : debug_) {
-        EXPECT_EQ(line, QStringLiteral("Skipped a picture whose name cannot be handed over, in: ") +
-                            folder + QLatin1Char('/'));
-    }
+              QFile::encodeName(folder) + "/sea.jpg" + fields + latin1 + fields);
+    ASSERT_EQ(debug_.size(), 1) << debug_.join(u'|').toStdString();
+    EXPECT_EQ(debug_.at(0),
+              QStringLiteral("Skipped a picture whose name cannot be handed over, in: ") + folder +
+                  QLatin1Char('/'));
 }
 
 TEST_F(CategoryStore, KeywordsFilePicturesIntoCategoriesOfTheirOwn) {
@@ -556,6 +563,47 @@ TEST_F(CategoryStore, SavingFromThePanelKeepsEachEntrysOwnFirstField) {
     M::displayCategory(QStringLiteral("web"));
     EXPECT_EQ(rows->ListCount(), 0);
     EXPECT_EQ(w->grpWallpapers()->Text(), QStringLiteral("web: Update in progress"));
+}
+
+// A data folder written on another system: a category named in Latin-1 beside one whose name
+// reads the same in UTF-8, each with its own list. Three starts and quits later both files have
+// their bytes, the Latin-1 one still names its list, and the panel shows the name readably.
+TEST_F(CategoryStore, ANameThatIsNotUtf8StaysLinkedToItsListThroughQuits) {
+    const QByteArray fields = "{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}{}{}{}\n";
+    const QByteArray categories = "Caf\xE9" + fields + "Caf\xC3\xA9" + fields;
+    const QByteArray latinList = "/p/one.jpg{}{}\n/p/\xE9t\xE9.jpg{}{}\n/p/three.jpg{}{}\n";
+    const QByteArray utf8List = "/p/only.jpg{}{}\n";
+    write(QStringLiteral("categories/categories.lst"), categories);
+    const QByteArray folder = QFile::encodeName(path(QStringLiteral("categories"))) + '/';
+    testsupport::writeFileAt(folder + "cat_Caf\xE9.lst", latinList);
+    testsupport::writeFileAt(folder + "cat_Caf\xC3\xA9.lst", utf8List);
+    const QString latin = fw::textFromBytes("Caf\xE9");
+    const QString utf8 = QStringLiteral("Caf\u00e9");
+
+    MainWindow* w = frmSkyloom();
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        M::LoadCategories();
+        ASSERT_EQ(listRows(w->lstCategories()), QStringList({latin, utf8}));
+        const auto* shown = static_cast<QTreeWidget*>(w->lstCategories()->widget());
+        EXPECT_EQ(shown->topLevelItem(0)->text(0), utf8); // readable, though not the same name
+
+        select(latin);
+        M::displayCategory(QString());
+        ASSERT_EQ(w->lstWallFiles()->ListCount(), 3);
+        EXPECT_EQ(fw::bytesFromText(w->lstWallFiles()->Cell(1, 0)), QByteArray("/p/\xE9t\xE9.jpg"));
+        EXPECT_EQ(w->grpWallpapers()->Text(), latin + QStringLiteral(" (3) : "));
+        EXPECT_EQ(static_cast<QLabel*>(w->grpWallpapers()->widget())->text(),
+                  utf8 + QStringLiteral(" (3) : "));
+        M::displayCategory(utf8);
+        EXPECT_EQ(w->lstWallFiles()->ListCount(), 1);
+
+        M::saveCategories(); // as Quit does
+    }
+    EXPECT_EQ(read(QStringLiteral("categories/categories.lst")), categories);
+    EXPECT_EQ(testsupport::readFileAt(folder + "cat_Caf\xE9.lst"), latinList);
+    EXPECT_EQ(testsupport::readFileAt(folder + "cat_Caf\xC3\xA9.lst"), utf8List);
+    EXPECT_EQ(fw::FolderItem::fromPath(path(QStringLiteral("categories")))->Count(), 3);
 }
 
 TEST_F(CategoryStore, ALongListShowsEveryEntryInOrderWithItsMarks) {

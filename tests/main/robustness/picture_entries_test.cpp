@@ -162,4 +162,27 @@ TEST_F(NotAPictureFile, IsNeitherReadNorChosen) {
     }
 }
 
+// A picture named on another system, in a folder named so too, is a picture file like any other.
+TEST(PictureAtAPathThatIsNotUtf8, IsChosen) {
+    DataFolder data;
+    const QByteArray made = QFile::encodeName(data.picture(QStringLiteral("made.png"), 64, 48));
+    const QByteArray folder = made.left(made.lastIndexOf('/')) + "/Caf\xE9";
+    const QByteArray picture = folder + "/\xE9t\xE9.png";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    ASSERT_EQ(::rename(made.constData(), picture.constData()), 0);
+    const QString path = fw::textFromBytes(picture);
+    EXPECT_TRUE(checkFileExists(path));
+    EXPECT_EQ(orientationOf(path, QStringLiteral("L")), Orientation::Suits);
+
+    data.categories({{QStringLiteral("C"), {path}}});
+    ChoiceState state;
+    state.aspects[1] = QStringLiteral("L");
+    SelectionContext context = state.context(data, 1);
+    context.orientationRule = true;
+    selectPapers(Order::Random, context);
+    EXPECT_EQ(fw::bytesFromText(state.papers[1]), picture);
+    ::unlink(picture.constData());
+    ::rmdir(folder.constData());
+}
+
 } // namespace

@@ -24,6 +24,7 @@
 #include "main/ui/effectseditor/profileeditor.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/bytetext.h"
 #include "platform/filewriter.h"
 #include "platform/folderitem.h"
 #include "platform/messagebox.h"
@@ -52,9 +53,10 @@ namespace {
 
 const QString kData = QStringLiteral("home/Documents/Skyloom");
 
-// The lines a text stream gives for the bytes: LF, CR LF and CR end a line.
+// The lines a text stream gives for the bytes: LF, CR LF and CR end a line; bytes that are not
+// UTF-8 are carried as the streams carry them.
 QStringList streamLines(const QByteArray& bytes) {
-    QString text = QString::fromUtf8(bytes);
+    QString text = fw::textFromBytes(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     QStringList lines = text.split(u'\n');

@@ -4,6 +4,7 @@
 
 #include "main/selection/pictureselection.h"
 #include "main/selection/randomsource.h"
+#include "platform/bytetext.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,7 @@ public:
         QFile file(path(relative));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         for (const QString& line : lines) {
-            file.write(line.toUtf8() + '\n');
+            file.write(fw::bytesFromText(line) + '\n');
         }
     }
     QStringList read(const QString& relative) const {

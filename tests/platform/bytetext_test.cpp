@@ -1,0 +1,131 @@
+// Text that keeps its bytes: the carriage of bytes that are not UTF-8 through QString, and the
+// framework's files and folders named with such bytes.
+
+#include "platform/bytetext.h"
+#include "platform/filenames.h"
+#include "platform/filewriter.h"
+#include "platform/folderitem.h"
+#include "platform/textstream.h"
+#include "tests/support/files.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+TEST(ByteText, AnyBytesComeBackAsTheyWere) {
+    const QByteArray cases[] = {
+        "",
+        "plain ascii {}",
+        "Caf\xE9",                                   // Latin-1
+        "Caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80", // valid UTF-8, a pair among it
+        "\xC0\xAF",                                  // overlong "/"
+        "\xED\xA0\x80\xED\xB0\x80",                  // a pair of surrogates spelled in UTF-8
+        "\xF4\x90\x80\x80",                          // above U+10FFFF
+        "\xE6\x97",                                  // cut short at the end
+        "\xE6\x97x\x80\xBF\xFE\xFF", // cut short before a letter, stray continuations
+        QByteArray("a\0b\xE9", 4),
+    };
+    for (const QByteArray& bytes : cases) {
+        const QString text = fw::textFromBytes(bytes);
+        EXPECT_EQ(fw::bytesFromText(text), bytes) << bytes.toHex().constData();
+        EXPECT_EQ(fw::carriesForeignBytes(text), !QByteArrayView(bytes).isValidUtf8())
+            << bytes.toHex().constData();
+        if (QByteArrayView(bytes).isValidUtf8()) {
+            EXPECT_EQ(text, QString::fromUtf8(bytes));
+        }
+    }
+    // Every byte value alone, and after a lead byte that wants more.
+    for (int b = 0; b < 256; ++b) {
+        for (const QByteArray& bytes :
+             {QByteArray(1, char(b)), QByteArray(QByteArray("\xE6") + char(b)),
+              QByteArray(QByteArray("\xF0\x9F") + char(b))}) {
+            ASSERT_EQ(fw::bytesFromText(fw::textFromBytes(bytes)), bytes)
+                << bytes.toHex().constData();
+        }
+    }
+}
+
+TEST(ByteText, ForeignBytesAreCarriedApartAndShownReadably) {
+    const QString name = fw::textFromBytes("Caf\xE9\x85");
+    ASSERT_EQ(name.size(), 5);
+    EXPECT_EQ(name.left(3), QStringLiteral("Caf"));
+    EXPECT_NE(name, QStringLiteral("Caf\u00e9\ufffd"));
+    EXPECT_EQ(fw::readableText(name), QStringLiteral("Caf\u00e9\ufffd"));
+    EXPECT_EQ(fw::readableText(QStringLiteral("Zürich 😀")), QStringLiteral("Zürich 😀"));
+    // A lone surrogate that carries no byte has no bytes of its own to give back.
+    EXPECT_EQ(fw::bytesFromText(QString(QString(QChar(0xD800)) + u'x')),
+              QByteArray("\xEF\xBF\xBDx"));
+    // A dropped file's URL keeps its bytes; QUrl's toLocalFile would not.
+    EXPECT_EQ(fw::bytesFromText(fw::localFilePath(QUrl("file:///p/Caf%E9%20x.jpg"))),
+              QByteArray("/p/Caf\xE9 x.jpg"));
+    EXPECT_EQ(fw::localFilePath(QUrl::fromLocalFile(QStringLiteral("/p/Caf\u00e9.jpg"))),
+              QStringLiteral("/p/Caf\u00e9.jpg"));
+}
+
+// A folder as another system wrote it: a file and a sub-folder named in Latin-1.
+class ForeignNames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        folder_ = QFile::encodeName(dir_.path());
+        ASSERT_EQ(::mkdir(QByteArray(folder_ + "/\xE9t\xE9").constData(), 0700), 0);
+        testsupport::writeFileAt(folder_ + "/Caf\xE9.lst", "one\nCaf\xE9\n");
+    }
+    void TearDown() override { testsupport::removeTree(dir_.path()); }
+    QByteArray bytesOf(const QByteArray& name) const {
+        return testsupport::readFileAt(folder_ + '/' + name);
+    }
+
+    QTemporaryDir dir_;
+    QByteArray folder_;
+};
+
+TEST_F(ForeignNames, AreListedOpenedWrittenAndCopiedByTheirOwnBytes) {
+    const fw::FolderItemPtr folder = fw::FolderItem::fromPath(dir_.path());
+    ASSERT_EQ(folder->Count(), 2);
+    const fw::FolderItemPtr list = folder->Item(1);
+    const fw::FolderItemPtr latin = folder->Item(2);
+    ASSERT_TRUE(list && latin);
+    EXPECT_EQ(fw::bytesFromText(list->Name()), QByteArray("Caf\xE9.lst"));
+    EXPECT_TRUE(list->Exists());
+    EXPECT_FALSE(list->Directory());
+    EXPECT_TRUE(fw::isRegularFile(list->path()));
+    EXPECT_EQ(list->Length(), 9);
+    EXPECT_TRUE(list->ModificationDate().isValid());
+    EXPECT_TRUE(latin->Directory());
+    EXPECT_EQ(fw::bytesFromText(latin->AbsolutePath()), folder_ + "/\xE9t\xE9/");
+
+    // Read line by line and written back, the file keeps its bytes.
+    QStringList lines;
+    const fw::TextInputStreamPtr in = fw::TextInputStream::Open(list);
+    while (!in->EndOfFile()) {
+        lines << in->ReadLine();
+    }
+    in->Close();
+    const fw::FolderItemPtr copy = folder->Child(fw::textFromBytes("copy \xE9.lst"));
+    const fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(copy);
+    for (const QString& line : lines) {
+        out->WriteLine(line);
+    }
+    out->Close();
+    EXPECT_EQ(bytesOf("copy \xE9.lst"), QByteArray("one\nCaf\xE9\n"));
+    const fw::TextOutputStreamPtr log = fw::TextOutputStream::Append(copy);
+    log->WriteLine(lines.at(1));
+    log->Close();
+    EXPECT_EQ(bytesOf("copy \xE9.lst"), QByteArray("one\nCaf\xE9\nCaf\xE9\n"));
+
+    // Into the Latin-1 folder, and out of it again.
+    ASSERT_TRUE(list->CopyFileTo(latin));
+    EXPECT_EQ(bytesOf("\xE9t\xE9/Caf\xE9.lst"), QByteArray("one\nCaf\xE9\n"));
+    const fw::FolderItemPtr inner = latin->Item(1);
+    ASSERT_TRUE(inner);
+    EXPECT_TRUE(inner->Delete());
+    EXPECT_FALSE(inner->Exists());
+}
+
+} // namespace
