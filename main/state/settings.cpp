@@ -121,14 +121,7 @@ struct Reading {
 // As much of the file as the reader may read, and more than any settings file holds.
 constexpr qint64 kSettingsHeadBytes = 1 << 20;
 
-// The value bytes that are not UTF-8 of the file last read, put back by the writer.
-ForeignValues& foreignValues() {
-    static ForeignValues values;
-    return values;
-}
-
 // Throws when the file holds no settings (not text at all): no line of it is applied then.
-// Otherwise keeps the bytes of its values that are not UTF-8 for the writer.
 void requireSettingsText(const QString& path) {
     QFile file;
     if (!fw::openRegularFile(path, file)) {
@@ -138,7 +131,6 @@ void requireSettingsText(const QString& path) {
     if (!settingsTextReadable(head)) {
         throw fw::IOException(QStringLiteral("no settings text in ") + path);
     }
-    foreignValues() = ForeignValues::of(head, file.atEnd());
 }
 
 // The damaged file stays for inspection beside the new one (an earlier copy is replaced). One
@@ -326,8 +318,7 @@ bool saveSettings() {
         const fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
         // Each source is read as its line is written; the file replaces the old one at Close.
         for (const Row& row : table()) {
-            out->writeBytes(foreignValues().valueBytes(row.line, valueOf(row)) + '=' +
-                            rowKey(row).toUtf8() + '\n');
+            out->WriteLine(settingsLine(valueOf(row), rowKey(row)));
         }
         out->Close();
         failureTold = false;
@@ -354,7 +345,6 @@ void loadSettings() {
     }
     fw::TextInputStreamPtr in;
     bool damaged = false;
-    foreignValues() = ForeignValues();
     try {
         in = fw::TextInputStream::Open(file);
         requireSettingsText(file->path());

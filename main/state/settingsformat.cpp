@@ -112,39 +112,6 @@ qsizetype utf8SequenceAt(const QByteArray& text, qsizetype at) {
     return length;
 }
 
-// The lines of bytes as the text stream gives them, without their ends; with `complete` false,
-// a last line that no line end closes is left out.
-QList<QByteArray> streamLines(const QByteArray& bytes, bool complete, int limit) {
-    QList<QByteArray> lines;
-    qsizetype at = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (at < bytes.size() && lines.size() < limit) {
-        qsizetype end = at;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') {
-            ++end;
-        }
-        if (end == bytes.size() && !complete) {
-            break;
-        }
-        lines.append(bytes.mid(at, end - at));
-        at = end + 1;
-        if (end < bytes.size() && bytes[end] == '\r' && at < bytes.size() && bytes[at] == '\n') {
-            ++at;
-        }
-    }
-    return lines;
-}
-
-bool isUtf8(const QByteArray& text) {
-    for (qsizetype at = 0; at < text.size();) {
-        const qsizetype length = utf8SequenceAt(text, at);
-        if (length == 0) {
-            return false;
-        }
-        at += length;
-    }
-    return true;
-}
-
 } // namespace
 
 bool settingsTextReadable(const QByteArray& head) {
@@ -168,29 +135,6 @@ bool settingsTextReadable(const QByteArray& head) {
         at += std::max<qsizetype>(length, 1);
     }
     return noText * 8 <= text.size();
-}
-
-ForeignValues ForeignValues::of(const QByteArray& head, bool complete) {
-    ForeignValues foreign;
-    const QList<QByteArray> lines = streamLines(head, complete, kLineCount);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray& line = lines.at(i);
-        // The value is the text before the last "=", as interpretSetting takes it.
-        const qsizetype at = line.lastIndexOf('=');
-        const QByteArray value = at < 0 ? line : line.left(at);
-        if (!isUtf8(value)) {
-            foreign.bytes_.insert(static_cast<int>(i) + 1, value);
-        }
-    }
-    return foreign;
-}
-
-QByteArray ForeignValues::valueBytes(int line, const QString& value) const {
-    const auto found = bytes_.constFind(line);
-    if (found != bytes_.cend() && QString::fromUtf8(*found) == value) {
-        return *found;
-    }
-    return value.toUtf8();
 }
 
 CheckSteps checkSteps(Rule rule, const QString& value) {

@@ -9,7 +9,6 @@
 #include "processor/formats/settingslines.h"
 #include <QByteArray>
 #include <QColor>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -73,26 +72,6 @@ QByteArray fileBytes(const QStringList& lines);
 // folder named in Latin-1 or with a BEL in its name) and is read as any text is; random bytes or
 // a binary file put in the file's place are a damaged file, not settings.
 bool settingsTextReadable(const QByteArray& head);
-
-// The bytes of the values that are not UTF-8, by line. The reader decodes such a value as any
-// text (U+FFFD for what is not UTF-8); the writer puts the value's own bytes back for as long as
-// the setting still holds that text, so a value keeps its bytes through a load and a save.
-class ForeignValues {
-public:
-    ForeignValues() = default;
-    // The values of the first kLineCount lines of head, split as the text stream splits them
-    // (LF, CR LF and CR; a byte order mark skipped). complete tells whether head is the whole
-    // file; when it is not, its last line may be cut and is not taken.
-    static ForeignValues of(const QByteArray& head, bool complete);
-
-    // The bytes to write for line's value: its bytes as read when value is the text they were
-    // read as, else value in UTF-8.
-    QByteArray valueBytes(int line, const QString& value) const;
-    bool isEmpty() const { return bytes_.isEmpty(); }
-
-private:
-    QHash<int, QByteArray> bytes_;
-};
 
 // The two steps of a truth rule: the state the box is first set to (none for the rules that
 // leave it unchanged), then the state the value sets (none: leave it as it is).

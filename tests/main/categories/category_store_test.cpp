@@ -303,7 +303,9 @@ TEST_F(CategoryStore, AListThatCannotBeReadIsToldOnceAndNeverWrittenOver) {
     M::LoadCategories();
     EXPECT_EQ(listRows(frmSkyloom()->lstCategories()), QStringList({"Beach", "Snow"}));
     M::updateCategorySetting(QStringLiteral("Snow"), 1, QStringLiteral("1"));
-    EXPECT_EQ(read(QStringLiteral("categories/categories.lst")), QByteArray("Beach{}1\nSnow{}1\n"));
+    // The edited record is padded to its full length, as every store pads it.
+    EXPECT_EQ(read(QStringLiteral("categories/categories.lst")),
+              QByteArray("Beach{}1\nSnow{}1") + QByteArray("{}").repeated(18) + '\n');
 
     // Unreadable once more (a FIFO in its place): told again, and the FIFO stays a FIFO.
     ASSERT_TRUE(QFile::remove(file));

@@ -8,6 +8,7 @@
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/bytetext.h"
 #include "platform/exceptions.h"
 #include "platform/filewriter.h"
 #include "platform/messagebox.h"
@@ -604,7 +605,7 @@ TEST_F(SettingsStore, ForeignBytesInAFolderValueSurviveALoadAndASave) {
         EXPECT_TRUE(messages.messages().empty());
         EXPECT_FALSE(QFileInfo::exists(path() + QStringLiteral(".damaged")));
         EXPECT_EQ(frmPreferences()->txtChangeEvery()->Text(), QStringLiteral("45"));
-        EXPECT_EQ(M::imageBrowsePath, QString::fromUtf8(c.value));
+        EXPECT_EQ(M::imageBrowsePath, fw::textFromBytes(c.value));
         ASSERT_TRUE(M::saveSettings());
         EXPECT_EQ(bytes(), stored);
     }
@@ -640,19 +641,6 @@ TEST(SettingsText, HoldsSettingsUnlessNulOrNoTextAtAll) {
     for (const auto& c : cases) {
         EXPECT_EQ(sf::settingsTextReadable(c.head), c.readable) << c.head.left(60).toHex().data();
     }
-}
-
-TEST(SettingsText, ForeignValuesAreTakenByLineAsTheStreamSplitsThem) {
-    const sf::ForeignValues foreign = sf::ForeignValues::of(
-        "\xEF\xBB\xBF\xE9=A\r\nplain=B\rx\xE9y=z=C\n\n\xFF", /*complete=*/true);
-    EXPECT_EQ(foreign.valueBytes(1, QString::fromUtf8("\xE9")), QByteArray("\xE9"));
-    EXPECT_EQ(foreign.valueBytes(2, QStringLiteral("plain")), QByteArray("plain"));
-    EXPECT_EQ(foreign.valueBytes(3, QString::fromUtf8("x\xE9y=z")), QByteArray("x\xE9y=z"));
-    EXPECT_EQ(foreign.valueBytes(5, QString::fromUtf8("\xFF")), QByteArray("\xFF"));
-    // A changed value is written as its text.
-    EXPECT_EQ(foreign.valueBytes(1, QStringLiteral("é")), QByteArray("\xC3\xA9"));
-    // A last line that may be cut is not taken.
-    EXPECT_TRUE(sf::ForeignValues::of("a=A\n\xFF", false).isEmpty());
 }
 
 TEST_F(SettingsStore, FailedSaveKeepsThePreviousFileAndReportsIt) {
