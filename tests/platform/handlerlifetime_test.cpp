@@ -213,6 +213,37 @@ INSTANTIATE_TEST_SUITE_P(Ways, HandlerLifetime,
                                            Row{Way::WaiterWait, true, Source::OtherWindow}),
                          rowName);
 
+// Once its window is closed (it still exists while a handler runs), neither its controls nor its
+// menu-bar items run a handler.
+TEST(HandlerLifetime, AClosedWindowRunsNoHandlerOfItsControlsOrMenuBar) {
+    auto* w = new fw::Window(160, 80);
+    auto* button = w->add<fw::PushButton>(QStringLiteral("btnGo"), {5, 5, 60, 22});
+    int ran = 0;
+    button->Action = [&] {
+        ++ran;
+    };
+    auto root = std::make_shared<fw::MenuItem>();
+    root->Append(QStringLiteral("Options"))->Append(QStringLiteral("Go"))->Action = [&] {
+        ++ran;
+        return true;
+    };
+    w->setMenuBar(root);
+    w->Show();
+    const QPointer<fw::Window> alive(w);
+    bool over = false;
+    QTimer::singleShot(0, [&] {
+        w->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(alive.isNull());
+        button->Push();
+        w->menuBarWidget()->actions().at(0)->menu()->actions().at(0)->trigger();
+        over = true;
+    });
+    ASSERT_TRUE(testsupport::runUntil([&] { return over; }, 5000));
+    EXPECT_EQ(ran, 0);
+    EXPECT_TRUE(testsupport::runUntil([&] { return alive.isNull(); }, 2000));
+}
+
 // A thread body parked at a yield, inside a handler of its own or outside every handler.
 class ParkedBody : public fw::Thread {
 public:
