@@ -35,13 +35,13 @@
 // the rule holds whoever bound the handler (a control's event, a menu-bar item, a timer, a plain
 // QObject::connect on a widget's signal) and whichever window it closes. Close, requestClose,
 // closeAll and quit only hide a window (its controls' events and its menu-bar items stop), and a
-// closed window is deleted (deleteLater) once no handler runs any more, whatever the handlers did
+// closed window is deleted (from the event loop) once no handler runs any more, whatever they did
 // meanwhile to let events run: a wait of thread.h, QCoreApplication::processEvents, a local
 // QEventLoop, a modal dialog. A handler may therefore keep a window's pointer across such a pump
 // and touch it afterwards (it asks isClosed(), or ended() of its WindowWait, before it goes on
-// with the window's work); what it must not do is keep a window's pointer past its own return.
-// Code that runs handlers outside the event loop (a program's start before exec) holds a
-// fw::HandlerScope (thread.h) for as long as it runs.
+// with the window's work); what it must not do is keep a window's pointer past its own return,
+// nor a thread body across a yield outside every handler. Code that runs handlers outside the
+// event loop (a program's start before exec) holds a fw::HandlerScope (thread.h) meanwhile.
 //
 // A handler that waits with events running (an HTTP request, Sleep on the interface thread, a
 // loop that lets events through) holds a WindowWait for its window, which either keeps the
