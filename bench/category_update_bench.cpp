@@ -20,6 +20,7 @@
 #include "main/trigger/changetrigger.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/application.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication application(argc, argv);
+    fw::Application application(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral("Skyloom/categories"));

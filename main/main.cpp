@@ -5,8 +5,10 @@
 #include "main/app/wiring.h"
 #include "main/ui/dialogs/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
+#include "platform/application.h"
 #include "platform/instancechannel.h"
 #include "platform/quitsignals.h"
+#include "platform/thread.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -19,7 +21,7 @@ int main(int argc, char** argv) {
     }
     // The picture types that files dropped on the picture list may have, before any window.
     skyloom::FileTypes1::_Initialize();
-    QApplication application(argc, argv);
+    fw::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Skyloom"));
     // Hiding or closing the main window leaves the program running in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -45,11 +47,15 @@ int main(int argc, char** argv) {
     // anybody to answer.
     fw::onQuitSignals([] { skyloom::app().quitOnSignal(); });
 
-    skyloom::app().Event_Open();
-    skyloom::wiring::installApplication();
-    skyloom::frmSkyloom(); // built hidden; its Open event is the start-up sequence
-    if (skyloom::app().quitStarted()) {
-        return 0; // the start-up asked to quit before the event loop ran
+    {
+        // The start runs handlers before the event loop does, and its waits let events run.
+        const fw::HandlerScope starting;
+        skyloom::app().Event_Open();
+        skyloom::wiring::installApplication();
+        skyloom::frmSkyloom(); // built hidden; its Open event is the start-up sequence
+        if (skyloom::app().quitStarted()) {
+            return 0; // the start-up asked to quit before the event loop ran
+        }
     }
     return QApplication::exec();
 }

@@ -301,7 +301,6 @@ bool Control::handleEvent(QWidget* source, QEvent* event) {
     if (detached_) {
         return false;
     }
-    const HandlerRun run(window_);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);

@@ -14,7 +14,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,21 +27,6 @@ namespace fw {
 
 class Window;
 class Control;
-
-// One handler running on a window, for as long as it lives: the framework dispatches every
-// handler of a window's controls, menus, timers and own events through one, so the window
-// outlives its handlers whatever they do to let events run (window.h, Closing and waiting).
-// Nothing for a null window.
-class HandlerRun {
-public:
-    explicit HandlerRun(Window* window);
-    ~HandlerRun();
-    HandlerRun(const HandlerRun&) = delete;
-    HandlerRun& operator=(const HandlerRun&) = delete;
-
-private:
-    QPointer<Window> window_; // a window deleted by hand meanwhile is not counted down
-};
 
 // A box in window coordinates: left, top, width, height.
 struct Box {
@@ -182,14 +166,13 @@ protected:
 public:
     // True once the window is going: no handler runs any more.
     bool detached() const { return detached_; }
-    // The one way a handler of this control runs: nothing once the window is going, and the
-    // window counts it as running meanwhile. An unbound handler gives R().
+    // The one way a handler of this control runs: nothing once the window is closed or going.
+    // An unbound handler gives R().
     template <typename R, typename... P, typename... A>
     R fire(const std::function<R(P...)>& handler, A&&... args) const {
         if (!handler || detached_) {
             return R();
         }
-        const HandlerRun run(window_);
         return handler(std::forward<A>(args)...);
     }
 

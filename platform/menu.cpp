@@ -3,6 +3,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
+#include "platform/window.h"
 
 #include <QCursor>
 #include <QIcon>
@@ -123,9 +124,9 @@ void fill(QMenu& menu, MenuItem& parent, bool runActions, Window* window) {
             action->setShortcut(QKeySequence(item->KeyboardShortcut));
         }
         if (runActions) {
+            // A menu-bar item of a closed window runs nothing, as its controls run nothing.
             QObject::connect(action, &QAction::triggered, action, [item, window] {
-                if (item->Action) {
-                    const HandlerRun run(window);
+                if (item->Action && (window == nullptr || !window->isClosed())) {
                     item->Action();
                 }
             });

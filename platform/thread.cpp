@@ -127,9 +127,10 @@ struct ThreadCore {
     bool wakeRequested = false;
     std::optional<Clock::time_point> wakeAt;
 
-    ctx::fiber fiber;  // the parked fiber; empty before the first slice and after the end
-    ctx::fiber caller; // inside the fiber: the context to give way to
-    int loopLevel = 0; // event loop level at which the fiber was last resumed
+    ctx::fiber fiber;     // the parked fiber; empty before the first slice and after the end
+    ctx::fiber caller;    // inside the fiber: the context to give way to
+    int loopLevel = 0;    // event loop level at which the fiber was last resumed
+    int handlerDepth = 0; // HandlerScopes open on this fiber's stack
     EhState eh;
     ctx::stack_context stack;
     const void* callerBottom = nullptr;
@@ -178,12 +179,31 @@ std::vector<std::function<void()>>& afterThreads() {
     return work;
 }
 
+// HandlerScopes open on the interface thread's own stack, and on every stack together.
+int tMainDepth = 0;
+int tAllDepth = 0;
+
+// Work put off until no handler runs (whenNoHandlerRuns), in the order it came.
+std::vector<std::function<void()>>& afterHandlers() {
+    static std::vector<std::function<void()>> work;
+    return work;
+}
+
+void runAfterHandlers() {
+    while (tCurrent == nullptr && tAllDepth == 0 && !afterHandlers().empty()) {
+        const std::function<void()> work = std::move(afterHandlers().front());
+        afterHandlers().erase(afterHandlers().begin());
+        work();
+    }
+}
+
 void runAfterThreads() {
     while (tCurrent == nullptr && !afterThreads().empty()) {
         const std::function<void()> work = std::move(afterThreads().front());
         afterThreads().erase(afterThreads().begin());
         work();
     }
+    runAfterHandlers(); // a body resumed from outside every handler may have held the last one
 }
 
 // The code that runs now may give way: it is a thread's body, not a handler inside an event
@@ -617,6 +637,33 @@ void whenNoThreadRuns(std::function<void()> work) {
 
 void Waiter::wake() {
     ThreadCore::wakeWaiter(*this);
+}
+
+HandlerScope::HandlerScope() {
+    ++(tCurrent != nullptr ? tCurrent->handlerDepth : tMainDepth);
+    ++tAllDepth;
+}
+
+HandlerScope::~HandlerScope() {
+    --(tCurrent != nullptr ? tCurrent->handlerDepth : tMainDepth);
+    --tAllDepth;
+    runAfterHandlers();
+}
+
+int handlerDepth() {
+    return tCurrent != nullptr ? tCurrent->handlerDepth : tMainDepth;
+}
+
+bool handlerRuns() {
+    return tCurrent != nullptr || tAllDepth > 0;
+}
+
+void whenNoHandlerRuns(std::function<void()> work) {
+    if (!work) {
+        return;
+    }
+    afterHandlers().push_back(std::move(work));
+    runAfterHandlers();
 }
 
 } // namespace fw

@@ -26,11 +26,14 @@
 // Waits on the interface thread (outside every thread body: Sleep, Waiter::wait, a synchronous
 // HTTP request) run a local event loop, and that loop delivers the events that may close the
 // very window whose handler waits. The lifetime rule (window.h, Closing and waiting):
-// - A window outlives every handler that runs on it, whatever the handler does to let events
-//   run (a wait here, QCoreApplication::processEvents, a modal dialog): the framework counts the
-//   handlers it dispatches on each window, and a closed window is deleted only when that count
-//   is back to 0. A deletion that Qt delivers inside a nested loop of a thread body waits until
-//   the body has given way (whenNoThreadRuns).
+// - A window outlives every handler, whatever the handler does to let events run (a wait here,
+//   QCoreApplication::processEvents, a modal dialog) and whoever bound it: every event Qt
+//   delivers runs inside a HandlerScope (fw::Application::notify, application.h), code that
+//   runs outside the event loop holds one of its own, and a closed window is deleted only when
+//   no HandlerScope is open on any stack and no thread body runs (whenNoHandlerRuns).
+// - Each thread body counts its own scopes: a body that gives way inside a handler takes its
+//   count with it, so the interface thread's own count falls back to 0 meanwhile, and the body's
+//   open handler still holds every closed window until it returns.
 // - A wait belongs to the WaitOwner that the handler holds (for a window: fw::WindowWait in
 //   window.h). When the owner ends (its window closes, and quit closes them all) the waits
 //   under way inside that handler end at once and report no wake-up, and every later wait of
@@ -107,6 +110,26 @@ void rethrowIfKilled();
 // Runs work now when no thread body runs; inside a thread body (also inside an event loop
 // that the body opened) it runs once that body has given way or ended.
 void whenNoThreadRuns(std::function<void()> work);
+
+// One handler running, for as long as it lives: on the interface thread's stack, or on the
+// stack of the thread body that runs it. Events get theirs from fw::Application::notify; code
+// that runs handlers outside the event loop (a program's start before exec, a window's Open
+// events) opens one itself.
+class HandlerScope {
+public:
+    HandlerScope();
+    ~HandlerScope();
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+};
+// The HandlerScopes open on the running stack (the interface thread's, or the running thread
+// body's own).
+int handlerDepth();
+// A HandlerScope is open on some stack, or a thread body runs.
+bool handlerRuns();
+// Runs work now when no HandlerScope is open on any stack and no thread body runs; otherwise
+// once the last scope has closed, in the order it came.
+void whenNoHandlerRuns(std::function<void()> work);
 
 // Marks the handler that holds it (on the interface thread, outside every thread body) as the
 // owner of the waits it makes at its own event-loop level; handlers that run inside those waits'

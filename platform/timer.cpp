@@ -80,7 +80,7 @@ void Timer::fire() {
     try {
         // A copy: the action may replace itself or destroy this timer.
         const std::function<void()> action = action_;
-        runAction(action);
+        action();
     } catch (const std::exception& e) {
         qWarning("fw::Timer: the action failed: %s", e.what());
     } catch (...) {

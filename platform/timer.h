@@ -49,10 +49,6 @@ public:
     // The Action handler. An exception leaving it is reported on standard error.
     void setAction(std::function<void()> action) { action_ = std::move(action); }
 
-protected:
-    // Runs the action; a window's timer runs it as a handler of its window (window.h).
-    virtual void runAction(const std::function<void()>& action) { action(); }
-
 private:
     void apply(); // (re)starts the period when the timer is to run, else stops it
     void fire();

@@ -34,10 +34,12 @@ std::vector<QPointer<Window>>& openWindows() {
     return windows;
 }
 
-// Drops the mouse and key input meant for one window.
+// Drops the mouse and key input meant for one window, but for one control's (its Close button).
 class InputBlock : public QObject {
 public:
-    explicit InputBlock(Window* window) : window_(window) { qApp->installEventFilter(this); }
+    InputBlock(Window* window, QWidget* open) : window_(window), open_(open) {
+        qApp->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -55,7 +57,10 @@ protected:
         case QEvent::TabletPress:
         case QEvent::TabletRelease: {
             auto* widget = qobject_cast<QWidget*>(watched);
-            return window_ && widget != nullptr && widget->window() == window_.data();
+            if (!window_ || widget == nullptr || widget->window() != window_.data()) {
+                return false;
+            }
+            return !open_ || (widget != open_.data() && !open_->isAncestorOf(widget));
         }
         default:
             return false;
@@ -63,6 +68,35 @@ protected:
     }
 
 private:
+    QPointer<Window> window_;
+    QPointer<QWidget> open_;
+};
+
+// Deletes a closed window once no handler runs. Each try is the deferred deletion of a helper of
+// its own: a window's own deferred deletion, once put off, cannot be posted again (Qt drops a
+// second one for the same object while other events for it wait).
+class WindowReaper : public QObject {
+public:
+    static void reap(Window* window) { (new WindowReaper(window))->deleteLater(); }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::DeferredDelete && window_) {
+            if (handlerRuns()) {
+                whenNoHandlerRuns([window = window_] {
+                    if (window) {
+                        reap(window);
+                    }
+                });
+            } else {
+                delete window_.data();
+            }
+        }
+        return QObject::event(event);
+    }
+
+private:
+    explicit WindowReaper(Window* window) : window_(window) {}
     QPointer<Window> window_;
 };
 
@@ -80,7 +114,6 @@ Window::Window(int width, int height, const QString& title) : QWidget(nullptr) {
 }
 
 Window::~Window() {
-    ++handlersRunning_; // the events Qt sends while the widgets go post no second deletion
     for (WindowWait* wait : std::vector<WindowWait*>(waits_)) {
         wait->end();
         wait->window_ = nullptr;
@@ -354,66 +387,33 @@ void Window::finishClose() {
         modalLoop_ = nullptr;
     }
     hide();
-    // Handlers may still run on this window or wait inside a nested loop: they end quietly
-    // first, and the last of them to return lets the window go (HandlerRun).
+    // Handlers may still run or wait inside a nested loop: they end quietly first, and the
+    // deletion waits until the last of them has returned (event).
     for (WindowWait* wait : std::vector<WindowWait*>(waits_)) {
         wait->end();
     }
-    if (handlersRunning_ == 0) {
-        deleteLater();
-    }
-}
-
-void Window::goWhenIdle() {
-    if (handlersRunning_ > 0 || !(closed_ || deletePending_)) {
-        return;
-    }
-    deletePending_ = false;
-    deleteLater();
+    WindowReaper::reap(this);
 }
 
 bool Window::event(QEvent* event) {
-    if (event->type() == QEvent::DeferredDelete) {
-        // Qt may deliver a deletion inside a loop that a handler of this window runs, or that a
-        // thread body opened (the body may hold the window until it gives way).
-        if (handlersRunning_ > 0) {
-            deletePending_ = true;
-            return true;
-        }
-        if (Thread::Current() != nullptr) {
-            whenNoThreadRuns([window = QPointer<Window>(this)] {
-                if (window) {
-                    window->deleteLater();
-                }
-            });
-            return true;
-        }
-        return QWidget::event(event); // deletes this window
+    // Qt may deliver a deletion inside a loop that a handler runs (any handler: it may hold this
+    // window's pointer), or that a thread body opened.
+    if (event->type() == QEvent::DeferredDelete && handlerRuns()) {
+        WindowReaper::reap(this);
+        return true;
     }
-    const HandlerRun run(this); // the window's own events are handlers too
     return QWidget::event(event);
 }
 
-HandlerRun::HandlerRun(Window* window) : window_(window) {
-    if (window_ != nullptr) {
-        ++window_->handlersRunning_;
-    }
-}
-
-HandlerRun::~HandlerRun() {
-    if (window_ != nullptr && --window_->handlersRunning_ == 0) {
-        window_->goWhenIdle();
-    }
-}
-
-WindowWait::WindowWait(Window* window, Input input) : window_(window), hold_(window) {
+WindowWait::WindowWait(Window* window, Input input, const Control* closeButton) : window_(window) {
     if (window_ == nullptr || window_->isClosed()) {
         owner_.end();
         return;
     }
     window_->waits_.push_back(this);
     if (input == Input::Blocked) {
-        inputBlock_ = std::make_unique<InputBlock>(window_);
+        inputBlock_ = std::make_unique<InputBlock>(
+            window_, closeButton != nullptr ? closeButton->widget() : nullptr);
     }
 }
 
@@ -533,7 +533,6 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == content_ && event->type() == QEvent::MouseMove && !closed_) {
         const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-        const HandlerRun run(this);
         Event_MouseMove(p.x(), p.y());
     }
     return QWidget::eventFilter(watched, event);
@@ -583,7 +582,8 @@ void Window::runOpen() {
         return;
     }
     opened_ = true;
-    const HandlerRun run(this);
+    // The Open events are handlers, also where a window is built outside the event loop.
+    const HandlerScope scope;
     for (Control* c : std::vector<Control*>(order_)) {
         c->runOpen();
     }

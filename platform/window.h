@@ -30,24 +30,29 @@
 // and returns it; later calls return the same window; after the window was closed the next call
 // builds a new one. Code that reaches a control by name uses control<Kind>(name).
 //
-// Closing and waiting. A window outlives every handler that runs on it, by construction: the
-// framework runs each handler of the window's controls, menu bar, timers (WindowTimer) and own
-// events through one dispatch point (Control::fire, HandlerRun), which counts the handlers
-// running on the window. Close, requestClose, closeAll and quit only hide a window (its
-// controls' events stop), and a closed window is deleted (deleteLater) when that count is back
-// to 0, whatever the handlers did meanwhile to let events run: a wait of thread.h,
-// QCoreApplication::processEvents, a modal dialog. Code that keeps a window's pointer across
-// such a pump outside that window's own handlers holds it with a HandlerRun (or a WindowWait).
+// Closing and waiting. A window outlives every handler, by construction: every event Qt
+// delivers runs as a handler (fw::Application, application.h, counts them in one place), so
+// the rule holds whoever bound the handler (a control's event, a menu-bar item, a timer, a plain
+// QObject::connect on a widget's signal) and whichever window it closes. Close, requestClose,
+// closeAll and quit only hide a window (its controls' events and its menu-bar items stop), and a
+// closed window is deleted (from the event loop) once no handler runs any more, whatever they did
+// meanwhile to let events run: a wait of thread.h, QCoreApplication::processEvents, a local
+// QEventLoop, a modal dialog. A handler may therefore keep a window's pointer across such a pump
+// and touch it afterwards (it asks isClosed(), or ended() of its WindowWait, before it goes on
+// with the window's work); what it must not do is keep a window's pointer past its own return,
+// nor a thread body across a yield outside every handler. Code that runs handlers outside the
+// event loop (a program's start before exec) holds a fw::HandlerScope (thread.h) meanwhile.
 //
 // A handler that waits with events running (an HTTP request, Sleep on the interface thread, a
 // loop that lets events through) holds a WindowWait for its window, which either keeps the
-// window from taking input for the handler's duration (the window does not respond) or leaves
-// it open to the user (a Cancel button, say); when the window closes meanwhile (quit closes
-// them all), the handler's waits end at once (a request is aborted and its connection closed)
-// and ended() tells it to end quietly:
+// window from taking input for the handler's duration (the window does not respond; its close
+// box, and a Close or Cancel button that the wait names, still work) or leaves it open to the
+// user; when the window closes meanwhile (its close box, its Close button, quit closes them
+// all), the handler's waits end at once (a request is aborted and its connection closed) and
+// ended() tells it to end quietly:
 //
 //   void EffectsLibraryWindow::PushButton1_Action() {
-//       fw::WindowWait busy(this, fw::WindowWait::Input::Blocked);
+//       fw::WindowWait busy(this, fw::WindowWait::Input::Blocked, btnClose());
 //       const QString reply = socket.Get(url, 80);   // returns at once once the window closed
 //       if (busy.ended()) {
 //           return;                                   // touches no control, shows no message
@@ -233,10 +238,7 @@ private:
     void applySize(int width, int height);
     void placeCentred();
     void finishClose();
-    // Deletes a closed window once no handler runs on it.
-    void goWhenIdle();
     friend class WindowWait;
-    friend class HandlerRun;
 
     QWidget* content_;
     QMenuBar* menuBar_ = nullptr;
@@ -261,8 +263,6 @@ private:
     bool opened_ = false;
     bool closed_ = false;
     bool closedAtQuit_ = false;
-    int handlersRunning_ = 0;
-    bool deletePending_ = false; // a deletion came while handlers ran
     bool forceClose_ = false;
     bool askQuitting_ = false;
     QEventLoop* modalLoop_ = nullptr;
@@ -270,15 +270,18 @@ private:
 };
 
 // A handler's hold on its window while it waits with events running (see Closing and waiting
-// above): the window counts as having a handler running, its waits end when it closes, and
-// its input may be blocked meanwhile. On the interface thread only, as a local of the handler.
+// above): its waits end when the window closes, and the window's input may be blocked
+// meanwhile. On the interface thread only, as a local of the handler.
 class WindowWait {
 public:
     enum class Input {
         Blocked, // the window takes no mouse or key input meanwhile (its close box still works)
         Open,    // the user may act on the window meanwhile
     };
-    WindowWait(Window* window, Input input);
+    // closeButton, when given, takes input still while the rest of the window is blocked: the
+    // window's own Close or Cancel button, whose handler closes the window and so ends the wait
+    // as the close box does.
+    WindowWait(Window* window, Input input, const Control* closeButton = nullptr);
     ~WindowWait();
     WindowWait(const WindowWait&) = delete;
     WindowWait& operator=(const WindowWait&) = delete;
@@ -291,25 +294,8 @@ private:
     void end();
 
     Window* window_;
-    HandlerRun hold_;
     WaitOwner owner_;
     std::unique_ptr<QObject> inputBlock_;
-};
-
-// A timer that belongs to a window: its action runs as a handler of that window.
-class WindowTimer : public Timer {
-public:
-    WindowTimer(Window* window, int periodMs, TimerMode mode, bool enabled = true)
-        : Timer(periodMs, mode, enabled), window_(window) {}
-
-protected:
-    void runAction(const std::function<void()>& action) override {
-        const HandlerRun run(window_);
-        action();
-    }
-
-private:
-    Window* window_;
 };
 
 // One lazily built instance of window class W: built with W() or, when a Tag is given, with

@@ -1,6 +1,8 @@
 // SLProc: one composition pass per start, then quit with exit code 0.
+#include "platform/application.h"
 #include "platform/display.h"
 #include "platform/specialfolder.h"
+#include "platform/thread.h"
 #include "processor/module1.h"
 #include "processor/pass.h"
 
@@ -21,8 +23,10 @@ int main(int argc, char** argv) {
         (qEnvironmentVariableIsEmpty("DISPLAY") || !fw::x11ServerReachable())) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    fw::Application app(argc, argv);
     try {
+        // The whole pass runs outside the event loop, its waits letting events run.
+        const fw::HandlerScope pass;
         slproc::Module1::preferenceLocation = fw::SpecialFolder::Documents();
         slproc::Module1::performWallpaper();
     } catch (...) {

@@ -1,4 +1,6 @@
 // Test main for widgets and drawing: offscreen unless the caller chose a platform.
+#include "platform/application.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    fw::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,6 @@
-// A window outlives every handler that runs on it, whatever the handler does to let events run
-// and whether or not it holds a WindowWait; a request under a WindowWait is given up, its
-// connection closed, as soon as the window closes.
+// A window outlives every handler, whatever the handler does to let events run, whoever bound
+// it, whichever window it closes and whether or not it holds a WindowWait; a request under a
+// WindowWait is given up, its connection closed, as soon as the window closes.
 #include "platform/controls_buttons.h"
 #include "platform/http.h"
 #include "platform/menu.h"
@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 
@@ -24,8 +25,10 @@
 
 namespace {
 
-enum class Way { ProcessEvents, Sleep, WaiterWait, Request };
-enum class Source { Button, MenuBar, Timer };
+enum class Way { ProcessEvents, OwnLoop, Sleep, WaiterWait, Request };
+// Button: the framework's control event; PlainConnect: a QObject::connect on a widget's signal;
+// OtherWindow: a button of another window closes this one.
+enum class Source { Button, MenuBar, Timer, PlainConnect, OtherWindow };
 
 struct Row {
     Way way;
@@ -37,6 +40,8 @@ const char* name(Way way) {
     switch (way) {
     case Way::ProcessEvents:
         return "processEvents";
+    case Way::OwnLoop:
+        return "ownLoop";
     case Way::Sleep:
         return "Sleep";
     case Way::WaiterWait:
@@ -55,6 +60,10 @@ const char* name(Source source) {
         return "menubar";
     case Source::Timer:
         return "timer";
+    case Source::PlainConnect:
+        return "plainConnect";
+    case Source::OtherWindow:
+        return "otherWindow";
     }
     return "";
 }
@@ -70,6 +79,12 @@ void letEventsRun(Way way, bool held, testsupport::HttpServer& server) {
             QThread::msleep(2);
         }
         break;
+    case Way::OwnLoop: {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+        break;
+    }
     case Way::Sleep:
         fw::Thread::Sleep(ms);
         break;
@@ -89,8 +104,9 @@ void letEventsRun(Way way, bool held, testsupport::HttpServer& server) {
 
 class HandlerLifetime : public ::testing::TestWithParam<Row> {};
 
-// The handler closes its own window, lets events run, forces the deletions Qt would deliver
-// meanwhile, and then touches the window: it is still there, and goes once the handler is over.
+// The handler closes a window (its own, or another's), lets events run, forces the deletions Qt
+// would deliver meanwhile, and then touches the window: it is still there, and goes once the
+// handler is over.
 TEST_P(HandlerLifetime, TheWindowOutlivesItsHandler) {
     const Row row = GetParam();
     testsupport::HttpServer server;
@@ -100,7 +116,12 @@ TEST_P(HandlerLifetime, TheWindowOutlivesItsHandler) {
     auto* w = new fw::Window(160, 80);
     auto* button = w->add<fw::PushButton>(QStringLiteral("btnGo"), {5, 5, 60, 22});
     w->Show();
-    const QPointer<fw::Window> alive(w);
+    // The window the handler closes: its own, or one that it does not run on.
+    fw::Window* closing = row.source == Source::OtherWindow ? new fw::Window(120, 60) : w;
+    auto* probe = closing->add<fw::PushButton>(QStringLiteral("btnProbe"), {5, 30, 60, 22});
+    closing->Show();
+    const QPointer<fw::Window> alive(closing);
+    const QPointer<fw::Window> handlerWindow(w);
     bool over = false;
     bool outlived = false;
     bool ended = false;
@@ -108,24 +129,23 @@ TEST_P(HandlerLifetime, TheWindowOutlivesItsHandler) {
     const std::function<void()> handler = [&] {
         std::optional<fw::WindowWait> hold;
         if (row.held) {
-            hold.emplace(w, fw::WindowWait::Input::Open);
+            hold.emplace(closing, fw::WindowWait::Input::Open);
         }
-        QTimer::singleShot(0, [w] { w->Close(); });
+        QTimer::singleShot(0, [closing] { closing->Close(); });
         QElapsedTimer clock;
         clock.start();
         letEventsRun(row.way, row.held, server);
         waited = clock.elapsed();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        outlived = !alive.isNull() && w->isClosed();
+        outlived = !alive.isNull() && closing->isClosed();
         if (outlived) {
-            button->setCaption(QStringLiteral("done")); // the window and its controls are whole
+            probe->setCaption(QStringLiteral("done")); // the window and its controls are whole
         }
         ended = hold && hold->ended();
         over = true;
     };
 
-    button->Action = handler;
-    std::unique_ptr<fw::WindowTimer> timer;
+    std::unique_ptr<fw::Timer> timer;
     auto root = std::make_shared<fw::MenuItem>();
     root->Append(QStringLiteral("Options"))->Append(QStringLiteral("Go"))->Action = [&] {
         handler();
@@ -134,6 +154,8 @@ TEST_P(HandlerLifetime, TheWindowOutlivesItsHandler) {
     w->setMenuBar(root);
     switch (row.source) {
     case Source::Button:
+    case Source::OtherWindow:
+        button->Action = handler;
         QTimer::singleShot(0, [button] { button->Push(); });
         break;
     case Source::MenuBar:
@@ -141,9 +163,15 @@ TEST_P(HandlerLifetime, TheWindowOutlivesItsHandler) {
             0, [w] { w->menuBarWidget()->actions().at(0)->menu()->actions().at(0)->trigger(); });
         break;
     case Source::Timer:
-        timer = std::make_unique<fw::WindowTimer>(w, 1, fw::TimerMode::Single);
+        timer = std::make_unique<fw::Timer>(1, fw::TimerMode::Single);
         timer->setAction(handler);
         break;
+    case Source::PlainConnect: {
+        auto* plain = new QPushButton(w->content());
+        QObject::connect(plain, &QPushButton::clicked, plain, handler);
+        QTimer::singleShot(0, plain, [plain] { plain->click(); });
+        break;
+    }
     }
     ASSERT_TRUE(testsupport::runUntil([&] { return over; }, 20000));
     EXPECT_TRUE(outlived);
@@ -158,6 +186,7 @@ TEST_P(HandlerLifetime, TheWindowOutlivesItsHandler) {
         },
         2000))
         << "the closed window was not deleted after its handler";
+    delete handlerWindow.data();
 }
 
 std::string rowName(const ::testing::TestParamInfo<Row>& info) {
@@ -167,15 +196,107 @@ std::string rowName(const ::testing::TestParamInfo<Row>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, HandlerLifetime,
                          ::testing::Values(Row{Way::ProcessEvents, false},
-                                           Row{Way::ProcessEvents, true}, Row{Way::Sleep, false},
-                                           Row{Way::Sleep, true}, Row{Way::WaiterWait, false},
-                                           Row{Way::WaiterWait, true}, Row{Way::Request, false},
-                                           Row{Way::Request, true},
+                                           Row{Way::ProcessEvents, true}, Row{Way::OwnLoop, false},
+                                           Row{Way::Sleep, false}, Row{Way::Sleep, true},
+                                           Row{Way::WaiterWait, false}, Row{Way::WaiterWait, true},
+                                           Row{Way::Request, false}, Row{Way::Request, true},
                                            Row{Way::ProcessEvents, false, Source::MenuBar},
                                            Row{Way::Sleep, true, Source::MenuBar},
                                            Row{Way::ProcessEvents, false, Source::Timer},
-                                           Row{Way::WaiterWait, true, Source::Timer}),
+                                           Row{Way::WaiterWait, true, Source::Timer},
+                                           Row{Way::Sleep, false, Source::PlainConnect},
+                                           Row{Way::ProcessEvents, false, Source::PlainConnect},
+                                           Row{Way::OwnLoop, false, Source::PlainConnect},
+                                           Row{Way::WaiterWait, false, Source::PlainConnect},
+                                           Row{Way::Sleep, false, Source::OtherWindow},
+                                           Row{Way::ProcessEvents, false, Source::OtherWindow},
+                                           Row{Way::WaiterWait, true, Source::OtherWindow}),
                          rowName);
+
+// Once its window is closed (it still exists while a handler runs), neither its controls nor its
+// menu-bar items run a handler.
+TEST(HandlerLifetime, AClosedWindowRunsNoHandlerOfItsControlsOrMenuBar) {
+    auto* w = new fw::Window(160, 80);
+    auto* button = w->add<fw::PushButton>(QStringLiteral("btnGo"), {5, 5, 60, 22});
+    int ran = 0;
+    button->Action = [&] {
+        ++ran;
+    };
+    auto root = std::make_shared<fw::MenuItem>();
+    root->Append(QStringLiteral("Options"))->Append(QStringLiteral("Go"))->Action = [&] {
+        ++ran;
+        return true;
+    };
+    w->setMenuBar(root);
+    w->Show();
+    const QPointer<fw::Window> alive(w);
+    bool over = false;
+    QTimer::singleShot(0, [&] {
+        w->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(alive.isNull());
+        button->Push();
+        w->menuBarWidget()->actions().at(0)->menu()->actions().at(0)->trigger();
+        over = true;
+    });
+    ASSERT_TRUE(testsupport::runUntil([&] { return over; }, 5000));
+    EXPECT_EQ(ran, 0);
+    EXPECT_TRUE(testsupport::runUntil([&] { return alive.isNull(); }, 2000));
+}
+
+// A thread body parked at a yield, inside a handler of its own or outside every handler.
+class ParkedBody : public fw::Thread {
+public:
+    explicit ParkedBody(bool inHandler) : inHandler_(inHandler) {}
+    ~ParkedBody() override { Kill(); }
+    int depthAtStart = -1;
+    bool parked = false;
+    bool release = false;
+
+protected:
+    void Event_Run() override {
+        depthAtStart = fw::handlerDepth();
+        std::optional<fw::HandlerScope> handler;
+        if (inHandler_) {
+            handler.emplace();
+        }
+        parked = true;
+        while (!release) {
+            fw::Thread::Sleep(5);
+        }
+    }
+
+private:
+    bool inHandler_;
+};
+
+// A thread body counts its own handlers, apart from the interface thread's: a window closed
+// while a body is parked inside a handler stays until that handler is over; a body parked outside
+// every handler holds no window.
+TEST(HandlerLifetime, AThreadBodyParkedInsideAHandlerHoldsClosedWindows) {
+    for (const bool inHandler : {false, true}) {
+        SCOPED_TRACE(inHandler ? "inside a handler" : "outside every handler");
+        ParkedBody body(inHandler);
+        auto* w = new fw::Window(120, 60);
+        w->Show();
+        const QPointer<fw::Window> alive(w);
+        body.Run();
+        ASSERT_TRUE(testsupport::runUntil([&] { return body.parked; }, 5000));
+        // Its first slice ran inside the scheduler's timer event, which is not its own.
+        EXPECT_EQ(body.depthAtStart, 0);
+        w->Close();
+        testsupport::runUntil([] { return false; }, 200);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(alive.isNull(), !inHandler);
+        body.release = true;
+        EXPECT_TRUE(testsupport::runUntil(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return alive.isNull() && body.State() == fw::Thread::NotRunning;
+            },
+            5000));
+    }
+}
 
 // A request that waits under a WindowWait is given up as soon as its window closes: it returns
 // within a second, fails, and the server sees its connection closed; the answer that comes

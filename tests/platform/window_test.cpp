@@ -487,6 +487,47 @@ TEST(WindowClosing, ABlockedWaitTakesNoClicksOnItsWindowOnly) {
     EXPECT_EQ(blockedPresses, 1);
 }
 
+// The Close button that a blocked wait names takes clicks still, and its closing the window ends
+// the wait as the close box does; the window's other controls stay deaf meanwhile.
+TEST(WindowClosing, TheCloseButtonOfABlockedWaitEndsIt) {
+    auto* w = new fw::Window(160, 80); // deleted once closed
+    auto* other = w->add<fw::PushButton>(QStringLiteral("btnOther"), {5, 5, 60, 22});
+    auto* close = w->add<fw::PushButton>(QStringLiteral("btnClose"), {70, 5, 60, 22});
+    int otherPresses = 0;
+    other->Action = [&] {
+        ++otherPresses;
+    };
+    close->Action = [w] {
+        w->Close();
+    };
+    w->Show();
+    const QPointer<fw::Window> alive(w);
+    bool ended = false;
+    qint64 waited = -1;
+    QTimer::singleShot(0, [&] {
+        const fw::WindowWait busy(w, fw::WindowWait::Input::Blocked, close);
+        QTimer::singleShot(10, [&] {
+            clickWidget(other->widget());
+            clickWidget(close->widget());
+        });
+        QElapsedTimer clock;
+        clock.start();
+        fw::Thread::Sleep(5000);
+        waited = clock.elapsed();
+        ended = busy.ended();
+    });
+    ASSERT_TRUE(testsupport::runUntil([&] { return waited >= 0; }, 10000));
+    EXPECT_LT(waited, 1000);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(otherPresses, 0);
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return alive.isNull();
+        },
+        2000));
+}
+
 namespace {
 
 TEST(WindowFrame, FramesAreCentredAndKeptInsideTheAvailableArea) {

@@ -86,7 +86,7 @@ void EffectsLibraryWindow::PushButton1_Action() {
 }
 
 void EffectsLibraryWindow::downloadEffectsListing() {
-    const fw::WindowWait busy(this, fw::WindowWait::Input::Blocked);
+    const fw::WindowWait busy(this, fw::WindowWait::Input::Blocked, btnFxApply1());
     QString reply;
     try {
         FXSocket socket;
@@ -154,7 +154,7 @@ void EffectsLibraryWindow::lstEffectsOnline_Change() {
     if (!name) {
         return;
     }
-    const fw::WindowWait busy(this, fw::WindowWait::Input::Blocked);
+    const fw::WindowWait busy(this, fw::WindowWait::Input::Blocked, btnFxApply1());
     const fw::FolderItemPtr temp = folderOrNil(&fxlibrary::libraryTempFolder);
     if (!fetchAndShowSample(*name, temp, busy, true)) {
         return; // files fetched stay until the next preview of this profile
@@ -173,7 +173,7 @@ void EffectsLibraryWindow::btnDownload_Action() {
     if (!name) {
         return;
     }
-    const fw::WindowWait busy(this, fw::WindowWait::Input::Blocked);
+    const fw::WindowWait busy(this, fw::WindowWait::Input::Blocked, btnFxApply1());
     const fw::FolderItemPtr library = folderOrNil(&fxlibrary::libraryFolder);
     // A download leaves the button disabled, whatever its outcome, until the next preview.
     if (!fetchAndShowSample(*name, library, busy, false)) {

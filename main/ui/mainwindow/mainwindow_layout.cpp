@@ -117,12 +117,12 @@ void MainWindow::buildWindowLevel() {
 
 void MainWindow::buildTimers() {
     using fw::TimerMode;
-    minuteTick_ = std::make_unique<fw::WindowTimer>(this, fw::minuteMs(), TimerMode::Multiple);
-    Timer1_ = std::make_unique<fw::WindowTimer>(this, 10000, TimerMode::Multiple);
-    trayTimer_ = std::make_unique<fw::WindowTimer>(this, 2000, TimerMode::Multiple);
-    updater_ = std::make_unique<fw::WindowTimer>(this, 30000, TimerMode::Single);
-    hotkeyHandler_ = std::make_unique<fw::WindowTimer>(this, 500, TimerMode::Multiple);
-    threadsafetimer_ = std::make_unique<fw::WindowTimer>(this, 10, TimerMode::Multiple);
+    minuteTick_ = std::make_unique<fw::Timer>(fw::minuteMs(), TimerMode::Multiple);
+    Timer1_ = std::make_unique<fw::Timer>(10000, TimerMode::Multiple);
+    trayTimer_ = std::make_unique<fw::Timer>(2000, TimerMode::Multiple);
+    updater_ = std::make_unique<fw::Timer>(30000, TimerMode::Single);
+    hotkeyHandler_ = std::make_unique<fw::Timer>(500, TimerMode::Multiple);
+    threadsafetimer_ = std::make_unique<fw::Timer>(10, TimerMode::Multiple);
 }
 
 } // namespace skyloom

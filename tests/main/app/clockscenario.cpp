@@ -12,6 +12,7 @@
 #include "main/ui/dialogs/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/application.h"
 #include "platform/timer.h"
 #include "tests/main/app/scenarioprogram.h"
 
@@ -145,7 +146,7 @@ void removeAfterRefresh(int minute) {
 
 int main(int argc, char** argv) {
     skyloom::FileTypes1::_Initialize();
-    QApplication application(argc, argv);
+    fw::Application application(argc, argv);
     const QStringList args = QApplication::arguments();
     const QString scenario = args.value(1);
     const std::function<void(int)> run = scenario == u"startup"_s   ? startUpOnly

@@ -6,6 +6,7 @@
 #include "main/app/wiring.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/messagebox.h"
+#include "platform/thread.h"
 
 #include <QApplication>
 
@@ -24,6 +25,7 @@ inline bool openProgram(std::function<void(const QString&)> said) {
         said(message.text);
         return true;
     });
+    const fw::HandlerScope starting; // as Skyloom6's start, before the event loop
     skyloom::app().Event_Open();
     skyloom::wiring::installApplication();
     skyloom::frmSkyloom();

@@ -1,7 +1,8 @@
 // Black box: the program, on an X server with a window manager and a tray host, while a request
 // to a web service that holds its reply, a modal window or a pre-processing run waits, ended by
-// the window's close button, its close box, the status menu's Quit or Options, Quit from the
-// open menu. Every way ends with exit 0, no sanitizer report, and the stored files as they were.
+// the window's close button (pressed from inside, or clicked with the X server's pointer), its
+// close box, the status menu's Quit or Options, Quit from the open menu. Every way ends with exit
+// 0, no sanitizer report, and the stored files as they were.
 #include "tests/support/desktopfixture.h"
 #include "tests/support/files.h"
 #include "tests/support/measuredrun.h"
@@ -88,6 +89,10 @@ TEST_P(WaitsBlackBox, EndsWithExitZeroAndTheFilesAsTheyWere) {
         GTEST_SKIP() << "needs Xvfb, openbox and tint2: " << skipReason_.toStdString();
     }
     const Row row = GetParam();
+    if (QString::fromLatin1(row.end) == QStringLiteral("realclick") &&
+        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        GTEST_SKIP() << "needs xdotool";
+    }
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     prepareHome(home.path());
@@ -120,17 +125,23 @@ TEST_P(WaitsBlackBox, EndsWithExitZeroAndTheFilesAsTheyWere) {
         EXPECT_LT(m.captured(2).toInt(), 5000) << log.toStdString();
     }
 
-    // Only a download that the Close click could not stop (the window does not respond while it
-    // waits) puts its profile into the library.
-    const auto library = snapshot(data + QStringLiteral("/FXLibrary"));
-    if (QString::fromLatin1(row.work) == QStringLiteral("download") &&
-        QString::fromLatin1(row.end) == QStringLiteral("closebutton")) {
-        EXPECT_EQ(library.size(), 3u);
-        EXPECT_EQ(library.count(QStringLiteral("Sunset.fx")), 1u);
-    } else {
-        EXPECT_TRUE(library.empty())
-            << (library.empty() ? "" : library.begin()->first.toStdString());
+    // The window's Close button works while the rest of the window takes no input: clicked
+    // during the wait, it closes the window and gives the request up as the close box does.
+    const QString end = QString::fromLatin1(row.end);
+    if ((end == QStringLiteral("closebutton") || end == QStringLiteral("realclick")) &&
+        QString::fromLatin1(row.work) != QStringLiteral("submission")) {
+        static const QRegularExpression closed(
+            QStringLiteral("(closed|given up) (\\d+) ms after the click"));
+        int seen = 0;
+        for (auto it = closed.globalMatch(log); it.hasNext(); ++seen) {
+            EXPECT_LT(it.next().captured(2).toInt(), 1000) << log.toStdString();
+        }
+        EXPECT_EQ(seen, 2) << "the window did not close, or kept its request:\n"
+                           << log.toStdString();
     }
+    // No download that a close ended puts its profile into the library.
+    const auto library = snapshot(data + QStringLiteral("/FXLibrary"));
+    EXPECT_TRUE(library.empty()) << (library.empty() ? "" : library.begin()->first.toStdString());
     EXPECT_EQ(snapshot(data + QStringLiteral("/categories")), categories);
     EXPECT_EQ(snapshot(home.filePath(QStringLiteral("pictures"))), pictures);
     // The settings were written on the way out.
@@ -148,14 +159,15 @@ std::string rowName(const ::testing::TestParamInfo<Row>& info) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, WaitsBlackBox,
-    ::testing::Values(Row{"listing", "closebutton"}, Row{"listing", "closebox"},
-                      Row{"listing", "statusquit"}, Row{"listing", "menuquit"},
-                      Row{"preview", "closebutton"}, Row{"preview", "closebox"},
-                      Row{"preview", "statusquit"}, Row{"preview", "menuquit"},
-                      Row{"download", "closebutton"}, Row{"download", "closebox"},
-                      Row{"download", "statusquit"}, Row{"download", "menuquit"},
-                      Row{"submission", "closebutton"}, Row{"submission", "closebox"},
-                      Row{"submission", "statusquit"}, Row{"preprocess", "statusquit"}),
+    ::testing::Values(Row{"listing", "closebutton"}, Row{"listing", "realclick"},
+                      Row{"listing", "closebox"}, Row{"listing", "statusquit"},
+                      Row{"listing", "menuquit"}, Row{"preview", "closebutton"},
+                      Row{"preview", "closebox"}, Row{"preview", "statusquit"},
+                      Row{"preview", "menuquit"}, Row{"download", "closebutton"},
+                      Row{"download", "closebox"}, Row{"download", "statusquit"},
+                      Row{"download", "menuquit"}, Row{"submission", "closebutton"},
+                      Row{"submission", "closebox"}, Row{"submission", "statusquit"},
+                      Row{"preprocess", "statusquit"}),
     rowName);
 
 } // namespace

@@ -1,7 +1,8 @@
 // waitscenario: the main program, built as Skyloom6 builds it, with a local web service that holds
 // its replies, driven through one scenario on a real X server:
 //   waitscenario <work> <end>     work: listing, preview, download, submission or preprocess;
-//                                  end: closebutton, closebox, statusquit or menuquit
+//                                  end: closebutton, realclick (the Close button clicked with
+//                                  the X pointer), closebox, statusquit or menuquit
 //   waitscenario random <seed> <seconds>
 // Every step goes to standard error. The exit code is the program's own; 3 when a step never
 // came about.
@@ -15,6 +16,7 @@
 #include "main/ui/effectslibrary/uploadwindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/status/statusmenu.h"
+#include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/window.h"
@@ -31,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
@@ -165,6 +168,17 @@ void click(fw::Control* control) {
     QTest::mouseClick(control->widget(), Qt::LeftButton);
 }
 
+// A click of the X server's own pointer on the control's middle, as a person makes it.
+void pointerClick(fw::Control* control) {
+    QWidget* widget = control->widget();
+    const QPoint middle = widget->mapToGlobal(widget->rect().center());
+    endClick().start();
+    if (!QProcess::startDetached(u"xdotool"_s, {u"mousemove"_s, QString::number(middle.x()),
+                                                QString::number(middle.y()), u"click"_s, u"1"_s})) {
+        say(u"xdotool did not start"_s);
+    }
+}
+
 // The close box: the window is asked to close as the window manager asks it.
 void closeBox(QWidget* window) {
     endClick().start();
@@ -243,30 +257,35 @@ public:
             steps_.add(
                 u"the request waits"_s, [this] { return server_.heldCount() > 0; }, [] {});
             if (end == u"closebutton"_s) {
-                // The window takes no input while it waits: the click is lost, and the button
-                // closes it once the reply is in.
+                // The window takes no other input while it waits, but its Close button works.
                 steps_.add(
                     u"click Close while waiting"_s, [] { return true; },
-                    [] { click(library()->btnFxApply1()); });
-                steps_.after(300, u"release the replies"_s, [this] { server_.releaseHeld(); });
-                steps_.after(500, u"click Close"_s, [] {
-                    if (libraryOpen()) {
+                    [] {
+                        endClick().start();
                         click(library()->btnFxApply1());
-                    }
-                });
+                    });
+            } else if (end == u"realclick"_s) {
+                steps_.add(
+                    u"click Close with the pointer"_s, [] { return true; },
+                    [] { pointerClick(library()->btnFxApply1()); });
             } else {
                 addEnd(end, [] { return library(); });
-                // Closing gives the held request up: its connection closes.
-                steps_.add(
-                    u"the request is given up"_s,
-                    [this] { return server_.heldDropped() > 0 || skyloom::app().quitStarted(); },
-                    [] { say(u"given up %1 ms after the click"_s.arg(endClick().elapsed())); });
-                // The late replies arrive once the window is closed or the quit is under way.
-                steps_.add(
-                    u"release the replies"_s,
-                    [] { return skyloom::app().quitStarted() || !libraryOpen(); },
-                    [this] { server_.releaseHeld(); });
             }
+            // Closing gives the held request up: its connection closes.
+            steps_.add(
+                u"the request is given up"_s,
+                [this] { return server_.heldDropped() > 0 || skyloom::app().quitStarted(); },
+                [] { say(u"given up %1 ms after the click"_s.arg(endClick().elapsed())); });
+            if (end == u"closebutton"_s || end == u"realclick"_s) {
+                steps_.add(
+                    u"the window closes"_s, [] { return !libraryOpen(); },
+                    [] { say(u"closed %1 ms after the click"_s.arg(endClick().elapsed())); });
+            }
+            // The late replies arrive once the window is closed or the quit is under way.
+            steps_.add(
+                u"release the replies"_s,
+                [] { return skyloom::app().quitStarted() || !libraryOpen(); },
+                [this] { server_.releaseHeld(); });
         } else if (work == u"submission"_s) {
             steps_.add(
                 u"open the submission window"_s, [] { return true; },
@@ -519,7 +538,7 @@ private:
 
 int main(int argc, char** argv) {
     skyloom::FileTypes1::_Initialize();
-    QApplication application(argc, argv);
+    fw::Application application(argc, argv);
     const QStringList args = QApplication::arguments();
 
     testsupport::HttpServer server;

@@ -3,6 +3,7 @@
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/effectseditor/effectsselector.h"
+#include "platform/application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    fw::Application app(argc, argv);
     const QString folder =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     QDir().mkpath(folder);

@@ -38,6 +38,7 @@
 #include "platform/effects.h"
 #include "platform/menu.h"
 
+#include "platform/application.h"
 #include "platform/graphics.h"
 
 #include <QApplication>
@@ -279,7 +280,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    fw::Application app(argc, argv);
     const QString target =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(SKYLOOM_SCREENSHOT_DIR);
     QDir folder(target);
