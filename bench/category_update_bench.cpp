@@ -12,6 +12,8 @@
 // set); making 110,000 files on a slow disk takes minutes, TMPDIR=/dev/shm takes seconds.
 //   [TMPDIR=folder] build/bench/category_update_bench [--template=FILE] [runs, 3 unless given]
 //   [file counts, 10000 100000 unless given]
+// With --save-template=FILE it writes the assembled camera-like file there and ends
+// (bench/startup_update.py times the update at start over copies of it).
 
 #include "main/app/heap.h"
 #include "main/app/wiring.h"
@@ -428,6 +430,9 @@ int main(int argc, char** argv) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg.startsWith(QStringLiteral("--template="))) {
             templateFile = arg.mid(11);
+        } else if (arg.startsWith(QStringLiteral("--save-template="))) {
+            QFile out(arg.mid(16));
+            return out.open(QIODevice::WriteOnly) && out.write(cameraLikeJpeg()) > 0 ? 0 : 1;
         } else {
             numbers << arg;
         }
