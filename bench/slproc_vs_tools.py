@@ -128,6 +128,19 @@ class Home:
         self.write("settings.cfg", "\n".join(lines) + "\n")
         self.hand_over(pictures)
 
+    def set_setting(self, line, value):
+        path = os.path.join(self.data, "settings.cfg")
+        with open(path) as f:
+            lines = f.read().split("\n")
+        lines[line - 1] = "%s=Key%d" % (value, line)
+        self.write("settings.cfg", "\n".join(lines))
+
+    def picture_per_head(self):
+        # Line 32, "Ignore multi-monitor paper settings": a picture larger than 75 % of the
+        # desktop (line 68) is no longer spread over all heads, so each head composes its own.
+        self.set_setting(32, "True")
+        return self
+
     def fit_to_monitor(self):
         # Line 3 of a profile: fit the picture with its proportions kept.
         for name in ("Monitor 1.cfg", "Monitor Multi.cfg"):
@@ -379,11 +392,12 @@ def main():
             for seed in (2, 3):
                 pictures.append(os.path.join(work, "big%d.jpg" % seed))
                 make_picture(convert, pictures[-1], seed)
-            home3 = Home(work, pictures)
+            home3 = Home(work, pictures).picture_per_head()
             runs = [([SLPROC], home3.env(three)), ([SLPROC], home.env(display))]
             results = best_interleaved(runs)
             if before:
-                results += best_interleaved([([before], Home(work, pictures).env(three))])
+                results += best_interleaved(
+                    [([before], Home(work, pictures).picture_per_head().env(three))])
             (ms3, peak3), (ms1, _) = results[0], results[1]
             print("\nThree 1920 x 1080 heads, a 6000 x 4000 picture each, best of %d:" % RUNS)
             print("  %-37s %7.0f ms  (%.2f x one monitor, %.0f ms in the same turns; goal <= 1.5)"

@@ -50,6 +50,11 @@ constexpr std::size_t kStackSize = 4 * 1024 * 1024;
 
 constexpr int kDefaultPriority = 5;
 
+// How long a thread runs before a plain yield hands over: long enough that the steps between
+// yields stay whole instead of paying an event-loop round each, short enough that the
+// interface answers without a gap anyone sees.
+constexpr auto kYieldSlice = std::chrono::milliseconds(kYieldSliceMs);
+
 // Stack allocator that remembers where the stack is, for the sanitizer annotations.
 struct RecordingStack {
     ctx::protected_fixedsize_stack inner{kStackSize};
@@ -131,6 +136,8 @@ struct ThreadCore {
     ctx::fiber caller;    // inside the fiber: the context to give way to
     int loopLevel = 0;    // event loop level at which the fiber was last resumed
     int handlerDepth = 0; // HandlerScopes open on this fiber's stack
+    // When the fiber last got control: yieldThread's slice counts from it.
+    Clock::time_point resumedAt;
     EhState eh;
     ctx::stack_context stack;
     const void* callerBottom = nullptr;
@@ -281,6 +288,7 @@ public:
         ThreadCore* previous = tCurrent;
         tCurrent = t;
         t->loopLevel = currentLoopLevel();
+        t->resumedAt = Clock::now();
         EhState* eh = ehGlobals();
         EhState mine;
         if (eh != nullptr) {
@@ -577,9 +585,17 @@ void Thread::Sleep(int milliseconds) {
 }
 
 void yieldThread() {
-    if (ThreadCore* t = yieldable()) {
-        t->pause(Block::None, std::nullopt);
+    ThreadCore* t = yieldable();
+    if (t == nullptr) {
+        return;
     }
+    // Within the slice only a kill, a suspension or work that waits for the body to give way
+    // makes it hand over now.
+    if (!t->killed && !t->suspended && afterThreads().empty() &&
+        Clock::now() - t->resumedAt < kYieldSlice) {
+        return;
+    }
+    t->pause(Block::None, std::nullopt);
 }
 
 void sleepThread(int milliseconds) {

@@ -99,8 +99,14 @@ private:
     std::unique_ptr<detail::ThreadCore> d_;
 };
 
-// A yield point: in a thread it gives way to the scheduler; on the main thread it does nothing.
+// A yield point: in a thread it gives way to the scheduler once the thread has had control for
+// a slice of a few milliseconds; within the slice it hands over only when the thread is killed
+// or suspended or whenNoThreadRuns work is waiting, and is otherwise a cheap check. So a loop
+// that yields at every step keeps its steps whole and the interface gets a turn every slice.
+// To give way at once whatever the slice, sleep for 0 ms. On the main thread it does nothing.
 void yieldThread();
+// The slice, in milliseconds.
+inline constexpr int kYieldSliceMs = 5;
 // Same as Thread::Sleep.
 void sleepThread(int milliseconds);
 // For `catch (...)` blocks in thread bodies: rethrows when the exception being handled is

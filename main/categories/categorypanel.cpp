@@ -129,7 +129,7 @@ void showSettings(MainWindow* w, const QString& record) {
 int displays = 0;
 
 // A long fill on the interface thread lets events run between slices of this length, so the
-// window answers; a thread body gives way at every row already.
+// window answers; a thread body gives way at its yield after each row.
 constexpr int kSliceMs = 20;
 
 class Slices {

@@ -56,6 +56,14 @@ bool onGuiThread() {
     return QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
+// Keeps the thread busy until its slice is over, so that its next yield hands over.
+void usePastTheSlice() {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() <= fw::kYieldSliceMs) {
+    }
+}
+
 TEST(Thread, TwoThreadsInterleaveOnTheGuiThread) {
     QStringList log;
     bool allOnGui = true;
@@ -64,6 +72,7 @@ TEST(Thread, TwoThreadsInterleaveOnTheGuiThread) {
             for (int i = 1; i <= 3; ++i) {
                 allOnGui = allOnGui && onGuiThread();
                 log << name + QString::number(i);
+                usePastTheSlice();
                 fw::yieldThread();
             }
         };
@@ -78,6 +87,58 @@ TEST(Thread, TwoThreadsInterleaveOnTheGuiThread) {
     }));
     EXPECT_EQ(log, QStringList({"A1", "B1", "A2", "B2", "A3", "B3"}));
     EXPECT_TRUE(allOnGui);
+}
+
+TEST(Thread, AYieldHandsOverOnlyPastItsSliceOrWhenWorkWaitsForIt) {
+    int events = 0;
+    int otherSteps = 0;
+    FnThread other([&] {
+        for (;;) {
+            ++otherSteps;
+            fw::sleepThread(0);
+        }
+    });
+    struct Seen {
+        int events = -1;
+        int otherSteps = -1;
+    };
+    Seen within;
+    Seen past;
+    qint64 withinMs = -1;
+    bool workRanAtYield = false;
+    FnThread t([&] {
+        QElapsedTimer clock;
+        clock.start();
+        const int stepsBefore = otherSteps;
+        QTimer::singleShot(0, [&] { ++events; });
+        for (int i = 0; i < 10; ++i) {
+            fw::yieldThread();
+        }
+        withinMs = clock.elapsed();
+        within = {events, otherSteps - stepsBefore};
+
+        bool ran = false;
+        fw::whenNoThreadRuns([&] { ran = true; });
+        fw::yieldThread();
+        workRanAtYield = ran;
+
+        usePastTheSlice();
+        const int stepsPast = otherSteps;
+        fw::yieldThread();
+        past = {events, otherSteps - stepsPast};
+    });
+    other.Run();
+    t.Run();
+    ASSERT_TRUE(runUntil([&] { return t.State() == fw::Thread::NotRunning; }));
+    other.Kill();
+    // A machine so loaded that ten cheap checks took a slice would hand over rightly.
+    if (withinMs < fw::kYieldSliceMs / 2) {
+        EXPECT_EQ(within.events, 0);
+        EXPECT_EQ(within.otherSteps, 0);
+    }
+    EXPECT_TRUE(workRanAtYield);
+    EXPECT_EQ(past.events, 1);
+    EXPECT_GE(past.otherSteps, 1);
 }
 
 TEST(Thread, RunStartsOnlyAThreadThatIsNotRunning) {

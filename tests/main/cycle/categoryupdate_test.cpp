@@ -5,6 +5,7 @@
 #include "main/categories/categorypanel.h"
 #include "main/categories/categorysettings.h"
 #include "main/categories/picturelist.h"
+#include "main/categories/storewindows.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/fxsocket.h"
 #include "main/cycle/picturelistrebuild.h"
@@ -13,6 +14,7 @@
 #include "main/trigger/changetrigger.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/thread.h"
 #include "platform/webservice.h"
 #include "tests/support/printers.h"
 
@@ -68,6 +70,16 @@ Record pxRecord(const QString& name, const QString& global, const QString& mode,
     r.option = option;
     return r;
 }
+
+// Every picture added gives way at once, as in a scan whose pictures each take a whole slice:
+// a test catches the scan between two pictures however fast they are.
+class PicturesGiveWay : public skyloom::categories::StoreWindows {
+public:
+    bool newCategoryProgressVisible() const override {
+        fw::sleepThread(0);
+        return false;
+    }
+};
 
 class CategoryUpdate : public ::testing::Test {
 protected:
@@ -242,6 +254,7 @@ TEST_F(CategoryUpdate, ScanListsEachPictureOnceInFolderOrder) {
 
 // A picture listed by another writer while a scan runs is seen by the scan.
 TEST_F(CategoryUpdate, PictureListedDuringAScanIsListedOnce) {
+    const skyloom::categories::ScopedStoreWindows slow{std::make_shared<PicturesGiveWay>()};
     const QString watch = folder(QStringLiteral("busy"));
     QStringList pictures;
     for (int i = 0; i < 10; ++i) {
@@ -333,6 +346,7 @@ TEST_F(CategoryUpdate, FiveHundredRequestCarriesItsThreeValues) {
 }
 
 TEST_F(CategoryUpdate, CancelledScanKeepsTheOldList) {
+    const skyloom::categories::ScopedStoreWindows slow{std::make_shared<PicturesGiveWay>()};
     const QString watch = folder(QStringLiteral("many"));
     for (int i = 0; i < 40; ++i) {
         data.picture(QStringLiteral("../many/p%1.png").arg(i, 2, 10, QLatin1Char('0')), 4, 4);
@@ -360,6 +374,7 @@ TEST_F(CategoryUpdate, ListKeptAsideByACrashComesBack) {
 }
 
 TEST_F(CategoryUpdate, RequestDuringAWalkIsServedByTheNextWalk) {
+    const skyloom::categories::ScopedStoreWindows slow{std::make_shared<PicturesGiveWay>()};
     const QString first = folder(QStringLiteral("first"));
     for (int i = 0; i < 10; ++i) {
         data.picture(QStringLiteral("../first/p%1.png").arg(i), 4, 4);
