@@ -13,7 +13,6 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 
@@ -132,16 +131,21 @@ std::optional<pid_t> instancePid(const QString& path) {
     return pid;
 }
 
-// The program is up and in its event loop: it answers a show request.
-bool answers(const QString& path) {
+// What the program listening on path answers a show request; empty when none answers.
+QByteArray reply(const QString& path) {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(500)) {
-        return false;
+        return {};
     }
     socket.write("show\n");
     socket.waitForBytesWritten(500);
-    return socket.waitForReadyRead(500) && socket.readLine() == "shown\n";
+    return socket.waitForReadyRead(500) ? socket.readLine() : QByteArray();
+}
+
+// The program is up and in its event loop: it answers a show request.
+bool answers(const QString& path) {
+    return reply(path) == "shown\n";
 }
 
 void start(QProcess& program, const Home& home, const QString& display = {}) {
@@ -271,7 +275,7 @@ TEST_F(QuitBlackBox, ACategoryNamedInLatin1KeepsItsLineAndListThroughThreeQuits)
     EXPECT_EQ(lists, QList<QByteArray>({"cat_Caf\xE9.lst", "cat_Sky.lst"}));
 }
 
-// A start 50 ms into a quit (which takes its 0.2 s with the status item in a tray) waits for
+// A start during a quit (which takes its 0.2 s with the status item in a tray) waits for
 // the first to end and then runs as the program: at no moment does it listen while the first
 // lives, the settings are written once by the first's quit, and the second then answers as the
 // running program.
@@ -296,7 +300,10 @@ TEST_F(QuitBlackBox, AStartDuringAQuitWaitsForItsEndAndRunsAsTheProgram) {
     home.newSettingsWrites();
     const pid_t firstPid = pid_t(first.processId());
     ::kill(firstPid, SIGTERM);
-    QThread::msleep(50);
+    // The second starts once the first has begun its quit (on a busy machine the signal may
+    // take longer than any fixed pause to be handled), or at once if the quit is already over.
+    ASSERT_TRUE(
+        testsupport::waitFor([&] { return reply(home.socketPath()) != "shown\n"; }, 20000, 5));
     QProcess second;
     start(second, home, x->display());
     const pid_t secondPid = pid_t(second.processId());
