@@ -52,6 +52,11 @@ qsizetype validSequence(const unsigned char* p, const unsigned char* end) {
 
 } // namespace
 
+qsizetype utf8SequenceLength(QByteArrayView bytes, qsizetype at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    return validSequence(p + at, p + bytes.size());
+}
+
 QString textFromBytes(QByteArrayView bytes) {
     if (bytes.isValidUtf8()) {
         return QString::fromUtf8(bytes);

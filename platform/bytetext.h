@@ -25,6 +25,8 @@ namespace fw {
 QString textFromBytes(QByteArrayView bytes);
 // The inverse: carried bytes come back as they were; any other lone surrogate becomes U+FFFD.
 QByteArray bytesFromText(const QString& text);
+// The length of the valid UTF-8 sequence that starts at bytes[at], or 0 when none does.
+qsizetype utf8SequenceLength(QByteArrayView bytes, qsizetype at);
 // Whether the text carries bytes that are not UTF-8.
 bool carriesForeignBytes(QStringView text);
 // The text as a person reads it: a carried byte from 0xA0 up shows as the Latin-1 letter of

@@ -73,47 +73,6 @@ bool isFalseOrZero(const QString& value) {
 
 } // namespace
 
-namespace {
-
-// The length of the UTF-8 sequence that starts at text[at], or 0 when none does.
-qsizetype utf8SequenceAt(const QByteArray& text, qsizetype at) {
-    const auto byte = [&](qsizetype i) {
-        return static_cast<unsigned char>(text[i]);
-    };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) {
-        return 1;
-    }
-    qsizetype length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) {
-        return 0;
-    }
-    for (qsizetype i = 1; i < length; ++i) {
-        const unsigned char next = byte(at + i);
-        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) {
-            return 0;
-        }
-    }
-    return length;
-}
-
-} // namespace
-
 bool settingsTextReadable(const QByteArray& head) {
     qsizetype end = 0;
     for (int line = 0; line < kLineCount && end < head.size(); ++line) {
@@ -127,7 +86,7 @@ bool settingsTextReadable(const QByteArray& head) {
         if (byte == 0) {
             return false;
         }
-        const qsizetype length = utf8SequenceAt(text, at);
+        const qsizetype length = fw::utf8SequenceLength(text, at);
         if (length == 0 || (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') ||
             byte == 0x7F) {
             ++noText;
