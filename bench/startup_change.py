@@ -26,6 +26,17 @@ SKYLOOM6 = os.environ.get("SKYLOOM6") or os.path.join(BUILD, "bin", "Skyloom6")
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
 
 
+def end_program(proc, home):
+    """Ends a started Skyloom6 and removes its home."""
+    proc.terminate()
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+    shutil.rmtree(home, ignore_errors=True)
+
+
 def skyloom_home(root, picture):
     """A fresh home: one category of the picture, a change at start-up without delay."""
     home = tempfile.mkdtemp(dir=root)
@@ -77,13 +88,7 @@ def time_startup_change(root, picture, display):
             time.sleep(0.005)
         return time.perf_counter() - started
     finally:
-        proc.terminate()
-        try:
-            proc.wait(10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
-        shutil.rmtree(home, ignore_errors=True)
+        end_program(proc, home)
 
 
 def main():

@@ -87,13 +87,7 @@ def time_update(root, folder, count, display):
             raise RuntimeError("the list holds %d pictures, not %d" % (lines, count))
         return seconds
     finally:
-        proc.terminate()
-        try:
-            proc.wait(10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
-        shutil.rmtree(home, ignore_errors=True)
+        startup_change.end_program(proc, home)
 
 
 def main():
