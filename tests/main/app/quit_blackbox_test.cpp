@@ -20,6 +20,7 @@
 
 #include <csignal>
 #include <dirent.h>
+#include <memory>
 #include <optional>
 #include <sys/inotify.h>
 #include <sys/socket.h>
@@ -148,6 +149,16 @@ bool answers(const QString& path) {
     return reply(path) == "shown\n";
 }
 
+// A private X server of one 1024 x 768 screen; none when Xvfb is missing or fails (error says).
+std::unique_ptr<testsupport::XServer> startX(QString* error) {
+    if (!testsupport::xvfbInstalled()) {
+        *error = QStringLiteral("Xvfb is not installed");
+        return nullptr;
+    }
+    return testsupport::XServer::startXvfb(
+        error, {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")});
+}
+
 void start(QProcess& program, const Home& home, const QString& display = {}) {
     program.setProcessEnvironment(home.environment(display));
     program.start(kProgram, {});
@@ -217,11 +228,7 @@ TEST_F(QuitBlackBox, SigtermDuringAChangeQuitsWithZeroWritingTheSettingsOnce) {
 // file in its place, which stops root as well (chmod would not).
 TEST_F(QuitBlackBox, SigtermWithAnUnwritableDataFolderEndsWithTheFailureOnStandardError) {
     QString error;
-    const auto x = testsupport::xvfbInstalled()
-                       ? testsupport::XServer::startXvfb(&error, {QStringLiteral("-screen"),
-                                                                  QStringLiteral("0"),
-                                                                  QStringLiteral("1024x768x24")})
-                       : nullptr;
+    const auto x = startX(&error);
     if (x == nullptr) {
         GTEST_SKIP() << "needs Xvfb: " << error.toStdString();
     }
@@ -281,11 +288,7 @@ TEST_F(QuitBlackBox, ACategoryNamedInLatin1KeepsItsLineAndListThroughThreeQuits)
 // running program.
 TEST_F(QuitBlackBox, AStartDuringAQuitWaitsForItsEndAndRunsAsTheProgram) {
     QString error;
-    const auto x = testsupport::xvfbInstalled()
-                       ? testsupport::XServer::startXvfb(&error, {QStringLiteral("-screen"),
-                                                                  QStringLiteral("0"),
-                                                                  QStringLiteral("1024x768x24")})
-                       : nullptr;
+    const auto x = startX(&error);
     Home home;
     const auto session =
         x != nullptr ? testsupport::DesktopSession::start(
