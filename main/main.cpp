@@ -28,14 +28,15 @@ int main(int argc, char** argv) {
 
     // One instance per user (per data folder, which lies in the user's Documents): a second start
     // brings this one's main window back and ends, which is also how the window returns on a
-    // desktop without a tray. A start while this one quits waits until it has ended (the channel
-    // goes last, once the quit's work is done) and then runs in its place.
+    // desktop without a tray. A start while this one quits waits until its process has ended
+    // and then runs in its place.
     fw::InstanceChannel instance(fw::InstanceChannel::nameForFolder(
         QStringLiteral("skyloom6"),
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     if (!instance.claim()) {
         return 0;
     }
+    instance.holdUntilProcessEnds();
     instance.onShowRequested([] {
         if (skyloom::app().quitStarted()) {
             return false;

@@ -4,10 +4,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace fw {
 
@@ -69,7 +74,23 @@ InstanceChannel::InstanceChannel(const QString& name) {
     path_ = QDir(folder).filePath(name);
 }
 
-InstanceChannel::~InstanceChannel() = default;
+InstanceChannel::~InstanceChannel() {
+    server_.reset();
+    if (lockFd_ >= 0 && !holdUntilProcessEnds_) {
+        ::close(lockFd_);
+    }
+}
+
+bool InstanceChannel::takeLock() {
+    if (lockFd_ < 0) {
+        lockFd_ = ::open(QFile::encodeName(path_ + QStringLiteral(".lock")).constData(),
+                         O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lockFd_ < 0) {
+            return true; // no lock to be had: the socket alone decides
+        }
+    }
+    return ::flock(lockFd_, LOCK_EX | LOCK_NB) == 0;
+}
 
 QString InstanceChannel::nameForFolder(const QString& program, const QString& folder) {
     const QByteArray digest =
@@ -82,15 +103,21 @@ bool InstanceChannel::claim() {
     const QDeadlineTimer deadline(endWaitMs);
     for (;;) {
         const Reply reply = askToShow(path_);
-        if (reply == Reply::Nobody) {
+        if (reply == Reply::Shown) {
+            return false;
+        }
+        // Nobody listens, but the lock is held: an instance on its way out of its process, or
+        // another start that is about to listen.
+        if (reply == Reply::Nobody && takeLock()) {
             break;
         }
-        if (reply == Reply::Shown || deadline.hasExpired()) {
+        if (deadline.hasExpired()) {
             return false;
         }
         runFor(kRetryMs);
     }
-    // Nobody listens: whatever lies at the path is a dead instance's socket.
+    // Nobody listens and no live process holds the lock: whatever lies at the path is a dead
+    // instance's socket.
     QLocalServer::removeServer(path_);
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);

@@ -2,8 +2,8 @@
 // One running instance per user: the first start listens on a local socket in the user's
 // runtime folder; a later start finds it there, asks it to come to the front and ends. An
 // instance that is ending says so instead, and the later start waits until it has gone (its
-// socket goes last, when its work is done) and then becomes the instance. A socket left by an
-// instance that died is taken over.
+// socket goes last, when its work is done, and a lock beside it until its process has ended)
+// and then becomes the instance. A socket left by an instance that died is taken over.
 
 #include <QString>
 #include <functional>
@@ -34,6 +34,11 @@ public:
     // How long a later start waits for an ending instance to go.
     int endWaitMs = 75000;
 
+    // The claim outlives this object until the process ends: a later start then waits for the
+    // whole process to go, not only for its channel, since what runs after the channel has gone
+    // (the rest of the way out of main) still belongs to this instance.
+    void holdUntilProcessEnds() { holdUntilProcessEnds_ = true; }
+
     const QString& path() const { return path_; }
 
     // "<program>-<digest of folder>.socket": one name per program and folder it keeps its
@@ -42,8 +47,14 @@ public:
 
 private:
     QString path_;
+    bool takeLock();
+
     std::unique_ptr<QLocalServer> server_;
     std::function<bool()> showRequested_;
+    // A lock beside the socket, held while this is the instance: only one process can hold it,
+    // and the kernel lets go of it when the process ends, however it ends.
+    int lockFd_ = -1;
+    bool holdUntilProcessEnds_ = false;
 };
 
 } // namespace fw

@@ -82,6 +82,28 @@ TEST_F(InstanceChannelTest, AStartDuringTheQuitWaitsForTheInstanceToGoAndTakesIt
     EXPECT_LT(clock.elapsed(), 3000);
 }
 
+// The program's channel goes before its process does: until the process has ended, a later
+// start waits, however long the rest of the way out takes; a claim not held so goes with its
+// channel.
+TEST_F(InstanceChannelTest, AClaimHeldUntilTheProcessEndsOutlivesItsChannel) {
+    {
+        fw::InstanceChannel released(QStringLiteral("released.socket"));
+        ASSERT_TRUE(released.claim());
+    }
+    fw::InstanceChannel next(QStringLiteral("released.socket"));
+    EXPECT_TRUE(next.claim());
+
+    {
+        fw::InstanceChannel held(QStringLiteral("test.socket"));
+        ASSERT_TRUE(held.claim());
+        held.holdUntilProcessEnds();
+    }
+    EXPECT_FALSE(QFile::exists(runtime.filePath(QStringLiteral("test.socket"))));
+    fw::InstanceChannel later(QStringLiteral("test.socket"));
+    later.endWaitMs = 300;
+    EXPECT_FALSE(later.claim());
+}
+
 TEST_F(InstanceChannelTest, ADeadInstancesSocketOrAStrayFileDoesNotBlockAStart) {
     const QString path = runtime.filePath(QStringLiteral("test.socket"));
     // A socket bound and closed without being removed: what a killed instance leaves.
