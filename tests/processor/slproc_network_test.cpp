@@ -41,7 +41,9 @@ TEST(SLProcNetwork, AnEndlessPictureFailsAtTheLimitWithLittleMemory) {
     // The partial download went with the failure.
     EXPECT_EQ(QDir(home.data()).entryList({"flickr*"}, QDir::Files | QDir::Hidden), QStringList());
     // Streamed to disk: the body never sits in memory, which stays a small part of the limit.
-    EXPECT_LT(run.peakKiB * 1024, formats::kMaxRemotePictureBytes / 4) << run.peakKiB << " KiB";
+    if (testsupport::kPeaksAreThePrograms) {
+        EXPECT_LT(run.peakKiB * 1024, formats::kMaxRemotePictureBytes / 4) << run.peakKiB << " KiB";
+    }
 }
 
 TEST(SLProcNetwork, AnEndlessHeaderFailsAtOnceWithLittleMemory) {

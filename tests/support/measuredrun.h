@@ -34,6 +34,20 @@ struct MeasuredRun {
     QByteArray standardError;
 };
 
+// Under AddressSanitizer a program keeps what it frees in quarantine (256 MiB by default) and
+// maps shadow memory beside it, so its peak resident size says nothing of its own needs.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPeaksAreThePrograms = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPeaksAreThePrograms = false;
+#else
+inline constexpr bool kPeaksAreThePrograms = true;
+#endif
+#else
+inline constexpr bool kPeaksAreThePrograms = true;
+#endif
+
 // The peak resident size of a running process so far, in KiB; 0 when it cannot be read.
 inline long long peakKiBOf(pid_t pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));

@@ -106,9 +106,11 @@ TEST(NetworkBlackBox, EndlessAnswersToTheVersionCheckAndAListingFailWithLittleMe
         // The version check's small answer was over before the listing began; from there the
         // peak grew by a few times the listing's limit at most.
         ASSERT_GT(peakBeforeListing, 0);
-        EXPECT_LT((run.peakKiB - peakBeforeListing) * 1024,
-                  4 * skyloom::cycle::kServiceListMaxBytes)
-            << run.peakKiB << " KiB against " << peakBeforeListing << " KiB";
+        if (testsupport::kPeaksAreThePrograms) {
+            EXPECT_LT((run.peakKiB - peakBeforeListing) * 1024,
+                      4 * skyloom::cycle::kServiceListMaxBytes)
+                << run.peakKiB << " KiB against " << peakBeforeListing << " KiB";
+        }
     }
 }
 
