@@ -1,10 +1,11 @@
 #include "platform/instancechannel.h"
 
+#include "platform/bytetext.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -83,7 +84,7 @@ InstanceChannel::~InstanceChannel() {
 
 bool InstanceChannel::takeLock() {
     if (lockFd_ < 0) {
-        lockFd_ = ::open(QFile::encodeName(path_ + QStringLiteral(".lock")).constData(),
+        lockFd_ = ::open(bytesFromText(path_ + QStringLiteral(".lock")).constData(),
                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (lockFd_ < 0) {
             return true; // no lock to be had: the socket alone decides

@@ -56,7 +56,7 @@ TextInputStream::TextInputStream(const QString& path) : file_(path) {}
 
 bool existsUnreadable(const QString& path) {
     struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) {
+    if (path.isEmpty() || ::stat(bytesFromText(path).constData(), &st) != 0) {
         return false;
     }
     try {

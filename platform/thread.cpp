@@ -196,20 +196,22 @@ std::vector<std::function<void()>>& afterHandlers() {
     return work;
 }
 
-void runAfterHandlers() {
-    while (tCurrent == nullptr && tAllDepth == 0 && !afterHandlers().empty()) {
-        const std::function<void()> work = std::move(afterHandlers().front());
-        afterHandlers().erase(afterHandlers().begin());
+// Runs the queue's work in order for as long as it may run (work may queue more, or let a body
+// run, which stops the rest until the next call).
+void runWhile(std::vector<std::function<void()>>& queue, const std::function<bool()>& mayRun) {
+    while (mayRun() && !queue.empty()) {
+        const std::function<void()> work = std::move(queue.front());
+        queue.erase(queue.begin());
         work();
     }
 }
 
+void runAfterHandlers() {
+    runWhile(afterHandlers(), [] { return tCurrent == nullptr && tAllDepth == 0; });
+}
+
 void runAfterThreads() {
-    while (tCurrent == nullptr && !afterThreads().empty()) {
-        const std::function<void()> work = std::move(afterThreads().front());
-        afterThreads().erase(afterThreads().begin());
-        work();
-    }
+    runWhile(afterThreads(), [] { return tCurrent == nullptr; });
     runAfterHandlers(); // a body resumed from outside every handler may have held the last one
 }
 

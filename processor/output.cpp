@@ -316,13 +316,11 @@ void endPass() {
     removeDesktopFiles(plan.remove, folder, listOf(plan.list), foreign);
     // Once every desktop shows this pass's listed file, what killed passes left can go.
     bool allShown = !update && recorded && MonitorCount >= 1;
-    QStringList listed;
     for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
         allShown = allShown && stillShown[static_cast<size_t>(n)];
-        listed << lastMacFile[static_cast<size_t>(n)];
     }
     if (allShown) {
-        removeUnlistedDesktopFiles(listed, folder);
+        removeUnlistedDesktopFiles(listOf(lastMacFile), folder);
     }
     // Previews of monitors no longer in use.
     for (int i = MonitorCount + 1; i <= 10; ++i) {

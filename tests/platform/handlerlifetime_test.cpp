@@ -251,7 +251,7 @@ public:
     ~ParkedBody() override { Kill(); }
     int depthAtStart = -1;
     bool parked = false;
-    bool release = false;
+    fw::Waiter release;
 
 protected:
     void Event_Run() override {
@@ -261,9 +261,7 @@ protected:
             handler.emplace();
         }
         parked = true;
-        while (!release) {
-            fw::Thread::Sleep(5);
-        }
+        release.wait(-1);
     }
 
 private:
@@ -285,10 +283,10 @@ TEST(HandlerLifetime, AThreadBodyParkedInsideAHandlerHoldsClosedWindows) {
         // Its first slice ran inside the scheduler's timer event, which is not its own.
         EXPECT_EQ(body.depthAtStart, 0);
         w->Close();
-        testsupport::runUntil([] { return false; }, 200);
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(alive.isNull(), !inHandler);
-        body.release = true;
+        body.release.wake();
         EXPECT_TRUE(testsupport::runUntil(
             [&] {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

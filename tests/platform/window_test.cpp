@@ -510,11 +510,13 @@ TEST(WindowClosing, TheCloseButtonOfABlockedWaitEndsIt) {
             clickWidget(other->widget());
             clickWidget(close->widget());
         });
+        // Nothing wakes it: only the window's closing can end it before its time.
+        fw::Waiter closing;
         QElapsedTimer clock;
         clock.start();
-        fw::Thread::Sleep(5000);
+        EXPECT_FALSE(closing.wait(5000));
         waited = clock.elapsed();
-        ended = busy.ended();
+        ended = busy.ended() && closing.ended();
     });
     ASSERT_TRUE(testsupport::runUntil([&] { return waited >= 0; }, 10000));
     EXPECT_LT(waited, 1000);
