@@ -16,6 +16,7 @@
 #include "main/state/settings.h"
 #include "main/state/startup.h"
 #include "main/ui/dialogs/dialogopeners.h"
+#include "main/ui/dialogs/openwithdefault.h"
 #include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/mainpages/pipprofiles.h"
@@ -25,7 +26,6 @@
 #include "main/ui/status/smallstatefiles.h"
 #include "main/ui/status/thumbnails.h"
 #include "platform/conversions.h"
-#include "platform/desktopopen.h"
 #include "platform/http.h"
 #include "platform/messagebox.h"
 #include "platform/textstream.h"
@@ -234,7 +234,7 @@ void runVersionCheck() {
             false)) {
         return;
     }
-    fw::openWebAddress(buttons::downloadPageUrl());
+    ui::openWebPage(buttons::downloadPageUrl());
     app().quitting = true;
     // Quit from the main thread, after this thread has ended.
     QTimer::singleShot(0, [] { app().quit(0); });

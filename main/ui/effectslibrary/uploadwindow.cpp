@@ -4,9 +4,9 @@
 
 #include "main/effects/libraryrules.h"
 #include "main/effects/profilefiles.h"
+#include "main/ui/dialogs/openwithdefault.h"
 #include "main/ui/effectslibrary/libraryfiles.h"
 #include "platform/codecs.h"
-#include "platform/desktopopen.h"
 #include "platform/effects.h"
 #include "platform/exceptions.h"
 #include "platform/messagebox.h"
@@ -141,7 +141,7 @@ void UploadWindow::PushButton1_Action() {
     fw::titledMsgBox(u"FX Files have been created on your desktop, a web browser will now open "
                      u"allowing you to upload them to the community"_s,
                      u"Skyloom 6"_s);
-    fw::openWebAddress(fw::webServiceUrl(u"fxlibraryupload.php"_s));
+    ui::openWebPage(fw::webServiceUrl(u"fxlibraryupload.php"_s));
 }
 
 void UploadWindow::PushButton2_Action() {
