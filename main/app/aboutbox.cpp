@@ -4,7 +4,7 @@
 #include "main/ui/dialogs/openwithdefault.h"
 #include "main/ui/preferences/aboutwindow.h"
 #include "main/ui/preferences/debugwindow.h"
-#include "platform/webservice.h"
+#include "platform/core/webservice.h"
 
 namespace skyloom::about {
 

@@ -1,7 +1,7 @@
 #include "main/ui/dialogs/openwithdefault.h"
 
-#include "platform/desktopopen.h"
-#include "platform/messagebox.h"
+#include "platform/core/desktopopen.h"
+#include "platform/ui/messagebox.h"
 
 namespace skyloom::ui {
 

@@ -2,7 +2,7 @@
 // Opening what the user asked to see (a file, a folder, a web page) with its default program,
 // saying so when none takes it.
 
-#include "platform/folderitem.h"
+#include "platform/core/folderitem.h"
 
 #include <QString>
 
