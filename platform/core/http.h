@@ -22,7 +22,6 @@ namespace fw {
 // time-out, while a slow real link (8 kbit/s and up) still brings its file, however large within
 // maxBytes. A body that ends within its first span is never measured. A time-out of 0 or less
 // waits without limit.
-inline constexpr qint64 kLowestRateBytes = 1024;
 //
 // maxBytes bounds the body: an answer that announces or sends more fails as soon as that is
 // known ("the answer is larger than <n> bytes"), so a peer cannot fill memory or the disk. The

@@ -1,6 +1,5 @@
 #include "platform/core/httprequest.h"
 
-#include "platform/core/http.h"
 #include "platform/core/httpanswer.h"
 
 #include <QCoreApplication>
