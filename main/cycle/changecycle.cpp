@@ -1,5 +1,6 @@
 #include "main/cycle/changecycle.h"
 
+#include "main/categories/categoryfiles.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/categorypanel.h"
 #include "main/categories/pictureentry.h"
@@ -22,6 +23,7 @@
 #include "platform/launch.h"
 #include "platform/messagebox.h"
 #include "platform/strings.h"
+#include "platform/textstream.h"
 
 #include <algorithm>
 #include <new>
@@ -276,6 +278,21 @@ Outcome pass(fw::Thread* self) {
     }
 
     debug(QStringLiteral("Resolution change check passed"));
+    // Without the list no picture can be chosen: the pass says why rather than failing silently.
+    if (const fw::FolderItemPtr list = categoryListFile();
+        list && fw::existsUnreadable(list->path())) {
+        const QString why = unreadableListText(list->path());
+        debug(why);
+        main->lblAction()->setText(why);
+        selection::messageLine(why);
+        if (isForced()) {
+            fw::MsgBox(why);
+        }
+        shell().setClassicActive();
+        armNextChange(false);
+        settleTickAfterPass(tickRanBefore);
+        return Outcome::NoCategoryList;
+    }
     remoteWallpaper = 0;
     fw::Timer& tick = fw::deref(main->minuteTick(), "minuteTick");
     tick.setEnabled(false);

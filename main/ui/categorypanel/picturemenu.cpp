@@ -7,6 +7,7 @@
 #include "main/ui/categorypanel/panelrules.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/bytetext.h"
 #include "platform/desktopopen.h"
 #include "platform/dialogs.h"
 #include "platform/filenames.h"
@@ -14,6 +15,7 @@
 #include "platform/launch.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
+#include "platform/textstream.h"
 #include "platform/thread.h"
 
 #include <QFileInfo>
@@ -70,7 +72,15 @@ void openPicturesWith(const fw::ListBox* list) {
     if (program.isEmpty()) {
         return;
     }
-    Module1::imageBrowsePath = QFileInfo(program).absolutePath() + u'/';
+    const QString folder = QFileInfo(program).absolutePath() + u'/';
+    if (fw::holdsLineBreak(folder)) {
+        // The settings keep the folder as one line; the program still opens the pictures.
+        fw::MsgBox(u"This folder cannot be remembered for \"Open with...\": its path holds a "
+                   u"line break.\n\n"_s +
+                   fw::readableText(folder));
+    } else {
+        Module1::imageBrowsePath = folder;
+    }
     for (const int row : selectedRows(list)) {
         const QString path = list->Cell(row, 0);
         if (pictureFile(path)) {
