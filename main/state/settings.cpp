@@ -137,8 +137,9 @@ void requireSettingsText(const QString& path) {
 // (settings.cfg.damaged, then .damaged.1, ...). One that can be read is copied; one that cannot
 // (no permission, a FIFO, a folder) is moved aside as it is, since a copy would need its bytes
 // and the new file must not take its place or its permissions.
-void keepDamaged(const fw::FolderItemPtr& file) {
-    fw::keepAside(file->path(), QStringLiteral(".damaged"));
+// True when the file is kept aside (or already gone).
+bool keepDamaged(const fw::FolderItemPtr& file) {
+    return !fw::keepAside(file->path(), QStringLiteral(".damaged")).isEmpty() || !file->Exists();
 }
 
 int sumOfWidths() {
@@ -384,10 +385,16 @@ void loadSettings() {
         } catch (const fw::RuntimeException&) {
             // The save below writes what the windows hold.
         }
-        keepDamaged(file);
         // The new version is written before the user is told of it; a failed write is told
-        // after the damaged file, in that order.
-        const QString failure = writeSettings();
+        // after the damaged file, in that order. A damaged file that could not be kept aside is
+        // not written over: its bytes are all there is of it.
+        const QString failure =
+            keepDamaged(file)
+                ? writeSettings()
+                : kSaveFailure +
+                      QStringLiteral("\n\nThe damaged file could not be kept aside and is left "
+                                     "as it is: ") +
+                      file->path();
         fw::MsgBox(
             QStringLiteral("Settings file was damaged, a new version has been created (LS)"));
         settled(failure);

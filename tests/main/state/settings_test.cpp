@@ -11,6 +11,7 @@
 #include "platform/bytetext.h"
 #include "platform/exceptions.h"
 #include "platform/filewriter.h"
+#include "platform/keptaside.h"
 #include "platform/messagebox.h"
 #include "platform/textstream.h"
 #include "tests/support/printers.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/resource.h>
@@ -27,6 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
 namespace M = skyloom::Module1;
 namespace sf = skyloom::settingsfile;
 using skyloom::frmEffectsConfig;
@@ -741,6 +744,25 @@ TEST_F(SettingsStore, DamagedCopiesNeverReplaceOlderOnes) {
     ASSERT_EQ(::lstat(QFile::encodeName(first + QStringLiteral(".3")).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(fw::readWholeFile(first + QStringLiteral(".2")), QByteArray(300, '\0'));
+}
+
+// With no name left to keep it under, the damaged file is not written over: it is all there is.
+TEST_F(SettingsStore, ADamagedFileThatCannotBeKeptAsideIsLeftAsItIs) {
+    for (int n = 0; n < 10000; ++n) {
+        const QByteArray name = QFile::encodeName(fw::keptAsideName(path() + u".damaged"_s, n));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const QByteArray damaged(512, '\0');
+    fw::writeWholeFile(path(), damaged);
+    destroyWindows();
+    M::loadSettings();
+    EXPECT_EQ(bytes(), damaged);
+    ASSERT_EQ(messages.messages().size(), 2u);
+    EXPECT_TRUE(messages.messages()[1].text.endsWith(
+        u"could not be kept aside and is left as it is: "_s + path()))
+        << messages.messages()[1].text.toStdString();
 }
 
 // On a full disk the damaged file is told first, then the save's failure in its own words.
