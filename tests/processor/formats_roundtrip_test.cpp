@@ -1,13 +1,13 @@
 // The formats both programs read: a profile written by the main program's editor, read through
 // SLProc's reader, lands line for line where the shared table names it.
 #include "main/effects/profilefiles.h"
-#include "main/state/settings.h"
+#include "main/state/settingsstore/settings.h"
 #include "main/ui/dialogs/screenswindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/bytetext.h"
-#include "platform/filewriter.h"
-#include "platform/messagebox.h"
+#include "platform/core/bytetext.h"
+#include "platform/core/filewriter.h"
+#include "platform/ui/messagebox.h"
 #include "processor/formats/profilelines.h"
 #include "processor/module1.h"
 #include "processor/profilereader.h"
