@@ -78,12 +78,15 @@ void btnDeleteCategory_Action() {
     }
     if (fw::askOkCancel(u"Are you sure you want to delete the '"_s + name + u"' category?"_s,
                         false)) {
-        if (const fw::FolderItemPtr file = Module1::pictureListFile(name); file && file->Exists()) {
+        // The pictures go only once the list no longer names the category.
+        const fw::FolderItemPtr file = Module1::pictureListFile(name);
+        QStringList records = Module1::categoryList;
+        records.removeIf(
+            [&name](const QString& record) { return categories::recordIsNamed(record, name); });
+        Module1::storeCategoryList(records);
+        if (file && file->Exists()) {
             file->Delete();
         }
-        Module1::categoryList.removeIf(
-            [&name](const QString& record) { return categories::recordIsNamed(record, name); });
-        Module1::saveCategories();
         frmSkyloom()->update(QString());
         Module1::LoadCategories();
         frmSkyloom()->lstWallFiles()->DeleteAllRows();
