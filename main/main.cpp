@@ -6,12 +6,32 @@
 #include "main/ui/dialogs/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/application.h"
+#include "platform/bytetext.h"
+#include "platform/display.h"
 #include "platform/instancechannel.h"
+#include "platform/messagebox.h"
 #include "platform/quitsignals.h"
 #include "platform/thread.h"
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTextStream>
+
+namespace {
+
+// A running program holds the data folder but cannot be asked to come forward (it is stopped,
+// or it does not answer): this start ends, saying why, rather than run beside it.
+void tellAlreadyRunning(const QString& folder) {
+    const QString text = QStringLiteral("Skyloom is already running for the folder %1, but it does "
+                                        "not answer, so its window cannot be brought forward.")
+                             .arg(fw::readableText(folder));
+    QTextStream(stderr) << text << "\n";
+    if (fw::displayAvailable()) {
+        fw::MsgBox(text);
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     skyloom::settleHeapForALongRun();
@@ -26,14 +46,21 @@ int main(int argc, char** argv) {
     // Hiding or closing the main window leaves the program running in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // One instance per user (per data folder, which lies in the user's Documents): a second start
-    // brings this one's main window back and ends, which is also how the window returns on a
-    // desktop without a tray. A start while this one quits waits until its process has ended
-    // and then runs in its place.
-    fw::InstanceChannel instance(fw::InstanceChannel::nameForFolder(
+    // One instance per data folder, however the path to it is spelled: a second start brings
+    // this one's main window back and ends, which is also how the window returns on a desktop
+    // without a tray. A start while this one quits waits until its process has ended and then
+    // runs in its place.
+    fw::InstanceChannel instance(
         QStringLiteral("skyloom6"),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
-    if (!instance.claim()) {
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+            QStringLiteral("/Skyloom"));
+    switch (instance.claim()) {
+    case fw::InstanceChannel::Claim::Instance:
+        break;
+    case fw::InstanceChannel::Claim::Shown:
+        return 0;
+    case fw::InstanceChannel::Claim::Unreachable:
+        tellAlreadyRunning(instance.folder());
         return 0;
     }
     instance.holdUntilProcessEnds();

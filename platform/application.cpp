@@ -1,19 +1,87 @@
 #include "platform/application.h"
+
+#include "platform/exceptions.h"
+#include "platform/messagebox.h"
 #include "platform/thread.h"
 
 #include <QEvent>
+#include <QMetaObject>
+#include <QTextStream>
+
+#include <boost/context/fiber.hpp>
+
+#include <type_traits>
+#include <utility>
 
 namespace fw {
+
+namespace {
+
+// The barrier catches std::exception only, so the fiber machinery's unwinding passes it (the
+// kill of thread.cpp is no std::exception either).
+static_assert(!std::is_base_of_v<std::exception, boost::context::detail::forced_unwind>);
+
+FailureLog& failureLog() {
+    static FailureLog log;
+    return log;
+}
+
+// Tells the user and the log, on the interface thread. Telling must not fail in turn: the
+// barrier is the last place a failure can be caught.
+void tell(const QString& line) {
+    try {
+        if (failureLog()) {
+            failureLog()(line);
+        } else {
+            QTextStream(stderr) << line << "\n";
+        }
+        MsgBox(line);
+    } catch (const std::exception& again) {
+        QTextStream(stderr) << line << "\n" << handlerFailureText(again) << "\n";
+    }
+}
+
+} // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    // A deletion runs no handler: counting it would keep the window it deletes waiting for itself.
-    if (event->type() == QEvent::DeferredDelete) {
-        return QApplication::notify(receiver, event);
+    // Only std::exception is caught: a thread's kill and the fiber machinery's unwinding are no
+    // such thing and must reach the fiber's own end.
+    if (!onInterfaceThread()) {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& failure) {
+            QMetaObject::invokeMethod(
+                this, [line = handlerFailureText(failure)] { tell(line); }, Qt::QueuedConnection);
+            return false;
+        }
     }
-    const HandlerScope scope;
-    return QApplication::notify(receiver, event);
+    try {
+        // A deletion runs no handler: counting it would keep the window it deletes waiting for
+        // itself.
+        if (event->type() == QEvent::DeferredDelete) {
+            return QApplication::notify(receiver, event);
+        }
+        const HandlerScope scope;
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& failure) {
+        // The handler's scope has closed: what waited for it has run, and the box is no part
+        // of the handler that failed.
+        tell(handlerFailureText(failure));
+        return false;
+    }
+}
+
+QString handlerFailureText(const std::exception& failure) {
+    const auto* framework = dynamic_cast<const RuntimeException*>(&failure);
+    const QString text =
+        framework != nullptr ? framework->Message() : QString::fromUtf8(failure.what());
+    return QStringLiteral("Skyloom could not finish this: ") + text;
+}
+
+FailureLog setFailureLog(FailureLog log) {
+    return std::exchange(failureLog(), std::move(log));
 }
 
 } // namespace fw

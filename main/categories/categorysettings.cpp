@@ -4,6 +4,8 @@
 #include "main/categories/categoryrecord.h"
 #include "main/state/module1.h"
 
+#include <utility>
+
 namespace skyloom::Module1 {
 
 QString getCategorySetting(const QString& name, int n) {
@@ -37,8 +39,14 @@ void updateCategorySetting(const QString& name, int n, const QString& value) {
                            ? categories::updatedRecord(element, n, value)
                            : element);
     }
-    categoryList = records;
-    saveCategories();
+    // A list that could not be saved stays as stored, so no later save writes what failed.
+    const QStringList stored = std::exchange(categoryList, records);
+    try {
+        saveCategories();
+    } catch (...) {
+        categoryList = stored;
+        throw;
+    }
 
     const SettingUpdatesHeld held;
     LoadCategories(); // reports no failure

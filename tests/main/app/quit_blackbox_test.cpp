@@ -87,9 +87,9 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
         return env;
     }
+    // Where the program that holds the data folder listens, as its lock file says.
     QString socketPath() const {
-        return dir.filePath(fw::InstanceChannel::nameForFolder(
-            QStringLiteral("skyloom6"), dir.filePath(QStringLiteral("Documents"))));
+        return fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"), data({}));
     }
     // The settings file's writes since the last call (each whole write ends in one of these).
     int newSettingsWrites() const {
