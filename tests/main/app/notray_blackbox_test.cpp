@@ -105,7 +105,8 @@ TEST(NoTrayBlackBox, ASecondStartShowsTheRunningOnesWindowAndEnds) {
     written.write(settings);
     written.close();
     // A dead instance's socket lies in the runtime folder: it must not stop the first start.
-    QFile stale(home.filePath(fw::InstanceChannel::nameForFolder(QStringLiteral("skyloom6"), data)));
+    QFile stale(
+        home.filePath(fw::InstanceChannel::nameForFolder(QStringLiteral("skyloom6"), data)));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
 

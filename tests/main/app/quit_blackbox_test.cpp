@@ -387,7 +387,9 @@ TEST_F(QuitBlackBox, ASecondStartOverTheSameDataFolderByAnyPathEndsAndLeavesTheF
              env.insert(QStringLiteral("XDG_RUNTIME_DIR"), elsewhere.path());
          }},
         {"no runtime folder",
-         [](QProcessEnvironment& env) { env.remove(QStringLiteral("XDG_RUNTIME_DIR")); }},
+         [](QProcessEnvironment& env) {
+             env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -435,8 +437,7 @@ TEST_F(QuitBlackBox, ASecondStartBesideAStoppedFirstSaysWhyAndEnds) {
     EXPECT_EQ(second.exitCode(), 0) << errors.toStdString();
     const QByteArray told =
         "Skyloom is already running for the folder " + QFile::encodeName(home.data({})).chopped(1);
-    EXPECT_TRUE(errors.contains(told))
-        << errors.toStdString();
+    EXPECT_TRUE(errors.contains(told)) << errors.toStdString();
     EXPECT_TRUE(DataFiles(home) == before);
 
     ASSERT_TRUE(testsupport::waitFor([&] { return answers(home.socketPath()); }, 20000, 50));
