@@ -1,6 +1,7 @@
 // Black box: the built Skyloom6 on a private Xvfb with openbox and tint2. The category list is
-// replaced by a FIFO while the program runs, and the main window's "Disable" is clicked: the
-// store's failure is told in one box, the FIFO stays as it is and the program runs on.
+// replaced by a FIFO while the program runs, and a toggle is clicked (the main window's
+// "Disable", the floating Categories panel's button): the store's failure is told in one box,
+// the FIFO stays as it is and the program runs on.
 #include "platform/instancechannel.h"
 #include "tests/support/desktopprogram.h"
 #include "tests/support/waits.h"
@@ -12,6 +13,9 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -52,12 +56,66 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-TEST(BarrierBlackBox, AStoreFailureInTheMainWindowsToggleIsToldOnceAndTheProgramRunsOn) {
+// Clicks at x, y inside the window.
+void clickIn(const QString& display, const QString& window, int x, int y) {
+    xdotool(display,
+            {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
+             QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// The tray menu's "Enable/Disable Categories" (its fourth entry): the floating Categories panel.
+QString openCategoriesPanel(const QString& display) {
+    std::optional<testsupport::XWindow> icon;
+    testsupport::waitFor(
+        [&] {
+            for (const testsupport::XWindow& w : testsupport::programWindows(display)) {
+                if (w.geometry.width() <= 64 && w.geometry.height() <= 64) {
+                    icon = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        10000);
+    if (!icon) {
+        return {};
+    }
+    QString panel;
+    testsupport::waitFor(
+        [&] {
+            xdotool(display, {QStringLiteral("mousemove"), QStringLiteral("--window"), icon->id,
+                              QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("click"),
+                              QStringLiteral("3")});
+            xdotool(display,
+                    {QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"),
+                     QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                     QStringLiteral("Down"), QStringLiteral("Return")});
+            return testsupport::waitFor(
+                [&] {
+                    return !(panel = visibleWindow(display, QStringLiteral("^Categories$")))
+                                .isEmpty();
+                },
+                2000);
+        },
+        20000, 0);
+    return panel;
+}
+
+struct Row {
+    const char* name;
+    // Clicks the toggle of the category "Sky" once, opening what it needs first.
+    std::function<void(const QString& display, const QString& mainWindow)> toggle;
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BarrierBlackBox : public ::testing::TestWithParam<Row> {};
+
+TEST_P(BarrierBlackBox, AStoreFailureInAHandlerIsToldOnceAndTheProgramRunsOn) {
     if (const QString missing = testsupport::DesktopProgram::missing(); !missing.isEmpty()) {
         GTEST_SKIP() << missing.toStdString();
-    }
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-        GTEST_SKIP() << "needs xdotool";
     }
     testsupport::DesktopProgram run;
     const QString data = run.home.filePath(QStringLiteral("Documents/Skyloom"));
@@ -81,24 +139,19 @@ TEST(BarrierBlackBox, AStoreFailureInTheMainWindowsToggleIsToldOnceAndTheProgram
 
     QFile::remove(list);
     ASSERT_EQ(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
-    // The Categories tab, then "Disable" beside the selected category (the start selects the
-    // first); clicked again until the box shows, as a click during the start-up may go nowhere.
+    // Clicked again until the box shows, as a click while a window is still being placed may
+    // go nowhere.
     QString box;
     ASSERT_TRUE(testsupport::waitFor(
         [&] {
-            xdotool(display, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                              QStringLiteral("102"), QStringLiteral("36"), QStringLiteral("click"),
-                              QStringLiteral("1")});
-            xdotool(display, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                              QStringLiteral("137"), QStringLiteral("345"), QStringLiteral("click"),
-                              QStringLiteral("1")});
+            GetParam().toggle(display, window);
             return testsupport::waitFor(
                 [&] {
                     return !(box = visibleWindow(display, QStringLiteral("^Skyloom$"))).isEmpty();
                 },
                 1000);
         },
-        20000, 0))
+        30000, 0))
         << "no box told the failure";
     xdotool(display,
             {QStringLiteral("key"), QStringLiteral("--window"), box, QStringLiteral("Return")});
@@ -112,7 +165,29 @@ TEST(BarrierBlackBox, AStoreFailureInTheMainWindowsToggleIsToldOnceAndTheProgram
     ASSERT_EQ(::lstat(QFile::encodeName(list).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     run.stop();
+    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 0) << run.process.readAllStandardError().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, BarrierBlackBox,
+    ::testing::Values(
+        // The Categories tab, then "Disable" beside the category the start selected.
+        Row{"mainWindowToggle",
+            [](const QString& display, const QString& main) {
+                clickIn(display, main, 102, 36);
+                clickIn(display, main, 137, 345);
+            }},
+        // The tray menu's panel: its one row, then its button.
+        Row{"floatingPanelButton",
+            [](const QString& display, const QString&) {
+                QString panel = visibleWindow(display, QStringLiteral("^Categories$"));
+                if (panel.isEmpty()) {
+                    panel = openCategoriesPanel(display);
+                }
+                clickIn(display, panel, 20, 8);
+                clickIn(display, panel, 224, 247);
+            }}),
+    [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
 
 } // namespace
