@@ -75,15 +75,19 @@ int main(int argc, char** argv) {
     // anybody to answer.
     fw::onQuitSignals([] { skyloom::app().quitOnSignal(); });
 
-    {
-        // The start runs handlers before the event loop does, and its waits let events run.
-        const fw::HandlerScope starting;
+    // The start runs handlers before the event loop does, and its waits let events run. One
+    // that fails has been told; a program half started would save what it never read, so it
+    // ends here, writing nothing.
+    const bool started = fw::runAsHandler([] {
         skyloom::app().Event_Open();
         skyloom::wiring::installApplication();
         skyloom::frmSkyloom(); // built hidden; its Open event is the start-up sequence
-        if (skyloom::app().quitStarted()) {
-            return 0; // the start-up asked to quit before the event loop ran
-        }
+    });
+    if (!started) {
+        return 1;
+    }
+    if (skyloom::app().quitStarted()) {
+        return 0; // the start-up asked to quit before the event loop ran
     }
     return QApplication::exec();
 }

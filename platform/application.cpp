@@ -41,13 +41,26 @@ void tell(const QString& line) {
     }
 }
 
+// The barrier itself, the one catch for the interface thread. Only std::exception is caught: a
+// thread's kill and the fiber machinery's unwinding are no such thing and must reach the
+// fiber's own end.
+bool runCaught(const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (const std::exception& failure) {
+        // The handler's scope has closed: what waited for it has run, and the box is no part
+        // of the handler that failed.
+        tell(handlerFailureText(failure));
+        return false;
+    }
+}
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    // Only std::exception is caught: a thread's kill and the fiber machinery's unwinding are no
-    // such thing and must reach the fiber's own end.
     if (!onInterfaceThread()) {
         try {
             return QApplication::notify(receiver, event);
@@ -57,20 +70,23 @@ bool Application::notify(QObject* receiver, QEvent* event) {
             return false;
         }
     }
-    try {
-        // A deletion runs no handler: counting it would keep the window it deletes waiting for
-        // itself.
-        if (event->type() == QEvent::DeferredDelete) {
-            return QApplication::notify(receiver, event);
-        }
-        const HandlerScope scope;
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& failure) {
-        // The handler's scope has closed: what waited for it has run, and the box is no part
-        // of the handler that failed.
-        tell(handlerFailureText(failure));
-        return false;
+    // A deletion runs no handler: counting it would keep the window it deletes waiting for
+    // itself.
+    if (event->type() == QEvent::DeferredDelete) {
+        bool handled = false;
+        runCaught([&] { handled = QApplication::notify(receiver, event); });
+        return handled;
     }
+    bool handled = false;
+    runAsHandler([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+bool runAsHandler(const std::function<void()>& work) {
+    return runCaught([&] {
+        const HandlerScope scope;
+        work();
+    });
 }
 
 QString handlerFailureText(const std::exception& failure) {

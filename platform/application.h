@@ -29,6 +29,10 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// Runs work as one handler (a HandlerScope) under the same barrier, for code that runs handlers
+// outside the event loop (a program's start before exec). False when a failure was told.
+bool runAsHandler(const std::function<void()>& work);
+
 // The line a failure that left a handler is told and logged with.
 QString handlerFailureText(const std::exception& failure);
 

@@ -73,6 +73,12 @@ TEST(Barrier, AFailureLeavingAnyHandlerIsToldOnceAndLoggedAndTheProgramGoesOn) {
              EXPECT_FALSE(QCoreApplication::sendEvent(&receiver, &event));
              delivered = true; // the sender goes on
          }},
+        {"start before the event loop",
+         [](std::function<void()> fail, bool& delivered) {
+             EXPECT_TRUE(fw::runAsHandler([] {}));
+             EXPECT_FALSE(fw::runAsHandler(fail));
+             delivered = true;
+         }},
     };
     const std::pair<const char*, std::function<void()>> failures[] = {
         {"Skyloom could not finish this: not written over, as it could not be read: /x/é.lst",
