@@ -241,6 +241,19 @@ TEST_F(InstanceChannelTest, AnInstanceThatCannotAnswerIsToldWithoutTheLongWait) 
     }
 }
 
+// Where no lock can be had in the folder (a file stands in its place), the socket named after
+// the folder in the runtime folder alone decides.
+TEST_F(InstanceChannelTest, WithoutALockTheSocketAloneDecides) {
+    QDir().mkpath(home.filePath(QStringLiteral("Documents")));
+    QFile file(folder());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    fw::InstanceChannel first(kProgram, folder());
+    ASSERT_EQ(first.claim(), Claim::Instance);
+    fw::InstanceChannel later(kProgram, folder());
+    EXPECT_EQ(later.claim(), Claim::Shown);
+}
+
 TEST(InstanceChannelName, OneNamePerProgramAndFolderItself) {
     QTemporaryDir home;
     const QString a = home.filePath(QStringLiteral("a"));
