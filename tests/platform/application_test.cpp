@@ -1,12 +1,12 @@
 // The application object's barrier and its handler count: a failure that leaves a handler is
 // told once and logged, and the program goes on; a thread's kill passes through untouched; an
 // event delivered on another OS thread is no handler of the interface.
-#include "platform/application.h"
+#include "platform/ui/application.h"
 
-#include "platform/exceptions.h"
-#include "platform/messagebox.h"
-#include "platform/thread.h"
-#include "platform/timer.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/thread.h"
+#include "platform/core/timer.h"
+#include "platform/ui/messagebox.h"
 #include "tests/platform/fnthread.h"
 #include "tests/support/waits.h"
 

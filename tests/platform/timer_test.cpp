@@ -1,7 +1,7 @@
-#include "platform/timer.h"
+#include "platform/core/timer.h"
 
-#include "platform/application.h"
-#include "platform/messagebox.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messagebox.h"
 
 #include "tests/support/waits.h"
 

@@ -2,7 +2,7 @@
 // with exit 0 and the settings written once; a start during a quit waits for the quitting one to
 // end and then runs as the program, never beside it; a start beside a running one, by whatever
 // path to the same data folder, ends and leaves it alone.
-#include "platform/instancechannel.h"
+#include "platform/ui/instancechannel.h"
 #include "tests/support/files.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
