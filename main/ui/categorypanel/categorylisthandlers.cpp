@@ -38,8 +38,9 @@ void chkCategoryEnabled_Action() {
                    u"now please disable scheduling first."_s);
         return;
     }
+    const QString shown = main->txtCatState()->Text();
     QString value;
-    if (main->txtCatState()->Text() != u"Enabled"_s) {
+    if (shown != u"Enabled"_s) {
         value = u"1"_s;
         main->txtCatState()->setText(u"Enabled"_s);
     } else {
@@ -49,9 +50,9 @@ void chkCategoryEnabled_Action() {
     try {
         Module1::updateCategorySetting(name, categories::kEnabled, value);
     } catch (...) {
-        // The save failed: show the record as it is stored again, then report.
-        const Module1::SettingUpdatesHeld held;
-        Module1::LoadCategories();
+        // The save failed and the list in memory is as stored: so is the label again. Reading
+        // the file anew would only meet what failed once more.
+        main->txtCatState()->setText(shown);
         throw;
     }
 }
