@@ -16,6 +16,7 @@
 #include "processor/testseams.h"
 
 #include <future>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -297,9 +298,11 @@ void endPass() {
     // names another file, or a file under this pass's name that holds what this pass did not
     // write.
     PerMonitor<bool> stillShown = desktopFileShown;
+    std::optional<PerMonitor<QString>> readBack;
     if (!update && recorded) {
         try {
             const PerMonitor<QString> now = readLastMacFiles();
+            readBack = now;
             for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
                 if (now[n] != recordedList[n] ||
                     (now[n] == fresh[n] && !ownDesktopFile(n, fresh[n]))) {
@@ -318,8 +321,20 @@ void endPass() {
     const QStringList foreign = foreignFiles(fresh);
     if (!update && recorded) {
         setList(plan.list);
+        // A list that reads back as this one already holds it: the common end, where every
+        // desktop shows what the list written before the change names.
+        bool alreadyHeld = false;
+        for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+            alreadyHeld = alreadyHeld || !plan.list[n].isEmpty();
+        }
+        alreadyHeld = alreadyHeld && readBack.has_value();
+        for (int n = 1; n < kSlots && alreadyHeld; ++n) {
+            alreadyHeld = (*readBack)[n] == (n <= MonitorCount ? plan.list[n] : QString());
+        }
         try {
-            saveLastMacFiles();
+            if (!alreadyHeld) {
+                saveLastMacFiles();
+            }
         } catch (const fw::RuntimeException& e) {
             // The list written before the desktop changed names every file that may show.
             debugLine(QStringLiteral("List not updated: ") + e.Message());
