@@ -1,7 +1,7 @@
 // One monitor's chain with a one-colour background: what shows of the background, and that a
 // picture held elsewhere is not drawn on by the steps after the merge.
 
-#include "platform/graphics.h"
+#include "platform/pictures/graphics.h"
 #include "processor/chain.h"
 #include "processor/module1.h"
 #include "tests/processor/composition_fixture.h"
