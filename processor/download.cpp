@@ -72,7 +72,7 @@ fw::FolderItemPtr downloadFlickrImage(const QString& reference, int n) {
         if (takeFetched(reference, n, file->path())) {
             return file;
         }
-        fw::httpGetFile(url, file->path(), downloadTimeoutSeconds(),
+        fw::httpGetFile(url, file->path(), testseams::downloadTimeoutSeconds(),
                         formats::kMaxRemotePictureBytes);
         return file;
     } catch (const fw::RuntimeException&) {
@@ -104,7 +104,7 @@ bool fetchRemotePictures() {
                                  QStringLiteral(".~") + QString::number(::getpid()) +
                                  QStringLiteral("-0");
             fetched()[n] = {reference, path};
-            fw::httpGetFile(downloadUrl(reference), path, downloadTimeoutSeconds(),
+            fw::httpGetFile(downloadUrl(reference), path, testseams::downloadTimeoutSeconds(),
                             formats::kMaxRemotePictureBytes);
         }
     } catch (const fw::RuntimeException&) {

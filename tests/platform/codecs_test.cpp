@@ -4,6 +4,7 @@
 #include "platform/filewriter.h"
 #include "platform/graphics.h"
 #include "platform/masks.h"
+#include "platform/testseams.h"
 #include "platform/textstream.h"
 
 #include <QBuffer>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <future>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -298,9 +300,10 @@ TEST_F(Codecs, AFifoSwappedInAfterTheCheckDoesNotHoldTheReader) {
     // The name is a regular file until the moment it is opened; then a FIFO with no writer
     // takes its place. Every reader must give up at once instead of waiting for a writer.
     const QString path = file("swapped.jpg");
-    fw::setBeforeOpenForTests([](const QString& name) {
+    std::optional<fw::testseams::ScopedOpenHook> swap(std::in_place, [](const QString& name) {
         QFile::remove(name);
         ::mkfifo(QFile::encodeName(name).constData(), 0600);
+        return true;
     });
     const auto reset = [&] {
         QFile::remove(path);
@@ -315,7 +318,7 @@ TEST_F(Codecs, AFifoSwappedInAfterTheCheckDoesNotHoldTheReader) {
     EXPECT_THROW(fw::readWholeFile(path), fw::IOException);
     reset();
     EXPECT_THROW(fw::TextInputStream::open(path), fw::IOException);
-    fw::setBeforeOpenForTests(nullptr);
+    swap.reset();
     reset();
     EXPECT_NE(fw::OpenAsPicture(path), nullptr);
 }

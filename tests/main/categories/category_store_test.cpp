@@ -21,6 +21,7 @@
 #include "platform/filewriter.h"
 #include "platform/folderitem.h"
 #include "platform/messagebox.h"
+#include "platform/testseams.h"
 #include "platform/textstream.h"
 #include "platform/thread.h"
 #include "tests/support/files.h"
@@ -282,7 +283,7 @@ TEST_F(CategoryStore, AListThatCannotBeReadIsToldOnceAndNeverWrittenOver) {
     write(QStringLiteral("categories/categories.lst"), stored);
     fw::MessageRecorder told;
     {
-        const fw::ScopedReadFault unreadable(file);
+        const fw::testseams::ScopedReadFault unreadable(file);
         M::LoadCategories();
         M::LoadCategories();
         ASSERT_EQ(told.messages().size(), 1u);

@@ -12,6 +12,7 @@
 #include "platform/exceptions.h"
 #include "platform/filewriter.h"
 #include "platform/messagebox.h"
+#include "platform/testseams.h"
 #include "platform/textstream.h"
 #include "tests/support/printers.h"
 
@@ -493,7 +494,7 @@ TEST_F(SettingsStore, FileThatHoldsNoSettingsIsKeptAsideAndToldAsDamaged) {
         QDir(path() + QStringLiteral(".damaged")).removeRecursively();
         QFile::remove(path() + QStringLiteral(".damaged"));
         // The superuser reads any file, so there the reader is told it cannot.
-        std::optional<fw::ScopedReadFault> denied;
+        std::optional<fw::testseams::ScopedReadFault> denied;
         switch (kind) {
         case Kind::Fifo:
             ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
@@ -563,7 +564,7 @@ TEST_F(SettingsStore, SettingsSavedAfterAnUnreadableFileComeBackAtTheNextStart) 
     writeLines(freshWith(4, QStringLiteral("45")));
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0), 0);
     {
-        const fw::ScopedReadFault denied(path()); // the superuser would read it
+        const fw::testseams::ScopedReadFault denied(path()); // the superuser would read it
         destroyWindows();
         M::loadSettings();
     }
@@ -648,7 +649,7 @@ TEST_F(SettingsStore, FailedSaveKeepsThePreviousFileAndReportsIt) {
     const QByteArray previous = bytes();
     frmPreferences()->txtChangeEvery()->setText(QStringLiteral("5"));
     {
-        fw::ScopedWriteFault diskFull(100);
+        fw::testseams::ScopedWriteFault diskFull(100);
         EXPECT_FALSE(M::saveSettings());
     }
     EXPECT_EQ(bytes(), previous);

@@ -34,7 +34,7 @@ TEST_F(PanelTest, TheToggleStoresFieldOneByItsLabel) {
     // A save that fails leaves the label, the button and the record as stored.
     const QByteArray stored = read("categories/categories.lst");
     {
-        const fw::ScopedWriteFault readOnly(0);
+        const fw::testseams::ScopedWriteFault readOnly(0);
         w->chkCategoryEnabled()->Push();
     }
     EXPECT_EQ(read("categories/categories.lst"), stored);
