@@ -1,10 +1,11 @@
 #include "platform/instancechannel.h"
 
 #include "platform/bytetext.h"
+#include "platform/folderitem.h"
+#include "platform/specialfolder.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -67,12 +68,24 @@ Reply askToShow(const QString& path) {
 
 } // namespace
 
+namespace {
+
+// The folder as the framework names it ("/a/./b/" as "/a/b"), so each folder has one name.
+QString cleaned(const QString& folder) {
+    const FolderItemPtr item = FolderItem::fromPath(folder);
+    return item ? item->path() : folder;
+}
+
+} // namespace
+
 InstanceChannel::InstanceChannel(const QString& name) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) {
-        folder = QDir::tempPath();
+    FolderItemPtr folder =
+        FolderItem::fromPath(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    if (!folder) {
+        folder = SpecialFolder::Temporary();
     }
-    path_ = QDir(folder).filePath(name);
+    const FolderItemPtr socket = folder ? folder->Child(name) : nullptr;
+    path_ = socket ? socket->path() : name;
 }
 
 InstanceChannel::~InstanceChannel() {
@@ -95,7 +108,7 @@ bool InstanceChannel::takeLock() {
 
 QString InstanceChannel::nameForFolder(const QString& program, const QString& folder) {
     const QByteArray digest =
-        QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha1);
+        QCryptographicHash::hash(bytesFromText(cleaned(folder)), QCryptographicHash::Sha1);
     return program + QLatin1Char('-') + QString::fromLatin1(digest.toHex().left(16)) +
            QStringLiteral(".socket");
 }

@@ -1,6 +1,8 @@
 #include "processor/download.h"
 
+#include "platform/bytetext.h"
 #include "platform/exceptions.h"
+#include "platform/filenames.h"
 #include "platform/filewriter.h"
 #include "platform/http.h"
 #include "platform/messagebox.h"
@@ -11,7 +13,6 @@
 #include "processor/settingsreader.h"
 #include "processor/testseams.h"
 
-#include <QFile>
 #include <cstdio>
 #include <unistd.h>
 #include <utility>
@@ -53,9 +54,9 @@ bool takeFetched(const QString& reference, int n, const QString& target) {
         return false;
     }
     const QString path = std::exchange(fetched()[n], {}).path;
-    if (QFile::exists(path) &&
-        ::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(path);
+    if (fw::isRegularFile(path) &&
+        ::rename(fw::bytesFromText(path).constData(), fw::bytesFromText(target).constData()) != 0) {
+        fw::removeFile(path);
     }
     return true;
 }
@@ -116,7 +117,7 @@ bool fetchRemotePictures() {
 void dropFetchedPictures() {
     for (Fetched& picture : fetched()) {
         if (!picture.path.isEmpty()) {
-            QFile::remove(picture.path);
+            fw::removeFile(picture.path);
         }
         picture = {};
     }

@@ -18,7 +18,6 @@
 #include "platform/textstream.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -142,7 +141,7 @@ void keepDamaged(const fw::FolderItemPtr& file) {
         fw::deref(file->Parent()).Child(kSettingsName + QStringLiteral(".damaged"));
     if (fw::existsUnreadable(file->path())) {
         file->MoveFileTo(kept);
-    } else if (QFileInfo(file->path()).isFile()) {
+    } else if (fw::isRegularFile(file->path())) {
         file->CopyFileTo(kept);
     }
 }

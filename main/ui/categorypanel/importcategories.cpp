@@ -10,12 +10,12 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
+#include "platform/filenames.h"
 #include "platform/folderitem.h"
 #include "platform/messagebox.h"
 #include "platform/strings.h"
 #include "platform/thread.h"
 
-#include <QFileInfo>
 #include <QSet>
 
 namespace skyloom {
@@ -95,10 +95,8 @@ void ImportCategoriesWindow::btnCreate_Action() {
                u"application start."_s);
 
     const QString typed = txtWatchFolder()->Text();
-    const QFileInfo info(typed);
-    const fw::FolderItemPtr parent = !typed.isEmpty() && info.isAbsolute() && info.isDir()
-                                         ? fw::FolderItem::fromPath(typed)
-                                         : nullptr;
+    const fw::FolderItemPtr parent =
+        typed.startsWith(u'/') && fw::isFolder(typed) ? fw::FolderItem::fromPath(typed) : nullptr;
     if (!parent || !parent->Directory()) {
         fw::MsgBox(u"Cannot locate folder"_s);
         btnCreate()->setCaption(u"Create"_s);

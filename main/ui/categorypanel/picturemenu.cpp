@@ -16,7 +16,6 @@
 #include "platform/messagebox.h"
 #include "platform/thread.h"
 
-#include <QFileInfo>
 #include <vector>
 
 namespace skyloom::categorypanel {
@@ -70,7 +69,7 @@ void openPicturesWith(const fw::ListBox* list) {
     if (program.isEmpty()) {
         return;
     }
-    Module1::imageBrowsePath = QFileInfo(program).absolutePath() + u'/';
+    Module1::imageBrowsePath = program.left(program.lastIndexOf(u'/') + 1);
     for (const int row : selectedRows(list)) {
         const QString path = list->Cell(row, 0);
         if (pictureFile(path)) {

@@ -9,7 +9,6 @@
 #include "platform/textstream.h"
 #include "platform/thread.h"
 
-#include <QFileInfo>
 #include <exception>
 
 namespace skyloom::Module1 {
