@@ -2,9 +2,9 @@
 
 #include "processor/desktopfiles.h"
 
-#include "platform/bytetext.h"
-#include "platform/filenames.h"
-#include "platform/folderitem.h"
+#include "platform/core/bytetext.h"
+#include "platform/core/filenames.h"
+#include "platform/core/folderitem.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "processor/passlock.h"
 
-#include "platform/bytetext.h"
+#include "platform/core/bytetext.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,9 +1,9 @@
 #pragma once
 // Where tests stop or hurry a pass, and nothing else does: variables of the environment that no
 // user sets; without them nothing changes. Every seam of the processing program is here; those of
-// the framework are in platform/testseams.h.
+// the framework are in platform/core/testseams.h.
 
-#include "platform/date.h"
+#include "platform/core/date.h"
 
 namespace slproc::testseams {
 

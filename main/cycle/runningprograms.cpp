@@ -1,8 +1,8 @@
 #include "main/cycle/runningprograms.h"
 
-#include "platform/bytetext.h"
-#include "platform/filenames.h"
-#include "platform/folderitem.h"
+#include "platform/core/bytetext.h"
+#include "platform/core/filenames.h"
+#include "platform/core/folderitem.h"
 
 #include <QFile>
 #include <QStandardPaths>

@@ -1,8 +1,8 @@
 #include "main/state/module1.h"
 
-#include "platform/filenames.h"
-#include "platform/specialfolder.h"
-#include "platform/strings.h"
+#include "platform/core/filenames.h"
+#include "platform/core/specialfolder.h"
+#include "platform/core/strings.h"
 
 namespace skyloom::Module1 {
 

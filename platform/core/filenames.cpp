@@ -1,0 +1,129 @@
+#include "platform/core/filenames.h"
+
+#include "platform/core/bytetext.h"
+#include "platform/core/testseams.h"
+
+#include <QFile>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fw {
+
+namespace {
+constexpr qsizetype kMaxNameBytes = 255;
+} // namespace
+
+FolderItemPtr childIgnoringCase(const FolderItemPtr& folder, const QString& name) {
+    if (!folder) {
+        return nullptr;
+    }
+    FolderItemPtr exact = folder->Child(name);
+    if (!exact || exact->Exists()) {
+        return exact;
+    }
+    const int count = folder->Count();
+    for (int i = 1; i <= count; ++i) {
+        FolderItemPtr entry = folder->Item(i);
+        if (entry && entry->Name().compare(name, Qt::CaseInsensitive) == 0) {
+            return entry;
+        }
+    }
+    return exact;
+}
+
+QString safeFileName(const QString& outsideName) {
+    QString name;
+    name.reserve(outsideName.size());
+    for (QChar c : outsideName) {
+        const char16_t u = c.unicode();
+        if (u != u'/' && u != u'\\' && u >= 0x20 && u != 0x7F) {
+            name.append(c);
+        }
+    }
+    while (name.contains(QLatin1String(".."))) {
+        name.replace(QLatin1String(".."), QString());
+    }
+    if (name == QLatin1String(".")) {
+        return {};
+    }
+    QByteArray bytes = bytesFromText(name);
+    if (bytes.size() > kMaxNameBytes) {
+        qsizetype cut = kMaxNameBytes;
+        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        bytes.truncate(cut);
+        name = textFromBytes(bytes);
+    }
+    return name;
+}
+
+bool isRegularFile(const QString& path) {
+    struct stat st {};
+    return ::stat(bytesFromText(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isSymbolicLink(const QString& path) {
+    struct stat st {};
+    return ::lstat(bytesFromText(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool isFolder(const QString& path) {
+    struct stat st {};
+    return ::stat(bytesFromText(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QString linkTarget(const QString& path) {
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlink(bytesFromText(path).constData(), target.data(), target.size());
+    return n < 0 ? QString() : textFromBytes(QByteArrayView(target.constData(), n));
+}
+
+QString canonicalPath(const QString& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(bytesFromText(path).constData(), resolved) ? textFromBytes(resolved)
+                                                                 : QString();
+}
+
+bool createFolders(const QString& path) {
+    const FolderItemPtr folder = FolderItem::fromPath(path);
+    if (!folder) {
+        return false;
+    }
+    if (isFolder(folder->path())) {
+        return true;
+    }
+    const FolderItemPtr parent = folder->Parent();
+    return (!parent || createFolders(parent->path())) && folder->CreateAsFolder();
+}
+
+bool removeFile(const QString& path) {
+    return !path.isEmpty() && ::unlink(bytesFromText(path).constData()) == 0;
+}
+
+bool openRegularFile(const QString& path, QFile& file) {
+    if (file.isOpen()) {
+        file.close();
+    }
+    if (!testseams::opens(path)) {
+        return false;
+    }
+    const int fd = ::open(bytesFromText(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+} // namespace fw

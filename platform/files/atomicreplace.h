@@ -1,0 +1,100 @@
+#pragma once
+// The steps of replacing a file whole that need nothing beyond the standard library and POSIX:
+// the hidden temporary beside the target (".<name>.~<pid>-<n>"), its sync and rename over the
+// target, the folder's sync, and the removal of temporaries that gone writers left behind.
+// fw::AtomicFile (filewriter.h) is built on them, and so is the metadata writer, which links no
+// Qt. Failures are reported as error numbers (errno values), never thrown.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+// Creates the temporary for the target named name in folder, for writing. Gives its descriptor
+// and sets path, or -1 with the error number in error.
+int openTemporary(const std::string& folder, const std::string& name, std::string& path,
+                  int& error);
+
+// Writes size bytes at the descriptor's position, counting them into written for the write-fault
+// seam. 0, or the error number.
+int writeAll(int fd, const char* data, std::int64_t size, std::int64_t& written);
+
+// Gives the temporary the target's permission bits (when the target exists), syncs and closes
+// it, renames it over target and syncs the folder (or leaves that to a DeferredFolderSync). The
+// descriptor is closed in every case. 0, or the error number with step naming what failed; the
+// caller then discards the temporary.
+int commitTemporary(int fd, const std::string& temporary, const std::string& target,
+                    const char*& step);
+
+// Removes a temporary that was not committed.
+void discardTemporary(const std::string& temporary);
+
+// Replaces target (an absolute path, links already resolved) by bytes through a temporary.
+// 0, or the error number; made tells whether the temporary could be created at all.
+int replaceWhole(const std::string& target, std::string_view bytes, bool& made);
+
+// Whether fileName looks like a temporary of a target named targetName.
+bool isTemporaryName(const std::string& fileName, const std::string& targetName);
+
+// Removes, in folder, the temporaries that writers which no longer run left for targets whose
+// name satisfies ofTarget.
+void removeStaleTemporaryFiles(const std::string& folder,
+                               const std::function<bool(const std::string& targetName)>& ofTarget);
+
+// While an instance lives, a commit (on any thread) leaves syncing its folder, which makes the
+// rename survive a crash, to syncDeferredFolders() or to the end of the last instance: a pass
+// that commits several files in one folder syncs it once, before anything relies on them. Each
+// file's bytes are still synced before its rename, so a crash meanwhile leaves the previous
+// file or the new one, complete.
+class DeferredFolderSync {
+public:
+    DeferredFolderSync();
+    ~DeferredFolderSync();
+    DeferredFolderSync(const DeferredFolderSync&) = delete;
+    DeferredFolderSync& operator=(const DeferredFolderSync&) = delete;
+};
+
+// Syncs each folder whose renames a commit left unsynced so far; nothing when there is none.
+void syncDeferredFolders();
+
+// The whole-file writer's test seams, beside the framework's others (core/testseams.h) but
+// here, since this library links no Qt. An atomic load per write where none is set.
+namespace testseams {
+
+// While an instance lives, every whole-file replacement fails with ENOSPC ("disk
+// full") as soon as more than failAfterBytes bytes in total have reached its temporary file (or
+// the file rewritten in place), and every appendWhole (filewriter.h) as soon as more than
+// failAfterBytes of its bytes have reached the file.
+class ScopedWriteFault {
+public:
+    explicit ScopedWriteFault(std::int64_t failAfterBytes);
+    ~ScopedWriteFault();
+    ScopedWriteFault(const ScopedWriteFault&) = delete;
+    ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
+
+private:
+    std::int64_t previous_;
+};
+
+// The write-fault seam's limit: -1 while none is set.
+std::int64_t writeFaultLimit();
+
+// While an instance lives, no temporary can be created; each attempt fails with the
+// given error number, as in a folder the user may not write into (which the superuser always
+// may).
+class ScopedTemporaryRefusal {
+public:
+    explicit ScopedTemporaryRefusal(int error);
+    ~ScopedTemporaryRefusal();
+    ScopedTemporaryRefusal(const ScopedTemporaryRefusal&) = delete;
+    ScopedTemporaryRefusal& operator=(const ScopedTemporaryRefusal&) = delete;
+
+private:
+    int previous_;
+};
+
+} // namespace testseams
+
+} // namespace fw
