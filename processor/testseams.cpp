@@ -21,7 +21,8 @@ int positiveOr(const char* name, int fallback) {
 } // namespace
 
 void killAt(const char* point) {
-    if (qEnvironmentVariable("SKYLOOM_TEST_KILL_AT") == QLatin1String(point)) {
+    static const QString at = qEnvironmentVariable("SKYLOOM_TEST_KILL_AT"); // read once
+    if (!at.isEmpty() && at == QLatin1String(point)) {
         std::raise(SIGKILL);
     }
 }

@@ -7,7 +7,8 @@
 
 namespace slproc::testseams {
 
-// SKYLOOM_TEST_KILL_AT=<point>: the process is killed (SIGKILL) when it reaches that point.
+// SKYLOOM_TEST_KILL_AT=<point> (read once): the process is killed (SIGKILL) when it reaches
+// that point.
 void killAt(const char* point);
 
 // How long a download may take: kDownloadTimeoutSeconds, or SKYLOOM_TEST_DOWNLOAD_SECONDS.
