@@ -6,6 +6,7 @@
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 
+#include <QTimer>
 #include <malloc.h>
 
 namespace skyloom::workerqueue {
@@ -81,8 +82,9 @@ void threadsafetimer_Action() {
     }
     case WorkerActionKind::refreshCategory:
         Module1::displayCategory(action.value);
-        // An update's passing memory goes back to the system rather than waiting in the heap.
-        malloc_trim(0);
+        // An update's passing memory goes back to the system rather than waiting in the heap;
+        // on a turn of its own, so the window answers between the new rows and the trim.
+        QTimer::singleShot(0, [] { malloc_trim(0); });
         break;
     case WorkerActionKind::flickr:
         main->lblDebug()->setText(action.value);

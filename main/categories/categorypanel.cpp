@@ -130,7 +130,7 @@ int displays = 0;
 
 // A long fill on the interface thread lets events run between slices of this length, so the
 // window answers; a thread body gives way at its yield after each row.
-constexpr int kSliceMs = 20;
+constexpr int kSliceMs = 10;
 
 class Slices {
 public:

@@ -21,6 +21,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QTimer>
 #include <optional>
 #include <sys/stat.h>
 #include <utility>
@@ -139,8 +140,35 @@ ListedPicturesMemo::ListedPicturesMemo() : lists_(std::make_unique<Lists>()), ou
     activeLists = lists_.get();
 }
 
+namespace {
+
+// A large scan's memo holds a key for every picture: they go a slice at a time after it, as
+// freeing them all at once holds up the interface.
+void freeInSlices(std::shared_ptr<ListedPicturesMemo::Lists> lists) {
+    constexpr int kSlice = 8192;
+    int freed = 0;
+    QHash<QString, ListedPicturesMemo::Lists::List>& byPath = lists->byPath;
+    while (!byPath.isEmpty() && freed < kSlice) {
+        const auto list = byPath.begin();
+        QSet<QString>& keys = list->keys;
+        for (auto key = keys.cbegin(); key != keys.cend() && freed < kSlice; ++freed) {
+            key = keys.erase(key);
+        }
+        if (keys.isEmpty()) {
+            byPath.erase(list);
+        }
+    }
+    if (!byPath.isEmpty()) {
+        QTimer::singleShot(
+            0, [lists = std::move(lists)]() mutable { freeInSlices(std::move(lists)); });
+    }
+}
+
+} // namespace
+
 ListedPicturesMemo::~ListedPicturesMemo() {
     activeLists = outer_;
+    freeInSlices(std::shared_ptr<Lists>(std::move(lists_)));
 }
 
 namespace {
