@@ -409,6 +409,7 @@ double updateOnce(const QString& category, Figures& figures, bool onShow = false
 bool showCategory(const QString& category) {
     skyloom::MainWindow* main = skyloom::frmSkyloom();
     main->Show();
+    main->TabPanel1()->setValue(skyloom::MainWindow::kCategories);
     main->tabCatConfig()->setValue(skyloom::MainWindow::kWallpapers);
     fw::ListBox* names = main->lstCategories();
     for (int row = 0; row < names->ListCount(); ++row) {
@@ -422,7 +423,8 @@ bool showCategory(const QString& category) {
            waited.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    return M::getCategory() == category && main->lstWallFiles()->ListCount() > 0;
+    return M::getCategory() == category && main->lstWallFiles()->ListCount() > 0 &&
+           main->lstWallFiles()->widget()->isVisible();
 }
 
 // The resident size of this process now, in MiB (VmRSS); 0 when it cannot be read.

@@ -560,6 +560,10 @@ bool ListBox::AddRows(const QList<Row>& rows, const std::function<bool()>& betwe
         }
         made.push_back(std::move(row));
     }
+    // Once more before the rows go in: the view's own work on them then starts a turn afresh.
+    if (between && !between()) {
+        return false;
+    }
     ensureColumns(columns);
     rows_->insert(ListCount(), std::move(made));
     lastIndex_ = ListCount() - 1;
