@@ -391,10 +391,11 @@ double updateOnce(const QString& category, Figures& figures, bool onShow = false
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    // One more tick, so that a gap made by the last action is counted.
+    // More ticks, so that a gap made by the last action, or by the heap trim a moment after it,
+    // is counted.
     QElapsedTimer settle;
     settle.start();
-    while (settle.elapsed() < 30) {
+    while (settle.elapsed() < 250) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     ticker.stop();

@@ -83,8 +83,8 @@ void threadsafetimer_Action() {
     case WorkerActionKind::refreshCategory:
         Module1::displayCategory(action.value);
         // An update's passing memory goes back to the system rather than waiting in the heap;
-        // on a turn of its own, so the window answers between the new rows and the trim.
-        QTimer::singleShot(0, [] { malloc_trim(0); });
+        // a moment later, so the trim does not fall on the turn that draws the new rows.
+        QTimer::singleShot(100, [] { malloc_trim(0); });
         break;
     case WorkerActionKind::flickr:
         main->lblDebug()->setText(action.value);

@@ -617,9 +617,19 @@ void freeInSlices(std::shared_ptr<std::vector<ListRow>> rows, std::size_t from) 
 } // namespace
 
 void ListBox::DeleteAllRows() {
+    // Every row goes, so the selection changes exactly when there was one; a large selection
+    // is not looked at row by row.
+    const bool selected = tree()->selectionModel()->hasSelection();
     std::vector<ListRow> gone;
-    changingSelection([&] { gone = rows_->takeAll(); });
+    {
+        const bool outer = std::exchange(quiet_, true);
+        gone = rows_->takeAll();
+        quiet_ = outer;
+    }
     lastIndex_ = -1;
+    if (selected) {
+        fireChange();
+    }
     constexpr std::size_t kLongList = 4096;
     if (gone.size() > kLongList) {
         freeInSlices(std::make_shared<std::vector<ListRow>>(std::move(gone)), 0);
