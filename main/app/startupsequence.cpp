@@ -15,6 +15,7 @@
 #include "main/state/settingsstore/countdown.h"
 #include "main/state/settingsstore/settings.h"
 #include "main/state/settingsstore/startup.h"
+#include "main/ui/dialogs/openwithdefault.h"
 #include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/dialogs/storedialogs/dialogopeners.h"
 #include "main/ui/effectseditor/effectsconfig.h"
@@ -25,7 +26,6 @@
 #include "main/ui/status/smallstatefiles.h"
 #include "main/ui/status/thumbnails.h"
 #include "platform/core/conversions.h"
-#include "platform/core/desktopopen.h"
 #include "platform/core/http.h"
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
@@ -170,7 +170,8 @@ void Event_Open(MainWindow& main) {
     if (preferences.chkChangeStartUp()->Value() && main.Minutes == 0) {
         countdown::changeDue();
     }
-    if (main.lstCategories()->ListCount() == 0 &&
+    // A list that is there but cannot be read is no first start: it was told already.
+    if (main.lstCategories()->ListCount() == 0 && !Module1::categoryListUnread() &&
         fw::askYesNo(u"Welcome to Skyloom, would you like to set up a wallpaper category now?"_s,
                      true, u"Skyloom 6"_s)) {
         dialogs::showNewCategory();
@@ -234,7 +235,7 @@ void runVersionCheck() {
             false)) {
         return;
     }
-    fw::openWebAddress(buttons::downloadPageUrl());
+    ui::openWebPage(buttons::downloadPageUrl());
     app().quitting = true;
     // Quit from the main thread, after this thread has ended.
     QTimer::singleShot(0, [] { app().quit(0); });

@@ -3,6 +3,7 @@
 // the "Log" page; and the about box.
 #include "main/app/aboutbox.h"
 #include "main/app/app.h"
+#include "main/app/bottombuttons.h"
 #include "main/app/changecountdown.h"
 #include "main/app/preferenceshandlers.h"
 #include "main/state/debuglist.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTreeView>
+#include <functional>
 
 using namespace shelltest;
 using namespace Qt::StringLiterals;
@@ -229,10 +231,13 @@ TEST_F(Preferences, SettingsSavedIsSaidOnlyAfterAGoodSave) {
             pushSave(save);
         }
         ASSERT_EQ(messages.messages().size(), before + 1) << name.toStdString();
-        EXPECT_EQ(messages.messages()[before].text,
-                  u"An error occurred whilst attempting to save your settings\n\n"
-                  u"This folder could not be written: "_s +
-                      data(QString()));
+        // The failure's own reason, naming the file.
+        const QString told = messages.messages()[before].text;
+        EXPECT_TRUE(
+            told.startsWith(u"An error occurred whilst attempting to save your settings\n\n"_s))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(data(u"settings.cfg"_s))) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(u"No space left on device"_s)) << told.toStdString();
         EXPECT_EQ(settingsLine(1), u"x"_s); // the earlier file stays
         pushSave(save);
         ASSERT_EQ(messages.messages().size(), before + 2) << name.toStdString();
@@ -481,4 +486,37 @@ TEST_F(Preferences, TheAboutBoxComposesTheVersionAtEachBuildingAndItsLinksAndPre
     skyloom::about::showAbout();
     EXPECT_EQ(skyloom::frmAbout()->lblVersion()->Text(), u"12.0.7"_s);
     EXPECT_EQ(skyloom::productVersion(0, 0, 0), u"0.0.0"_s);
+}
+
+// With no program to take them, the links and the folder button say so, in the words the Guide
+// uses, and the about box stays as it was.
+TEST_F(Preferences, EveryLinkSaysWhenNoProgramOpensIt) {
+    fw::OpenRecorder opener;
+    opener.setRefusing(true);
+    fw::setProductSiteBase(u"http://downloads.test"_s);
+    skyloom::about::showAbout();
+    skyloom::AboutWindow* about = skyloom::frmAbout();
+    const struct {
+        const char* name;
+        std::function<void()> press;
+        QString target;
+    } cases[] = {
+        {"Updates", [] { skyloom::buttons::btnUpdates_Action(); },
+         u"http://downloads.test/products/skyloom/download"_s},
+        {"Product Information", [&] { about->StaticText12()->MouseDown(3, 3); },
+         fw::productSiteBase()},
+        {"the maker's name", [&] { about->StaticText5()->MouseDown(3, 3); }, fw::makerSiteBase()},
+        {"the maker's site", [&] { about->StaticText51()->MouseDown(3, 3); }, fw::makerSiteBase()},
+        {"Prefs", [&] { about->PushButton2()->Push(); }, dir.path() + u"/Skyloom/"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        opener.clear();
+        const qsizetype before = texts().size();
+        c.press();
+        EXPECT_EQ(opener.targets(), QStringList{c.target});
+        EXPECT_EQ(texts().mid(before), QStringList{u"No program is set to open "_s + c.target});
+    }
+    fw::setProductSiteBase({});
+    EXPECT_TRUE(about->Visible());
 }
