@@ -23,7 +23,4 @@ void setCategorySetting(const QString& name, int n, const QString& value);
 // record, before anything changes; a failed save reaches the caller.
 void updateCategorySetting(const QString& name, int n, const QString& value);
 
-// updateCategorySetting(name, 1, value).
-void enableCategory(const QString& name, const QString& value);
-
 } // namespace skyloom::Module1
