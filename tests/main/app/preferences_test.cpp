@@ -297,7 +297,7 @@ TEST_F(Preferences, SaveStartsTheCountdownOverFromANewIntervalAndSaysWhenChanges
         if (!step.status.isEmpty()) {
             EXPECT_EQ(main->lblAction()->Text(), step.status);
         }
-        EXPECT_EQ(modes.size(), step.changes);
+        EXPECT_EQ(changes().size(), step.changes);
     }
 }
 

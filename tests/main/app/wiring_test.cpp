@@ -39,7 +39,9 @@ class Wiring : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        skyloom::cyclelink::entries() = {}; // the program's own links, not the recorded ones
+        skyloom::cyclelink::entries() = {}; // the program's own links and threads
+        M::catThread.reset();
+        M::changeThread.reset();
         skyloom::wiring::installApplication();
     }
     void TearDown() override {
