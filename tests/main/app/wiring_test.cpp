@@ -299,7 +299,7 @@ TEST_F(Wiring, AStoreFailureInAnyHandlerIsToldOnceAndTheProgramRunsOn) {
              fw::Timer timer(1, fw::TimerMode::Single, true);
              timer.setAction([&] {
                  fired = true;
-                 M::enableCategory(QStringLiteral("Sky"), QStringLiteral("0"));
+                 M::updateCategorySetting(QStringLiteral("Sky"), 1, QStringLiteral("0"));
              });
              EXPECT_TRUE(runUntil([&] { return fired; }));
          }},
