@@ -302,7 +302,7 @@ TEST_F(Preferences, SaveStartsTheCountdownOverFromANewIntervalAndSaysWhenChanges
         if (!step.status.isEmpty()) {
             EXPECT_EQ(main->lblAction()->Text(), step.status);
         }
-        EXPECT_EQ(modes.size(), step.changes);
+        EXPECT_EQ(changes().size(), step.changes);
     }
 }
 
