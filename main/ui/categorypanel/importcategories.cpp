@@ -6,16 +6,17 @@
 #include "main/state/module1.h"
 #include "main/ui/categorypanel/rules/panelrules.h"
 #include "main/ui/dialogs/helppage.h"
+#include "main/ui/dialogs/storedialogs/folderselect.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/filenames.h"
 #include "platform/core/folderitem.h"
 #include "platform/core/strings.h"
 #include "platform/core/thread.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
 
-#include <QFileInfo>
 #include <QSet>
 
 namespace skyloom {
@@ -46,13 +47,7 @@ ImportCategoriesWindow::ImportCategoriesWindow() : Window(kWidth, kHeight, u"Imp
 }
 
 void ImportCategoriesWindow::btnFolderSelect_Action() {
-    const QString folder = fw::SelectFolder(u"Select a folder for this category"_s,
-                                            Module1::previousFolderPath, u"Select"_s);
-    if (folder.isEmpty()) {
-        return;
-    }
-    txtWatchFolder()->setText(folder);
-    Module1::previousFolderPath = folder;
+    dialogs::selectCategoryFolder(*txtWatchFolder());
 }
 
 namespace {
@@ -95,10 +90,8 @@ void ImportCategoriesWindow::btnCreate_Action() {
                u"application start."_s);
 
     const QString typed = txtWatchFolder()->Text();
-    const QFileInfo info(typed);
-    const fw::FolderItemPtr parent = !typed.isEmpty() && info.isAbsolute() && info.isDir()
-                                         ? fw::FolderItem::fromPath(typed)
-                                         : nullptr;
+    const fw::FolderItemPtr parent =
+        typed.startsWith(u'/') && fw::isFolder(typed) ? fw::FolderItem::fromPath(typed) : nullptr;
     if (!parent || !parent->Directory()) {
         fw::MsgBox(u"Cannot locate folder"_s);
         btnCreate()->setCaption(u"Create"_s);

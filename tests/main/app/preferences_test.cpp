@@ -21,7 +21,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <functional>
 
 using namespace shelltest;
@@ -227,7 +227,7 @@ TEST_F(Preferences, SettingsSavedIsSaidOnlyAfterAGoodSave) {
         const size_t before = messages.messages().size();
         touch(u"settings.cfg"_s);
         {
-            fw::ScopedWriteFault diskFull(64);
+            fw::testseams::ScopedWriteFault diskFull(64);
             pushSave(save);
         }
         ASSERT_EQ(messages.messages().size(), before + 1) << name.toStdString();
@@ -302,7 +302,7 @@ TEST_F(Preferences, SaveStartsTheCountdownOverFromANewIntervalAndSaysWhenChanges
         if (!step.status.isEmpty()) {
             EXPECT_EQ(main->lblAction()->Text(), step.status);
         }
-        EXPECT_EQ(modes.size(), step.changes);
+        EXPECT_EQ(changes().size(), step.changes);
     }
 }
 
@@ -405,8 +405,8 @@ TEST_F(Preferences, AContextualClickSelectsTheRowUnderThePointerAndShowsTheLogMe
     log->setListIndex(0);
     QCoreApplication::processEvents();
 
-    QTreeWidget* tree = log->tree();
-    const QPoint atRow1 = tree->visualItemRect(tree->topLevelItem(1)).center();
+    QTreeView* tree = log->tree();
+    const QPoint atRow1 = log->rowRect(1).center();
     const QPointF global = tree->viewport()->mapToGlobal(QPointF(atRow1));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(atRow1), global, Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
@@ -437,7 +437,7 @@ TEST_F(Preferences, AContextualClickSelectsTheRowUnderThePointerAndShowsTheLogMe
     EXPECT_EQ(chosen, (QStringList{u"Delete image from log on b.jpg"_s}));
 
     // A plain click shows no menu.
-    windowtest::click(tree->viewport(), tree->visualItemRect(tree->topLevelItem(0)).center());
+    windowtest::click(tree->viewport(), log->rowRect(0).center());
     EXPECT_EQ(sink->log.size(), 2);
     EXPECT_EQ(log->ListIndex(), 0);
 }

@@ -20,6 +20,7 @@
 #include "platform/core/bytetext.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/folderitem.h"
+#include "platform/core/testseams.h"
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
 #include "platform/ui/messagebox.h"
@@ -33,7 +34,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -282,7 +283,7 @@ TEST_F(CategoryStore, AListThatCannotBeReadIsToldOnceAndNeverWrittenOver) {
     write(QStringLiteral("categories/categories.lst"), stored);
     fw::MessageRecorder told;
     {
-        const fw::ScopedReadFault unreadable(file);
+        const fw::testseams::ScopedReadFault unreadable(file);
         M::LoadCategories();
         M::LoadCategories();
         ASSERT_EQ(told.messages().size(), 1u);
@@ -349,7 +350,7 @@ TEST_F(CategoryStore, AnUnreadableListShowsNoCategoryAndKeepsNoRefusedEdit) {
     const QStringList before = M::categoryList;
     ASSERT_EQ(before.size(), 2);
     {
-        const fw::ScopedReadFault unreadable(file);
+        const fw::testseams::ScopedReadFault unreadable(file);
         EXPECT_THROW(M::updateCategorySetting(QStringLiteral("Snow"), 1, QStringLiteral("1")),
                      fw::IOException);
         EXPECT_THROW(M::setCategorySetting(QStringLiteral("Snow"), 1, QStringLiteral("1")),
@@ -649,8 +650,9 @@ TEST_F(CategoryStore, ANameThatIsNotUtf8StaysLinkedToItsListThroughQuits) {
         SCOPED_TRACE(start);
         M::LoadCategories();
         ASSERT_EQ(listRows(w->lstCategories()), QStringList({latin, utf8}));
-        const auto* shown = static_cast<QTreeWidget*>(w->lstCategories()->widget());
-        EXPECT_EQ(shown->topLevelItem(0)->text(0), utf8); // readable, though not the same name
+        // Shown readable, though not the same name.
+        const QTreeView* shown = w->lstCategories()->tree();
+        EXPECT_EQ(shown->model()->index(0, 0).data().toString(), utf8);
 
         select(latin);
         M::displayCategory(QString());

@@ -3,12 +3,13 @@
 // loopback web service.
 #include "libraryfixture.h"
 #include "main/effects/rules/profileformat.h"
+#include "platform/core/testseams.h"
 #include "platform/core/textstream.h"
 #include "tests/main/ui/windowtestkit.h"
 
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace librarytest;
 using namespace Qt::StringLiterals;
@@ -180,7 +181,7 @@ TEST_F(EffectsLibrary, ApplyCopiesTheProfileAndReloadsTheEditor) {
     // A copy the editor cannot read back is a failure.
     w->cboMonitorNum()->setText(u"Monitor 1"_s);
     {
-        const fw::ScopedReadFault unreadable(data(u"effects/Monitor 1.cfg"_s));
+        const fw::testseams::ScopedReadFault unreadable(data(u"effects/Monitor 1.cfg"_s));
         w->btnFxApply()->Push();
     }
     EXPECT_EQ(messageTexts().last(), u"An error has occurred, effects file could not be saved"_s);
@@ -269,10 +270,8 @@ TEST_F(EffectsLibrary, ClicksWhileTheListingWaitsChangeNothing) {
         clicked = true;
         during.stop();
         QTest::mouseClick(w->PushButton1()->widget(), Qt::LeftButton);
-        auto* list = qobject_cast<QTreeWidget*>(w->lstEffectsOnline()->widget());
-        ASSERT_NE(list, nullptr);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->topLevelItem(0)).center());
+        fw::ListBox* list = w->lstEffectsOnline();
+        QTest::mouseClick(list->tree()->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
         EXPECT_EQ(server_.requestCount(), 1);
         EXPECT_EQ(rows(w->lstEffectsOnline()), hints);
         EXPECT_EQ(w->PushButton1()->Caption(), u"Please wait..."_s);

@@ -20,7 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -227,7 +227,7 @@ TEST_F(MainPages, SaveWithoutAProfileFileOrWhenTheDiskFailsSaysSo) {
     choose(QStringLiteral("Corner"));
     frmSkyloom()->spnPiPX()->setText(QStringLiteral("5"));
     {
-        fw::ScopedWriteFault diskFull(4);
+        fw::testseams::ScopedWriteFault diskFull(4);
         frmSkyloom()->btnZivSave()->Push();
     }
     EXPECT_EQ(texts(), (QStringList{"cannot locate ZiV file", "ZiV profile could not be saved."}));
@@ -333,10 +333,9 @@ TEST_F(MainPages, ARowDraggedIntoAGroupingIsSavedWithTheDragsLineEnd) {
     w->TabPanel1()->setValue(MainWindow::kGroupings);
     w->Show();
     QCoreApplication::processEvents();
-    QTreeWidget* tree = grouping->tree();
-    EXPECT_EQ(tree->visualItemRect(tree->topLevelItem(0)).height(),
-              tree->visualItemRect(tree->topLevelItem(1)).height());
-    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("/p/Beach.jpg"));
+    EXPECT_EQ(grouping->rowRect(0).height(), grouping->rowRect(1).height());
+    EXPECT_EQ(grouping->tree()->model()->index(0, 0).data().toString(),
+              QStringLiteral("/p/Beach.jpg"));
     grouping->RemoveRow(1);
     grouping->DropObject(fw::DragItem{}, 2); // no text: nothing
     EXPECT_EQ(grouping->ListCount(), 1);
@@ -443,7 +442,7 @@ TEST_F(MainPages, EmptyGroupingsAndNamesThatCannotBeFiles) {
     w->cboGroups()->setText(QStringLiteral("Trip"));
     w->lstGroupings()->AddRow(QStringLiteral("/p/a-much-longer-name-than-before.jpg"));
     {
-        fw::ScopedWriteFault diskFull(12);
+        fw::testseams::ScopedWriteFault diskFull(12);
         w->btnGroupSave()->Push();
     }
     EXPECT_EQ(texts().back(), QStringLiteral("Could not create grouping."));
