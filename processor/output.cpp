@@ -15,7 +15,6 @@
 #include "processor/module1.h"
 #include "processor/testseams.h"
 
-#include <QFileInfo>
 #include <future>
 #include <optional>
 #include <system_error>
@@ -106,9 +105,7 @@ std::future<QByteArray> saveDesktopOnWorker(const fw::PicturePtr& picture, const
             if (bytes.isEmpty() || path.isEmpty()) {
                 return {};
             }
-            fw::AtomicFile file(QFileInfo(path).absoluteFilePath());
-            file.write(bytes);
-            file.commit();
+            fw::writeWholeFile(path, bytes);
             return bytesDigest(bytes);
         } catch (const std::exception&) {
             return {};
