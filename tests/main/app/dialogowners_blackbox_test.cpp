@@ -3,7 +3,10 @@
 // not for the program's hidden leader window, so the task bar lists it with that window: the
 // welcome box and the new-category window over the main window, a refusal and the folder
 // chooser over the new-category window, the pre-processing options over the main window and
-// their confirmation over them; and the floating preview of a picture over the main window.
+// their confirmation over them; the effects library over the main window, the screen-size
+// window over the preferences and the debug log over the about window, each placed over its
+// opener; and the floating preview of a picture over the main window. None of them has a task-bar
+// entry of its own.
 #include "tests/support/desktopprogram.h"
 #include "tests/support/files.h"
 #include "tests/support/printers.h"
@@ -27,6 +30,7 @@ namespace {
 using testsupport::programWindows;
 using testsupport::runXTool;
 using testsupport::transientFor;
+using testsupport::windowProperty;
 using testsupport::XWindow;
 
 class DialogOwners : public ::testing::Test {
@@ -97,6 +101,34 @@ protected:
             << window.name.toStdString() << " stayed open";
     }
 
+    // A category of one picture, so that the start asks nothing.
+    void oneCategory() {
+        const QString data = run.home.path() + QStringLiteral("/Documents/Skyloom/");
+        const QString picture = run.home.path() + QStringLiteral("/red.png");
+        QImage red(320, 200, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        ASSERT_TRUE(red.save(picture, "PNG"));
+        testsupport::writeFile(data + QStringLiteral("categories/categories.lst"),
+                               "Sky{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}\n");
+        testsupport::writeFile(data + QStringLiteral("categories/cat_Sky.lst"),
+                               picture.toUtf8() + "{}{}\n");
+    }
+
+    bool skipsTaskbar(const XWindow& window) const {
+        return windowProperty(x->display(), window.id, QStringLiteral("_NET_WM_STATE"))
+            .contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"));
+    }
+
+    // Transient for its opener, centred over it (as far as the screen lets it), no entry of its
+    // own in the task bar.
+    void expectBelongsTo(const XWindow& window, const XWindow& opener) {
+        SCOPED_TRACE(window.name.toStdString());
+        EXPECT_EQ(transientFor(x->display(), window.id), opener.id);
+        const QPoint off = window.geometry.center() - opener.geometry.center();
+        EXPECT_LE(off.manhattanLength(), 40) << "centre off by " << off.x() << "," << off.y();
+        EXPECT_TRUE(skipsTaskbar(window));
+    }
+
     testsupport::DesktopProgram run;
     testsupport::XServer* x = nullptr;
     QSet<QString> seen;
@@ -149,22 +181,49 @@ TEST_F(DialogOwners, EveryDialogIsTransientForTheWindowThatOpenedIt) {
 
 // A category of one picture, shown in the preview from the Categories page.
 TEST_F(DialogOwners, ThePreviewIsTransientForTheMainWindow) {
-    const QString data = run.home.path() + QStringLiteral("/Documents/Skyloom/");
-    const QString picture = run.home.path() + QStringLiteral("/red.png");
-    QImage red(320, 200, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(picture, "PNG"));
-    testsupport::writeFile(data + QStringLiteral("categories/categories.lst"),
-                           "Sky{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}\n");
-    testsupport::writeFile(data + QStringLiteral("categories/cat_Sky.lst"),
-                           picture.toUtf8() + "{}{}\n");
+    oneCategory();
     start();
     const XWindow main = newWindow(QStringLiteral("Skyloom v6.0"));
+    EXPECT_FALSE(skipsTaskbar(main));
     click(main, 103, 37);  // the Categories tab, which shows the first category
     click(main, 225, 142); // its first picture
     click(main, 595, 184); // Preview
     const XWindow preview = newWindow(QStringLiteral("Preview"));
     EXPECT_EQ(transientFor(x->display(), preview.id), main.id);
+    EXPECT_TRUE(skipsTaskbar(preview));
+    EXPECT_GE(preview.geometry.width(), 180); // room for its title beside the frame's buttons
+}
+
+// Windows that can be resized or minimised belong to their openers all the same.
+TEST_F(DialogOwners, TheLibraryTheScreenSizesAndTheDebugLogBelongToTheirOpeners) {
+    oneCategory();
+    start();
+    const XWindow main = newWindow(QStringLiteral("Skyloom v6.0"));
+
+    click(main, 168, 37);  // the Effects tab
+    click(main, 545, 376); // FX Library
+    const XWindow library = newWindow(QStringLiteral("Effects Library"));
+    expectBelongsTo(library, main);
+    click(library, 358, 468); // Close
+    gone(library);
+
+    click(main, 372, 529); // Preferences
+    const XWindow preferences = newWindow(QStringLiteral("Skyloom Preferences"));
+    expectBelongsTo(preferences, main);
+    click(preferences, 180, 28);  // the System Settings tab
+    click(preferences, 495, 429); // Configure Screens
+    const XWindow screens = newWindow(QStringLiteral("Screen Resolution Configuration"));
+    expectBelongsTo(screens, preferences);
+    click(screens, 527, 289); // Close
+    gone(screens);
+    click(preferences, 356, 478); // Close
+    gone(preferences);
+
+    click(main, 290, 529); // About
+    const XWindow about = newWindow(QStringLiteral("About Skyloom"));
+    click(about, 204, 362); // Prefs
+    const XWindow debug = newWindow(QStringLiteral("Debug Log"));
+    expectBelongsTo(debug, about);
 }
 
 } // namespace
