@@ -26,7 +26,7 @@
 #include "main/trigger/changetrigger.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/application.h"
+#include "platform/ui/application.h"
 
 #include <QApplication>
 #include <QBuffer>

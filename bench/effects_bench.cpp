@@ -1,6 +1,6 @@
 // Picture effects on a full-HD picture.
 
-#include "platform/effects.h"
+#include "platform/pictures/effects.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Decoding a 24-megapixel JPEG to fit a 1920 x 1080 screen, with and without the codec's
 // scaled decoding. The rate counter is megapixels of the source per second.
-#include "platform/codecs.h"
+#include "platform/pictures/codecs.h"
 
 #include <QCoreApplication>
 #include <QImage>

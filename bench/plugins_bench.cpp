@@ -1,8 +1,8 @@
 // The oil-paint, rank-order and pixelate plug-in filters on a full-HD picture, called through the
 // registry.
 
-#include "platform/filterplugins.h"
-#include "platform/pluginregistry.h"
+#include "platform/pictures/filterplugins.h"
+#include "platform/pictures/pluginregistry.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // One whole SLProc pass for two 1920 x 1080 monitors from two 24-megapixel JPEGs with the
 // default effects profiles, against the decoding and encoding it cannot avoid.
-#include "platform/codecs.h"
-#include "platform/picture.h"
+#include "platform/pictures/codecs.h"
+#include "platform/pictures/picture.h"
 #include "tests/support/xserver.h"
 
 #include <QCoreApplication>

@@ -3,12 +3,12 @@
 #include "main/app/app.h"
 #include "main/app/heap.h"
 #include "main/app/wiring.h"
-#include "main/ui/dialogs/filetypes1.h"
+#include "main/ui/dialogs/formats/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/application.h"
-#include "platform/instancechannel.h"
-#include "platform/quitsignals.h"
-#include "platform/thread.h"
+#include "platform/core/thread.h"
+#include "platform/ui/application.h"
+#include "platform/ui/instancechannel.h"
+#include "platform/ui/quitsignals.h"
 
 #include <QApplication>
 #include <QStandardPaths>

@@ -1,10 +1,10 @@
 // The alternative background picture of a monitor, named by the main program.
 
-#include "platform/codecs.h"
-#include "platform/effects.h"
-#include "platform/graphics.h"
-#include "platform/messagebox.h"
-#include "platform/textstream.h"
+#include "platform/core/textstream.h"
+#include "platform/pictures/codecs.h"
+#include "platform/pictures/effects.h"
+#include "platform/pictures/graphics.h"
+#include "platform/ui/messagebox.h"
 #include "processor/backgrounds.h"
 #include "processor/composition.h"
 #include "processor/datafiles.h"

@@ -1,9 +1,9 @@
 #include "processor/backgrounds.h"
 
-#include "platform/effects.h"
-#include "platform/exceptions.h"
-#include "platform/graphics.h"
-#include "platform/messagebox.h"
+#include "platform/core/exceptions.h"
+#include "platform/pictures/effects.h"
+#include "platform/pictures/graphics.h"
+#include "platform/ui/messagebox.h"
 #include "processor/filters/averagecolour.h"
 #include "processor/filters/chains.h"
 #include "processor/filters/filters.h"

@@ -3,9 +3,9 @@
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
 
-#include "platform/conversions.h"
-#include "platform/effects.h"
-#include "platform/graphics.h"
+#include "platform/core/conversions.h"
+#include "platform/pictures/effects.h"
+#include "platform/pictures/graphics.h"
 
 #include <algorithm>
 #include <array>

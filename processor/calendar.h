@@ -2,7 +2,7 @@
 // The month calendar: its grid (which column a day falls in, how many rows the month needs),
 // its sizes, and where each of its texts goes.
 
-#include "platform/date.h"
+#include "platform/core/date.h"
 
 #include <QPoint>
 #include <QRect>

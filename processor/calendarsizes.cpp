@@ -3,8 +3,8 @@
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
 
-#include "platform/conversions.h"
-#include "platform/graphics.h"
+#include "platform/core/conversions.h"
+#include "platform/pictures/graphics.h"
 
 #include <algorithm>
 #include <climits>

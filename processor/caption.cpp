@@ -4,13 +4,13 @@
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
 
-#include "platform/conversions.h"
-#include "platform/date.h"
-#include "platform/exceptions.h"
-#include "platform/folderitem.h"
-#include "platform/graphics.h"
-#include "platform/strings.h"
-#include "platform/textstream.h"
+#include "platform/core/conversions.h"
+#include "platform/core/date.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/strings.h"
+#include "platform/core/textstream.h"
+#include "platform/pictures/graphics.h"
 
 namespace slproc {
 

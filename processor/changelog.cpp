@@ -1,12 +1,12 @@
 #include "processor/changelog.h"
 
-#include "platform/bytetext.h"
-#include "platform/date.h"
-#include "platform/exceptions.h"
-#include "platform/filewriter.h"
-#include "platform/folderitem.h"
-#include "platform/strings.h"
-#include "platform/textstream.h"
+#include "platform/core/bytetext.h"
+#include "platform/core/date.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/filewriter.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/strings.h"
+#include "platform/core/textstream.h"
 
 namespace slproc {
 

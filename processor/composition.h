@@ -1,7 +1,7 @@
 #pragma once
 // Fitting, spreading, mosaic and alternative-background routines of the composition.
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 #include <QRect>
 

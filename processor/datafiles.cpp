@@ -1,6 +1,6 @@
 #include "processor/datafiles.h"
 
-#include "platform/filenames.h"
+#include "platform/core/filenames.h"
 #include "processor/module1.h"
 
 namespace slproc::Module1 {

@@ -1,7 +1,7 @@
 #pragma once
 // The data files the composition reads and writes, by name inside the data folder.
 
-#include "platform/folderitem.h"
+#include "platform/core/folderitem.h"
 
 #include <QString>
 

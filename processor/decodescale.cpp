@@ -1,14 +1,14 @@
 #include "processor/decodescale.h"
 
-#include "platform/codecs.h"
-#include "platform/conversions.h"
-#include "platform/strings.h"
+#include "platform/core/conversions.h"
+#include "platform/core/strings.h"
+#include "platform/pictures/codecs.h"
 #include "processor/filters/fitgeometry.h"
 #include "processor/fitting.h"
 #include "processor/module1.h"
 #include "processor/picturelimits.h"
 #include "processor/profilereader.h"
-#include "processor/spanrules.h"
+#include "processor/rules/spanrules.h"
 
 #include <algorithm>
 #include <cmath>

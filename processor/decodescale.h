@@ -3,7 +3,7 @@
 // the picture's header before it opens the picture, so a JPEG need not be decoded at more
 // than the size the pass draws it at.
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 #include <QSize>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "processor/desktopfiles.h"
 
-#include "platform/filenames.h"
-#include "platform/filewriter.h"
-#include "platform/folderitem.h"
-#include "platform/textstream.h"
+#include "platform/core/filenames.h"
+#include "platform/core/filewriter.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/textstream.h"
 #include "processor/desktopnames.h"
 
 #include <QCryptographicHash>

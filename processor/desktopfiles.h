@@ -2,7 +2,7 @@
 // The desktop files of a pass (skyloom<n>_<date-time>.jpg in the data folder) and their
 // list macfiles.lst, which lets the next pass remove them.
 
-#include "platform/date.h"
+#include "platform/core/date.h"
 #include "processor/module1.h"
 
 #include <QString>

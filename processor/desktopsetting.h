@@ -1,7 +1,7 @@
 #pragma once
 // Setting the desktop pictures: desktop N shows monitor N's desktop file of this pass.
 
-#include "platform/desktoppicture.h"
+#include "platform/ui/desktoppicture.h"
 #include "processor/module1.h"
 
 #include <vector>

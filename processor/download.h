@@ -1,7 +1,7 @@
 #pragma once
 // Fetching a remote picture into flickr_<n>.jpg of the data folder.
 
-#include "platform/folderitem.h"
+#include "platform/core/folderitem.h"
 
 #include <QString>
 

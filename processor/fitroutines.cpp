@@ -1,9 +1,9 @@
 // Fitting a picture to a box, and tiling a monitor's picture over one.
 
-#include "platform/conversions.h"
-#include "platform/effects.h"
-#include "platform/exceptions.h"
-#include "platform/graphics.h"
+#include "platform/core/conversions.h"
+#include "platform/core/exceptions.h"
+#include "platform/pictures/effects.h"
+#include "platform/pictures/graphics.h"
 #include "processor/composition.h"
 #include "processor/decodescale.h"
 #include "processor/filters/fitgeometry.h"

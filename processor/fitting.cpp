@@ -1,9 +1,9 @@
 #include "processor/fitting.h"
 
-#include "platform/conversions.h"
-#include "platform/effects.h"
-#include "platform/exceptions.h"
-#include "platform/graphics.h"
+#include "platform/core/conversions.h"
+#include "platform/core/exceptions.h"
+#include "platform/pictures/effects.h"
+#include "platform/pictures/graphics.h"
 #include "processor/decodescale.h"
 #include "processor/module1.h"
 #include "processor/picturelimits.h"

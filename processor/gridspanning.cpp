@@ -1,8 +1,8 @@
 // Spreading one picture over monitors in any arrangement.
 
-#include "platform/codecs.h"
-#include "platform/exceptions.h"
-#include "platform/messagebox.h"
+#include "platform/core/exceptions.h"
+#include "platform/pictures/codecs.h"
+#include "platform/ui/messagebox.h"
 #include "processor/composition.h"
 #include "processor/datafiles.h"
 #include "processor/decodescale.h"

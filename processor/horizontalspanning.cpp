@@ -1,8 +1,8 @@
 // Spreading one picture over monitors side by side.
 
-#include "platform/exceptions.h"
-#include "platform/graphics.h"
-#include "platform/messagebox.h"
+#include "platform/core/exceptions.h"
+#include "platform/pictures/graphics.h"
+#include "platform/ui/messagebox.h"
 #include "processor/composition.h"
 #include "processor/decodescale.h"
 #include "processor/filters/fitgeometry.h"

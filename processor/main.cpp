@@ -1,8 +1,8 @@
 // SLProc: one composition pass per start, then quit with exit code 0.
-#include "platform/application.h"
-#include "platform/display.h"
-#include "platform/specialfolder.h"
-#include "platform/thread.h"
+#include "platform/core/specialfolder.h"
+#include "platform/core/thread.h"
+#include "platform/ui/application.h"
+#include "platform/ui/display.h"
 #include "processor/module1.h"
 #include "processor/pass.h"
 

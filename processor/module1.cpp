@@ -1,7 +1,7 @@
 #include "processor/module1.h"
 
-#include "platform/exceptions.h"
-#include "platform/filenames.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/filenames.h"
 
 namespace slproc::Module1 {
 

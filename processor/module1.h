@@ -2,8 +2,8 @@
 // The processing program's module state. Every global takes its start value once, when the
 // program starts; readers and the pass overwrite them, nothing resets them.
 
-#include "platform/folderitem.h"
-#include "platform/picture.h"
+#include "platform/core/folderitem.h"
+#include "platform/pictures/picture.h"
 #include "processor/formats/monitors.h"
 
 #include <QColor>

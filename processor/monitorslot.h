@@ -1,7 +1,7 @@
 #pragma once
 // Checked access to an entry of a per-monitor array.
 
-#include "platform/exceptions.h"
+#include "platform/core/exceptions.h"
 #include "processor/module1.h"
 
 namespace slproc::Module1 {

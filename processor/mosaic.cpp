@@ -1,10 +1,10 @@
 // The mosaic tile picture of a monitor, from the tile list the main program wrote.
 
-#include "platform/codecs.h"
-#include "platform/graphics.h"
-#include "platform/masks.h"
-#include "platform/messagebox.h"
-#include "platform/textstream.h"
+#include "platform/core/textstream.h"
+#include "platform/pictures/codecs.h"
+#include "platform/pictures/graphics.h"
+#include "platform/pictures/masks.h"
+#include "platform/ui/messagebox.h"
 #include "processor/composition.h"
 #include "processor/datafiles.h"
 #include "processor/download.h"

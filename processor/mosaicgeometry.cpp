@@ -1,6 +1,6 @@
 #include "processor/mosaicgeometry.h"
 
-#include "platform/conversions.h"
+#include "platform/core/conversions.h"
 #include "processor/formats/mosaicrule.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "processor/filters/effectlist.h"
 
-#include "platform/date.h"
+#include "platform/core/date.h"
 
 #include <QColor>
 #include <QString>

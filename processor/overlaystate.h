@@ -4,7 +4,7 @@
 
 #include "processor/module1.h"
 
-#include "platform/exceptions.h"
+#include "platform/core/exceptions.h"
 
 #include <QString>
 

@@ -7,15 +7,15 @@
 #include "processor/overlaystate.h"
 #include "processor/picturelimits.h"
 
-#include "platform/codecs.h"
-#include "platform/conversions.h"
-#include "platform/exceptions.h"
-#include "platform/filenames.h"
-#include "platform/folderitem.h"
-#include "platform/graphics.h"
-#include "platform/messagebox.h"
-#include "platform/strings.h"
-#include "platform/textstream.h"
+#include "platform/core/conversions.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/filenames.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/strings.h"
+#include "platform/core/textstream.h"
+#include "platform/pictures/codecs.h"
+#include "platform/pictures/graphics.h"
+#include "platform/ui/messagebox.h"
 
 #include <cmath>
 #include <exception>

@@ -3,7 +3,7 @@
 // main program chose for them (process/zivList.cfg), and where an inset, its frame and its
 // caption go on a monitor's picture.
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 #include "processor/decodescale.h"
 #include "processor/formats/pipprofilefile.h"
 

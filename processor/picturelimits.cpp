@@ -1,8 +1,8 @@
 #include "processor/picturelimits.h"
 
-#include "platform/codecs.h"
-#include "platform/effects.h"
-#include "platform/exceptions.h"
+#include "platform/core/exceptions.h"
+#include "platform/pictures/codecs.h"
+#include "platform/pictures/effects.h"
 
 namespace slproc {
 

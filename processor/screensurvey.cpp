@@ -1,7 +1,7 @@
 #include "processor/screensurvey.h"
 
-#include "platform/screens.h"
-#include "platform/strings.h"
+#include "platform/core/strings.h"
+#include "platform/ui/screens.h"
 
 #include <QSysInfo>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "processor/spangeometry.h"
 
-#include "platform/conversions.h"
+#include "platform/core/conversions.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,7 +1,7 @@
 #include "processor/spanning.h"
 
-#include "platform/exceptions.h"
-#include "platform/strings.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/strings.h"
 #include "processor/composition.h"
 #include "processor/decodescale.h"
 #include "processor/module1.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The spanning step of the pass.
 
-#include "processor/spanrules.h"
+#include "processor/rules/spanrules.h"
 
 namespace slproc::Module1 {
 

@@ -1,8 +1,8 @@
 #include "processor/spanningsteps.h"
 
-#include "platform/conversions.h"
-#include "platform/exceptions.h"
-#include "platform/graphics.h"
+#include "platform/core/conversions.h"
+#include "platform/core/exceptions.h"
+#include "platform/pictures/graphics.h"
 #include "processor/backgrounds.h"
 #include "processor/composition.h"
 #include "processor/decodescale.h"

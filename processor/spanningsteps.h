@@ -2,7 +2,7 @@
 // Steps the side-by-side and the grid spreading share. Entry 1 of imageStore and of background
 // is the working entry throughout.
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 #include <QPoint>
 #include <QRect>

@@ -2,7 +2,7 @@
 // Where tests stop or hurry a pass, through variables of the environment that no user sets;
 // without them nothing changes.
 
-#include "platform/date.h"
+#include "platform/core/date.h"
 
 namespace slproc {
 

@@ -1,5 +1,5 @@
 // Test main for widgets and drawing: offscreen unless the caller chose a platform.
-#include "platform/application.h"
+#include "platform/ui/application.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

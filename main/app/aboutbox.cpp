@@ -3,8 +3,8 @@
 #include "main/state/datafolder.h"
 #include "main/ui/preferences/aboutwindow.h"
 #include "main/ui/preferences/debugwindow.h"
-#include "platform/desktopopen.h"
-#include "platform/webservice.h"
+#include "platform/core/desktopopen.h"
+#include "platform/core/webservice.h"
 
 namespace skyloom::about {
 

@@ -4,8 +4,8 @@
 // own quit commands sets first, the change on quit, and the handlers of the menu bar's ten
 // commands. One instance, reached through app().
 
-#include "platform/date.h"
-#include "platform/picture.h"
+#include "platform/core/date.h"
+#include "platform/pictures/picture.h"
 
 #include <QImage>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "main/app/aboutbox.h"
 #include "main/app/app.h"
 #include "main/app/cyclelink.h"
-#include "main/state/settings.h"
-#include "main/state/threadprocess.h"
+#include "main/state/settingsstore/settings.h"
+#include "main/state/settingsstore/threadprocess.h"
 #include "main/ui/dialogs/helppage.h"
 #include "main/ui/dialogs/messagewindow.h"
 #include "main/ui/dialogs/previewwindow.h"
@@ -13,11 +13,11 @@
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/smallstatefiles.h"
 #include "main/ui/status/thumbnails.h"
-#include "platform/desktopopen.h"
-#include "platform/folderitem.h"
-#include "platform/messagebox.h"
-#include "platform/thread.h"
-#include "platform/webservice.h"
+#include "platform/core/desktopopen.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/thread.h"
+#include "platform/core/webservice.h"
+#include "platform/ui/messagebox.h"
 
 namespace skyloom::buttons {
 

@@ -1,14 +1,14 @@
 #include "main/app/changecountdown.h"
 
 #include "main/app/cyclelink.h"
-#include "main/app/shellrules.h"
-#include "main/cycle/cyclestatus.h"
-#include "main/state/countdown.h"
+#include "main/app/rules/shellrules.h"
+#include "main/cycle/rules/cyclestatus.h"
 #include "main/state/module1.h"
+#include "main/state/settingsstore/countdown.h"
 #include "main/ui/dialogs/messagewindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/conversions.h"
+#include "platform/core/conversions.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #include "main/app/cyclelink.h"
 
-#include "platform/thread.h"
+#include "platform/core/thread.h"
 
 #include <QDeadlineTimer>
 #include <QTextStream>

@@ -2,7 +2,7 @@
 
 #include "main/app/app.h"
 #include "main/app/menuicons.h"
-#include "main/app/shellrules.h"
+#include "main/app/rules/shellrules.h"
 
 #include <QHash>
 

@@ -2,7 +2,7 @@
 // The menu bar MenuBar1: Options, Setup and Tools with the ten commands of the application
 // object, built from the table of shellrules.h. Each command's Action is its handler.
 
-#include "platform/menu.h"
+#include "platform/ui/menu.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "main/app/statuspictures.h"
 #include "main/ui/status/statusicons.h"
-#include "platform/statusitem.h"
+#include "platform/ui/statusitem.h"
 
 #include <QHash>
 #include <QPainter>

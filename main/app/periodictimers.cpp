@@ -1,15 +1,15 @@
 #include "main/app/periodictimers.h"
 
 #include "main/app/cyclelink.h"
-#include "main/app/shellrules.h"
+#include "main/app/rules/shellrules.h"
 #include "main/state/module1.h"
 #include "main/ui/dialogs/messagewindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/currentwallpapers.h"
 #include "main/ui/status/statusmenu.h"
-#include "platform/conversions.h"
-#include "platform/keyboard.h"
+#include "platform/core/conversions.h"
+#include "platform/ui/keyboard.h"
 
 namespace skyloom::timers {
 

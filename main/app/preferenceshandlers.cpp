@@ -1,21 +1,21 @@
 #include "main/app/preferenceshandlers.h"
 
 #include "main/app/app.h"
-#include "main/cycle/cyclestatus.h"
 #include "main/cycle/nextchange.h"
+#include "main/cycle/rules/cyclestatus.h"
 #include "main/selection/module1selection.h"
 #include "main/state/datafolder.h"
 #include "main/state/module1.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/screenswindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "main/ui/preferences/preferencesrules.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "main/ui/preferences/rules/preferencesrules.h"
 #include "main/ui/status/smallstatefiles.h"
-#include "platform/conversions.h"
-#include "platform/messagebox.h"
-#include "platform/strings.h"
-#include "platform/timer.h"
+#include "platform/core/conversions.h"
+#include "platform/core/strings.h"
+#include "platform/core/timer.h"
+#include "platform/ui/messagebox.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,11 +5,11 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/changelogview.h"
-#include "platform/codecs.h"
-#include "platform/effects.h"
-#include "platform/folderitem.h"
-#include "platform/masks.h"
-#include "platform/menu.h"
+#include "platform/core/folderitem.h"
+#include "platform/pictures/codecs.h"
+#include "platform/pictures/effects.h"
+#include "platform/pictures/masks.h"
+#include "platform/ui/menu.h"
 
 using namespace Qt::StringLiterals;
 

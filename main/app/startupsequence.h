@@ -4,7 +4,7 @@
 // order; an instance built while the program quits runs steps 1 to 3 only (the Mac set-up, the
 // date controls' text size, the settings' migration).
 
-#include "main/state/statefiles.h"
+#include "main/state/formats/statefiles.h"
 
 #include <QString>
 

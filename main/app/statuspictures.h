@@ -1,7 +1,7 @@
 #pragma once
 // The status item's pictures, drawn here, each made on first use and kept for the run.
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 namespace skyloom::pictures {
 

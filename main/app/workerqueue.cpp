@@ -1,6 +1,6 @@
 #include "main/app/workerqueue.h"
 
-#include "main/app/shellrules.h"
+#include "main/app/rules/shellrules.h"
 #include "main/categories/categorypanel.h"
 #include "main/state/debuglist.h"
 #include "main/state/module1.h"

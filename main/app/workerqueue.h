@@ -1,8 +1,8 @@
 #pragma once
 // The worker action queue Module1.threadProcess as the main window's 10 ms timer threadsafetimer
 // drains it: the oldest entry per tick, on the main thread. Producers append through
-// Module1::addToThreadProcess (main/state/threadprocess.h). A take-and-remove does not give way,
-// so with cooperative threads it is indivisible.
+// Module1::addToThreadProcess (main/state/settingsstore/threadprocess.h). A take-and-remove does
+// not give way, so with cooperative threads it is indivisible.
 
 namespace skyloom::workerqueue {
 

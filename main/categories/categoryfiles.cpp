@@ -1,9 +1,9 @@
 #include "main/categories/categoryfiles.h"
 
-#include "main/categories/categoryrecord.h"
+#include "main/categories/formats/categoryrecord.h"
 #include "main/state/datafolder.h"
 #include "main/state/module1.h"
-#include "platform/filenames.h"
+#include "platform/core/filenames.h"
 
 namespace skyloom::Module1 {
 

@@ -2,7 +2,7 @@
 // Where the category store keeps its files: <data folder>/categories/categories.lst and, for
 // each category, cat_<name>.lst (its pictures) and cat_<name>.cat (its summary).
 
-#include "platform/folderitem.h"
+#include "platform/core/folderitem.h"
 
 #include <QString>
 

@@ -2,16 +2,16 @@
 
 #include "main/categories/categoryfiles.h"
 #include "main/categories/categorylist.h"
-#include "main/categories/categoryrecord.h"
-#include "main/categories/pictureentry.h"
-#include "main/categories/schedule.h"
+#include "main/categories/formats/categoryrecord.h"
+#include "main/categories/formats/pictureentry.h"
+#include "main/categories/formats/schedule.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/date.h"
-#include "platform/exceptions.h"
-#include "platform/strings.h"
-#include "platform/textstream.h"
-#include "platform/thread.h"
+#include "platform/core/date.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/strings.h"
+#include "platform/core/textstream.h"
+#include "platform/core/thread.h"
 
 #include <QElapsedTimer>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "main/categories/categorysettings.h"
 
 #include "main/categories/categorylist.h"
-#include "main/categories/categoryrecord.h"
+#include "main/categories/formats/categoryrecord.h"
 #include "main/state/module1.h"
 
 namespace skyloom::Module1 {

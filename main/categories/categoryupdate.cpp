@@ -4,9 +4,9 @@
 #include "main/state/module1.h"
 #include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/exceptions.h"
-#include "platform/messagebox.h"
-#include "platform/thread.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/thread.h"
+#include "platform/ui/messagebox.h"
 
 namespace skyloom::Module1 {
 

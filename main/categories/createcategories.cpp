@@ -2,13 +2,13 @@
 
 #include "main/categories/categoryfiles.h"
 #include "main/categories/categorylist.h"
-#include "main/categories/categoryrecord.h"
+#include "main/categories/formats/categoryrecord.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/bytetext.h"
-#include "platform/exceptions.h"
-#include "platform/filewriter.h"
-#include "platform/strings.h"
+#include "platform/core/bytetext.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/filewriter.h"
+#include "platform/core/strings.h"
 
 #include <QSet>
 

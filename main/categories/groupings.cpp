@@ -1,16 +1,16 @@
 #include "main/categories/groupings.h"
 
 #include "main/categories/categoryfiles.h"
-#include "main/categories/pictureentry.h"
+#include "main/categories/formats/pictureentry.h"
 #include "main/state/datafolder.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/codecs.h"
-#include "platform/exceptions.h"
-#include "platform/graphics.h"
-#include "platform/masks.h"
-#include "platform/strings.h"
-#include "platform/textstream.h"
-#include "platform/thread.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/strings.h"
+#include "platform/core/textstream.h"
+#include "platform/core/thread.h"
+#include "platform/pictures/codecs.h"
+#include "platform/pictures/graphics.h"
+#include "platform/pictures/masks.h"
 
 namespace skyloom::Module1 {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Groupings on the Groupings page: <grouping name>.grp files in the data folder.
 
-#include "platform/folderitem.h"
+#include "platform/core/folderitem.h"
 
 #include <QString>
 #include <QStringList>

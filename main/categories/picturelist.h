@@ -1,7 +1,7 @@
 #pragma once
 // Adding pictures to categories and taking them out (entry format in pictureentry.h).
 
-#include "main/categories/pictureentry.h"
+#include "main/categories/formats/pictureentry.h"
 
 #include <QString>
 #include <memory>

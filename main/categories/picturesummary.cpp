@@ -5,8 +5,8 @@
 #include "main/metadata/xml.h"
 #include "main/state/module1.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/bytetext.h"
-#include "platform/thread.h"
+#include "platform/core/bytetext.h"
+#include "platform/core/thread.h"
 
 namespace skyloom::Module1 {
 

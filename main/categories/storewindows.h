@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/scopedinstall.h"
+#include "platform/core/scopedinstall.h"
 
 namespace fw {
 class Thread;

@@ -8,8 +8,8 @@
 // unusable answer keeps the old list. A request made while a walk runs is served by another
 // walk right after it.
 
-#include "platform/folderitem.h"
-#include "platform/thread.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/thread.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 // SLProc and sets the countdown for the next change. It works on the module state and the
 // windows directly (the program's threads are cooperative) and yields between items.
 
-#include "main/cycle/cyclestatus.h"
-#include "platform/thread.h"
+#include "main/cycle/rules/cyclestatus.h"
+#include "platform/core/thread.h"
 
 namespace skyloom {
 

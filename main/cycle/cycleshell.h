@@ -4,8 +4,8 @@
 // and the picture-in-picture list. The program installs its shell once at start-up; the null
 // shell, in place before that and in tests, has no windows and quits through Qt.
 
-#include "platform/date.h"
-#include "platform/scopedinstall.h"
+#include "platform/core/date.h"
+#include "platform/core/scopedinstall.h"
 
 #include <QString>
 #include <QStringList>

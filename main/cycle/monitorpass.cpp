@@ -1,19 +1,19 @@
 #include "main/cycle/monitorpass.h"
 
 #include "main/categories/groupings.h"
-#include "main/cycle/handoverfiles.h"
-#include "main/cycle/monitorrules.h"
+#include "main/cycle/rules/handoverfiles.h"
+#include "main/cycle/rules/monitorrules.h"
 #include "main/effects/profilefiles.h"
 #include "main/selection/module1selection.h"
+#include "main/selection/rules/selectionrules.h"
 #include "main/selection/selectionreports.h"
-#include "main/selection/selectionrules.h"
 #include "main/state/datafolder.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/filenames.h"
-#include "platform/strings.h"
-#include "platform/thread.h"
+#include "platform/core/filenames.h"
+#include "platform/core/strings.h"
+#include "platform/core/thread.h"
 
 #include <algorithm>
 

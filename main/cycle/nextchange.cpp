@@ -1,14 +1,14 @@
 #include "main/cycle/nextchange.h"
 
-#include "main/cycle/changeperiod.h"
-#include "main/cycle/cyclestatus.h"
+#include "main/cycle/rules/changeperiod.h"
+#include "main/cycle/rules/cyclestatus.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/conversions.h"
-#include "platform/exceptions.h"
-#include "platform/strings.h"
-#include "platform/timer.h"
+#include "platform/core/conversions.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/strings.h"
+#include "platform/core/timer.h"
 
 namespace skyloom::cycle {
 

@@ -1,8 +1,8 @@
 #include "main/cycle/picturelistrebuild.h"
 
 #include "main/categories/categoryfiles.h"
-#include "platform/exceptions.h"
-#include "platform/textstream.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/textstream.h"
 
 namespace skyloom::cycle {
 

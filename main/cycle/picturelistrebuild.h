@@ -5,7 +5,7 @@
 // answer so keep the old list; a crash leaves the kept file, which restoreInterruptedRebuilds
 // puts back.
 
-#include "platform/folderitem.h"
+#include "platform/core/folderitem.h"
 
 #include <QString>
 

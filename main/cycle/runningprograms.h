@@ -1,7 +1,7 @@
 #pragma once
 // The user's running processes, read from /proc.
 
-#include "main/cycle/programexclusions.h"
+#include "main/cycle/rules/programexclusions.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,13 +1,13 @@
 #include "main/effects/profilefiles.h"
 
-#include "main/effects/profileformat.h"
+#include "main/effects/rules/profileformat.h"
 #include "main/state/module1.h"
-#include "platform/exceptions.h"
-#include "platform/filenames.h"
-#include "platform/filewriter.h"
-#include "platform/specialfolder.h"
-#include "platform/textstream.h"
-#include "platform/thread.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/filenames.h"
+#include "platform/core/filewriter.h"
+#include "platform/core/specialfolder.h"
+#include "platform/core/textstream.h"
+#include "platform/core/thread.h"
 
 namespace skyloom::effects {
 

@@ -3,7 +3,7 @@
 // Profiles lie in <Documents>/Skyloom/effects/, found ignoring letter case ("effects" and
 // "Effects", "Monitor Multi.cfg" and "monitor Multi.cfg" are the same file).
 
-#include "platform/folderitem.h"
+#include "platform/core/folderitem.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,7 @@
 // the shared ones that the processing program runs too.
 
 #include "main/preprocess/runprofile.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 #include <QColor>
 

@@ -2,9 +2,9 @@
 
 #include "main/preprocess/composition.h"
 #include "main/preprocess/picturefitting.h"
-#include "platform/conversions.h"
-#include "platform/exceptions.h"
-#include "platform/graphics.h"
+#include "platform/core/conversions.h"
+#include "platform/core/exceptions.h"
+#include "platform/pictures/graphics.h"
 #include "processor/filters/fitgeometry.h"
 
 namespace skyloom::Module1 {

@@ -1,10 +1,10 @@
 #include "main/preprocess/picturefitting.h"
 
-#include "main/preprocess/fitrules.h"
+#include "main/preprocess/rules/fitrules.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/effects.h"
-#include "platform/exceptions.h"
-#include "platform/graphics.h"
+#include "platform/core/exceptions.h"
+#include "platform/pictures/effects.h"
+#include "platform/pictures/graphics.h"
 
 namespace skyloom::preprocess {
 

@@ -5,7 +5,7 @@
 
 #include <QSize>
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 namespace skyloom::preprocess {
 

@@ -3,8 +3,8 @@
 
 #include "main/preprocess/progresswindow.h"
 #include "main/ui/dialogs/apphooks.h"
-#include "platform/dialogs.h"
-#include "platform/messagebox.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messagebox.h"
 
 namespace skyloom {
 

@@ -5,11 +5,11 @@
 // from these controls. One hidden instance, reached through frmPreProcess(); its close box only
 // hides it.
 
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/controls_values.h"
-#include "platform/window.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/controls_values.h"
+#include "platform/ui/window.h"
 
 namespace skyloom {
 

@@ -1,7 +1,7 @@
 // The progress window's frame, its Cancel button and what the run shows in it.
 #include "main/preprocess/progresswindow.h"
 
-#include "platform/graphics.h"
+#include "platform/pictures/graphics.h"
 
 #include <QCoreApplication>
 

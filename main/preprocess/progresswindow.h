@@ -4,10 +4,10 @@
 // One instance at a time, reached through PreProcess(); the run closes it at its end, and the
 // next reference builds a fresh one.
 
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/window.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/window.h"
 
 #include <functional>
 

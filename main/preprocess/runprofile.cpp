@@ -1,7 +1,7 @@
 #include "main/preprocess/runprofile.h"
 
 #include "main/effects/profilefiles.h"
-#include "main/effects/profileformat.h"
+#include "main/effects/rules/profileformat.h"
 #include "main/state/module1.h"
 
 #include <exception>

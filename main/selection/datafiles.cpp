@@ -1,8 +1,8 @@
 #include "main/selection/datafiles.h"
 
-#include "platform/filenames.h"
-#include "platform/textstream.h"
-#include "platform/thread.h"
+#include "platform/core/filenames.h"
+#include "platform/core/textstream.h"
+#include "platform/core/thread.h"
 
 namespace skyloom::selection {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The data folder's files as the picture choice reads them.
 
-#include "platform/folderitem.h"
+#include "platform/core/folderitem.h"
 
 #include <QString>
 #include <QStringList>

@@ -9,7 +9,7 @@
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/messagebox.h"
+#include "platform/ui/messagebox.h"
 
 namespace skyloom::Module1 {
 

@@ -6,7 +6,7 @@
 #include "main/selection/selectionreports.h"
 #include "main/state/module1.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/messagebox.h"
+#include "platform/ui/messagebox.h"
 
 namespace skyloom::Module1 {
 

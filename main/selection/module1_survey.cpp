@@ -6,7 +6,7 @@
 #include "main/ui/effectseditor/profileeditor.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/screens.h"
+#include "platform/ui/screens.h"
 
 #include <QSysInfo>
 

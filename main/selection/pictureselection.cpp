@@ -1,14 +1,14 @@
 #include "main/selection/pictureselection.h"
 
-#include "main/categories/categoryrecord.h"
-#include "main/categories/pictureentry.h"
+#include "main/categories/formats/categoryrecord.h"
+#include "main/categories/formats/pictureentry.h"
 #include "main/selection/datafiles.h"
 #include "main/selection/picturetests.h"
-#include "main/selection/randomsource.h"
+#include "main/selection/rules/randomsource.h"
+#include "main/selection/rules/selectionrules.h"
 #include "main/selection/selectionreports.h"
-#include "main/selection/selectionrules.h"
-#include "platform/strings.h"
-#include "platform/thread.h"
+#include "platform/core/strings.h"
+#include "platform/core/thread.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
 #include "main/selection/picturetests.h"
 
-#include "main/categories/pictureentry.h"
-#include "main/selection/selectionrules.h"
-#include "platform/codecs.h"
-#include "platform/exceptions.h"
-#include "platform/filenames.h"
-#include "platform/folderitem.h"
+#include "main/categories/formats/pictureentry.h"
+#include "main/selection/rules/selectionrules.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/filenames.h"
+#include "platform/core/folderitem.h"
+#include "platform/pictures/codecs.h"
 
 namespace skyloom::selection {
 

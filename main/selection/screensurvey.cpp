@@ -1,7 +1,7 @@
 #include "main/selection/screensurvey.h"
 
-#include "main/selection/selectionrules.h"
-#include "platform/exceptions.h"
+#include "main/selection/rules/selectionrules.h"
+#include "platform/core/exceptions.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The screen survey on plain values: from the monitors of the framework layer to the
 // per-monitor geometry tables and the rows of the main window's system information list.
 
-#include "platform/screens.h"
+#include "platform/ui/screens.h"
 #include "processor/formats/monitors.h"
 
 #include <QRect>

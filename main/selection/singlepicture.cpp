@@ -1,12 +1,12 @@
 #include "main/selection/singlepicture.h"
 
-#include "main/categories/pictureentry.h"
+#include "main/categories/formats/pictureentry.h"
 #include "main/selection/datafiles.h"
-#include "main/selection/randomsource.h"
+#include "main/selection/rules/randomsource.h"
+#include "main/selection/rules/selectionrules.h"
 #include "main/selection/selectionreports.h"
-#include "main/selection/selectionrules.h"
-#include "platform/folderitem.h"
-#include "platform/http.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/http.h"
 #include "processor/formats/remotepicture.h"
 
 namespace skyloom::selection {

@@ -1,7 +1,7 @@
 #include "main/state/datafolder.h"
 
 #include "main/state/module1.h"
-#include "platform/filenames.h"
+#include "platform/core/filenames.h"
 
 namespace skyloom::Module1 {
 

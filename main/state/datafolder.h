@@ -1,7 +1,7 @@
 #pragma once
 // The data folder <Documents>/Skyloom/ and its preparation at start-up.
 
-#include "platform/folderitem.h"
+#include "platform/core/folderitem.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "main/state/debuglist.h"
 
-#include "platform/listbox.h"
+#include "platform/ui/listbox.h"
 
 #include <utility>
 

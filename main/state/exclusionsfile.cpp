@@ -1,10 +1,10 @@
 #include "main/state/exclusionsfile.h"
 
 #include "main/state/datafolder.h"
+#include "main/state/formats/statefiles.h"
 #include "main/state/module1.h"
-#include "main/state/statefiles.h"
-#include "platform/messagebox.h"
-#include "platform/textstream.h"
+#include "platform/core/textstream.h"
+#include "platform/ui/messagebox.h"
 
 namespace skyloom::Module1 {
 

@@ -1,7 +1,7 @@
 #include "main/state/module1.h"
 
-#include "platform/specialfolder.h"
-#include "platform/strings.h"
+#include "platform/core/specialfolder.h"
+#include "platform/core/strings.h"
 
 #include <QFileInfo>
 

@@ -4,10 +4,10 @@
 // when the program starts, before any window or the application's open handler runs; nothing
 // resets them.
 
-#include "main/state/statefiles.h"
-#include "platform/effects.h"
-#include "platform/folderitem.h"
-#include "platform/picture.h"
+#include "main/state/formats/statefiles.h"
+#include "platform/core/folderitem.h"
+#include "platform/pictures/effects.h"
+#include "platform/pictures/picture.h"
 #include "processor/formats/monitors.h"
 
 #include <QString>

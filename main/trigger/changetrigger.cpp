@@ -4,7 +4,7 @@
 #include "main/cycle/changecycle.h"
 #include "main/cycle/picturelistrebuild.h"
 #include "main/state/module1.h"
-#include "main/state/settings.h"
+#include "main/state/settingsstore/settings.h"
 #include "main/ui/mainwindow/mainwindow.h"
 
 namespace skyloom::Module1 {

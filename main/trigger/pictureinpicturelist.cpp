@@ -1,15 +1,15 @@
 #include "main/trigger/pictureinpicturelist.h"
 
-#include "main/categories/categoryrecord.h"
-#include "main/categories/pictureentry.h"
+#include "main/categories/formats/categoryrecord.h"
+#include "main/categories/formats/pictureentry.h"
 #include "main/selection/module1selection.h"
 #include "main/state/datafolder.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/exceptions.h"
-#include "platform/filenames.h"
-#include "platform/messagebox.h"
-#include "platform/textstream.h"
-#include "platform/thread.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/filenames.h"
+#include "platform/core/textstream.h"
+#include "platform/core/thread.h"
+#include "platform/ui/messagebox.h"
 
 namespace skyloom::status {
 

@@ -2,7 +2,7 @@
 // Colours sampled from a picture and the vertical gradient between two of them: the
 // automatic backgrounds, shared by both programs.
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 #include <QColor>
 

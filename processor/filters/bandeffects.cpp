@@ -2,7 +2,7 @@
 
 #include "processor/filters/borderfilters.h"
 
-#include "platform/conversions.h"
+#include "platform/core/conversions.h"
 
 namespace Filters {
 

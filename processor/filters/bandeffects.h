@@ -4,7 +4,7 @@
 
 #include "processor/filters/effectlist.h"
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 #include <QString>
 

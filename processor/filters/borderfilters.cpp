@@ -3,10 +3,10 @@
 #include "processor/filters/filterranges.h"
 #include "processor/filters/filterresult.h"
 
-#include "platform/conversions.h"
-#include "platform/effects.h"
-#include "platform/exceptions.h"
-#include "platform/graphics.h"
+#include "platform/core/conversions.h"
+#include "platform/core/exceptions.h"
+#include "platform/pictures/effects.h"
+#include "platform/pictures/graphics.h"
 
 #include <QImage>
 #include <algorithm>

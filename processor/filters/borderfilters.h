@@ -7,7 +7,7 @@
 // the filters' ranges as the whole-picture twins do (filterranges.h); when an operation makes
 // no picture the picture stays as it was. A nil picture raises fw::NilObjectException.
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 #include <QColor>
 #include <QString>

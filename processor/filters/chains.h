@@ -6,7 +6,7 @@
 #include "processor/filters/bandeffects.h"
 #include "processor/filters/effectlist.h"
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 namespace Filters {
 

@@ -1,6 +1,6 @@
 #include "processor/filters/effectentries.h"
 
-#include "platform/strings.h"
+#include "platform/core/strings.h"
 
 namespace Filters {
 

@@ -3,8 +3,8 @@
 #include "processor/filters/effectentries.h"
 #include "processor/filters/filters.h"
 
-#include "platform/conversions.h"
-#include "platform/strings.h"
+#include "platform/core/conversions.h"
+#include "platform/core/strings.h"
 
 #include <QRandomGenerator>
 #include <array>

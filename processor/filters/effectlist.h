@@ -4,7 +4,7 @@
 // that a list and its profile values make. The chain runs against an EffectSink, so the
 // order of calls can be checked without pictures.
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 #include <QColor>
 #include <QString>

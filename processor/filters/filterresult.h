@@ -1,7 +1,7 @@
 #pragma once
 // How every filter of the module stores an operation's result.
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 namespace Filters {
 

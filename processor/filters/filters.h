@@ -7,7 +7,7 @@
 // when an operation makes no picture the caller's picture stays as it was, so no value of an
 // effect list can end the pass. A nil picture stays nil.
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 #include <QColor>
 #include <QString>

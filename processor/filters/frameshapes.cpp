@@ -1,7 +1,7 @@
 #include "processor/filters/frameshapes.h"
 
-#include "platform/conversions.h"
-#include "platform/graphics.h"
+#include "platform/core/conversions.h"
+#include "platform/pictures/graphics.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include "processor/filters/bandeffects.h"
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 #include <QColor>
 #include <QRect>

@@ -4,7 +4,7 @@
 #include "processor/filters/filterresult.h"
 #include "processor/filters/filters.h"
 
-#include "platform/filterplugins.h"
+#include "platform/pictures/filterplugins.h"
 
 #include <exception>
 

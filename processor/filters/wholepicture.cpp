@@ -2,10 +2,10 @@
 #include "processor/filters/filterresult.h"
 #include "processor/filters/filters.h"
 
-#include "platform/conversions.h"
-#include "platform/effects.h"
-#include "platform/exceptions.h"
-#include "platform/graphics.h"
+#include "platform/core/conversions.h"
+#include "platform/core/exceptions.h"
+#include "platform/pictures/effects.h"
+#include "platform/pictures/graphics.h"
 
 #include <memory>
 

@@ -5,8 +5,11 @@ Configures the source tree into a scratch folder with CMake's file API, then:
   - every #include "..." of a target's own files names a header of that target or of a target it
     links, directly or through another target;
   - the targets named with --no-windows, every target whose own files all lie under a folder
-    named with --no-windows-under, and every program whose name matches --pure-programs reach
-    no target or imported library that a --windows pattern names (fnmatch: ui_*, Qt6::Widgets),
+    named with --no-windows-under, every target defined in a folder one of whose names is given
+    with --pure-folders (rules, formats: at any depth), every target whose name matches a
+    --pure-names pattern (fnmatch: *_rules), and every program whose name matches
+    --pure-programs reach no target or imported library that a --windows pattern names
+    (fnmatch: ui_*, Qt6::Widgets),
     but for the targets named with --window-exceptions; an exception that is no target, or that
     reaches no window, is a breach too, so the list says what is there;
   - no target links itself back: in each set of targets that reach one another, the links that
@@ -20,7 +23,8 @@ else to the targets of its folder. Prints each breach and exits 1 when there is 
 
     include_layers.py --source DIR --scratch DIR [--cmake PATH] [--generator NAME]
                       [--roots main,processor,...] [--windows PATTERN,...] [--no-windows T,...]
-                      [--no-windows-under FOLDER,...] [--pure-programs REGEX]
+                      [--no-windows-under FOLDER,...] [--pure-folders NAME,...]
+                      [--pure-names PATTERN,...] [--pure-programs REGEX]
                       [--window-exceptions T,...]
 """
 
@@ -170,6 +174,8 @@ def main():
     parser.add_argument("--windows", default="")
     parser.add_argument("--no-windows", default="")
     parser.add_argument("--no-windows-under", default="")
+    parser.add_argument("--pure-folders", default="")
+    parser.add_argument("--pure-names", default="")
     parser.add_argument("--pure-programs", default="")
     parser.add_argument("--window-exceptions", default="")
     args = parser.parse_args()
@@ -234,9 +240,16 @@ def main():
     exceptions = set(filter(None, args.window_exceptions.split(",")))
     pures = set(filter(None, args.no_windows.split(",")))
     folders = tuple(f.strip("/") + "/" for f in args.no_windows_under.split(",") if f)
+    pure_folders = set(filter(None, args.pure_folders.split(",")))
+    pure_names = [p for p in args.pure_names.split(",") if p]
     for i, t in targets.items():
         files = own_files(t)
         if folders and files and all(f.startswith(folders) for f in files):
+            pures.add(t["name"])
+        # Where a target is defined says its layer, whatever it is called.
+        if pure_folders & set(t["paths"]["source"].split("/")):
+            pures.add(t["name"])
+        if any(fnmatch.fnmatchcase(t["name"], p) for p in pure_names):
             pures.add(t["name"])
         if (args.pure_programs and t["type"] == "EXECUTABLE"
                 and re.fullmatch(args.pure_programs, t["name"])):

@@ -1,11 +1,11 @@
 // Text that keeps its bytes: the carriage of bytes that are not UTF-8 through QString, and the
 // framework's files and folders named with such bytes.
 
-#include "platform/bytetext.h"
-#include "platform/filenames.h"
-#include "platform/filewriter.h"
-#include "platform/folderitem.h"
-#include "platform/textstream.h"
+#include "platform/core/bytetext.h"
+#include "platform/core/filenames.h"
+#include "platform/core/filewriter.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/textstream.h"
 #include "tests/support/files.h"
 
 #include <QFile>

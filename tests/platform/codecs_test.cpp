@@ -1,10 +1,10 @@
-#include "platform/codecs.h"
-#include "platform/exceptions.h"
-#include "platform/filenames.h"
-#include "platform/filewriter.h"
-#include "platform/graphics.h"
-#include "platform/masks.h"
-#include "platform/textstream.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/filenames.h"
+#include "platform/core/filewriter.h"
+#include "platform/core/textstream.h"
+#include "platform/pictures/codecs.h"
+#include "platform/pictures/graphics.h"
+#include "platform/pictures/masks.h"
 
 #include <QBuffer>
 #include <QDir>

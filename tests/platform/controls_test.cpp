@@ -1,9 +1,9 @@
 // Controls: values set from code run their handlers once, fonts, text, drawing and mouse/keys.
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/controls_values.h"
-#include "platform/window.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/controls_values.h"
+#include "platform/ui/window.h"
 #include "tests/support/printers.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/conversions.h"
+#include "platform/core/conversions.h"
 
 #include "tests/support/localescope.h"
 #include "tests/support/printers.h"

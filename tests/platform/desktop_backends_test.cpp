@@ -1,8 +1,8 @@
 // The KDE Plasma, MATE, Cinnamon and sway backends, each without its desktop: the Plasma shell
 // stood in for on a private D-Bus session, the tools by scripts on PATH that record their
 // arguments.
-#include "platform/desktop_backends.h"
-#include "platform/desktoppicture.h"
+#include "platform/ui/desktop_backends.h"
+#include "platform/ui/desktoppicture.h"
 #include "tests/support/privatebus.h"
 
 #include <QFile>

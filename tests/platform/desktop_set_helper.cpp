@@ -1,7 +1,7 @@
 // Sets desktop pictures and exits: desktop_set_helper N FILE [N FILE ...].
 // Lets the tests check that a picture outlives the process that set it. FILE|HELD hands
 // HELD's picture over in memory as FILE's.
-#include "platform/desktoppicture.h"
+#include "platform/ui/desktoppicture.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -1,5 +1,5 @@
 // The root-window backend end to end, on two Xinerama monitors side by side.
-#include "platform/desktoppicture.h"
+#include "platform/ui/desktoppicture.h"
 #include "tests/support/colours.h"
 #include "tests/support/xserver.h"
 

@@ -1,5 +1,5 @@
-#include "platform/desktop_backends.h"
-#include "platform/desktoppicture.h"
+#include "platform/ui/desktop_backends.h"
+#include "platform/ui/desktoppicture.h"
 #include "tests/support/colours.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/effects.h"
+#include "platform/pictures/effects.h"
 #include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/exceptions.h"
-#include "platform/filewriter.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/filewriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // A cooperative thread whose body is a function, for tests.
 
-#include "platform/thread.h"
+#include "platform/core/thread.h"
 
 #include <functional>
 #include <utility>

@@ -1,9 +1,9 @@
-#include "platform/desktopopen.h"
-#include "platform/filenames.h"
-#include "platform/filewriter.h"
-#include "platform/folderitem.h"
-#include "platform/specialfolder.h"
-#include "platform/thread.h"
+#include "platform/core/desktopopen.h"
+#include "platform/core/filenames.h"
+#include "platform/core/filewriter.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/specialfolder.h"
+#include "platform/core/thread.h"
 
 #include "tests/support/xserver.h"
 

@@ -1,5 +1,5 @@
-#include "platform/graphics.h"
-#include "platform/picture.h"
+#include "platform/pictures/graphics.h"
+#include "platform/pictures/picture.h"
 
 #include <QFont>
 

@@ -1,10 +1,10 @@
 // A window outlives every handler, whatever the handler does to let events run, whoever bound
 // it, whichever window it closes and whether or not it holds a WindowWait; a request under a
 // WindowWait is given up, its connection closed, as soon as the window closes.
-#include "platform/controls_buttons.h"
-#include "platform/http.h"
-#include "platform/menu.h"
-#include "platform/window.h"
+#include "platform/core/http.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/waits.h"
 

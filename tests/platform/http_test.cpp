@@ -1,8 +1,8 @@
-#include "platform/http.h"
-#include "platform/httpanswer.h"
-#include "platform/thread.h"
-#include "platform/timer.h"
-#include "platform/webservice.h"
+#include "platform/core/http.h"
+#include "platform/core/httpanswer.h"
+#include "platform/core/thread.h"
+#include "platform/core/timer.h"
+#include "platform/core/webservice.h"
 #include "tests/support/httpserver.h"
 
 #include "fnthread.h"

@@ -1,6 +1,6 @@
 // HttpAnswer on its own: the bytes of one answer fed whole, in two reads split at every point,
 // and a byte at a time, must come to the same answer whatever the split.
-#include "platform/httpanswer.h"
+#include "platform/core/httpanswer.h"
 
 #include <gtest/gtest.h>
 

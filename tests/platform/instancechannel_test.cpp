@@ -1,4 +1,4 @@
-#include "platform/instancechannel.h"
+#include "platform/ui/instancechannel.h"
 #include "tests/support/xserver.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/keyboard.h"
+#include "platform/ui/keyboard.h"
 #include "tests/support/xserver.h"
 
 #include <QProcess>
@@ -6,7 +6,7 @@
 
 #include <X11/keysym.h>
 // Xlib's macros break Qt headers included after it.
-#include "platform/x11display.h"
+#include "platform/ui/x11display.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/launch.h"
+#include "platform/ui/launch.h"
 
-#include "platform/bytetext.h"
+#include "platform/core/bytetext.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // List boxes: cells, hidden columns, styles, selection and its Change event, sorting, dragging.
-#include "platform/listbox.h"
-#include "platform/window.h"
+#include "platform/ui/listbox.h"
+#include "platform/ui/window.h"
 
 #include <QApplication>
 #include <QCoreApplication>

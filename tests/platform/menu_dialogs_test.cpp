@@ -1,9 +1,9 @@
 // Menus and dialogs: trees, menu bars, pop-ups and dialogs that never wait without a display.
-#include "platform/controls_text.h"
-#include "platform/dialogs.h"
-#include "platform/display.h"
-#include "platform/menu.h"
-#include "platform/window.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/display.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
 
 #include <QAction>
 #include <QMenu>

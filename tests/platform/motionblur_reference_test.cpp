@@ -1,8 +1,8 @@
 // The motion, radial and zoom blurs against the plain per-pixel loop they were first written
 // as, byte for byte.
 
-#include "platform/effects.h"
-#include "platform/effects_pixels.h"
+#include "platform/pictures/effects.h"
+#include "platform/pictures/effects_pixels.h"
 
 #include <QRgb>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The plug-ins' pixel form against the plain per-pixel conversion it replaced, byte for byte.
 
-#include "platform/nativepixels.h"
-#include "platform/picture.h"
+#include "platform/pictures/nativepixels.h"
+#include "platform/pictures/picture.h"
 
 #include <QRgb>
 #include <cstring>

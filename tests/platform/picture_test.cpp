@@ -1,5 +1,5 @@
-#include "platform/exceptions.h"
-#include "platform/picture.h"
+#include "platform/core/exceptions.h"
+#include "platform/pictures/picture.h"
 
 #include <QPainter>
 #include <functional>

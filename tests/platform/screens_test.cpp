@@ -1,4 +1,4 @@
-#include "platform/screens.h"
+#include "platform/ui/screens.h"
 #include "tests/support/xserver.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/statusitem.h"
+#include "platform/ui/statusitem.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>

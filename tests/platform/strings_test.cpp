@@ -1,4 +1,4 @@
-#include "platform/strings.h"
+#include "platform/core/strings.h"
 
 #include "tests/support/printers.h"
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "platform/exceptions.h"
-#include "platform/filewriter.h"
-#include "platform/folderitem.h"
-#include "platform/textstream.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/filewriter.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/textstream.h"
 
 #include <QDir>
 #include <QFile>

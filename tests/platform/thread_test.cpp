@@ -1,5 +1,5 @@
-#include "platform/thread.h"
-#include "platform/timer.h"
+#include "platform/core/thread.h"
+#include "platform/core/timer.h"
 
 #include "fnthread.h"
 #include "tests/support/waits.h"

@@ -1,11 +1,11 @@
 // Windows: geometry in window coordinates, containers, locks, names, single instances, closing.
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/dialogowner.h"
-#include "platform/dialogs.h"
-#include "platform/placement.h"
-#include "platform/window.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/dialogowner.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/placement.h"
+#include "platform/ui/window.h"
 #include "tests/support/waits.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The host side: loading from one folder only, typed calls through the registry, and the
 // same pictures as direct calls of the plug-ins.
 
-#include "platform/filterplugins.h"
-#include "platform/pluginregistry.h"
+#include "platform/pictures/filterplugins.h"
+#include "platform/pictures/pluginregistry.h"
 #include "tests/plugins/fakehost.h"
 #include "tests/plugins/pluginlibrary.h"
 

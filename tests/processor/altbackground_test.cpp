@@ -1,6 +1,6 @@
 // The alternative background picture: finding it, fitting it, its effect list, failures.
 
-#include "platform/messagebox.h"
+#include "platform/ui/messagebox.h"
 #include "processor/composition.h"
 #include "processor/module1.h"
 #include "tests/processor/composition_fixture.h"

@@ -3,8 +3,8 @@
 
 #include "filterpictures.h"
 
-#include "platform/effects.h"
-#include "platform/exceptions.h"
+#include "platform/core/exceptions.h"
+#include "platform/pictures/effects.h"
 
 #include <gtest/gtest.h>
 

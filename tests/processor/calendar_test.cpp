@@ -4,7 +4,7 @@
 
 #include "inkpictures.h"
 
-#include "platform/graphics.h"
+#include "platform/pictures/graphics.h"
 
 #include <gtest/gtest.h>
 

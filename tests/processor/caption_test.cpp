@@ -5,8 +5,8 @@
 
 #include "inkpictures.h"
 
-#include "platform/date.h"
-#include "platform/graphics.h"
+#include "platform/core/date.h"
+#include "platform/pictures/graphics.h"
 
 #include <gtest/gtest.h>
 

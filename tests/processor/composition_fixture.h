@@ -1,9 +1,9 @@
 #pragma once
 // A fresh data folder for the composition's tests, and pictures to put in it.
 
-#include "platform/codecs.h"
-#include "platform/folderitem.h"
-#include "platform/graphics.h"
+#include "platform/core/folderitem.h"
+#include "platform/pictures/codecs.h"
+#include "platform/pictures/graphics.h"
 #include "processor/module1.h"
 #include "tests/support/colours.h"
 #include "tests/support/pictures.h"

@@ -1,5 +1,5 @@
 // The survey, fitting, background and lock rules on plain values.
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 #include "processor/filters/averagecolour.h"
 #include "processor/filters/effectentries.h"
 #include "processor/fitting.h"

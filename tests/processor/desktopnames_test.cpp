@@ -1,6 +1,6 @@
 // Desktop file names held by live passes: a name taken is not given again while its holder
 // lives, and a killed holder's marker is known as stale.
-#include "platform/filewriter.h"
+#include "platform/core/filewriter.h"
 #include "processor/desktopnames.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // Remote pictures: the URL part of a reference, and a failed download never leaves an
 // earlier file in place of the picture.
-#include "platform/filewriter.h"
-#include "platform/folderitem.h"
-#include "platform/messagebox.h"
+#include "platform/core/filewriter.h"
+#include "platform/core/folderitem.h"
+#include "platform/ui/messagebox.h"
 #include "processor/download.h"
 #include "processor/module1.h"
 

@@ -2,9 +2,9 @@
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
 
-#include "platform/effects.h"
-#include "platform/filterplugins.h"
-#include "platform/pluginregistry.h"
+#include "platform/pictures/effects.h"
+#include "platform/pictures/filterplugins.h"
+#include "platform/pictures/pluginregistry.h"
 
 #include <gtest/gtest.h>
 

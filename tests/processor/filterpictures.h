@@ -1,7 +1,7 @@
 #pragma once
 // Small pictures for the filter tests.
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 #include "tests/support/pictures.h"
 
 #include <QColor>

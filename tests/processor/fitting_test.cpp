@@ -1,8 +1,8 @@
 // Fitting routines on real pictures: sizes, where the content lands, and bad input.
 
-#include "platform/conversions.h"
-#include "platform/exceptions.h"
-#include "platform/graphics.h"
+#include "platform/core/conversions.h"
+#include "platform/core/exceptions.h"
+#include "platform/pictures/graphics.h"
 #include "processor/composition.h"
 #include "processor/filters/fitgeometry.h"
 #include "processor/module1.h"

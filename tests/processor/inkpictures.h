@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for the overlay tests: module state reset and looking for ink in a picture.
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 #include "tests/support/pictures.h"
 
 #include <QColor>

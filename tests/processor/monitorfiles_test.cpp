@@ -1,5 +1,5 @@
 // A monitor's preview and desktop file, written while the pass waits on a worker.
-#include "platform/messagebox.h"
+#include "platform/ui/messagebox.h"
 #include "processor/desktopfiles.h"
 #include "processor/output.h"
 #include "tests/processor/composition_fixture.h"

@@ -1,7 +1,7 @@
 // The mosaic tile picture: cells, borders, the central picture, the tile list's grid,
 // failures and remote tiles.
 
-#include "platform/messagebox.h"
+#include "platform/ui/messagebox.h"
 #include "processor/composition.h"
 #include "processor/module1.h"
 #include "tests/processor/composition_fixture.h"

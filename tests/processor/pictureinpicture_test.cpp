@@ -6,10 +6,10 @@
 
 #include "inkpictures.h"
 
-#include "platform/codecs.h"
-#include "platform/effects.h"
-#include "platform/folderitem.h"
-#include "platform/messagebox.h"
+#include "platform/core/folderitem.h"
+#include "platform/pictures/codecs.h"
+#include "platform/pictures/effects.h"
+#include "platform/ui/messagebox.h"
 #include "tests/support/colours.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include "filterpictures.h"
 
-#include "platform/filterplugins.h"
-#include "platform/pluginregistry.h"
+#include "platform/pictures/filterplugins.h"
+#include "platform/pictures/pluginregistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The settings, hand-over and profile readers against tables of file contents.
-#include "platform/folderitem.h"
-#include "platform/messagebox.h"
-#include "platform/textstream.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/textstream.h"
+#include "platform/ui/messagebox.h"
 #include "processor/module1.h"
 #include "processor/profilereader.h"
 #include "processor/settingsreader.h"

@@ -1,7 +1,7 @@
 // The change log, the desktop files with their list, and the desktop-setting requests.
-#include "platform/date.h"
-#include "platform/filewriter.h"
-#include "platform/folderitem.h"
+#include "platform/core/date.h"
+#include "platform/core/filewriter.h"
+#include "platform/core/folderitem.h"
 #include "processor/changelog.h"
 #include "processor/desktopfiles.h"
 #include "processor/desktopsetting.h"

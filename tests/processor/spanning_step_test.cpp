@@ -1,5 +1,5 @@
 // The spanning step of the pass, with recording stand-ins for the two cuts.
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 #include "processor/module1.h"
 #include "processor/spanning.h"
 

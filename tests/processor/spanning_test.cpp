@@ -1,8 +1,8 @@
 // Spreading one picture over all monitors: the pieces each monitor gets in both layouts,
 // the multi-monitor preview file and the failures that end the pass.
 
-#include "platform/graphics.h"
-#include "platform/messagebox.h"
+#include "platform/pictures/graphics.h"
+#include "platform/ui/messagebox.h"
 #include "processor/composition.h"
 #include "processor/module1.h"
 #include "tests/processor/composition_fixture.h"

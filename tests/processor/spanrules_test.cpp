@@ -1,5 +1,5 @@
 // Which pictures a layout spans over every monitor, and how it cuts them.
-#include "processor/spanrules.h"
+#include "processor/rules/spanrules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small pictures the tests draw for themselves.
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 #include <QColor>
 

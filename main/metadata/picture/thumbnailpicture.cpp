@@ -1,6 +1,6 @@
 #include "main/metadata/picture/thumbnailpicture.h"
 
-#include "platform/codecs.h"
+#include "platform/pictures/codecs.h"
 
 namespace skyloom::thumbnailpicture {
 

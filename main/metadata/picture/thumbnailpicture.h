@@ -3,7 +3,7 @@
 // kept in the holder; a picture set here replaces the thumbnail's bytes.
 
 #include "main/metadata/thumbnail.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 namespace skyloom::thumbnailpicture {
 

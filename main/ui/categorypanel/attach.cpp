@@ -5,8 +5,8 @@
 #include "main/ui/categorypanel/picturemenu.h"
 #include "main/ui/categorypanel/settingshandlers.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/exceptions.h"
-#include "platform/messagebox.h"
+#include "platform/core/exceptions.h"
+#include "platform/ui/messagebox.h"
 
 #include <utility>
 

@@ -3,16 +3,16 @@
 #include "main/categories/categoryfiles.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/categorypanel.h"
-#include "main/categories/categoryrecord.h"
 #include "main/categories/categorysettings.h"
+#include "main/categories/formats/categoryrecord.h"
 #include "main/categories/storewindows.h"
 #include "main/state/module1.h"
-#include "main/ui/categorypanel/panelrules.h"
-#include "main/ui/dialogs/dialogopeners.h"
+#include "main/ui/categorypanel/rules/panelrules.h"
 #include "main/ui/dialogs/previewwindow.h"
+#include "main/ui/dialogs/storedialogs/dialogopeners.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/messagebox.h"
-#include "platform/thread.h"
+#include "platform/core/thread.h"
+#include "platform/ui/messagebox.h"
 
 #include <QDate>
 

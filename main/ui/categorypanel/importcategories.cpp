@@ -4,16 +4,16 @@
 #include "main/categories/createcategories.h"
 #include "main/categories/storewindows.h"
 #include "main/state/module1.h"
-#include "main/ui/categorypanel/panelrules.h"
+#include "main/ui/categorypanel/rules/panelrules.h"
 #include "main/ui/dialogs/helppage.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/dialogs.h"
-#include "platform/exceptions.h"
-#include "platform/folderitem.h"
-#include "platform/messagebox.h"
-#include "platform/strings.h"
-#include "platform/thread.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/strings.h"
+#include "platform/core/thread.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messagebox.h"
 
 #include <QFileInfo>
 #include <QSet>

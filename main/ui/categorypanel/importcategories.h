@@ -3,10 +3,10 @@
 // category. One instance at a time, built on first use; closing it by any means discards it,
 // so the next opening starts empty.
 
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/window.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/window.h"
 
 namespace skyloom {
 

@@ -2,8 +2,8 @@
 // The "Wallpapers" page of the category panel: the current category's picture list with its
 // buttons, file drops and contextual menu.
 
-#include "platform/controls.h"
-#include "platform/listbox.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/listbox.h"
 
 namespace skyloom::categorypanel {
 

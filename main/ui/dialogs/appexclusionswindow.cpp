@@ -1,8 +1,8 @@
 #include "main/ui/dialogs/appexclusionswindow.h"
 
 #include "main/ui/dialogs/controlstyle.h"
-#include "platform/dialogs.h"
-#include "platform/messagebox.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messagebox.h"
 
 namespace skyloom {
 

@@ -4,11 +4,11 @@
 // which stores the list and hides the window. The list is the program's only copy of the
 // exclusions while it runs.
 
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/listbox.h"
-#include "platform/window.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/listbox.h"
+#include "platform/ui/window.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "main/ui/dialogs/apphooks.h"
 
-#include "platform/window.h"
+#include "platform/ui/window.h"
 
 #include <utility>
 

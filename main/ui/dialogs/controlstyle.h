@@ -3,9 +3,9 @@
 // otherwise (the control layer's stand-in where Tahoma is missing), and colours written as
 // 0xRRGGBB.
 
-#include "platform/controls.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
 
 #include <QColor>
 

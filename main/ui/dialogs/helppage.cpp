@@ -1,8 +1,8 @@
 #include "main/ui/dialogs/helppage.h"
 
 #include "main/ui/dialogs/openwithdefault.h"
-#include "platform/folderitem.h"
-#include "platform/specialfolder.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/specialfolder.h"
 
 namespace skyloom {
 

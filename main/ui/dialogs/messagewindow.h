@@ -5,10 +5,10 @@
 // countdown empty it before a change, and the triggers show the window; its Close button
 // empties the text and hides it. One hidden instance, reached through frmMessage().
 
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/window.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/window.h"
 
 namespace skyloom {
 

@@ -1,6 +1,6 @@
 #include "main/ui/dialogs/openwithdefault.h"
 
-#include "platform/messagebox.h"
+#include "platform/ui/messagebox.h"
 
 namespace skyloom::ui {
 

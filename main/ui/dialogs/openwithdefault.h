@@ -1,7 +1,7 @@
 #pragma once
 // Opening a file the user asked to see with its default program, saying so when none takes it.
 
-#include "platform/folderitem.h"
+#include "platform/core/folderitem.h"
 
 namespace skyloom::ui {
 

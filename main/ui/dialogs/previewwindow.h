@@ -5,9 +5,9 @@
 // when the pointer leaves it (and when it closes), and blanks its picture while the user
 // resizes it.
 
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/window.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/window.h"
 
 #include <QPoint>
 #include <QRect>

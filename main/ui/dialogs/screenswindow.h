@@ -4,10 +4,10 @@
 // chkForceScreens is ticked. Its controls hold settings lines 73 to 93; the window itself
 // reads and writes no file. One hidden instance, reached through frmScreens().
 
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/window.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/window.h"
 #include "processor/formats/monitors.h"
 
 namespace skyloom {

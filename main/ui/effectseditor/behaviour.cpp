@@ -1,15 +1,15 @@
 // What the editor's controls do when they are worked: the rules of the Resizing and Calendar
 // pages, the arrows, colour buttons and effects buttons of every page, and the tab change.
 #include "main/state/module1.h"
-#include "main/ui/effectseditor/arrowrules.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/calendarsize.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/effectseditor/effectsselector.h"
-#include "main/ui/effectseditor/resizingrules.h"
+#include "main/ui/effectseditor/rules/arrowrules.h"
+#include "main/ui/effectseditor/rules/resizingrules.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/conversions.h"
-#include "platform/dialogs.h"
+#include "platform/core/conversions.h"
+#include "platform/ui/dialogs.h"
 
 #include <QLineEdit>
 #include <exception>

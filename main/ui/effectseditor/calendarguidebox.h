@@ -5,8 +5,8 @@
 // or "Calendar Guide Box" covers it from its first size change on; its callers show, place,
 // size and close it. Closing destroys it; the next access builds a fresh hidden one.
 
-#include "platform/controls_text.h"
-#include "platform/window.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/window.h"
 
 namespace skyloom {
 

@@ -1,10 +1,10 @@
 #include "main/ui/effectseditor/calendarsize.h"
 
 #include "main/ui/effectseditor/effectsconfig.h"
-#include "platform/conversions.h"
-#include "platform/graphics.h"
-#include "platform/picture.h"
-#include "platform/strings.h"
+#include "platform/core/conversions.h"
+#include "platform/core/strings.h"
+#include "platform/pictures/graphics.h"
+#include "platform/pictures/picture.h"
 
 namespace skyloom {
 

@@ -2,10 +2,10 @@
 // Small helpers that give the editor's controls their layout values. Every control with text
 // shows "Tahoma" at 11 unless said otherwise.
 
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/controls_values.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/controls_values.h"
 
 #include <QColor>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "main/ui/effectseditor/effectlist.h"
 
-#include "platform/conversions.h"
-#include "platform/strings.h"
+#include "platform/core/conversions.h"
+#include "platform/core/strings.h"
 
 #include <cmath>
 #include <limits>

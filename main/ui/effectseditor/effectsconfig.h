@@ -6,11 +6,11 @@
 // Construction (the controls with their layout, one file per page: page_*.cpp) is kept apart
 // from behaviour (the handlers, which call the plain rules of the *rules.h headers).
 
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/controls_values.h"
-#include "platform/window.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/controls_values.h"
+#include "platform/ui/window.h"
 
 namespace skyloom {
 

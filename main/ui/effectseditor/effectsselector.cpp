@@ -2,7 +2,7 @@
 
 #include "main/ui/effectseditor/construction.h"
 #include "main/ui/effectseditor/effectsconfig.h"
-#include "platform/strings.h"
+#include "platform/core/strings.h"
 
 namespace skyloom {
 

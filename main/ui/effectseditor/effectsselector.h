@@ -4,11 +4,11 @@
 // editor's three list labels when Done is clicked; Done also discards the palette.
 
 #include "main/ui/effectseditor/effectlist.h"
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/controls_values.h"
-#include "platform/window.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/controls_values.h"
+#include "platform/ui/window.h"
 
 namespace skyloom {
 

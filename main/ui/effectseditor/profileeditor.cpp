@@ -2,15 +2,15 @@
 #include "main/ui/mainwindow/mainwindow.h"
 
 #include "main/effects/profilefiles.h"
-#include "main/effects/profileformat.h"
+#include "main/effects/rules/profileformat.h"
 #include "main/state/module1.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/effectsconfig.h"
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/controls_values.h"
-#include "platform/window.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/controls_values.h"
+#include "platform/ui/window.h"
 #include "processor/formats/profilelines.h"
 
 #include <exception>

@@ -1,13 +1,13 @@
 // The three buttons below the tab panel: save the profile, export it to the effects library,
 // close the editor.
 #include "main/effects/profilefiles.h"
-#include "main/effects/profileformat.h"
+#include "main/effects/rules/profileformat.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/effectseditor/profileeditor.h"
-#include "platform/exceptions.h"
-#include "platform/filenames.h"
-#include "platform/messagebox.h"
-#include "platform/textstream.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/filenames.h"
+#include "platform/core/textstream.h"
+#include "platform/ui/messagebox.h"
 
 #include <exception>
 

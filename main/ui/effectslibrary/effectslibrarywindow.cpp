@@ -2,14 +2,14 @@
 // their preview, and applying one to a monitor.
 #include "main/ui/effectslibrary/effectslibrarywindow.h"
 
-#include "main/effects/libraryrules.h"
 #include "main/effects/profilefiles.h"
+#include "main/effects/rules/libraryrules.h"
 #include "main/preprocess/picturefitting.h"
 #include "main/state/module1.h"
 #include "main/ui/effectseditor/profileeditor.h"
 #include "main/ui/effectslibrary/libraryfiles.h"
-#include "platform/exceptions.h"
-#include "platform/messagebox.h"
+#include "platform/core/exceptions.h"
+#include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
 

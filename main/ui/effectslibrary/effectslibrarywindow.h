@@ -4,13 +4,13 @@
 // service offers, previewed and downloaded into the library. Everything it knows is held in its
 // controls. One instance, reached through frmEffectsLibrary(); closing it ends the instance.
 
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/controls_values.h"
-#include "platform/folderitem.h"
-#include "platform/listbox.h"
-#include "platform/window.h"
+#include "platform/core/folderitem.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/controls_values.h"
+#include "platform/ui/listbox.h"
+#include "platform/ui/window.h"
 
 #include <optional>
 

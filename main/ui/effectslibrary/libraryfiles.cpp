@@ -1,10 +1,10 @@
 #include "main/ui/effectslibrary/libraryfiles.h"
 
 #include "main/effects/profilefiles.h"
-#include "platform/codecs.h"
-#include "platform/exceptions.h"
-#include "platform/filenames.h"
-#include "platform/textstream.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/filenames.h"
+#include "platform/core/textstream.h"
+#include "platform/pictures/codecs.h"
 
 namespace skyloom::fxlibrary {
 

@@ -2,8 +2,8 @@
 // The files the effects library windows read: the library folders, a sample picture, a
 // description, and a monitor's last composed picture.
 
-#include "platform/folderitem.h"
-#include "platform/picture.h"
+#include "platform/core/folderitem.h"
+#include "platform/pictures/picture.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 // The effects library window's picture, drawn here: made on first use and kept for the run.
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 namespace skyloom::pictures {
 

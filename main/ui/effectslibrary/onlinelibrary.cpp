@@ -1,13 +1,13 @@
 // The effects library window's online side: the web service's listing, the preview of an
 // online profile through FXLibraryTemp, and its download into the library.
-#include "main/cycle/fxsocket.h"
-#include "main/effects/libraryrules.h"
+#include "main/cycle/fxsocket/fxsocket.h"
+#include "main/effects/rules/libraryrules.h"
 #include "main/ui/effectslibrary/effectslibrarywindow.h"
 #include "main/ui/effectslibrary/libraryfiles.h"
-#include "platform/codecs.h"
-#include "platform/exceptions.h"
-#include "platform/messagebox.h"
-#include "platform/webservice.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/webservice.h"
+#include "platform/pictures/codecs.h"
+#include "platform/ui/messagebox.h"
 
 #include <array>
 

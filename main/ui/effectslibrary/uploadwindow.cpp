@@ -2,18 +2,18 @@
 // picture, and Submit, which checks the fields and writes the three files twice.
 #include "main/ui/effectslibrary/uploadwindow.h"
 
-#include "main/effects/libraryrules.h"
 #include "main/effects/profilefiles.h"
+#include "main/effects/rules/libraryrules.h"
 #include "main/ui/effectslibrary/libraryfiles.h"
-#include "platform/codecs.h"
-#include "platform/desktopopen.h"
-#include "platform/effects.h"
-#include "platform/exceptions.h"
-#include "platform/messagebox.h"
-#include "platform/specialfolder.h"
-#include "platform/strings.h"
-#include "platform/textstream.h"
-#include "platform/webservice.h"
+#include "platform/core/desktopopen.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/specialfolder.h"
+#include "platform/core/strings.h"
+#include "platform/core/textstream.h"
+#include "platform/core/webservice.h"
+#include "platform/pictures/codecs.h"
+#include "platform/pictures/effects.h"
+#include "platform/ui/messagebox.h"
 
 using namespace Qt::StringLiterals;
 

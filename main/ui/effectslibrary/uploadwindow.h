@@ -4,11 +4,11 @@
 // the Desktop, then opens the web service's submission page in the browser. It sends nothing
 // itself. Shown modally; one instance, reached through frmUpload(); closing it ends the instance.
 
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/controls_values.h"
-#include "platform/window.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/controls_values.h"
+#include "platform/ui/window.h"
 
 namespace skyloom {
 

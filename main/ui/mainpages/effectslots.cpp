@@ -2,10 +2,10 @@
 #include "main/ui/mainwindow/mainwindow.h"
 
 #include "main/effects/profilefiles.h"
-#include "main/effects/profileformat.h"
+#include "main/effects/rules/profileformat.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/effectseditor/profileeditor.h"
-#include "platform/filenames.h"
+#include "platform/core/filenames.h"
 
 #include <exception>
 

@@ -2,10 +2,10 @@
 
 #include "main/categories/groupings.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/exceptions.h"
-#include "platform/messagebox.h"
-#include "platform/textstream.h"
-#include "platform/thread.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/textstream.h"
+#include "platform/core/thread.h"
+#include "platform/ui/messagebox.h"
 
 using namespace Qt::StringLiterals;
 

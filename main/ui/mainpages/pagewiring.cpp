@@ -3,8 +3,8 @@
 #include "main/ui/mainpages/effectslots.h"
 #include "main/ui/mainpages/groupingspage.h"
 #include "main/ui/mainpages/pipprofiles.h"
+#include "main/ui/mainpages/rules/zivrules.h"
 #include "main/ui/mainpages/zivfields.h"
-#include "main/ui/mainpages/zivrules.h"
 #include "main/ui/mainwindow/mainwindow.h"
 
 using namespace Qt::StringLiterals;

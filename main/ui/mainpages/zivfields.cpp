@@ -2,10 +2,10 @@
 
 #include "main/state/module1.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
-#include "main/ui/mainpages/zivrules.h"
+#include "main/ui/mainpages/rules/zivrules.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/conversions.h"
-#include "platform/dialogs.h"
+#include "platform/core/conversions.h"
+#include "platform/ui/dialogs.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "main/ui/mainwindow/keepselection.h"
 
-#include "platform/listbox.h"
+#include "platform/ui/listbox.h"
 
 #include <QEvent>
 #include <QKeyEvent>

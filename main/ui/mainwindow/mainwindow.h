@@ -10,14 +10,14 @@
 // monitors). Every event handler is attached to its control's std::function by the part of the
 // program that owns it.
 
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/controls_values.h"
-#include "platform/listbox.h"
-#include "platform/menu.h"
-#include "platform/timer.h"
-#include "platform/window.h"
+#include "platform/core/timer.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/controls_values.h"
+#include "platform/ui/listbox.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 // pictures, its settings (watch folder, monitors, schedule), its Flickr tag search and its
 // 500px picture list.
 #include "main/ui/dialogs/controlstyle.h"
-#include "main/ui/dialogs/dialogformats.h"
-#include "main/ui/dialogs/filetypes1.h"
+#include "main/ui/dialogs/formats/dialogformats.h"
+#include "main/ui/dialogs/formats/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/mainwindow/pictures.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's pictures, drawn here: each is made on first use and kept for the run.
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 #include <functional>
 

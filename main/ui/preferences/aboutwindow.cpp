@@ -3,7 +3,7 @@
 #include "main/ui/dialogs/controlstyle.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/aboutpictures.h"
-#include "platform/webservice.h"
+#include "platform/core/webservice.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,10 +4,10 @@
 // instance; closing destroys it, and the next opening builds it afresh and composes the version
 // again from the main window's numbers.
 
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/window.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/window.h"
 
 #include <functional>
 

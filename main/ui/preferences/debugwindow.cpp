@@ -2,11 +2,11 @@
 
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/controlstyle.h"
-#include "platform/bytetext.h"
-#include "platform/exceptions.h"
-#include "platform/filewriter.h"
-#include "platform/messagebox.h"
-#include "platform/specialfolder.h"
+#include "platform/core/bytetext.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/filewriter.h"
+#include "platform/core/specialfolder.h"
+#include "platform/ui/messagebox.h"
 
 #include <QDir>
 

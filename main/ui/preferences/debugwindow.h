@@ -3,9 +3,9 @@
 // and its export to "skyloom-debug.log" on the Desktop. One instance for the whole run, built
 // hidden on first use; its close box only hides it, so the rows stay until the program quits.
 
-#include "platform/controls_buttons.h"
-#include "platform/listbox.h"
-#include "platform/window.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/listbox.h"
+#include "platform/ui/window.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -7,12 +7,12 @@
 // Pages of TabPanel1, numbered from 0: 0 "Options", 1 "Advanced", 2 "System Settings", 3 "Log".
 // Nine controls lie on no page, hidden and outside the window's area; they hold settings too.
 
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/controls_values.h"
-#include "platform/listbox.h"
-#include "platform/window.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/controls_values.h"
+#include "platform/ui/listbox.h"
+#include "platform/ui/window.h"
 
 #include <functional>
 

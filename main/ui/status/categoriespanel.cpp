@@ -4,7 +4,7 @@
 #include "main/categories/categorysettings.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/controlstyle.h"
-#include "platform/strings.h"
+#include "platform/core/strings.h"
 
 namespace skyloom {
 

@@ -4,10 +4,10 @@
 // selection) and switches it. The category store refills the list at every reload; the close
 // box only hides the panel, so its list and caption live for the whole run.
 
-#include "platform/controls_buttons.h"
-#include "platform/controls_text.h"
-#include "platform/listbox.h"
-#include "platform/window.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/listbox.h"
+#include "platform/ui/window.h"
 
 namespace skyloom {
 

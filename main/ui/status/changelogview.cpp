@@ -3,8 +3,8 @@
 #include "main/categories/storewindows.h"
 #include "main/state/datafolder.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/textstream.h"
-#include "platform/thread.h"
+#include "platform/core/textstream.h"
+#include "platform/core/thread.h"
 #include "processor/formats/changelogentries.h"
 
 #include <QFileInfo>

@@ -5,11 +5,11 @@
 #include "main/ui/dialogs/controlstyle.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/status/statusicons.h"
-#include "platform/codecs.h"
-#include "platform/filenames.h"
-#include "platform/folderitem.h"
-#include "platform/messagebox.h"
-#include "platform/strings.h"
+#include "platform/core/filenames.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/strings.h"
+#include "platform/pictures/codecs.h"
+#include "platform/ui/messagebox.h"
 
 #include <stdexcept>
 

@@ -6,10 +6,10 @@
 // category. The status menu and the change cycle fill the rows; the close box destroys the panel
 // and the next use builds a fresh one.
 
-#include "platform/controls_buttons.h"
-#include "platform/controls_containers.h"
-#include "platform/controls_text.h"
-#include "platform/window.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_containers.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/window.h"
 
 #include <QString>
 #include <array>

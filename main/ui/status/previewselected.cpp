@@ -5,10 +5,10 @@
 #include "main/state/module1.h"
 #include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/codecs.h"
-#include "platform/conversions.h"
-#include "platform/filenames.h"
-#include "platform/folderitem.h"
+#include "platform/core/conversions.h"
+#include "platform/core/filenames.h"
+#include "platform/core/folderitem.h"
+#include "platform/pictures/codecs.h"
 
 #include <QFile>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "main/state/module1.h"
 #include "main/ui/dialogs/appexclusionswindow.h"
 #include "main/ui/dialogs/previewwindow.h"
-#include "platform/messagebox.h"
-#include "platform/textstream.h"
-#include "platform/thread.h"
+#include "platform/core/textstream.h"
+#include "platform/core/thread.h"
+#include "platform/ui/messagebox.h"
 
 #include <QFileInfo>
 #include <exception>

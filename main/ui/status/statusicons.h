@@ -3,7 +3,7 @@
 // drawn here, each made on first use and kept for the run. The status item's own two pictures
 // belong to the application, which hands them over at start-up.
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 namespace skyloom::statusicons {
 

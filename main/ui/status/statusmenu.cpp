@@ -1,7 +1,7 @@
 #include "main/ui/status/statusmenu.h"
 
 #include "main/state/module1.h"
-#include "main/state/settings.h"
+#include "main/state/settingsstore/settings.h"
 #include "main/trigger/changetrigger.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
@@ -9,10 +9,10 @@
 #include "main/ui/status/currentwallpapers.h"
 #include "main/ui/status/statusicons.h"
 #include "main/ui/status/thumbnails.h"
-#include "platform/conversions.h"
-#include "platform/messagebox.h"
-#include "platform/screens.h"
-#include "platform/strings.h"
+#include "platform/core/conversions.h"
+#include "platform/core/strings.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/screens.h"
 
 #include <QCoreApplication>
 #include <algorithm>

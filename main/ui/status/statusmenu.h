@@ -4,7 +4,7 @@
 // call returns. Pausing is nothing but switching the change countdown frmSkyloom.minuteTick
 // off; a completed change switches it on again.
 
-#include "platform/menu.h"
+#include "platform/ui/menu.h"
 
 #include <functional>
 #include <memory>

@@ -5,9 +5,9 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/mainwindow/pictures.h"
 #include "main/ui/status/currentwallpapers.h"
-#include "platform/codecs.h"
-#include "platform/effects.h"
-#include "platform/filenames.h"
+#include "platform/core/filenames.h"
+#include "platform/pictures/codecs.h"
+#include "platform/pictures/effects.h"
 
 #include <algorithm>
 #include <exception>

@@ -9,11 +9,11 @@
 // Every change of the status line goes to standard error as "status: <text>", and each step as
 // "step: <text>". The exit code is the program's own; 3 when a step never came about.
 #include "main/app/app.h"
-#include "main/ui/dialogs/filetypes1.h"
+#include "main/ui/dialogs/formats/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/application.h"
-#include "platform/timer.h"
+#include "platform/core/timer.h"
+#include "platform/ui/application.h"
 #include "tests/main/app/scenarioprogram.h"
 
 #include <QApplication>

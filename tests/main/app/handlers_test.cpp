@@ -8,12 +8,12 @@
 #include "main/app/periodictimers.h"
 #include "main/app/workerqueue.h"
 #include "main/state/debuglist.h"
-#include "main/state/settings.h"
-#include "main/state/threadprocess.h"
+#include "main/state/settingsstore/settings.h"
+#include "main/state/settingsstore/threadprocess.h"
 #include "main/ui/preferences/debugwindow.h"
 #include "main/ui/status/changelogview.h"
-#include "platform/filewriter.h"
-#include "platform/webservice.h"
+#include "platform/core/filewriter.h"
+#include "platform/core/webservice.h"
 #include "shellfixture.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // check and a photo-service listing with bodies, or headers, without end. Each request fails as a
 // request that got no answer does (no question, the category's old list kept), the program runs on,
 // and its memory grows by no more than a few times the listing's limit.
-#include "main/cycle/photoservice.h"
+#include "main/cycle/rules/photoservice.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/measuredrun.h"
 #include "tests/support/xserver.h"

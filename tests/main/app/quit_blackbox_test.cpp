@@ -1,7 +1,7 @@
 // Black box: the built Skyloom6 ends on SIGTERM as through its own Quit, idle or during a change,
 // with exit 0 and the settings written once; a start during a quit waits for the quitting one to
 // end and then runs as the program, never beside it.
-#include "platform/instancechannel.h"
+#include "platform/ui/instancechannel.h"
 #include "tests/support/files.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"

@@ -5,8 +5,8 @@
 #include "main/app/app.h"
 #include "main/app/wiring.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/messagebox.h"
-#include "platform/thread.h"
+#include "platform/core/thread.h"
+#include "platform/ui/messagebox.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 // The application shell's rules: the menu table, worker actions, countdown texts, the category
 // countdown, the CPU label, the version answer and when the change log may be rewritten.
-#include "main/app/shellrules.h"
+#include "main/app/rules/shellrules.h"
 #include "tests/support/printers.h"
 
 #include <gtest/gtest.h>

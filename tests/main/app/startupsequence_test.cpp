@@ -5,7 +5,7 @@
 #include "main/app/changecountdown.h"
 #include "main/app/wiring.h"
 #include "main/categories/storewindows.h"
-#include "platform/webservice.h"
+#include "platform/core/webservice.h"
 #include "shellfixture.h"
 #include "tests/support/httpserver.h"
 

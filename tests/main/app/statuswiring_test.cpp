@@ -13,9 +13,9 @@
 #include "main/ui/status/currentwallpapers.h"
 #include "main/ui/status/previewselected.h"
 #include "main/ui/status/statusmenu.h"
-#include "platform/dialogs.h"
-#include "platform/filewriter.h"
-#include "platform/statusitem.h"
+#include "platform/core/filewriter.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/statusitem.h"
 #include "shellfixture.h"
 
 #include <QFile>

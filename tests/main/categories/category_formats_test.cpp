@@ -1,11 +1,11 @@
 // Category records, picture list entries, names and the scheduling rule, without windows.
 
-#include "main/categories/categoryrecord.h"
-#include "main/categories/handovername.h"
-#include "main/categories/pictureentry.h"
-#include "main/categories/schedule.h"
-#include "platform/bytetext.h"
-#include "platform/exceptions.h"
+#include "main/categories/formats/categoryrecord.h"
+#include "main/categories/formats/handovername.h"
+#include "main/categories/formats/pictureentry.h"
+#include "main/categories/formats/schedule.h"
+#include "platform/core/bytetext.h"
+#include "platform/core/exceptions.h"
 #include "tests/support/printers.h"
 
 #include <QLocale>

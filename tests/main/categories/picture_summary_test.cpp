@@ -8,7 +8,7 @@
 #include "main/categories/storewindows.h"
 #include "main/state/module1.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/folderitem.h"
+#include "platform/core/folderitem.h"
 #include "tests/main/metadata/fixtures.h"
 #include "tests/support/printers.h"
 

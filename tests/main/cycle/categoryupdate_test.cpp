@@ -7,15 +7,15 @@
 #include "main/categories/picturelist.h"
 #include "main/categories/storewindows.h"
 #include "main/cycle/categoryupdatethread.h"
-#include "main/cycle/fxsocket.h"
+#include "main/cycle/fxsocket/fxsocket.h"
 #include "main/cycle/picturelistrebuild.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/module1.h"
 #include "main/trigger/changetrigger.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/thread.h"
-#include "platform/webservice.h"
+#include "platform/core/thread.h"
+#include "platform/core/webservice.h"
 #include "tests/support/printers.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The change cycle's rules on plain values: hand-over files, per-monitor rules, status texts,
 // photo-service requests and answers, scan rules.
-#include "main/cycle/changeperiod.h"
-#include "main/cycle/cyclestatus.h"
-#include "main/cycle/handoverfiles.h"
-#include "main/cycle/monitorrules.h"
-#include "main/cycle/photoservice.h"
-#include "main/cycle/programexclusions.h"
-#include "main/cycle/scanrules.h"
-#include "main/selection/selectionrules.h"
+#include "main/cycle/rules/changeperiod.h"
+#include "main/cycle/rules/cyclestatus.h"
+#include "main/cycle/rules/handoverfiles.h"
+#include "main/cycle/rules/monitorrules.h"
+#include "main/cycle/rules/photoservice.h"
+#include "main/cycle/rules/programexclusions.h"
+#include "main/cycle/rules/scanrules.h"
+#include "main/selection/rules/selectionrules.h"
 #include "tests/support/printers.h"
 
 #include <gtest/gtest.h>

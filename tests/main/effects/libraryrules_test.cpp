@@ -1,6 +1,6 @@
 // The effects library's rules on plain values: library entries, listing replies, the names that
 // may become files, and the submission's title and description.
-#include "main/effects/libraryrules.h"
+#include "main/effects/rules/libraryrules.h"
 #include "tests/support/printers.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The profile file format, its files and the line access, without any window.
 #include "main/effects/profilefiles.h"
-#include "main/effects/profileformat.h"
+#include "main/effects/rules/profileformat.h"
 #include "main/state/module1.h"
-#include "platform/exceptions.h"
-#include "platform/filewriter.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/filewriter.h"
 #include "processor/formats/profilelines.h"
 #include "tests/support/printers.h"
 

@@ -5,7 +5,7 @@
 #include "main/metadata/hooks.h"
 #include "main/metadata/imagemetadata.h"
 #include "main/metadata/picture/thumbnailpicture.h"
-#include "platform/codecs.h"
+#include "platform/pictures/codecs.h"
 #include "tests/main/metadata/bytebuilder.h"
 
 #include <gtest/gtest.h>

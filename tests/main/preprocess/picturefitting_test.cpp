@@ -1,9 +1,9 @@
 // The fitted-size rule and the two fitting calls on a passed picture.
-#include "main/preprocess/fitrules.h"
 #include "main/preprocess/picturefitting.h"
+#include "main/preprocess/rules/fitrules.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/exceptions.h"
-#include "platform/graphics.h"
+#include "platform/core/exceptions.h"
+#include "platform/pictures/graphics.h"
 
 #include <gtest/gtest.h>
 

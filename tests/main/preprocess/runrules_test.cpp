@@ -1,5 +1,5 @@
 // The run's rules without windows.
-#include "main/preprocess/runrules.h"
+#include "main/preprocess/rules/runrules.h"
 #include "processor/filters/fitgeometry.h"
 
 #include <gtest/gtest.h>

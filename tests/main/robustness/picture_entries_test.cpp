@@ -6,7 +6,7 @@
 #include "main/selection/mosaictiles.h"
 #include "main/selection/pictureselection.h"
 #include "main/selection/picturetests.h"
-#include "platform/codecs.h"
+#include "platform/pictures/codecs.h"
 #include "tests/main/robustness/hostilecontents.h"
 #include "tests/main/selection/selectionfixture.h"
 #include "tests/support/printers.h"

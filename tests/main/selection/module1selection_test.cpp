@@ -1,12 +1,12 @@
 // The survey and the choices bound to the module state and the windows.
 #include "main/selection/module1selection.h"
 
-#include "main/selection/randomsource.h"
+#include "main/selection/rules/randomsource.h"
 #include "main/selection/selectionreports.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/messagebox.h"
+#include "platform/ui/messagebox.h"
 #include "selectionfixture.h"
 #include "tests/support/printers.h"
 #include "tests/support/xserver.h"

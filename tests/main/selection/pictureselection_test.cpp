@@ -1,5 +1,5 @@
 #include "main/selection/pictureselection.h"
-#include "main/selection/selectionrules.h"
+#include "main/selection/rules/selectionrules.h"
 
 #include "selectionfixture.h"
 #include "tests/support/printers.h"

@@ -1,6 +1,6 @@
 // The screen survey on listed screens: sizes, origins, the monitor count and configuration.
 #include "main/selection/screensurvey.h"
-#include "platform/exceptions.h"
+#include "platform/core/exceptions.h"
 
 #include "tests/support/printers.h"
 

@@ -3,8 +3,8 @@
 // choice works on.
 
 #include "main/selection/pictureselection.h"
-#include "main/selection/randomsource.h"
-#include "platform/bytetext.h"
+#include "main/selection/rules/randomsource.h"
+#include "platform/core/bytetext.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "main/selection/randomsource.h"
-#include "main/selection/selectionrules.h"
+#include "main/selection/rules/randomsource.h"
+#include "main/selection/rules/selectionrules.h"
 
 #include <QSet>
 

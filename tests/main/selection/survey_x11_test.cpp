@@ -2,7 +2,7 @@
 // in an Xvfb).
 #include "main/selection/screensurvey.h"
 
-#include "platform/screens.h"
+#include "platform/ui/screens.h"
 #include "tests/support/printers.h"
 #include "tests/support/xserver.h"
 

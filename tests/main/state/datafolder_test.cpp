@@ -1,7 +1,7 @@
 // Preparing the data folder at start-up, against the default files beside the programs.
 #include "main/state/datafolder.h"
-#include "platform/filewriter.h"
-#include "platform/specialfolder.h"
+#include "platform/core/filewriter.h"
+#include "platform/core/specialfolder.h"
 #include "tests/support/printers.h"
 
 #include <QDir>

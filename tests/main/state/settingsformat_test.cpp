@@ -1,5 +1,5 @@
 // settings.cfg as pure functions: value forms, the line value and the reading rules.
-#include "main/state/settingsformat.h"
+#include "main/state/formats/settingsformat.h"
 #include "tests/support/printers.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 // The countdown's unit and timer.cfg, the version title, the platform's control set-up and the
 // first-start guide step.
-#include "main/state/countdown.h"
 #include "main/state/module1.h"
-#include "main/state/startup.h"
+#include "main/state/settingsstore/countdown.h"
+#include "main/state/settingsstore/startup.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/screenswindow.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/filewriter.h"
-#include "platform/messagebox.h"
+#include "platform/core/filewriter.h"
+#include "platform/ui/messagebox.h"
 #include "tests/support/printers.h"
 
 #include <QDir>

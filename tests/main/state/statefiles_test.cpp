@@ -1,10 +1,10 @@
 // The exclusions, timer and version formats, and the exclusions file.
 #include "main/state/datafolder.h"
 #include "main/state/exclusionsfile.h"
+#include "main/state/formats/statefiles.h"
 #include "main/state/module1.h"
-#include "main/state/statefiles.h"
-#include "platform/filewriter.h"
-#include "platform/messagebox.h"
+#include "platform/core/filewriter.h"
+#include "platform/ui/messagebox.h"
 #include "tests/support/printers.h"
 
 #include <QDir>

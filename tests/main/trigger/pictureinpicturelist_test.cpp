@@ -3,7 +3,7 @@
 
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/messagebox.h"
+#include "platform/ui/messagebox.h"
 #include "tests/main/cycle/cyclefixture.h"
 #include "tests/support/printers.h"
 

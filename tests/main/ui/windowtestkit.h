@@ -2,8 +2,8 @@
 // What the window tests share: where a control lies (container, tab page, box), counting
 // controls by kind, and sending the mouse and keys to a widget.
 
-#include "platform/controls.h"
-#include "platform/window.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/window.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

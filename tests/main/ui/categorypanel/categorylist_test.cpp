@@ -2,8 +2,8 @@
 // "Force update" and the "Update" buttons.
 #include "tests/main/ui/categorypanel/panelfixture.h"
 
-#include "main/categories/schedule.h"
-#include "platform/filewriter.h"
+#include "main/categories/formats/schedule.h"
+#include "platform/core/filewriter.h"
 
 using namespace paneltest;
 

@@ -1,8 +1,8 @@
 // The category panel's rules without windows: the picture menu's items and commands, the
 // monitor list, brace removal, storable folders, the schedule lock and imported names.
-#include "main/ui/categorypanel/panelrules.h"
-#include "main/ui/dialogs/filetypes1.h"
-#include "platform/filetypes.h"
+#include "main/ui/categorypanel/rules/panelrules.h"
+#include "main/ui/dialogs/formats/filetypes1.h"
+#include "platform/core/filetypes.h"
 
 #include "tests/support/printers.h"
 

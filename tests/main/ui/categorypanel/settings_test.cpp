@@ -1,7 +1,7 @@
 // The Category Settings, Flickr and 500px pages: each control stores its field at once.
 #include "tests/main/ui/categorypanel/panelfixture.h"
 
-#include "main/categories/schedule.h"
+#include "main/categories/formats/schedule.h"
 
 using namespace paneltest;
 

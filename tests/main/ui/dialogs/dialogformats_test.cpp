@@ -1,8 +1,8 @@
 // What the store's dialogs write and refuse, without windows: the new category's record in its
 // three layouts, the refusals, the picture-in-picture profiles, the exclusions' joining rules and
 // the picture file types.
-#include "main/ui/dialogs/dialogformats.h"
-#include "main/ui/dialogs/filetypes1.h"
+#include "main/ui/dialogs/formats/dialogformats.h"
+#include "main/ui/dialogs/formats/filetypes1.h"
 #include "tests/support/printers.h"
 
 #include <gtest/gtest.h>

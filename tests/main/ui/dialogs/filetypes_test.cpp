@@ -1,8 +1,8 @@
 // Files dragged onto the main window's picture list, which accepts the picture file types: only
 // drags that carry one of the six picture types are taken, and the drop hands on those files alone.
-#include "main/ui/dialogs/filetypes1.h"
+#include "main/ui/dialogs/formats/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/listbox.h"
+#include "platform/ui/listbox.h"
 #include "tests/support/printers.h"
 
 #include <QCoreApplication>

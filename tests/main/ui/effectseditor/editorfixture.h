@@ -1,16 +1,16 @@
 #pragma once
 // A fresh effects editor over a data folder of its own, with messages and dialogs recorded.
 
-#include "main/effects/profileformat.h"
+#include "main/effects/rules/profileformat.h"
 #include "main/state/module1.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/effectseditor/effectsselector.h"
 #include "main/ui/effectseditor/profileeditor.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/dialogs.h"
-#include "platform/filewriter.h"
-#include "platform/messagebox.h"
+#include "platform/core/filewriter.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messagebox.h"
 #include "tests/support/printers.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "editorfixture.h"
 
 #include "main/ui/effectseditor/effectlist.h"
-#include "platform/specialfolder.h"
+#include "platform/core/specialfolder.h"
 
 using namespace skyloom;
 using skyloom::testing::EditorTest;

@@ -3,7 +3,7 @@
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/effectseditor/effectsselector.h"
-#include "platform/application.h"
+#include "platform/ui/application.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 // preview, Apply onto a monitor's profile, and the online listing, preview and download from a
 // loopback web service.
 #include "libraryfixture.h"
-#include "main/effects/profileformat.h"
-#include "platform/textstream.h"
+#include "main/effects/rules/profileformat.h"
+#include "platform/core/textstream.h"
 #include "tests/main/ui/windowtestkit.h"
 
 #include <QTest>

@@ -8,11 +8,11 @@
 #include "main/ui/mainpages/pagewiring.h"
 #include "main/ui/mainpages/pipprofiles.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/codecs.h"
-#include "platform/dialogs.h"
-#include "platform/filewriter.h"
-#include "platform/graphics.h"
-#include "platform/messagebox.h"
+#include "platform/core/filewriter.h"
+#include "platform/pictures/codecs.h"
+#include "platform/pictures/graphics.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messagebox.h"
 
 #include "tests/support/printers.h"
 

@@ -1,6 +1,6 @@
 // The ZiV page's rules without windows: the profile's lines as loading reads them, the arrows,
 // the smallest inset and the guide box's edges.
-#include "main/ui/mainpages/zivrules.h"
+#include "main/ui/mainpages/rules/zivrules.h"
 
 #include "tests/support/printers.h"
 

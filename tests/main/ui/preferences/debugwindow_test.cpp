@@ -3,8 +3,8 @@
 #include "main/state/debuglist.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/preferences/debugwindow.h"
-#include "platform/filewriter.h"
-#include "platform/messagebox.h"
+#include "platform/core/filewriter.h"
+#include "platform/ui/messagebox.h"
 #include "tests/support/printers.h"
 #include "tests/support/xserver.h"
 

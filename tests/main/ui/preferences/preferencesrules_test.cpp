@@ -1,6 +1,6 @@
 // The rules behind the preferences window's controls: the arrows of the numeric fields, the
 // timer unit button and the delimiters that are refused.
-#include "main/ui/preferences/preferencesrules.h"
+#include "main/ui/preferences/rules/preferencesrules.h"
 #include "tests/support/printers.h"
 
 #include <gtest/gtest.h>

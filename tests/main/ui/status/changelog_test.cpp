@@ -2,7 +2,7 @@
 #include "main/ui/status/changelogview.h"
 
 #include "main/ui/status/smallstatefiles.h"
-#include "platform/filewriter.h"
+#include "platform/core/filewriter.h"
 #include "statusfixture.h"
 
 #include <QFile>

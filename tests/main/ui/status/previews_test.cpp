@@ -3,8 +3,8 @@
 #include "main/ui/status/previewselected.h"
 #include "main/ui/status/smallstatefiles.h"
 #include "main/ui/status/thumbnails.h"
-#include "platform/filewriter.h"
-#include "platform/menu.h"
+#include "platform/core/filewriter.h"
+#include "platform/ui/menu.h"
 #include "statusfixture.h"
 #include "tests/support/httpserver.h"
 

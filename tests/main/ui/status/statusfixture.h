@@ -10,9 +10,9 @@
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/categoriespanel.h"
 #include "main/ui/status/currentwallpapers.h"
-#include "platform/dialogs.h"
-#include "platform/menu.h"
-#include "platform/messagebox.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/messagebox.h"
 #include "tests/main/cycle/cyclefixture.h"
 #include "tests/support/printers.h"
 

@@ -2,7 +2,7 @@
 #include "main/ui/status/statusmenu.h"
 
 #include "main/ui/status/thumbnails.h"
-#include "platform/screens.h"
+#include "platform/ui/screens.h"
 #include "statusfixture.h"
 
 namespace {

@@ -1,0 +1,62 @@
+#include "platform/core/desktopopen.h"
+
+#include "platform/core/bytetext.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+namespace fw {
+
+namespace {
+
+OpenSink& sink() {
+    static OpenSink installed;
+    return installed;
+}
+
+} // namespace
+
+bool openWebAddress(const QString& url) {
+    if (sink()) {
+        return sink()({OpenRequest::Kind::WebAddress, url});
+    }
+    return QDesktopServices::openUrl(QUrl(url));
+}
+
+bool openLocalFile(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(bytesFromText(path).constData(), &st) != 0) {
+        return false;
+    }
+    if (sink()) {
+        return sink()({OpenRequest::Kind::LocalFile, path});
+    }
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        return false;
+    }
+    // A name that is not UTF-8 keeps its bytes percent-encoded, as a file URL may hold them.
+    const QUrl url = carriesForeignBytes(path)
+                         ? QUrl::fromEncoded("file://" + bytesFromText(path).toPercentEncoding("/"))
+                         : QUrl::fromLocalFile(path);
+    return QDesktopServices::openUrl(url);
+}
+
+OpenSink setOpenSink(OpenSink replacement) {
+    OpenSink previous = std::move(sink());
+    sink() = std::move(replacement);
+    return previous;
+}
+
+QStringList OpenRecorder::targets() const {
+    QStringList out;
+    for (const OpenRequest& r : requests_) {
+        out << r.target;
+    }
+    return out;
+}
+
+} // namespace fw

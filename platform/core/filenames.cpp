@@ -1,0 +1,106 @@
+#include "platform/core/filenames.h"
+
+#include "platform/core/bytetext.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fw {
+
+namespace {
+constexpr qsizetype kMaxNameBytes = 255;
+} // namespace
+
+FolderItemPtr childIgnoringCase(const FolderItemPtr& folder, const QString& name) {
+    if (!folder) {
+        return nullptr;
+    }
+    FolderItemPtr exact = folder->Child(name);
+    if (!exact || exact->Exists()) {
+        return exact;
+    }
+    const int count = folder->Count();
+    for (int i = 1; i <= count; ++i) {
+        FolderItemPtr entry = folder->Item(i);
+        if (entry && entry->Name().compare(name, Qt::CaseInsensitive) == 0) {
+            return entry;
+        }
+    }
+    return exact;
+}
+
+QString safeFileName(const QString& outsideName) {
+    QString name;
+    name.reserve(outsideName.size());
+    for (QChar c : outsideName) {
+        const char16_t u = c.unicode();
+        if (u != u'/' && u != u'\\' && u >= 0x20 && u != 0x7F) {
+            name.append(c);
+        }
+    }
+    while (name.contains(QLatin1String(".."))) {
+        name.replace(QLatin1String(".."), QString());
+    }
+    if (name == QLatin1String(".")) {
+        return {};
+    }
+    QByteArray bytes = bytesFromText(name);
+    if (bytes.size() > kMaxNameBytes) {
+        qsizetype cut = kMaxNameBytes;
+        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        bytes.truncate(cut);
+        name = textFromBytes(bytes);
+    }
+    return name;
+}
+
+namespace {
+
+std::function<void(const QString&)>& beforeOpen() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+} // namespace
+
+void setBeforeOpenForTests(std::function<void(const QString& path)> hook) {
+    beforeOpen() = std::move(hook);
+}
+
+bool isRegularFile(const QString& path) {
+    struct stat st {};
+    return ::stat(bytesFromText(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isSymbolicLink(const QString& path) {
+    struct stat st {};
+    return ::lstat(bytesFromText(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool openRegularFile(const QString& path, QFile& file) {
+    if (file.isOpen()) {
+        file.close();
+    }
+    if (const auto& hook = beforeOpen()) {
+        hook(path);
+    }
+    const int fd = ::open(bytesFromText(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+} // namespace fw

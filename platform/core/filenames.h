@@ -1,0 +1,45 @@
+#pragma once
+// File names: finding a data file whatever its letter case, turning names that come from
+// outside into names that stay inside their folder, and telling regular files apart.
+
+#include "platform/core/folderitem.h"
+
+#include <QString>
+#include <functional>
+
+class QFile;
+
+namespace fw {
+
+// The entry of folder called name, ignoring letter case: the exact spelling when it
+// exists, else the first entry (in listing order) that matches ignoring case, else
+// folder->Child(name), so a new file takes the caller's spelling. nullptr when folder
+// is nil or name is not a valid child name.
+FolderItemPtr childIgnoringCase(const FolderItemPtr& folder, const QString& name);
+
+// A file name made from an outside name (a keyword, a folder name, a web answer, a URL):
+//   1. "/", "\", NUL and the other control characters (U+0001 to U+001F, U+007F) are
+//      removed; control characters would also break the line-based files that list
+//      paths;
+//   2. every ".." is removed, repeatedly, until none is left ("a...b" gives "a.b");
+//   3. a result of "." becomes "";
+//   4. the result is cut to 255 bytes (the longest file name), at a character boundary;
+//      bytes that are not UTF-8 (bytetext.h) stay as they are.
+// Everything else stays, a leading "." included. "" means no usable name is left; the
+// caller decides what to do then.
+QString safeFileName(const QString& outsideName);
+
+// Opens path for reading into file, only when it is a regular file: the name is opened without
+// blocking and the open descriptor is checked, so nothing swapped in between a check and the
+// open (a FIFO, a device) can hold the reader. False, with file closed, otherwise.
+bool openRegularFile(const QString& path, QFile& file);
+
+// What stat and lstat tell of path, by its bytes (QFileInfo re-encodes a name that is not
+// UTF-8 into another one): a regular file (links followed), a symbolic link (not followed).
+bool isRegularFile(const QString& path);
+bool isSymbolicLink(const QString& path);
+
+// Tests only: called with the path just before openRegularFile opens it.
+void setBeforeOpenForTests(std::function<void(const QString& path)> hook);
+
+} // namespace fw

@@ -1,0 +1,111 @@
+#pragma once
+// The framework's text streams over files, in UTF-8.
+//
+// Reading: LF, CR LF and CR each end a line; a read after the last line gives "" and
+// is no failure (EndOfFile() tells the end); bytes that are not UTF-8 are carried as
+// bytetext.h says, so writing a line read gives its bytes back; a UTF-8 byte order mark at
+// the start is skipped. Writing: UTF-8 without a byte order mark, the bytes exactly as given
+// (no line-end translation); WriteLine adds LF.
+// Failures are fw::IOException (fw::NilObjectException for a nil item).
+
+#include "platform/core/folderitem.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <memory>
+
+namespace fw {
+
+class AtomicFile;
+class TextInputStream;
+class TextOutputStream;
+using TextInputStreamPtr = std::shared_ptr<TextInputStream>;
+using TextOutputStreamPtr = std::shared_ptr<TextOutputStream>;
+
+class TextInputStream {
+public:
+    // Opens a file for reading. Throws IOException when it is missing, not a regular file
+    // (a folder, a FIFO, a device; links are followed) or unreadable; never returns nullptr.
+    static TextInputStreamPtr Open(const FolderItemPtr& item);
+    static TextInputStreamPtr open(const QString& path);
+
+    ~TextInputStream();
+    TextInputStream(const TextInputStream&) = delete;
+    TextInputStream& operator=(const TextInputStream&) = delete;
+
+    // The next line without its end; "" once the end is reached. Throws IOException on
+    // a read error or when the stream is closed.
+    QString ReadLine();
+    // The rest of the file, line ends included.
+    QString ReadAll();
+    // True when no byte is left to read. (The framework's later name for EOF, which
+    // C's stdio takes as a macro.)
+    bool EndOfFile();
+    // Closing twice is harmless.
+    void Close();
+
+private:
+    explicit TextInputStream(const QString& path);
+    bool fill();
+    void requireOpen() const;
+
+    QFile file_;
+    QByteArray buffer_;
+    qsizetype pos_ = 0;
+    bool atEnd_ = false;
+};
+
+// Whether something is at path (links followed) that a TextInputStream cannot open: a folder, a
+// FIFO, a device, a file the user may not read. A missing path is not unreadable. What a reader
+// could not read must not be written over by a save made from what it did read.
+bool existsUnreadable(const QString& path);
+
+// Test seam: while an instance lives, opening the file at path for reading fails as an
+// unreadable file does.
+class ScopedReadFault {
+public:
+    explicit ScopedReadFault(const QString& path);
+    ~ScopedReadFault();
+    ScopedReadFault(const ScopedReadFault&) = delete;
+    ScopedReadFault& operator=(const ScopedReadFault&) = delete;
+
+private:
+    QString previous_;
+};
+
+class TextOutputStream {
+public:
+    // A whole-file write: the text goes to a temporary file that replaces the target
+    // only at Close(). Going out of scope without Close() commits as Close() would,
+    // except while an exception unwinds the stack: then the previous file is kept.
+    static TextOutputStreamPtr Create(const FolderItemPtr& item);
+    static TextOutputStreamPtr create(const QString& path);
+    // Opens for appending, creating the file when missing; every write goes straight
+    // to the file. Throws IOException when the path is there but not a regular file.
+    static TextOutputStreamPtr Append(const FolderItemPtr& item);
+    static TextOutputStreamPtr append(const QString& path);
+
+    ~TextOutputStream();
+    TextOutputStream(const TextOutputStream&) = delete;
+    TextOutputStream& operator=(const TextOutputStream&) = delete;
+
+    // Throw IOException on a write error or when the stream is closed.
+    void Write(const QString& text);
+    void WriteLine(const QString& text);
+    void writeBytes(const QByteArray& bytes);
+    // Finishes the file (commits a whole-file write). Throws IOException on failure,
+    // and a whole-file write then leaves the previous file as it was. Closing twice is
+    // harmless.
+    void Close();
+
+private:
+    TextOutputStream() = default;
+    static FolderItemPtr require(const FolderItemPtr& item);
+
+    std::unique_ptr<AtomicFile> whole_;
+    QFile append_;
+    int uncaught_ = 0;
+};
+
+} // namespace fw

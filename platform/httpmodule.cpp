@@ -1,9 +1,0 @@
-// The HTTP module's entry (servicemodules.h).
-#include "platform/servicemodules.h"
-
-#include "platform/httprequest.h"
-
-extern "C" {
-Q_DECL_EXPORT extern const fw::RequestGetFunction skyloomRequestGet;
-const fw::RequestGetFunction skyloomRequestGet = &fw::requestGet;
-}

@@ -1,0 +1,114 @@
+#include "platform/pictures/orientation.h"
+
+#include <QTransform>
+
+namespace fw {
+
+namespace {
+
+// A bounds-checked reader of one TIFF structure's integers in its byte order.
+class TiffView {
+public:
+    TiffView(const QByteArray& data, qsizetype start) : data_(data), start_(start) {}
+
+    bool valid() const {
+        if (start_ < 0 || start_ + 8 > data_.size()) {
+            return false;
+        }
+        const char a = data_[start_];
+        const char b = data_[start_ + 1];
+        return (a == 'I' && b == 'I') || (a == 'M' && b == 'M');
+    }
+    bool little() const { return data_[start_] == 'I'; }
+
+    // The integer of `bytes` bytes at offset (from the structure's start); -1 past the end.
+    qint64 at(qint64 offset, int bytes) const {
+        if (offset < 0 || start_ + offset + bytes > data_.size()) {
+            return -1;
+        }
+        qint64 value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            const int index = little() ? bytes - 1 - i : i;
+            value = value << 8 | uchar(data_[start_ + offset + index]);
+        }
+        return value;
+    }
+
+private:
+    const QByteArray& data_;
+    qsizetype start_;
+};
+
+int orientationInTiff(const QByteArray& data, qsizetype start) {
+    const TiffView tiff(data, start);
+    if (!tiff.valid() || tiff.at(2, 2) != 42) {
+        return 1;
+    }
+    const qint64 ifd = tiff.at(4, 4);
+    const qint64 count = tiff.at(ifd, 2);
+    for (qint64 i = 0; ifd >= 8 && i < count && i < 1000; ++i) {
+        const qint64 entry = ifd + 2 + i * 12;
+        if (tiff.at(entry, 2) == 0x0112) {
+            const qint64 type = tiff.at(entry + 2, 2);
+            const qint64 value = type == 3 ? tiff.at(entry + 8, 2) : -1; // SHORT
+            return value >= 1 && value <= 8 ? int(value) : 1;
+        }
+    }
+    return 1;
+}
+
+} // namespace
+
+int exifOrientation(const QByteArray& data) {
+    if (data.startsWith("II*\0") || data.startsWith(QByteArrayLiteral("MM\0*"))) {
+        return orientationInTiff(data, 0);
+    }
+    if (data.size() < 4 || uchar(data[0]) != 0xFF || uchar(data[1]) != 0xD8) {
+        return 1;
+    }
+    // The markers before the picture data; Exif lies in an APP1 segment among them.
+    qsizetype pos = 2;
+    while (pos + 4 <= data.size() && uchar(data[pos]) == 0xFF) {
+        const uchar marker = uchar(data[pos + 1]);
+        if (marker == 0xDA || marker == 0xD9) {
+            break;
+        }
+        const int length = uchar(data[pos + 2]) << 8 | uchar(data[pos + 3]);
+        if (length < 2) {
+            break;
+        }
+        if (marker == 0xE1 && length >= 8 &&
+            data.mid(pos + 4, 6) == QByteArrayLiteral("Exif\0\0")) {
+            return orientationInTiff(data.left(pos + 2 + length), pos + 10);
+        }
+        pos += 2 + length;
+    }
+    return 1;
+}
+
+QImage orientedImage(const QImage& image, int orientation) {
+    switch (orientation) {
+    case 2:
+        return image.mirrored(true, false);
+    case 3:
+        return image.mirrored(true, true);
+    case 4:
+        return image.mirrored(false, true);
+    case 5: // transpose: across the top-left to bottom-right diagonal
+        return image.transformed(QTransform().rotate(90)).mirrored(true, false);
+    case 6:
+        return image.transformed(QTransform().rotate(90));
+    case 7: // transverse: across the other diagonal
+        return image.transformed(QTransform().rotate(-90)).mirrored(true, false);
+    case 8:
+        return image.transformed(QTransform().rotate(-90));
+    default:
+        return image;
+    }
+}
+
+QSize orientedSize(QSize stored, int orientation) {
+    return orientation >= 5 && orientation <= 8 ? stored.transposed() : stored;
+}
+
+} // namespace fw

@@ -1,0 +1,69 @@
+// A stand-in for requestGet that loads the real call from its module beside the program
+// (servicemodules.h).
+#include "platform/services/servicemodules.h"
+
+#include "platform/core/httprequest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstring>
+#include <dlfcn.h>
+
+namespace fw {
+
+namespace {
+
+// The call a module exports, or null with the reason. A module once loaded stays.
+template <typename Function>
+Function moduleCall(const char* file, const char* entry, QString& error) {
+    if (QCoreApplication::instance() == nullptr) {
+        error = QStringLiteral("no application to find %1 beside").arg(QLatin1String(file));
+        return nullptr;
+    }
+    // An absolute path: dlopen then opens exactly this file and searches nowhere else.
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QLatin1String(file));
+    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        error = QStringLiteral("cannot load %1: %2").arg(path, QString::fromLocal8Bit(dlerror()));
+        return nullptr;
+    }
+    void* symbol = dlsym(handle, entry);
+    if (!symbol) {
+        error = QStringLiteral("%1 has no %2").arg(path, QLatin1String(entry));
+        dlclose(handle);
+        return nullptr;
+    }
+    Function call = nullptr;
+    std::memcpy(&call, symbol, sizeof(call));
+    if (!call) {
+        error = QStringLiteral("%1 has no %2").arg(path, QLatin1String(entry));
+    }
+    return call;
+}
+
+template <typename Function> struct Loaded {
+    Function call = nullptr;
+    QString error;
+};
+
+} // namespace
+
+HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, qint64 maxBytes,
+                      RequestWait& done) {
+    static const Loaded<RequestGetFunction> loaded = [] {
+        Loaded<RequestGetFunction> l;
+        l.call = moduleCall<RequestGetFunction>(SKYLOOM_HTTP_MODULE, SKYLOOM_HTTP_ENTRY, l.error);
+        return l;
+    }();
+    if (!loaded.call) {
+        HttpResult result;
+        result.error = loaded.error;
+        return result;
+    }
+    return loaded.call(url, file, timeoutSeconds, maxBytes, done);
+}
+
+} // namespace fw

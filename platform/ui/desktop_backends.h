@@ -1,0 +1,132 @@
+#pragma once
+// The desktop picture backends behind DesktopPictureService, one file each (desktop_gnome.cpp
+// for every gsettings desktop, desktop_xfce.cpp, desktop_plasma.cpp, desktop_sway.cpp,
+// desktop_x11.cpp), and what they share.
+
+#include "platform/ui/desktop_plasmabus.h"
+#include "platform/ui/desktoppicture.h"
+#include "platform/ui/screens.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace fw {
+
+// Runs an external tool with an argument list (never through a shell).
+struct ToolResult {
+    bool started = false;
+    int exitCode = -1;
+    QByteArray output; // standard output
+};
+using ToolRunner = std::function<ToolResult(const QString& program, const QStringList& arguments)>;
+ToolResult runTool(const QString& program, const QStringList& arguments);
+
+// Checks each request against the monitors and the file system. Fills `results`
+// (one per request) with the failures and gives, per desktop, the index of the
+// request that wins (the last valid one).
+std::map<int, size_t> validateRequests(const std::vector<DesktopPictureRequest>& requests,
+                                       int monitorCount,
+                                       std::vector<DesktopPictureResult>& results);
+
+// Gives every request that passed the checks the outcome of its desktop, so a request
+// overridden by a later one for the same desktop shares the later one's outcome.
+void finishRequests(const std::vector<DesktopPictureRequest>& requests,
+                    const std::map<int, DesktopPictureResult>& perDesktop,
+                    std::vector<DesktopPictureResult>& results);
+
+// --- GNOME, MATE and Cinnamon: a background schema in gsettings ---
+
+struct GsettingsDesktop {
+    QString schema;         // e.g. "org.gnome.desktop.background"
+    QString pictureKey;     // the key that names the picture
+    QString darkPictureKey; // GNOME's dark-style twin; empty where the desktop has none
+    bool uri = true;        // the key holds a file:// address, else a plain path
+};
+const GsettingsDesktop& gnomeDesktop();
+const GsettingsDesktop& mateDesktop();
+const GsettingsDesktop& cinnamonDesktop();
+
+// A text as a GVariant string literal, as gsettings parses its value.
+QString gvariantString(const QString& text);
+// The gsettings argument lists that make `file` the background, in order: picture-options
+// ("spanned" over all monitors, else "zoom"), the picture key, the dark picture key if any.
+std::vector<QStringList> gsettingsArguments(const GsettingsDesktop& desktop, const QString& file,
+                                            bool spanned);
+std::vector<QStringList> gnomeArguments(const QString& file, bool spanned);
+// Composes several monitors into one picture beside the first file (several monitors)
+// or sets the file itself (one monitor). The dark key's failure is not one (older desktops
+// lack it).
+std::vector<DesktopPictureResult>
+setGsettingsDesktops(const GsettingsDesktop& kind,
+                     const std::vector<DesktopPictureRequest>& requests,
+                     const std::vector<ScreenInfo>& monitors, const ToolRunner& run);
+std::vector<DesktopPictureResult>
+setGnomeDesktops(const std::vector<DesktopPictureRequest>& requests,
+                 const std::vector<ScreenInfo>& monitors, const ToolRunner& run);
+
+// --- KDE Plasma: the shell's scripting call over D-Bus ---
+
+// The Plasma shell script that shows each file on the desktop of its screen (0-based, the
+// survey's order), every other desktop left as it is.
+QString plasmaScript(const std::map<int, QString>& filesByScreen);
+// Sends a script to the shell; gives the error, empty when it ran.
+using PlasmaScriptRunner = std::function<QString(const QString& script)>;
+std::vector<DesktopPictureResult>
+setPlasmaDesktops(const std::vector<DesktopPictureRequest>& requests,
+                  const std::vector<ScreenInfo>& monitors, const PlasmaScriptRunner& run);
+
+// --- wlroots compositors with swaymsg ---
+
+// The active outputs that `swaymsg -t get_outputs -r` listed, in its order.
+struct SwayOutput {
+    QString name;
+    QRect rect;
+};
+std::vector<SwayOutput> parseSwayOutputs(const QByteArray& json);
+// The output that shows `monitor` (index `index` of the survey): the one at its position, else
+// the one of its name, else the index-th.
+QString swayOutputFor(const std::vector<SwayOutput>& outputs, const ScreenInfo& monitor,
+                      size_t index);
+// swaymsg's arguments for one output, each quoted for sway's command parser; empty when a name
+// or path holds what no quoting carries (a quote, a backslash, a control character).
+QStringList swayArguments(const QString& output, const QString& file);
+std::vector<DesktopPictureResult>
+setSwayDesktops(const std::vector<DesktopPictureRequest>& requests,
+                const std::vector<ScreenInfo>& monitors, const ToolRunner& run);
+
+// --- XFCE ---
+
+// The xfconf-query argument lists that show `file` on monitor `index` (0-based), whose
+// output name is `name` (may be empty), given the properties that `xfconf-query -c
+// xfce4-desktop -l` listed: last-image and image-style (zoomed) of each of its workspaces.
+// The monitor is found by name when the list has it, else by its index.
+std::vector<QStringList> xfceArguments(const QStringList& properties, int index,
+                                       const QString& name, const QString& file);
+std::vector<DesktopPictureResult>
+setXfceDesktops(const std::vector<DesktopPictureRequest>& requests,
+                const std::vector<ScreenInfo>& monitors, const ToolRunner& run);
+
+// --- Plain X11 ---
+
+// A root picture sent to the X server ahead of showing it.
+struct PreparedX11Root;
+
+// Makes the new root pixmap of requests that all hold their pictures, without showing it;
+// nullptr where that cannot be done (the requests are then carried out in full when set).
+// The files need not exist yet.
+std::shared_ptr<PreparedX11Root>
+prepareX11Desktops(const std::vector<DesktopPictureRequest>& requests,
+                   const QString& displayName = {});
+
+// Draws the requested pictures into a new root background pixmap of the display
+// (empty name: $DISPLAY now), each at its Xinerama head, over what the previous one showed,
+// and keeps it after the program ends. With `prepared` made from the same requests, whose
+// files now all check out, that pixmap is shown instead of being made again.
+std::vector<DesktopPictureResult>
+setX11Desktops(const std::vector<DesktopPictureRequest>& requests, const QString& displayName = {},
+               const std::shared_ptr<PreparedX11Root>& prepared = nullptr);
+
+} // namespace fw

@@ -1,0 +1,171 @@
+// The desktops whose background is a gsettings schema: GNOME, MATE and Cinnamon.
+#include "platform/ui/desktop_backends.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QUrl>
+
+namespace fw {
+
+namespace {
+
+const QString kComposedPrefix = QStringLiteral("desktop-spanned-");
+
+// The files this process last put on each desktop, so that a request for some
+// desktops keeps the others' pictures in the composed one.
+std::map<int, QString>& lastFiles() {
+    static std::map<int, QString> files;
+    return files;
+}
+
+QImage readImage(const QString& file) {
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+// GNOME reloads the background only when the address changes, so every composed
+// picture gets a new name; the earlier ones go.
+QString composedPath(const QString& folder) {
+    QDir dir(folder);
+    for (const QString& old :
+         dir.entryList({kComposedPrefix + QStringLiteral("*.jpg")}, QDir::Files)) {
+        dir.remove(old);
+    }
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    return dir.filePath(kComposedPrefix + stamp + QStringLiteral(".jpg"));
+}
+
+} // namespace
+
+QString gvariantString(const QString& text) {
+    QString body = text;
+    body.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    body.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + body + QLatin1Char('\'');
+}
+
+const GsettingsDesktop& gnomeDesktop() {
+    static const GsettingsDesktop d{QStringLiteral("org.gnome.desktop.background"),
+                                    QStringLiteral("picture-uri"),
+                                    QStringLiteral("picture-uri-dark"), true};
+    return d;
+}
+
+const GsettingsDesktop& mateDesktop() {
+    static const GsettingsDesktop d{
+        QStringLiteral("org.mate.background"), QStringLiteral("picture-filename"), {}, false};
+    return d;
+}
+
+const GsettingsDesktop& cinnamonDesktop() {
+    static const GsettingsDesktop d{
+        QStringLiteral("org.cinnamon.desktop.background"), QStringLiteral("picture-uri"), {}, true};
+    return d;
+}
+
+std::vector<QStringList> gsettingsArguments(const GsettingsDesktop& desktop, const QString& file,
+                                            bool spanned) {
+    const QString value = gvariantString(
+        desktop.uri ? QString::fromLatin1(QUrl::fromLocalFile(file).toEncoded()) : file);
+    const QString options =
+        gvariantString(spanned ? QStringLiteral("spanned") : QStringLiteral("zoom"));
+    const QString set = QStringLiteral("set");
+    std::vector<QStringList> calls{
+        {set, desktop.schema, QStringLiteral("picture-options"), options},
+        {set, desktop.schema, desktop.pictureKey, value}};
+    if (!desktop.darkPictureKey.isEmpty()) {
+        calls.push_back({set, desktop.schema, desktop.darkPictureKey, value});
+    }
+    return calls;
+}
+
+std::vector<QStringList> gnomeArguments(const QString& file, bool spanned) {
+    return gsettingsArguments(gnomeDesktop(), file, spanned);
+}
+
+std::vector<DesktopPictureResult>
+setGnomeDesktops(const std::vector<DesktopPictureRequest>& requests,
+                 const std::vector<ScreenInfo>& monitors, const ToolRunner& run) {
+    return setGsettingsDesktops(gnomeDesktop(), requests, monitors, run);
+}
+
+std::vector<DesktopPictureResult>
+setGsettingsDesktops(const GsettingsDesktop& kind,
+                     const std::vector<DesktopPictureRequest>& requests,
+                     const std::vector<ScreenInfo>& monitors, const ToolRunner& run) {
+    std::vector<DesktopPictureResult> results;
+    const std::map<int, size_t> winners =
+        validateRequests(requests, static_cast<int>(monitors.size()), results);
+    if (winners.empty()) {
+        return results;
+    }
+    std::map<int, DesktopPictureResult> perDesktop;
+    for (const auto& [desktop, index] : winners) {
+        perDesktop[desktop] = {true, {}};
+    }
+
+    QString file = requests[winners.begin()->second].file;
+    const bool spanned = monitors.size() > 1;
+    if (spanned) {
+        QRect bounds;
+        for (const ScreenInfo& m : monitors) {
+            bounds = bounds.united(m.geometry);
+        }
+        std::vector<DesktopTile> tiles;
+        for (size_t n = 1; n <= monitors.size(); ++n) {
+            const int desktop = static_cast<int>(n);
+            const auto it = winners.find(desktop);
+            const QString source =
+                it != winners.end() ? requests[it->second].file : lastFiles()[desktop];
+            // A picture the caller holds is drawn as it is; only the others are read back.
+            QImage image = it != winners.end() ? requests[it->second].picture : QImage();
+            if (image.isNull() && !source.isEmpty()) {
+                image = readImage(source);
+            }
+            if (image.isNull() && it != winners.end()) {
+                perDesktop[desktop] = {
+                    false, QStringLiteral("picture cannot be read: \"%1\"").arg(source)};
+            }
+            tiles.push_back(
+                {monitors[n - 1].geometry.translated(-bounds.topLeft()), std::move(image)});
+        }
+        const QString composed = composedPath(QFileInfo(file).absolutePath());
+        if (!composeDesktop(bounds.size(), tiles).save(composed, "JPEG", 90)) {
+            const QString error =
+                QStringLiteral("composed picture cannot be written: \"%1\"").arg(composed);
+            for (auto& [desktop, r] : perDesktop) {
+                r = {false, error};
+            }
+            finishRequests(requests, perDesktop, results);
+            return results;
+        }
+        file = composed;
+    }
+
+    const std::vector<QStringList> calls = gsettingsArguments(kind, file, spanned);
+    QString error;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const ToolResult r = run(QStringLiteral("gsettings"), calls[i]);
+        // GNOME before 42 has no dark picture; its failure there changes nothing.
+        const bool optional = i == 2;
+        if (!optional && (!r.started || r.exitCode != 0)) {
+            error = QStringLiteral("gsettings %1 failed").arg(calls[i].join(QLatin1Char(' ')));
+            break;
+        }
+    }
+    for (auto& [desktop, r] : perDesktop) {
+        if (!error.isEmpty()) {
+            r = {false, error};
+        } else if (r.done) {
+            lastFiles()[desktop] = requests[winners.at(desktop)].file;
+        }
+    }
+    finishRequests(requests, perDesktop, results);
+    return results;
+}
+
+} // namespace fw

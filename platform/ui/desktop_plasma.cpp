@@ -1,0 +1,71 @@
+// The KDE Plasma backend: Plasma draws its own desktop over the root window, so the picture
+// goes to the shell's wallpaper configuration through its scripting call.
+#include "platform/ui/desktop_backends.h"
+
+#include <QUrl>
+
+namespace fw {
+
+namespace {
+
+// A text as a JavaScript string literal: nothing in a path can end the literal early.
+QString scriptString(const QString& text) {
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\\') {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (u < 0x20 || u == 0x2028 || u == 0x2029 || u == 0x7f) {
+            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    return out + QLatin1Char('"');
+}
+
+} // namespace
+
+QString plasmaScript(const std::map<int, QString>& filesByScreen) {
+    QStringList entries;
+    for (const auto& [screen, file] : filesByScreen) {
+        entries << QStringLiteral("%1: %2").arg(screen).arg(
+            scriptString(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)));
+    }
+    return QStringLiteral("var files = {") + entries.join(QStringLiteral(", ")) +
+           QStringLiteral("};\n"
+                          "var all = desktops();\n"
+                          "for (var i = 0; i < all.length; ++i) {\n"
+                          "    var d = all[i];\n"
+                          "    if (!(d.screen in files)) continue;\n"
+                          "    d.wallpaperPlugin = \"org.kde.image\";\n"
+                          "    d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", "
+                          "\"General\"];\n"
+                          "    d.writeConfig(\"Image\", files[d.screen]);\n"
+                          "}\n");
+}
+
+std::vector<DesktopPictureResult>
+setPlasmaDesktops(const std::vector<DesktopPictureRequest>& requests,
+                  const std::vector<ScreenInfo>& monitors, const PlasmaScriptRunner& run) {
+    std::vector<DesktopPictureResult> results;
+    const std::map<int, size_t> winners =
+        validateRequests(requests, static_cast<int>(monitors.size()), results);
+    if (winners.empty()) {
+        return results;
+    }
+    std::map<int, QString> files;
+    for (const auto& [desktop, index] : winners) {
+        files[desktop - 1] = requests[index].file;
+    }
+    const QString error = run(plasmaScript(files));
+    std::map<int, DesktopPictureResult> perDesktop;
+    for (const auto& [desktop, index] : winners) {
+        perDesktop[desktop] = {error.isEmpty(), error};
+    }
+    finishRequests(requests, perDesktop, results);
+    return results;
+}
+
+} // namespace fw

@@ -1,0 +1,451 @@
+// The plain X11 backend: the root window's background pixmap, announced through the
+// _XROOTPMAP_ID and ESETROOT_PMAP_ID atoms that compositors and terminals read.
+#include "platform/ui/desktop_backends.h"
+#include "platform/ui/screens_x11.h"
+
+#include <QImageReader>
+#include <QRegion>
+#include <QtEndian>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "platform/ui/x11display.h"
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+namespace fw {
+
+namespace {
+
+struct Channel {
+    int shift = 0;
+    int bits = 0;
+};
+
+Channel channelOf(unsigned long mask) {
+    if (mask == 0) {
+        return {};
+    }
+    return {std::countr_zero(mask), std::popcount(mask)};
+}
+
+unsigned long encode(int value, Channel c) {
+    if (c.bits == 0) {
+        return 0;
+    }
+    const unsigned long v = c.bits >= 8 ? static_cast<unsigned long>(value) << (c.bits - 8)
+                                        : static_cast<unsigned long>(value) >> (8 - c.bits);
+    return v << c.shift;
+}
+
+int decode(unsigned long pixel, Channel c) {
+    if (c.bits == 0) {
+        return 0;
+    }
+    const unsigned long v = (pixel >> c.shift) & ((1UL << c.bits) - 1);
+    return c.bits >= 8 ? static_cast<int>(v >> (c.bits - 8))
+                       : static_cast<int>(v * 255 / ((1UL << c.bits) - 1));
+}
+
+struct PixelFormat {
+    int depth = 0;
+    int bitsPerPixel = 0;
+    Channel red, green, blue;
+};
+
+std::optional<PixelFormat> rootFormat(Display* dpy, int screen) {
+    const Visual* visual = DefaultVisual(dpy, screen);
+    if (visual->c_class != TrueColor && visual->c_class != DirectColor) {
+        return std::nullopt;
+    }
+    PixelFormat f;
+    f.depth = DefaultDepth(dpy, screen);
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(dpy, &count);
+    for (int i = 0; formats && i < count; ++i) {
+        if (formats[i].depth == f.depth) {
+            f.bitsPerPixel = formats[i].bits_per_pixel;
+        }
+    }
+    if (formats) {
+        XFree(formats);
+    }
+    if (f.bitsPerPixel != 16 && f.bitsPerPixel != 24 && f.bitsPerPixel != 32) {
+        return std::nullopt;
+    }
+    f.red = channelOf(visual->red_mask);
+    f.green = channelOf(visual->green_mask);
+    f.blue = channelOf(visual->blue_mask);
+    return f;
+}
+
+// Whether the server's pixels are the picture's own words: the common 24-bit visual in 32-bit
+// pixels.
+bool pictureWords(const QImage& image, const PixelFormat& f) {
+    return f.bitsPerPixel == 32 && f.red.shift == 16 && f.red.bits == 8 && f.green.shift == 8 &&
+           f.green.bits == 8 && f.blue.shift == 0 && f.blue.bits == 8 &&
+           (image.format() == QImage::Format_RGB32 ||
+            image.format() == QImage::Format_ARGB32_Premultiplied);
+}
+
+// Writes image's rows in the server's format for depth 15/16 (16 bits) and 24/32 (24 or 32
+// bits), in this machine's byte order, at `at` of a buffer of bytesPerLine a row.
+void encodeInto(char* data, int bytesPerLine, QPoint at, const QImage& image,
+                const PixelFormat& f) {
+    const int bytes = f.bitsPerPixel / 8;
+    const int width = image.width();
+    const bool sameWords = pictureWords(image, f);
+    for (int y = 0; y < image.height(); ++y) {
+        char* row = data + static_cast<size_t>(at.y() + y) * bytesPerLine +
+                    static_cast<size_t>(at.x()) * bytes;
+        if (sameWords) {
+            const auto* src = reinterpret_cast<const quint32*>(image.constScanLine(y));
+            auto* words = reinterpret_cast<quint32*>(row);
+            for (int x = 0; x < width; ++x) {
+                words[x] = src[x] & 0x00FFFFFFu;
+            }
+            continue;
+        }
+        const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const unsigned long p = encode(qRed(src[x]), f.red) | encode(qGreen(src[x]), f.green) |
+                                    encode(qBlue(src[x]), f.blue);
+            if (bytes == 4) {
+                qToUnaligned(static_cast<quint32>(p), row + x * 4);
+            } else if (bytes == 2) {
+                qToUnaligned(static_cast<quint16>(p), row + x * 2);
+            } else {
+                const bool little = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+                for (int b = 0; b < 3; ++b) {
+                    row[x * 3 + b] = char(p >> (8 * (little ? b : 2 - b)));
+                }
+            }
+        }
+    }
+}
+
+// Whether the tiles cover the root exactly, each at its own size and without overlap, in a
+// layout whose words drawing over black keeps: writing them in place then gives the words
+// composing them would.
+bool exactTiling(const std::vector<DesktopTile>& tiles, QSize rootSize) {
+    const QRect root(QPoint(0, 0), rootSize);
+    QRegion uncovered(root);
+    qint64 area = 0;
+    for (const DesktopTile& tile : tiles) {
+        const QImage::Format format = tile.image.format();
+        if (tile.image.size() != tile.geometry.size() || !root.contains(tile.geometry) ||
+            (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)) {
+            return false;
+        }
+        uncovered -= tile.geometry;
+        area += qint64(tile.geometry.width()) * tile.geometry.height();
+    }
+    return uncovered.isEmpty() && area == qint64(rootSize.width()) * rootSize.height();
+}
+
+Pixmap pixmapProperty(Display* dpy, Window root, const char* name) {
+    const Atom atom = XInternAtom(dpy, name, True);
+    if (atom == None) {
+        return None;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    Pixmap result = None;
+    if (XGetWindowProperty(dpy, root, atom, 0, 1, False, XA_PIXMAP, &type, &format, &items, &after,
+                           &data) == Success &&
+        type == XA_PIXMAP && format == 32 && items == 1 && data) {
+        result = *reinterpret_cast<Pixmap*>(data);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return result;
+}
+
+// What the current background pixmap shows, so desktops not asked for keep their picture.
+QImage currentBackground(Display* dpy, Pixmap pixmap, const QSize& size, const PixelFormat& f) {
+    if (pixmap == None) {
+        return {};
+    }
+    X11ErrorTrap trap(dpy);
+    Window rootReturn = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int w = 0;
+    unsigned int h = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    if (!XGetGeometry(dpy, pixmap, &rootReturn, &x, &y, &w, &h, &border, &depth) || trap.failed() ||
+        int(w) != size.width() || int(h) != size.height() || int(depth) != f.depth) {
+        return {};
+    }
+    XImage* xi = XGetImage(dpy, pixmap, 0, 0, w, h, AllPlanes, ZPixmap);
+    if (!xi || trap.failed()) {
+        if (xi) {
+            XDestroyImage(xi);
+        }
+        return {};
+    }
+    QImage image(size, QImage::Format_RGB32);
+    for (int row = 0; row < size.height(); ++row) {
+        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(row));
+        for (int col = 0; col < size.width(); ++col) {
+            const unsigned long p = XGetPixel(xi, col, row);
+            dst[col] = qRgb(decode(p, f.red), decode(p, f.green), decode(p, f.blue));
+        }
+    }
+    XDestroyImage(xi);
+    return image;
+}
+
+void setPixmapProperty(Display* dpy, Window root, const char* name, Pixmap pixmap) {
+    const Atom atom = XInternAtom(dpy, name, False);
+    XChangeProperty(dpy, root, atom, XA_PIXMAP, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pixmap), 1);
+}
+
+} // namespace
+
+// A new root picture on the server, not shown yet: the connection that holds it (a pixmap
+// lives while its connection does, until it is shown), the desktops asked for and how each
+// fared. failure, when set, is every desktop's outcome.
+struct PreparedX11Root {
+    std::unique_ptr<X11Display> display;
+    XScreenLayout layout;
+    std::map<int, size_t> winners;
+    std::map<int, DesktopPictureResult> perDesktop;
+    Pixmap pixmap = None;
+    QString failure;
+};
+
+namespace {
+
+// Makes the root pixmap of the winners' pictures (read from their files where not held).
+void uploadRoot(PreparedX11Root& p, const std::vector<DesktopPictureRequest>& requests) {
+    Display* dpy = p.display->get();
+    const int screen = DefaultScreen(dpy);
+    const Window root = RootWindow(dpy, screen);
+    const auto format = rootFormat(dpy, screen);
+    if (!format) {
+        p.failure = QStringLiteral("the X server's visual is not a true-colour one");
+        return;
+    }
+
+    std::vector<DesktopTile> tiles;
+    for (const auto& [desktop, index] : p.winners) {
+        QImage image = requests[index].picture;
+        if (image.isNull()) {
+            QImageReader reader(requests[index].file);
+            reader.setAutoTransform(true);
+            image = reader.read();
+        }
+        if (image.isNull()) {
+            p.perDesktop[desktop] = {
+                false, QStringLiteral("picture cannot be read: \"%1\"").arg(requests[index].file)};
+            continue;
+        }
+        p.perDesktop[desktop] = {true, {}};
+        tiles.push_back(
+            {p.layout.heads[static_cast<size_t>(desktop - 1)].geometry, std::move(image)});
+    }
+    if (tiles.empty()) {
+        return;
+    }
+
+    const QSize rootSize = p.layout.rootSize;
+    // Only where the new pictures leave part of the root uncovered is the old one read back.
+    QRegion uncovered(QRect(QPoint(0, 0), rootSize));
+    for (const DesktopTile& tile : tiles) {
+        uncovered -= tile.geometry;
+    }
+    // Pictures that tile the root exactly (one over the whole root among them) are written
+    // straight into the server's buffer: drawn one to one over black, a premultiplied pixel
+    // keeps its colour words, so composing them first would give the same words.
+    const bool tiled = exactTiling(tiles, rootSize);
+    const QImage composed =
+        tiled ? QImage()
+              : composeDesktop(rootSize, tiles,
+                               uncovered.isEmpty()
+                                   ? QImage()
+                                   : currentBackground(dpy,
+                                                       pixmapProperty(dpy, root, "_XROOTPMAP_ID"),
+                                                       rootSize, *format));
+    if (!tiled && composed.isNull()) {
+        p.failure = QStringLiteral("not enough memory for the desktop picture");
+        return;
+    }
+    const int width = rootSize.width();
+    const int height = rootSize.height();
+    // One picture over the whole root in the server's own words goes as it lies: a depth of
+    // 24 leaves the byte above the colours unused, so the picture's alpha there is no matter.
+    const bool asItLies = tiled && tiles.size() == 1 && format->depth == 24 &&
+                          tiles.front().geometry == QRect(QPoint(0, 0), rootSize) &&
+                          pictureWords(tiles.front().image, *format);
+    int bytesPerLine = ((width * format->bitsPerPixel + 31) / 32) * 4;
+    std::unique_ptr<char[]> data;
+    char* pixels = nullptr;
+    if (asItLies) {
+        // Xlib only reads the rows.
+        pixels = const_cast<char*>(reinterpret_cast<const char*>(tiles.front().image.constBits()));
+        bytesPerLine = static_cast<int>(tiles.front().image.bytesPerLine());
+    } else {
+        // Every pixel is written below; only the padding at the ends of rows is cleared.
+        const size_t bufferBytes = static_cast<size_t>(bytesPerLine) * height;
+        data.reset(new (std::nothrow) char[bufferBytes]);
+        if (!data) {
+            p.failure = QStringLiteral("not enough memory for the desktop picture");
+            return;
+        }
+        pixels = data.get();
+        const int used = width * (format->bitsPerPixel / 8);
+        for (int y = 0; used < bytesPerLine && y < height; ++y) {
+            std::memset(pixels + static_cast<size_t>(y) * bytesPerLine + used, 0,
+                        static_cast<size_t>(bytesPerLine - used));
+        }
+        if (tiled) {
+            for (const DesktopTile& tile : tiles) {
+                encodeInto(pixels, bytesPerLine, tile.geometry.topLeft(), tile.image, *format);
+            }
+        } else {
+            encodeInto(pixels, bytesPerLine, QPoint(0, 0), composed, *format);
+        }
+    }
+    XImage* xi = XCreateImage(dpy, DefaultVisual(dpy, screen), static_cast<unsigned>(format->depth),
+                              ZPixmap, 0, pixels, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), 32, bytesPerLine);
+    if (!xi) {
+        p.failure = QStringLiteral("the desktop picture cannot be handed to the X server");
+        return;
+    }
+    // The buffer is written in this machine's order; Xlib swaps when the server differs.
+    xi->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
+
+    X11ErrorTrap trap(dpy);
+    const Pixmap pixmap =
+        XCreatePixmap(dpy, root, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                      static_cast<unsigned>(format->depth));
+    GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
+    XPutImage(dpy, pixmap, gc, xi, 0, 0, 0, 0, static_cast<unsigned>(width),
+              static_cast<unsigned>(height));
+    XFreeGC(dpy, gc);
+    xi->data = nullptr; // not Xlib's to free
+    XDestroyImage(xi);
+    if (trap.failed()) {
+        XFreePixmap(dpy, pixmap);
+        p.failure = QStringLiteral("the X server refused the desktop picture");
+        return;
+    }
+    p.pixmap = pixmap;
+}
+
+// Shows the prepared pixmap as the root's background and keeps it after the program ends.
+std::vector<DesktopPictureResult> showRoot(PreparedX11Root& p,
+                                           const std::vector<DesktopPictureRequest>& requests,
+                                           std::vector<DesktopPictureResult> results) {
+    if (!p.failure.isEmpty()) {
+        for (const auto& [desktop, index] : p.winners) {
+            p.perDesktop[desktop] = {false, p.failure};
+        }
+    }
+    if (p.pixmap == None || !p.failure.isEmpty()) {
+        finishRequests(requests, p.perDesktop, results);
+        return results;
+    }
+    Display* dpy = p.display->get();
+    const Window root = RootWindow(dpy, DefaultScreen(dpy));
+    const Pixmap oldRoot = pixmapProperty(dpy, root, "_XROOTPMAP_ID");
+    const Pixmap oldRetained = pixmapProperty(dpy, root, "ESETROOT_PMAP_ID");
+    X11ErrorTrap trap(dpy);
+    setPixmapProperty(dpy, root, "_XROOTPMAP_ID", p.pixmap);
+    setPixmapProperty(dpy, root, "ESETROOT_PMAP_ID", p.pixmap);
+    XSetWindowBackgroundPixmap(dpy, root, p.pixmap);
+    // The root shows its new background at once. A copy of the pixmap paints what clearing
+    // the window to its background would (the background lies at the root's origin, and both
+    // leave the windows on it alone), and servers that draw in memory copy faster than they
+    // tile.
+    XGCValues values;
+    values.graphics_exposures = False;
+    GC gc = XCreateGC(dpy, p.pixmap, GCGraphicsExposures, &values);
+    XCopyArea(dpy, p.pixmap, root, gc, 0, 0, static_cast<unsigned>(p.layout.rootSize.width()),
+              static_cast<unsigned>(p.layout.rootSize.height()), 0, 0);
+    XFreeGC(dpy, gc);
+    // The previous picture was kept alive by its setter's retained resources; as the
+    // setroot tools agree, whoever replaces it frees them, but only when both atoms
+    // still name it (otherwise another program owns the background now).
+    if (oldRetained != None && oldRetained == oldRoot && oldRetained != p.pixmap) {
+        XKillClient(dpy, oldRetained);
+    }
+    trap.failed(); // a previous picture that is gone already is no failure of this one
+    // The pixmap must outlive this connection and this program.
+    XSetCloseDownMode(dpy, RetainPermanent);
+    XSync(dpy, False);
+    p.pixmap = None;
+    finishRequests(requests, p.perDesktop, results);
+    return results;
+}
+
+std::unique_ptr<X11Display> openDisplay(const QString& displayName) {
+    auto display = std::make_unique<X11Display>(displayName);
+    return *display ? std::move(display) : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<PreparedX11Root>
+prepareX11Desktops(const std::vector<DesktopPictureRequest>& requests, const QString& displayName) {
+    auto p = std::make_shared<PreparedX11Root>();
+    p->display = openDisplay(displayName);
+    if (!p->display) {
+        return nullptr;
+    }
+    p->layout = queryXScreens(p->display->get());
+    // The files are being written meanwhile: only the desktops are checked now, and each must
+    // come with its picture.
+    const int heads = static_cast<int>(p->layout.heads.size());
+    for (size_t i = 0; i < requests.size(); ++i) {
+        if (requests[i].picture.isNull()) {
+            return nullptr;
+        }
+        if (requests[i].desktop >= 1 && requests[i].desktop <= heads) {
+            p->winners[requests[i].desktop] = i;
+        }
+    }
+    if (p->winners.empty()) {
+        return nullptr;
+    }
+    uploadRoot(*p, requests);
+    return p->pixmap != None ? p : nullptr;
+}
+
+std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictureRequest>& requests,
+                                                 const QString& displayName,
+                                                 const std::shared_ptr<PreparedX11Root>& prepared) {
+    std::vector<DesktopPictureResult> results;
+    if (prepared && prepared->pixmap != None) {
+        const std::map<int, size_t> winners =
+            validateRequests(requests, static_cast<int>(prepared->layout.heads.size()), results);
+        if (winners == prepared->winners) {
+            return showRoot(*prepared, requests, std::move(results));
+        }
+    }
+    PreparedX11Root p;
+    p.display = openDisplay(displayName);
+    if (!p.display) {
+        return std::vector<DesktopPictureResult>(
+            requests.size(), {false, QStringLiteral("no X display to set a picture on")});
+    }
+    p.layout = queryXScreens(p.display->get());
+    p.winners = validateRequests(requests, static_cast<int>(p.layout.heads.size()), results);
+    if (p.winners.empty()) {
+        return results;
+    }
+    uploadRoot(p, requests);
+    return showRoot(p, requests, std::move(results));
+}
+
+} // namespace fw

@@ -1,0 +1,104 @@
+#include "platform/ui/launch.h"
+
+#include "platform/core/bytetext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cerrno>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fw {
+
+namespace {
+
+// Starts program with arguments by their bytes (QProcess would re-encode a path that is not
+// UTF-8 into another one), not waited for: a thread of its own reaps it when it ends.
+bool spawnDetached(const QString& program, const QStringList& arguments) {
+    std::vector<QByteArray> bytes{bytesFromText(program)};
+    for (const QString& argument : arguments) {
+        bytes.push_back(bytesFromText(argument));
+    }
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes) {
+        argv.push_back(b.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, argv.front(), nullptr, nullptr, argv.data(), environ) != 0) {
+        return false;
+    }
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+} // namespace
+
+bool launchProgram(const QString& name, QString* error, const QString& folder) {
+    const auto fail = [error](const QString& why) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    };
+    if (name.isEmpty() || name.contains(QLatin1Char('/'))) {
+        return fail(QStringLiteral("not a program name: \"%1\"").arg(name));
+    }
+    const QString dir = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+    const QFileInfo program(QDir(dir).filePath(name));
+    if (!program.exists()) {
+        return fail(QStringLiteral("program not found: %1").arg(program.filePath()));
+    }
+    if (!program.isFile() || !program.isExecutable()) {
+        return fail(QStringLiteral("not an executable program: %1").arg(program.filePath()));
+    }
+    if (!QProcess::startDetached(program.absoluteFilePath(), {}, program.absolutePath())) {
+        return fail(QStringLiteral("program could not be started: %1").arg(program.filePath()));
+    }
+    if (error) {
+        error->clear();
+    }
+    return true;
+}
+
+bool launchProgramWith(const QString& program, const QStringList& arguments, QString* error) {
+    const auto fail = [error](const QString& why) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    };
+    if (!program.startsWith(u'/')) {
+        return fail(QStringLiteral("not an absolute program path: \"%1\"").arg(program));
+    }
+    const QByteArray path = bytesFromText(program);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0) {
+        return fail(QStringLiteral("program not found: %1").arg(program));
+    }
+    if (!S_ISREG(st.st_mode) || ::access(path.constData(), X_OK) != 0) {
+        return fail(QStringLiteral("not an executable program: %1").arg(program));
+    }
+    if (!spawnDetached(program, arguments)) {
+        return fail(QStringLiteral("program could not be started: %1").arg(program));
+    }
+    if (error) {
+        error->clear();
+    }
+    return true;
+}
+
+} // namespace fw

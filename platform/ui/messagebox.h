@@ -1,0 +1,80 @@
+#pragma once
+// Message boxes, one call per kind, titled "Skyloom" unless given a title of their own. With a
+// display they are modal Qt dialogs (shown from whichever thread asks, see thread.h). With no
+// display (the offscreen or minimal platform, or no QApplication at all) the text goes to standard
+// error and the call returns at once with the default answer. A message sink, when installed, takes
+// every message instead and supplies the answer; tests use it so that none ever waits on a dialog.
+
+#include "platform/core/scopedinstall.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace fw {
+
+enum class MessageKind { Notice, OkCancel, YesNo };
+
+struct Message {
+    MessageKind kind = MessageKind::Notice;
+    QString text;
+    bool defaultAnswer = true; // what a notice or a headless question returns
+    QString title;             // the box's title; empty: "Skyloom"
+    bool informationIcon = false;
+};
+
+// A notice with an OK button.
+void MsgBox(const QString& text);
+// A notice with an OK button under a title of its own.
+void titledMsgBox(const QString& text, const QString& title);
+// A notice with an OK button, the information icon and its own title.
+void informationBox(const QString& text, const QString& title);
+// OK and Cancel with the question icon; true for OK. An empty title is "Skyloom".
+bool askOkCancel(const QString& text, bool defaultOk = true, const QString& title = {});
+// Yes and No with the question icon; true for Yes. An empty title is "Skyloom".
+bool askYesNo(const QString& text, bool defaultYes = true, const QString& title = {});
+
+// Takes every message and returns the answer; an empty sink restores the normal display.
+// Returns the sink it replaces.
+using MessageSink = std::function<bool(const Message&)>;
+MessageSink setMessageSink(MessageSink sink);
+
+// From now on no message waits for a person: each goes to standard error, as without a display,
+// and to log, and the call returns its default answer at once. For a program that must end on
+// its own, as on a signal at logout when nobody may be there to answer. An installed sink
+// still takes every message first.
+void answerUnattended(std::function<void(const QString& text)> log);
+
+// Called just before and just after every modal box that waits for a person (not for the
+// sink or standard error), so a program can let go of what it holds while nobody answers.
+// `after` may throw; the box is closed by then. Empty functions remove the hooks.
+void setModalWaitHooks(std::function<void()> before, std::function<void()> after);
+
+// Installs a sink for its lifetime and puts the previous one back after.
+using ScopedMessageSink = fw::ScopedInstall<MessageSink, &setMessageSink>;
+
+// A sink that records each message and answers with the default answer, or with the
+// answer set by setAnswer.
+class MessageRecorder {
+public:
+    MessageRecorder()
+        : guard_([this](const Message& m) {
+              messages_.push_back(m);
+              return answerSet_ ? answer_ : m.defaultAnswer;
+          }) {}
+
+    const std::vector<Message>& messages() const { return messages_; }
+    void setAnswer(bool answer) {
+        answer_ = answer;
+        answerSet_ = true;
+    }
+
+private:
+    std::vector<Message> messages_;
+    bool answer_ = true;
+    bool answerSet_ = false;
+    ScopedMessageSink guard_; // last: installed once the members above exist
+};
+
+} // namespace fw

@@ -1,0 +1,593 @@
+#include "platform/ui/window.h"
+#include "platform/ui/display.h"
+
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/dialogowner.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/placement.h"
+#include "platform/ui/x11windowstate.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace fw {
+
+namespace {
+
+// Every window alive, oldest first, for closeAll.
+std::vector<QPointer<Window>>& openWindows() {
+    static std::vector<QPointer<Window>> windows;
+    return windows;
+}
+
+// Drops the mouse and key input meant for one window, but for one control's (its Close button).
+class InputBlock : public QObject {
+public:
+    InputBlock(Window* window, QWidget* open) : window_(window), open_(open) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (!window_ || widget == nullptr || widget->window() != window_.data()) {
+                return false;
+            }
+            return !open_ || (widget != open_.data() && !open_->isAncestorOf(widget));
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<Window> window_;
+    QPointer<QWidget> open_;
+};
+
+// Deletes a closed window once no handler runs. Each try is the deferred deletion of a helper of
+// its own: a window's own deferred deletion, once put off, cannot be posted again (Qt drops a
+// second one for the same object while other events for it wait).
+class WindowReaper : public QObject {
+public:
+    static void reap(Window* window) { (new WindowReaper(window))->deleteLater(); }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::DeferredDelete && window_) {
+            if (handlerRuns()) {
+                whenNoHandlerRuns([window = window_] {
+                    if (window) {
+                        reap(window);
+                    }
+                });
+            } else {
+                delete window_.data();
+            }
+        }
+        return QObject::event(event);
+    }
+
+private:
+    explicit WindowReaper(Window* window) : window_(window) {}
+    QPointer<Window> window_;
+};
+
+} // namespace
+
+Window::Window(int width, int height, const QString& title) : QWidget(nullptr) {
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("content"));
+    content_->setMouseTracking(true);
+    content_->installEventFilter(this);
+    setWindowTitle(title);
+    applyFrame();
+    applySize(qMax(0, width), qMax(0, height));
+    openWindows().push_back(this);
+}
+
+Window::~Window() {
+    for (WindowWait* wait : std::vector<WindowWait*>(waits_)) {
+        wait->end();
+        wait->window_ = nullptr;
+    }
+    // Handlers must not run while Qt takes the widgets down.
+    for (Control* c : order_) {
+        c->detach();
+    }
+    if (modalLoop_) {
+        modalLoop_->quit();
+    }
+    delete content_; // the controls' widgets go while the controls still exist
+    content_ = nullptr;
+    auto& all = openWindows();
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [this](const QPointer<Window>& w) { return !w || w == this; }),
+              all.end());
+}
+
+QString Window::Title() const {
+    return windowTitle();
+}
+
+void Window::setTitle(const QString& title) {
+    setWindowTitle(title);
+}
+
+int Window::Left() const {
+    return geometry().x() + content_->x();
+}
+
+int Window::Top() const {
+    return geometry().y() + content_->y();
+}
+
+void Window::setLeft(int left) {
+    placed_ = true;       // a position set by code wins over centring
+    QRect g = geometry(); // without the frame, as the framework counted
+    g.moveLeft(left - content_->x());
+    setGeometry(g);
+}
+
+void Window::setTop(int top) {
+    placed_ = true;
+    QRect g = geometry();
+    g.moveTop(top - content_->y());
+    setGeometry(g);
+}
+
+int Window::Width() const {
+    return content_->width();
+}
+
+int Window::Height() const {
+    return content_->height();
+}
+
+void Window::setWidth(int width) {
+    applySize(qMax(0, width), Height());
+}
+
+void Window::setHeight(int height) {
+    applySize(Width(), qMax(0, height));
+}
+
+void Window::applySize(int width, int height) {
+    const QSize before = content_->size();
+    const int bar = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    if (menuBar_) {
+        menuBar_->setGeometry(0, 0, width, bar);
+    }
+    content_->setGeometry(0, bar, width, height);
+    if (resizeable_) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(width, height + bar);
+    } else {
+        setFixedSize(width, height + bar);
+    }
+    const QSize after = content_->size();
+    if (after != before && before.isValid()) {
+        hostResized(content_, after.width() - before.width(), after.height() - before.height());
+        Event_Resized();
+    }
+}
+
+void Window::hostResized(QWidget* host, int dw, int dh) {
+    if (dw == 0 && dh == 0) {
+        return;
+    }
+    for (Control* c : order_) {
+        if (c->host_ == host) {
+            c->followParentResize(dw, dh);
+        }
+    }
+}
+
+void Window::setResizeable(bool resizeable) {
+    resizeable_ = resizeable;
+    applyFrame();
+    applySize(Width(), Height());
+}
+
+void Window::setMinimizeButton(bool on) {
+    minimizeButton_ = on;
+    applyFrame();
+}
+
+void Window::setMaximizeButton(bool on) {
+    maximizeButton_ = on;
+    applyFrame();
+}
+
+void Window::setCloseButton(bool on) {
+    closeButton_ = on;
+    applyFrame();
+}
+
+void Window::setMinSize(int width, int height) {
+    if (resizeable_) {
+        setMinimumSize(width, height);
+    }
+}
+
+void Window::setMaxSize(int width, int height) {
+    if (resizeable_) {
+        setMaximumSize(width, height);
+    }
+}
+
+void Window::setFloating(bool floating) {
+    floating_ = floating;
+    applyFrame();
+}
+
+void Window::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (!closed_) {
+        Event_MouseExit();
+    }
+}
+
+void Window::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!content_ || closed_ || !resizeable_) {
+        return; // a fixed window changes size only through applySize
+    }
+    const int bar = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    const QSize wanted(width(), qMax(0, height() - bar));
+    const QSize before = content_->size();
+    if (wanted == before) {
+        return; // the size code asked for
+    }
+    if (menuBar_) {
+        menuBar_->setGeometry(0, 0, wanted.width(), bar);
+    }
+    content_->setGeometry(0, bar, wanted.width(), wanted.height());
+    hostResized(content_, wanted.width() - before.width(), wanted.height() - before.height());
+    Event_Resizing();
+}
+
+void Window::applyFrame() {
+    Qt::WindowFlags flags = (floating_    ? Qt::Tool
+                             : isDialog() ? Qt::Dialog
+                                          : Qt::Window) |
+                            Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+    if (closeButton_) {
+        flags |= Qt::WindowCloseButtonHint;
+    }
+    if (minimizeButton_) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    if (maximizeButton_ && resizeable_) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
+    const bool shown = isVisible();
+    setWindowFlags(flags); // hides a shown window
+    if (shown) {
+        show();
+    }
+}
+
+void Window::Show() {
+    show();
+    if (displayAvailable()) {
+        raise();
+        activateWindow();
+    }
+}
+
+void Window::Hide() {
+    hide();
+}
+
+void Window::ShowModal() {
+    if (DialogSink* sink = dialogSink()) {
+        sink->showModal(*this);
+        return;
+    }
+    if (!displayAvailable()) {
+        return; // nobody could close it
+    }
+    setWindowModality(Qt::ApplicationModal);
+    Show();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    QPointer<Window> self(this);
+    loop.exec();
+    if (self) {
+        modalLoop_ = nullptr;
+        setWindowModality(Qt::NonModal);
+    }
+}
+
+void Window::Close() {
+    if (closed_) {
+        return;
+    }
+    forceClose_ = true;
+    close();
+    forceClose_ = false;
+}
+
+bool Window::requestClose(bool appQuitting) {
+    if (closed_) {
+        return true;
+    }
+    askQuitting_ = appQuitting;
+    closedAtQuit_ = appQuitting;
+    const bool wasForced = forceClose_;
+    forceClose_ = false;
+    close(); // closeEvent asks Event_CancelClose
+    forceClose_ = wasForced;
+    askQuitting_ = false;
+    closedAtQuit_ = closed_ && appQuitting;
+    return closed_;
+}
+
+bool Window::closeAll(bool appQuitting) {
+    const std::vector<QPointer<Window>> all = openWindows();
+    bool allClosed = true;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (*it && !(*it)->isClosed() && !(*it)->requestClose(appQuitting)) {
+            allClosed = false;
+        }
+    }
+    return allClosed;
+}
+
+void Window::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    if (!forceClose_ && Event_CancelClose(askQuitting_)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    finishClose();
+}
+
+void Window::finishClose() {
+    closed_ = true;
+    Event_Close();
+    for (Control* c : order_) {
+        c->detach();
+    }
+    if (modalLoop_) {
+        modalLoop_->quit();
+        modalLoop_ = nullptr;
+    }
+    hide();
+    // Handlers may still run or wait inside a nested loop: they end quietly first, and the
+    // deletion waits until the last of them has returned (event).
+    for (WindowWait* wait : std::vector<WindowWait*>(waits_)) {
+        wait->end();
+    }
+    WindowReaper::reap(this);
+}
+
+bool Window::event(QEvent* event) {
+    // Qt may deliver a deletion inside a loop that a handler runs (any handler: it may hold this
+    // window's pointer), or that a thread body opened.
+    if (event->type() == QEvent::DeferredDelete && handlerRuns()) {
+        WindowReaper::reap(this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+WindowWait::WindowWait(Window* window, Input input, const Control* closeButton) : window_(window) {
+    if (window_ == nullptr || window_->isClosed()) {
+        owner_.end();
+        return;
+    }
+    window_->waits_.push_back(this);
+    if (input == Input::Blocked) {
+        inputBlock_ = std::make_unique<InputBlock>(
+            window_, closeButton != nullptr ? closeButton->widget() : nullptr);
+    }
+}
+
+WindowWait::~WindowWait() {
+    if (window_ != nullptr) {
+        std::erase(window_->waits_, this);
+    }
+}
+
+void WindowWait::end() {
+    owner_.end();
+    inputBlock_.reset();
+}
+
+namespace {
+
+// The frame around a window's content as the window manager last drew one, for placing a
+// window before its own frame is known: they all get the same decoration.
+QMargins& lastFrameMargins() {
+    static QMargins margins;
+    return margins;
+}
+
+// Null until the window manager has framed the window.
+QMargins frameMarginsOf(const QWidget& window) {
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+} // namespace
+
+void Window::placeCentred() {
+    const QMargins own = frameMarginsOf(*this);
+    const bool framed = !own.isNull();
+    const QMargins margins = framed ? own : lastFrameMargins();
+    const QPoint corner = fittedFramePosition(size().grownBy(margins), placeOver_, placeArea_);
+    // Before the frame exists a move places the content; once it does, the frame.
+    move(framed ? corner : corner + QPoint(margins.left(), margins.top()));
+}
+
+void Window::showEvent(QShowEvent* event) {
+    if (!placed_ && centred_) {
+        placed_ = true;
+        QWidget* active = overActive_ ? QApplication::activeWindow() : nullptr;
+        if (active == this || (active && !active->isVisible())) {
+            active = nullptr;
+        }
+        if (QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen()) {
+            placeArea_ = screen->availableGeometry();
+            placeOver_ = active ? active->frameGeometry() : placeArea_;
+            fitPending_ = true;
+            placeCentred();
+        }
+    }
+    const bool owned = isDialog() && attachToOwner(*this);
+    noteFrontWindow(this);
+    // Only a window whose owner is on screen leaves the task bar: without one nothing would
+    // lead back to it.
+    setSkipTaskbarState(this, skipTaskbar_ || owned);
+    QWidget::showEvent(event);
+    if (fitPending_ && windowHandle()) {
+        windowHandle()->removeEventFilter(this);
+        windowHandle()->installEventFilter(this);
+    }
+}
+
+void Window::hideEvent(QHideEvent* event) {
+    if (modalLoop_) {
+        modalLoop_->quit();
+    }
+    QWidget::hideEvent(event);
+}
+
+void Window::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !closed_) {
+        if (isActiveWindow()) {
+            noteFrontWindow(this);
+            Event_Activate();
+        } else {
+            Event_Deactivate();
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+    // Keys that no control took: Return presses the default button, Escape the cancel button.
+    PushButton* target = nullptr;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        target = defaultButton_;
+    } else if (event->key() == Qt::Key_Escape) {
+        target = cancelButton_;
+    }
+    if (target && target->widget()->isVisibleTo(this) && target->widget()->isEnabledTo(this)) {
+        target->Push();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event) {
+    if (fitPending_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        // Mapped, so framed: place again with the frame's real size.
+        fitPending_ = false;
+        windowHandle()->removeEventFilter(this);
+        const QMargins margins = frameMarginsOf(*this);
+        if (!margins.isNull()) {
+            lastFrameMargins() = margins;
+            placeCentred();
+        }
+    }
+    if (watched == content_ && event->type() == QEvent::MouseMove && !closed_) {
+        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+        Event_MouseMove(p.x(), p.y());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Window::setMenuBar(std::shared_ptr<MenuItem> root) {
+    menuRoot_ = std::move(root);
+    if (!menuBar_) {
+        menuBar_ = new QMenuBar(this);
+        menuBar_->setNativeMenuBar(false);
+    }
+    refreshMenuBar();
+}
+
+void Window::refreshMenuBar() {
+    if (!menuBar_) {
+        return;
+    }
+    menuBar_->clear();
+    qDeleteAll(menuBar_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+    if (menuRoot_) {
+        detail::fillMenuBar(*menuBar_, *menuRoot_, this);
+    }
+    menuBar_->setVisible(true);
+    applySize(Width(), Height());
+}
+
+void Window::registerControl(std::unique_ptr<Control> control) {
+    Control* c = control.get();
+    const QString key = c->Index() < 0 ? c->Name() : c->Name() + u'#' + QString::number(c->Index());
+    if (byName_.contains(key)) {
+        delete c->widget();
+        throw RuntimeException(QStringLiteral("two controls named ") + key);
+    }
+    byName_.insert(key, c);
+    order_.push_back(c);
+    owned_.push_back(std::move(control));
+}
+
+Control* Window::findControl(const QString& name, int index) const {
+    const QString key = index < 0 ? name : name + u'#' + QString::number(index);
+    return byName_.value(key, nullptr);
+}
+
+void Window::runOpen() {
+    if (opened_) {
+        return;
+    }
+    opened_ = true;
+    // The Open events are handlers, also where a window is built outside the event loop.
+    const HandlerScope scope;
+    for (Control* c : std::vector<Control*>(order_)) {
+        c->runOpen();
+    }
+    if (!closed_) {
+        Event_Open();
+    }
+}
+
+} // namespace fw

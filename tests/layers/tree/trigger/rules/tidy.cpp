@@ -1,0 +1,3 @@
+int tidy() {
+    return 0;
+}

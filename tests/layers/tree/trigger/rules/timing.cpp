@@ -1,0 +1,3 @@
+int timing() {
+    return 0;
+}

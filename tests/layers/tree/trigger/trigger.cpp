@@ -1,0 +1,3 @@
+int trigger() {
+    return 0;
+}

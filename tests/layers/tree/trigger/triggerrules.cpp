@@ -1,0 +1,3 @@
+int triggerrules() {
+    return 0;
+}

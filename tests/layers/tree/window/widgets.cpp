@@ -1,0 +1,3 @@
+int widgets() {
+    return 0;
+}
