@@ -5,13 +5,33 @@
 #include "main/app/wiring.h"
 #include "main/ui/dialogs/formats/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
+#include "platform/core/bytetext.h"
 #include "platform/core/thread.h"
 #include "platform/ui/application.h"
+#include "platform/ui/display.h"
 #include "platform/ui/instancechannel.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/quitsignals.h"
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTextStream>
+
+namespace {
+
+// A running program holds the data folder but cannot be asked to come forward (it is stopped,
+// or it does not answer): this start ends, saying why, rather than run beside it.
+void tellAlreadyRunning(const QString& folder) {
+    const QString text = QStringLiteral("Skyloom is already running for the folder %1, but it does "
+                                        "not answer, so its window cannot be brought forward.")
+                             .arg(fw::readableText(folder));
+    QTextStream(stderr) << text << "\n";
+    if (fw::displayAvailable()) {
+        fw::MsgBox(text);
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     skyloom::settleHeapForALongRun();
@@ -26,14 +46,21 @@ int main(int argc, char** argv) {
     // Hiding or closing the main window leaves the program running in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // One instance per user (per data folder, which lies in the user's Documents): a second start
-    // brings this one's main window back and ends, which is also how the window returns on a
-    // desktop without a tray. A start while this one quits waits until its process has ended
-    // and then runs in its place.
-    fw::InstanceChannel instance(fw::InstanceChannel::nameForFolder(
+    // One instance per data folder, however the path to it is spelled: a second start brings
+    // this one's main window back and ends, which is also how the window returns on a desktop
+    // without a tray. A start while this one quits waits until its process has ended and then
+    // runs in its place.
+    fw::InstanceChannel instance(
         QStringLiteral("skyloom6"),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
-    if (!instance.claim()) {
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+            QStringLiteral("/Skyloom"));
+    switch (instance.claim()) {
+    case fw::InstanceChannel::Claim::Instance:
+        break;
+    case fw::InstanceChannel::Claim::Shown:
+        return 0;
+    case fw::InstanceChannel::Claim::Unreachable:
+        tellAlreadyRunning(instance.folder());
         return 0;
     }
     instance.holdUntilProcessEnds();
@@ -48,15 +75,19 @@ int main(int argc, char** argv) {
     // anybody to answer.
     fw::onQuitSignals([] { skyloom::app().quitOnSignal(); });
 
-    {
-        // The start runs handlers before the event loop does, and its waits let events run.
-        const fw::HandlerScope starting;
+    // The start runs handlers before the event loop does, and its waits let events run. One
+    // that fails has been told; a program half started would save what it never read, so it
+    // ends here, writing nothing.
+    const bool started = fw::runAsHandler([] {
         skyloom::app().Event_Open();
         skyloom::wiring::installApplication();
         skyloom::frmSkyloom(); // built hidden; its Open event is the start-up sequence
-        if (skyloom::app().quitStarted()) {
-            return 0; // the start-up asked to quit before the event loop ran
-        }
+    });
+    if (!started) {
+        return 1;
+    }
+    if (skyloom::app().quitStarted()) {
+        return 0; // the start-up asked to quit before the event loop ran
     }
     return QApplication::exec();
 }

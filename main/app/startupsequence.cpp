@@ -170,7 +170,8 @@ void Event_Open(MainWindow& main) {
     if (preferences.chkChangeStartUp()->Value() && main.Minutes == 0) {
         countdown::changeDue();
     }
-    if (main.lstCategories()->ListCount() == 0 &&
+    // A list that is there but cannot be read is no first start: it was told already.
+    if (main.lstCategories()->ListCount() == 0 && !Module1::categoryListUnread() &&
         fw::askYesNo(u"Welcome to Skyloom, would you like to set up a wallpaper category now?"_s,
                      true, u"Skyloom 6"_s)) {
         dialogs::showNewCategory();

@@ -54,6 +54,7 @@
 #include "main/ui/status/statusmenu.h"
 #include "main/ui/status/thumbnails.h"
 #include "platform/core/thread.h"
+#include "platform/ui/application.h"
 
 namespace skyloom::wiring {
 
@@ -178,6 +179,8 @@ void installPreferencesAboutAndDebug() {
         return frmDebugExists() || !app().quitting ? frmDebug()->debugList() : nullptr;
     });
     selection::setDebugSink([](const QString& text) { Module1::addDebug(text); });
+    // A failure that left a handler is told to the user and kept in the debug list.
+    fw::setFailureLog([](const QString& line) { Module1::addDebug(line); });
 }
 
 } // namespace

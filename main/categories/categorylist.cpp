@@ -19,6 +19,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QSet>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -48,7 +49,8 @@ QString unreadableText(const QString& path) {
                           "categories are not saved until it can be read.");
 }
 
-QStringList readLines(const fw::FolderItemPtr& file) {
+// The file's lines; nullopt when it is there but cannot be read (told once until it is read).
+std::optional<QStringList> readLines(const fw::FolderItemPtr& file) {
     QStringList lines;
     bool unread = false;
     try {
@@ -67,7 +69,7 @@ QStringList readLines(const fw::FolderItemPtr& file) {
         if (!std::exchange(unreadTold, true)) {
             fw::MsgBox(unreadableText(file->path()));
         }
-        throw fw::IOException(QStringLiteral("cannot be read: ") + file->path());
+        return std::nullopt;
     }
     listUnread = false;
     unreadTold = false;
@@ -126,8 +128,7 @@ bool storeDecisions(const Decisions& decisions) {
     if (!changed) {
         return false;
     }
-    categoryList = records;
-    saveCategories();
+    storeCategoryList(records);
     return true;
 }
 
@@ -150,8 +151,11 @@ void reload(const QString& remembered) {
     const fw::FolderItemPtr file = categoryListFile();
     if (!file || !file->Exists()) {
         listUnread = false; // nothing there that a save could lose
+        unreadTold = false; // one put there later is told anew
     } else {
-        categoryList = readLines(file);
+        // A list that cannot be read shows no category at all: nothing of an earlier reading
+        // stands for records the file may no longer hold.
+        categoryList = readLines(file).value_or(QStringList());
         const fw::Date now;
         // The bound is read again at every pass: another thread may replace the list meanwhile.
         for (qsizetype i = 0; i < categoryList.size(); ++i) {
@@ -227,6 +231,21 @@ void saveCategories() {
         fw::yieldThread();
     }
     out->Close();
+}
+
+bool categoryListUnread() {
+    return listUnread;
+}
+
+void storeCategoryList(const QStringList& records) {
+    const QStringList before = categoryList;
+    categoryList = records;
+    try {
+        saveCategories();
+    } catch (...) {
+        categoryList = before;
+        throw;
+    }
 }
 
 QString getCategory() {

@@ -3,6 +3,7 @@
 // pickers filled from it.
 
 #include <QString>
+#include <QStringList>
 
 namespace skyloom::Module1 {
 
@@ -15,8 +16,8 @@ namespace skyloom::Module1 {
 // previously selected category again. Does nothing while the program quits; never reports a
 // failure (a reload that fails ends where it failed). A missing file empties the pickers and
 // keeps categoryList. A file that is there but cannot be read (no permission, a FIFO, a device,
-// a folder) keeps categoryList and the pickers; the user is told once, naming the file, until a
-// reload reads it again.
+// a folder) empties categoryList and the pickers, so no category shows that the file does not
+// give; the user is told once, naming the file, until a reload reads it again.
 void LoadCategories();
 
 // Writes categoryList to categories.lst, one non-empty element per line, through a temporary
@@ -25,6 +26,14 @@ void LoadCategories();
 // that cannot be read, or whose last reading failed, is not written over: categoryList does not
 // hold its records then; the save throws fw::IOException.
 void saveCategories();
+
+// Whether categories.lst is there but could not be read at the last reload.
+bool categoryListUnread();
+
+// Replaces categoryList by records and saves it. When the save fails, categoryList is put back
+// as it was (no edit stays in memory that the file did not take) and the failure goes on to the
+// caller.
+void storeCategoryList(const QStringList& records);
 
 // The category selected in the main window's category list; "" when none.
 QString getCategory();

@@ -18,8 +18,9 @@ QString getCategorySetting(const QString& name, int n) {
 void setCategorySetting(const QString& name, int n, const QString& value) {
     for (qsizetype i = 0; i < categoryList.size(); ++i) {
         if (categories::recordIsNamed(categoryList.at(i), name)) {
-            categoryList[i] = categories::withPiece(categoryList.at(i), n, value);
-            saveCategories();
+            QStringList records = categoryList;
+            records[i] = categories::withPiece(records.at(i), n, value);
+            storeCategoryList(records);
         }
     }
 }
@@ -37,8 +38,7 @@ void updateCategorySetting(const QString& name, int n, const QString& value) {
                            ? categories::updatedRecord(element, n, value)
                            : element);
     }
-    categoryList = records;
-    saveCategories();
+    storeCategoryList(records);
 
     const SettingUpdatesHeld held;
     LoadCategories(); // reports no failure

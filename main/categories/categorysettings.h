@@ -10,7 +10,8 @@ namespace skyloom::Module1 {
 QString getCategorySetting(const QString& name, int n);
 
 // Stores value as field n of every record called name and saves the list once per record
-// changed; neither pads the record nor reloads, whatever noSettingUpdate says. Throws
+// changed (a failed save leaves categoryList as it was and reaches the caller); neither pads the
+// record nor reloads, whatever noSettingUpdate says. Throws
 // fw::OutOfBoundsException for a field the record does not have, before anything changes.
 void setCategorySetting(const QString& name, int n, const QString& value);
 
@@ -20,7 +21,8 @@ void setCategorySetting(const QString& name, int n, const QString& value);
 // saves the list, and reloads it with noSettingUpdate held true (false afterwards, also when
 // the reload throws). A name that
 // no record carries still saves and reloads. Throws fw::OutOfBoundsException for n beyond the
-// record, before anything changes; a failed save reaches the caller.
+// record, before anything changes; a failed save reaches the caller and leaves categoryList as
+// it was.
 void updateCategorySetting(const QString& name, int n, const QString& value);
 
 // updateCategorySetting(name, 1, value).

@@ -5,10 +5,10 @@
 #include "main/categories/formats/categoryrecord.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/core/bytetext.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/strings.h"
+#include "platform/core/textstream.h"
 
 #include <QSet>
 
@@ -23,9 +23,11 @@ void appendRecord(const QString& record) {
     if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) {
         bytes += '\n';
     }
-    bytes += fw::bytesFromText(record);
-    bytes += '\n';
-    fw::writeWholeFile(file->path(), bytes);
+    // Through the one line writer, which refuses a record with a line break in it.
+    const fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
+    out->writeBytes(bytes);
+    out->WriteLine(record);
+    out->Close();
 }
 
 void createCategories(const QStringList& names, bool suppressReload) {

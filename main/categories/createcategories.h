@@ -9,7 +9,7 @@ namespace skyloom::Module1 {
 // Appends one record as the last line of categories.lst (created when missing; a last line
 // without its line end gets one first). The file is written whole through a temporary file, so
 // a failed or interrupted append leaves it as it was. Failures (no data folder, no categories
-// folder, a full disk) reach the caller as exceptions.
+// folder, a full disk, a record with a line break) reach the caller as exceptions.
 void appendRecord(const QString& record);
 
 // For each name, in order, that is not yet a category (a row of the main window's category list

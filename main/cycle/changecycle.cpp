@@ -1,5 +1,6 @@
 #include "main/cycle/changecycle.h"
 
+#include "main/categories/categoryfiles.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/categorypanel.h"
 #include "main/categories/formats/pictureentry.h"
@@ -20,6 +21,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/filenames.h"
 #include "platform/core/strings.h"
+#include "platform/core/textstream.h"
 #include "platform/ui/launch.h"
 #include "platform/ui/messagebox.h"
 
@@ -276,6 +278,21 @@ Outcome pass(fw::Thread* self) {
     }
 
     debug(QStringLiteral("Resolution change check passed"));
+    // Without the list no picture can be chosen: the pass says why rather than failing silently.
+    if (const fw::FolderItemPtr list = categoryListFile();
+        list && fw::existsUnreadable(list->path())) {
+        const QString why = unreadableListText(list->path());
+        debug(why);
+        main->lblAction()->setText(why);
+        selection::messageLine(why);
+        if (isForced()) {
+            fw::MsgBox(why);
+        }
+        shell().setClassicActive();
+        armNextChange(false);
+        settleTickAfterPass(tickRanBefore);
+        return Outcome::NoCategoryList;
+    }
     remoteWallpaper = 0;
     fw::Timer& tick = fw::deref(main->minuteTick(), "minuteTick");
     tick.setEnabled(false);

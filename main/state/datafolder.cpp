@@ -13,7 +13,10 @@ fw::FolderItemPtr dataFile(const QString& name) {
     return fw::childIgnoringCase(dataFolder(), name);
 }
 
-QString saveFailureText(const QString& message) {
+QString saveFailureText(const QString& message, const QString& reason) {
+    if (!reason.isEmpty()) {
+        return message + QStringLiteral("\n\n") + reason;
+    }
     const fw::FolderItemPtr folder = dataFolder();
     if (!folder) {
         return message;

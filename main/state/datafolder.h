@@ -14,9 +14,10 @@ fw::FolderItemPtr dataFolder();
 // spelling); nullptr when there is no data folder.
 fw::FolderItemPtr dataFile(const QString& name);
 
-// A failed save's message with the folder that could not be written named after it (the data
+// A failed save's message with the failure's own reason after it ("... No space left on device",
+// which names the file); without a reason, the folder that could not be written (the data
 // folder; the message alone while there is none).
-QString saveFailureText(const QString& message);
+QString saveFailureText(const QString& message, const QString& reason = {});
 
 } // namespace skyloom::Module1
 

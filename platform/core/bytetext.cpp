@@ -58,25 +58,33 @@ qsizetype utf8SequenceLength(QByteArrayView bytes, qsizetype at) {
 }
 
 QString textFromBytes(QByteArrayView bytes) {
-    if (bytes.isValidUtf8()) {
-        return QString::fromUtf8(bytes);
-    }
-    QString text;
-    text.reserve(bytes.size());
+    // Decoded here, not by Qt's UTF-8 decoder: that one drops a U+FEFF at the start of what it
+    // is given, and a name or a line may begin with one.
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const first = out;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
-    const unsigned char* run = p; // start of the valid bytes not yet decoded
     while (p != end) {
         const qsizetype n = validSequence(p, end);
-        if (n > 0) {
-            p += n;
+        if (n == 0) {
+            *out++ = static_cast<char16_t>(kCarrierBase + *p++);
             continue;
         }
-        text.append(QString::fromUtf8(reinterpret_cast<const char*>(run), p - run));
-        text.append(QChar(static_cast<char16_t>(kCarrierBase + *p)));
-        run = ++p;
+        char32_t code = n == 1 ? p[0] : p[0] & (0x7F >> n);
+        for (qsizetype i = 1; i < n; ++i) {
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        p += n;
+        if (code >= 0x10000) {
+            *out++ = QChar::highSurrogate(code);
+            *out++ = QChar::lowSurrogate(code);
+        } else {
+            *out++ = static_cast<char16_t>(code);
+        }
     }
-    text.append(QString::fromUtf8(reinterpret_cast<const char*>(run), p - run));
+    // UTF-16 never takes more units than UTF-8 takes bytes.
+    text.truncate(out - first);
     return text;
 }
 

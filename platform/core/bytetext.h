@@ -7,7 +7,8 @@
 // So every byte that is not part of a valid UTF-8 sequence is carried as the lone surrogate
 // U+DC00 + byte (U+DC80 to U+DCFF), which no valid UTF-8 text decodes to, and turned back into
 // that byte when the text is encoded. Decoding and then encoding gives the same bytes for any
-// input; text that is valid UTF-8 decodes exactly as QString::fromUtf8 does.
+// input; text that is valid UTF-8 decodes as QString::fromUtf8 does, except that a U+FEFF is
+// kept wherever it stands (Qt's decoder drops one at the start as a byte order mark).
 //
 // Every file name, path and line the framework reads or writes goes through these two; Qt's
 // file classes (QFile by name, QFileInfo, QDir) encode lossily and are not given such paths.
@@ -21,7 +22,8 @@ class QUrl;
 
 namespace fw {
 
-// UTF-8 bytes to text, each byte outside a valid sequence carried as U+DC00 + byte.
+// UTF-8 bytes to text, each byte outside a valid sequence carried as U+DC00 + byte. Stateless:
+// the same bytes give the same text wherever they are cut, U+FEFF included.
 QString textFromBytes(QByteArrayView bytes);
 // The inverse: carried bytes come back as they were; any other lone surrogate becomes U+FFFD.
 QByteArray bytesFromText(const QString& text);

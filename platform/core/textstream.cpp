@@ -231,7 +231,22 @@ void TextOutputStream::Write(const QString& text) {
     writeBytes(bytesFromText(text));
 }
 
+bool holdsLineBreak(QStringView text) {
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
 void TextOutputStream::WriteLine(const QString& text) {
+    if (holdsLineBreak(text)) {
+        QString target = append_.fileName();
+        if (whole_) {
+            target = whole_->targetPath();
+            whole_->discard();
+        }
+        QString shown = readableText(text);
+        shown.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
+        throw IOException(QStringLiteral("A line break cannot be stored in a line of ") + target +
+                          QStringLiteral(": ") + shown);
+    }
     writeBytes(bytesFromText(text) + '\n');
 }
 

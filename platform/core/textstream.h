@@ -5,7 +5,7 @@
 // is no failure (EndOfFile() tells the end); bytes that are not UTF-8 are carried as
 // bytetext.h says, so writing a line read gives its bytes back; a UTF-8 byte order mark at
 // the start is skipped. Writing: UTF-8 without a byte order mark, the bytes exactly as given
-// (no line-end translation); WriteLine adds LF.
+// (no line-end translation); WriteLine adds LF and refuses a line that holds LF or CR.
 // Failures are fw::IOException (fw::NilObjectException for a nil item).
 
 #include "platform/core/folderitem.h"
@@ -56,6 +56,9 @@ private:
     bool atEnd_ = false;
 };
 
+// Whether text holds LF or CR, which no stored line may hold.
+bool holdsLineBreak(QStringView text);
+
 // Whether something is at path (links followed) that a TextInputStream cannot open: a folder, a
 // FIFO, a device, a file the user may not read. A missing path is not unreadable. What a reader
 // could not read must not be written over by a save made from what it did read.
@@ -92,6 +95,9 @@ public:
 
     // Throw IOException on a write error or when the stream is closed.
     void Write(const QString& text);
+    // The one writer of stored lines: a line that holds a line break would move every line
+    // after it, so it is refused (IOException) and a whole-file write is given up, leaving the
+    // previous file as it was. Free text that may hold line breaks goes through Write.
     void WriteLine(const QString& text);
     void writeBytes(const QByteArray& bytes);
     // Finishes the file (commits a whole-file write). Throws IOException on failure,

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMetaObject>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -18,6 +19,8 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define FW_FIBER_ASAN 1
@@ -208,6 +211,17 @@ void runWhile(std::vector<std::function<void()>>& queue, const std::function<boo
 
 void runAfterHandlers() {
     runWhile(afterHandlers(), [] { return tCurrent == nullptr && tAllDepth == 0; });
+}
+
+// Work queued on another thread goes to the interface thread's event loop; without an application
+// object there is none to carry it.
+void handOver(std::function<void()> work) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) {
+        qWarning("fw: work for the interface thread was queued without an application object");
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
 }
 
 void runAfterThreads() {
@@ -649,6 +663,10 @@ void whenNoThreadRuns(std::function<void()> work) {
     if (!work) {
         return;
     }
+    if (!onInterfaceThread()) {
+        handOver([work = std::move(work)]() mutable { whenNoThreadRuns(std::move(work)); });
+        return;
+    }
     afterThreads().push_back(std::move(work));
     runAfterThreads();
 }
@@ -657,27 +675,45 @@ void Waiter::wake() {
     ThreadCore::wakeWaiter(*this);
 }
 
-HandlerScope::HandlerScope() {
-    ++(tCurrent != nullptr ? tCurrent->handlerDepth : tMainDepth);
-    ++tAllDepth;
+bool onInterfaceThread() {
+    if (const QCoreApplication* app = QCoreApplication::instance()) {
+        return QThread::currentThread() == app->thread();
+    }
+    return ::gettid() == ::getpid();
+}
+
+HandlerScope::HandlerScope() : counted_(onInterfaceThread()) {
+    if (counted_) {
+        ++(tCurrent != nullptr ? tCurrent->handlerDepth : tMainDepth);
+        ++tAllDepth;
+    }
 }
 
 HandlerScope::~HandlerScope() {
-    --(tCurrent != nullptr ? tCurrent->handlerDepth : tMainDepth);
-    --tAllDepth;
-    runAfterHandlers();
+    if (counted_) {
+        --(tCurrent != nullptr ? tCurrent->handlerDepth : tMainDepth);
+        --tAllDepth;
+        runAfterHandlers();
+    }
 }
 
 int handlerDepth() {
+    if (!onInterfaceThread()) {
+        return 0;
+    }
     return tCurrent != nullptr ? tCurrent->handlerDepth : tMainDepth;
 }
 
 bool handlerRuns() {
-    return tCurrent != nullptr || tAllDepth > 0;
+    return onInterfaceThread() && (tCurrent != nullptr || tAllDepth > 0);
 }
 
 void whenNoHandlerRuns(std::function<void()> work) {
     if (!work) {
+        return;
+    }
+    if (!onInterfaceThread()) {
+        handOver([work = std::move(work)]() mutable { whenNoHandlerRuns(std::move(work)); });
         return;
     }
     afterHandlers().push_back(std::move(work));

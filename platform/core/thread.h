@@ -114,27 +114,38 @@ void sleepThread(int milliseconds);
 void rethrowIfKilled();
 
 // Runs work now when no thread body runs; inside a thread body (also inside an event loop
-// that the body opened) it runs once that body has given way or ended.
+// that the body opened) it runs once that body has given way or ended. Called on another OS
+// thread, the work is handed to the interface thread's event loop first.
 void whenNoThreadRuns(std::function<void()> work);
+
+// The thread of the application object (before there is one: the process's first thread), on
+// which every window, handler and fiber runs. Counting handlers and the put-off work belong to
+// it alone; an OS thread doing pixel work for a waiting caller is none of it.
+bool onInterfaceThread();
 
 // One handler running, for as long as it lives: on the interface thread's stack, or on the
 // stack of the thread body that runs it. Events get theirs from fw::Application::notify; code
 // that runs handlers outside the event loop (a program's start before exec, a window's Open
-// events) opens one itself.
+// events) opens one itself. On any other thread it counts nothing.
 class HandlerScope {
 public:
     HandlerScope();
     ~HandlerScope();
     HandlerScope(const HandlerScope&) = delete;
     HandlerScope& operator=(const HandlerScope&) = delete;
+
+private:
+    bool counted_;
 };
 // The HandlerScopes open on the running stack (the interface thread's, or the running thread
-// body's own).
+// body's own); 0 on other threads.
 int handlerDepth();
-// A HandlerScope is open on some stack, or a thread body runs.
+// A HandlerScope is open on some stack of the interface thread, or a thread body runs; false on
+// other threads.
 bool handlerRuns();
 // Runs work now when no HandlerScope is open on any stack and no thread body runs; otherwise
-// once the last scope has closed, in the order it came.
+// once the last scope has closed, in the order it came. Called on another thread, the work
+// is handed to the interface thread's event loop and queued there.
 void whenNoHandlerRuns(std::function<void()> work);
 
 // Marks the handler that holds it (on the interface thread, outside every thread body) as the

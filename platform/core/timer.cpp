@@ -5,7 +5,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <exception>
 
 namespace fw {
 
@@ -75,20 +74,21 @@ void Timer::fire() {
     if (!action_) {
         return;
     }
-    const std::shared_ptr<bool> alive = alive_;
+    // A failure leaving the action goes on to the application's barrier (application.h), which
+    // tells it; the timer keeps running.
+    struct Fired {
+        Timer* timer;
+        std::shared_ptr<bool> alive;
+        ~Fired() {
+            if (*alive) {
+                timer->firing_ = false;
+            }
+        }
+    } fired{this, alive_};
     firing_ = true;
-    try {
-        // A copy: the action may replace itself or destroy this timer.
-        const std::function<void()> action = action_;
-        action();
-    } catch (const std::exception& e) {
-        qWarning("fw::Timer: the action failed: %s", e.what());
-    } catch (...) {
-        qWarning("fw::Timer: the action failed");
-    }
-    if (*alive) {
-        firing_ = false;
-    }
+    // A copy: the action may replace itself or destroy this timer.
+    const std::function<void()> action = action_;
+    action();
 }
 
 } // namespace fw

@@ -46,7 +46,8 @@ public:
     bool Enabled() const { return enabled_; }
     void setEnabled(bool enabled);
 
-    // The Action handler. An exception leaving it is reported on standard error.
+    // The Action handler. A failure leaving it reaches the application's barrier, which tells
+    // it (fw::Application, application.h); the timer goes on as before.
     void setAction(std::function<void()> action) { action_ = std::move(action); }
 
 private:

@@ -5,14 +5,19 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fw {
@@ -29,7 +34,8 @@ const QByteArray kEnding = QByteArrayLiteral("ending\n");
 enum class Reply {
     Nobody, // no instance listens
     Shown,
-    Ending, // said so, or said nothing in time: it is on its way out or too busy to answer
+    Ending, // said so: it is on its way out
+    Silent, // took the request and said nothing in time: stopped, or too busy to answer
 };
 
 // Runs the event loop for that long; with a socket, until it has a line to read or closes.
@@ -62,17 +68,98 @@ Reply askToShow(const QString& path) {
     }
     const QByteArray answer = other.readLine();
     other.disconnectFromServer();
-    return answer == kShown ? Reply::Shown : Reply::Ending;
+    if (answer == kShown) {
+        return Reply::Shown;
+    }
+    return answer.isEmpty() ? Reply::Silent : Reply::Ending;
+}
+
+// The folder as the file system knows it, links resolved; its cleaned text when it cannot be
+// resolved (it does not exist).
+QByteArray realPath(const QString& folder) {
+    const QByteArray path = bytesFromText(folder);
+    char resolved[PATH_MAX];
+    if (::realpath(path.constData(), resolved) != nullptr) {
+        return QByteArray(resolved);
+    }
+    return bytesFromText(QDir::cleanPath(folder));
+}
+
+// mkdir -p, by the path's bytes.
+void makeFolders(const QByteArray& path) {
+    for (qsizetype at = path.indexOf('/', 1); at >= 0; at = path.indexOf('/', at + 1)) {
+        ::mkdir(path.left(at).constData(), 0700);
+    }
+    ::mkdir(path.constData(), 0700);
+}
+
+// What an instance writes into its lock file: its process and its socket.
+struct Owner {
+    pid_t pid = 0;
+    QString socket;
+};
+
+Owner readOwner(const QString& lockFile) {
+    Owner owner;
+    const int fd = ::open(bytesFromText(lockFile).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return owner;
+    }
+    QByteArray content;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0 && content.size() < 65536;) {
+        content.append(buffer, n);
+    }
+    ::close(fd);
+    // Whole only once both lines have been written.
+    const QList<QByteArray> lines = content.split('\n');
+    if (lines.size() < 3 || lines.at(1).isEmpty()) {
+        return owner;
+    }
+    bool ok = false;
+    const long pid = lines.at(0).toLong(&ok);
+    if (ok && pid > 0) {
+        owner.pid = static_cast<pid_t>(pid);
+    }
+    owner.socket = textFromBytes(lines.at(1));
+    return owner;
+}
+
+// Stopped by a signal (SIGSTOP, SIGTSTP) or by a debugger: it cannot answer until resumed.
+bool processStopped(pid_t pid) {
+    const int fd =
+        ::open(QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData(), O_RDONLY);
+    if (fd < 0) {
+        return false;
+    }
+    char buffer[512];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    if (n <= 0) {
+        return false;
+    }
+    // "pid (name) state ...": the name may hold anything, so the state follows the last ')'.
+    const QByteArray stat(buffer, n);
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0 || close + 2 >= stat.size()) {
+        return false;
+    }
+    const char state = stat.at(close + 2);
+    return state == 'T' || state == 't';
 }
 
 } // namespace
 
-InstanceChannel::InstanceChannel(const QString& name) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) {
-        folder = QDir::tempPath();
+InstanceChannel::InstanceChannel(const QString& program, const QString& folder)
+    : program_(program), folder_(folder) {
+    if (!folder_.isEmpty()) {
+        makeFolders(bytesFromText(folder_));
     }
-    path_ = QDir(folder).filePath(name);
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) {
+        runtime = QDir::tempPath();
+    }
+    path_ = QDir(runtime).filePath(nameForFolder(program, folder));
 }
 
 InstanceChannel::~InstanceChannel() {
@@ -82,50 +169,97 @@ InstanceChannel::~InstanceChannel() {
     }
 }
 
+QString InstanceChannel::nameForFolder(const QString& program, const QString& folder) {
+    const QByteArray digest = QCryptographicHash::hash(realPath(folder), QCryptographicHash::Sha1);
+    return program + QLatin1Char('-') + QString::fromLatin1(digest.toHex().left(16)) +
+           QStringLiteral(".socket");
+}
+
+QString InstanceChannel::lockName(const QString& program) {
+    return QLatin1Char('.') + program + QStringLiteral(".lock");
+}
+
+QString InstanceChannel::instanceSocket(const QString& program, const QString& folder) {
+    return readOwner(folder + QLatin1Char('/') + lockName(program)).socket;
+}
+
 bool InstanceChannel::takeLock() {
     if (lockFd_ < 0) {
-        lockFd_ = ::open(bytesFromText(path_ + QStringLiteral(".lock")).constData(),
+        lockFd_ = ::open(bytesFromText(folder_ + QLatin1Char('/') + lockName(program_)).constData(),
                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (lockFd_ < 0) {
-            return true; // no lock to be had: the socket alone decides
+            lockable_ = false;
+            return false;
         }
     }
     return ::flock(lockFd_, LOCK_EX | LOCK_NB) == 0;
 }
 
-QString InstanceChannel::nameForFolder(const QString& program, const QString& folder) {
-    const QByteArray digest =
-        QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha1);
-    return program + QLatin1Char('-') + QString::fromLatin1(digest.toHex().left(16)) +
-           QStringLiteral(".socket");
+void InstanceChannel::writeOwner() {
+    const QByteArray content =
+        QByteArray::number(static_cast<qint64>(::getpid())) + '\n' + bytesFromText(path_) + '\n';
+    if (::ftruncate(lockFd_, 0) == 0) {
+        // A later start reads it whole or not at all (it waits for both lines).
+        [[maybe_unused]] const ssize_t written =
+            ::pwrite(lockFd_, content.constData(), static_cast<size_t>(content.size()), 0);
+    }
 }
 
-bool InstanceChannel::claim() {
+InstanceChannel::Claim InstanceChannel::claim() {
     const QDeadlineTimer deadline(endWaitMs);
+    QElapsedTimer silent;
     for (;;) {
-        const Reply reply = askToShow(path_);
+        Owner owner;
+        if (lockable_) {
+            if (takeLock()) {
+                break;
+            }
+        }
+        if (lockable_) {
+            owner = readOwner(folder_ + QLatin1Char('/') + lockName(program_));
+        } else {
+            owner.socket = path_; // no lock: the socket alone decides
+        }
+        if (owner.pid > 0 && processStopped(owner.pid)) {
+            return Claim::Unreachable;
+        }
+        const Reply reply = owner.socket.isEmpty() ? Reply::Nobody : askToShow(owner.socket);
         if (reply == Reply::Shown) {
-            return false;
+            return Claim::Shown;
+        }
+        if (!lockable_ && reply == Reply::Nobody) {
+            break;
+        }
+        if (reply != Reply::Silent) {
+            silent.invalidate();
+        } else if (!silent.isValid()) {
+            silent.start();
+        } else if (silent.hasExpired(silentWaitMs)) {
+            return Claim::Unreachable;
         }
         // Nobody listens, but the lock is held: an instance on its way out of its process, or
         // another start that is about to listen.
-        if (reply == Reply::Nobody && takeLock()) {
-            break;
-        }
         if (deadline.hasExpired()) {
-            return false;
+            return Claim::Unreachable;
         }
         runFor(kRetryMs);
     }
-    // Nobody listens and no live process holds the lock: whatever lies at the path is a dead
-    // instance's socket.
+    if (lockable_) {
+        writeOwner();
+    }
+    listen();
+    return Claim::Instance;
+}
+
+bool InstanceChannel::listen() {
+    // This start holds the folder: whatever lies at the path is a dead instance's socket.
     QLocalServer::removeServer(path_);
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(path_)) {
         // Without the socket this instance still runs; it only cannot be found by the next.
         server_.reset();
-        return true;
+        return false;
     }
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
         while (QLocalSocket* peer = server_->nextPendingConnection()) {

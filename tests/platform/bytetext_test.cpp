@@ -2,6 +2,7 @@
 // framework's files and folders named with such bytes.
 
 #include "platform/core/bytetext.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/folderitem.h"
@@ -39,6 +40,11 @@ TEST(ByteText, AnyBytesComeBackAsTheyWere) {
             EXPECT_EQ(text, QString::fromUtf8(bytes));
         }
     }
+    // Every string of one or two bytes.
+    for (int pair = 0; pair < 256 * 256; ++pair) {
+        const QByteArray two{char(pair >> 8), char(pair & 0xFF)};
+        ASSERT_EQ(fw::bytesFromText(fw::textFromBytes(two)), two) << two.toHex().constData();
+    }
     // Every byte value alone, and after a lead byte that wants more.
     for (int b = 0; b < 256; ++b) {
         for (const QByteArray& bytes :
@@ -48,6 +54,34 @@ TEST(ByteText, AnyBytesComeBackAsTheyWere) {
                 << bytes.toHex().constData();
         }
     }
+}
+
+// U+FEFF is a character like any other here: Qt's decoder takes one at the start of what it
+// decodes for a byte order mark and drops it.
+TEST(ByteText, ZeroWidthNoBreakSpaceIsKeptWhereverItStands) {
+    const QChar mark(0xFEFF);
+    const struct {
+        const char* where;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"alone", "\xEF\xBB\xBF", QString(mark)},
+        {"twice", "\xEF\xBB\xBF\xEF\xBB\xBF", QString(2, mark)},
+        {"at the start", "\xEF\xBB\xBFsky.jpg", mark + QStringLiteral("sky.jpg")},
+        {"in the middle", "sky\xEF\xBB\xBF.jpg",
+         QStringLiteral("sky") + mark + QStringLiteral(".jpg")},
+        {"at the end", "sky\xEF\xBB\xBF", QStringLiteral("sky") + mark},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fw::textFromBytes(c.bytes), c.text) << c.where;
+        EXPECT_EQ(fw::bytesFromText(c.text), c.bytes) << c.where;
+    }
+    // After a byte that is not UTF-8, where a decoder that starts again finds a new start.
+    const QByteArray mixed("\x9B\xB8\xE8\xEF\xBB\xBF\xE6S", 8);
+    const QString text = fw::textFromBytes(mixed);
+    EXPECT_EQ(text.size(), 6);
+    EXPECT_EQ(text.at(3), mark);
+    EXPECT_EQ(fw::bytesFromText(text), mixed);
 }
 
 TEST(ByteText, ForeignBytesAreCarriedApartAndShownReadably) {
@@ -84,6 +118,23 @@ protected:
     QTemporaryDir dir_;
     QByteArray folder_;
 };
+
+TEST_F(ForeignNames, ANameThatBeginsWithUFEFFIsListedAndFoundByItsBytes) {
+    testsupport::writeFileAt(folder_ + "/\xEF\xBB\xBFsky.jpg", "picture");
+    testsupport::writeFileAt(folder_ + "/sky.jpg", "another");
+    const fw::FolderItemPtr folder = fw::FolderItem::fromPath(dir_.path());
+    QList<QByteArray> names;
+    for (int i = 1; i <= folder->Count(); ++i) {
+        names << fw::bytesFromText(fw::deref(folder->Item(i)).Name());
+    }
+    EXPECT_EQ(names,
+              (QList<QByteArray>{"Caf\xE9.lst", "sky.jpg", "\xE9t\xE9", "\xEF\xBB\xBFsky.jpg"}));
+    const fw::FolderItemPtr marked = folder->Item(4);
+    ASSERT_TRUE(marked);
+    EXPECT_TRUE(marked->Exists());
+    EXPECT_EQ(marked->Length(), 7);
+    EXPECT_EQ(fw::readWholeFile(marked->path()), "picture");
+}
 
 TEST_F(ForeignNames, AreListedOpenedWrittenAndCopiedByTheirOwnBytes) {
     const fw::FolderItemPtr folder = fw::FolderItem::fromPath(dir_.path());

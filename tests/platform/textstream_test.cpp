@@ -93,6 +93,33 @@ TEST_F(TextStream, Utf8RoundTripWithExactBytes) {
     EXPECT_EQ(in->ReadAll(), "debug\n\r");
 }
 
+// A line with a line break in it would move every line after it: the writer refuses it, and a
+// whole-file write leaves the previous file as it was.
+TEST_F(TextStream, ALineWithALineBreakIsRefused) {
+    for (const char* value : {"/opt/a\nb/", "/opt/a\rb/", "/opt/a\r\nb/", "\n"}) {
+        SCOPED_TRACE(QByteArray(value).toHex().constData());
+        const fw::FolderItemPtr f = file("store.lst", "one\ntwo\n");
+        auto out = fw::TextOutputStream::Create(f);
+        out->WriteLine("first");
+        try {
+            out->WriteLine(QString::fromUtf8(value));
+            ADD_FAILURE() << "written";
+        } catch (const fw::IOException& e) {
+            EXPECT_TRUE(e.Message().contains(path("store.lst"))) << e.Message().toStdString();
+        }
+        EXPECT_THROW(out->WriteLine("third"), fw::IOException);
+        EXPECT_THROW(out->Close(), fw::IOException);
+        EXPECT_EQ(fw::readWholeFile(path("store.lst")), "one\ntwo\n");
+
+        auto log = fw::TextOutputStream::Append(f);
+        EXPECT_THROW(log->WriteLine(QString::fromUtf8(value)), fw::IOException);
+        log->WriteLine("appended");
+        log->Close();
+        EXPECT_EQ(fw::readWholeFile(path("store.lst")), "one\ntwo\nappended\n");
+    }
+    EXPECT_EQ(folderEntries(), QStringList("store.lst"));
+}
+
 TEST_F(TextStream, InvalidUtf8ReadsAsTextThatWritesBackTheSameBytes) {
     const QByteArray bytes = "\xFF\xFEok\xC3\n\x80\xE6\x9D\nCaf\xC3\xA9\n";
     auto in = fw::TextInputStream::Open(file("bad.txt", bytes));

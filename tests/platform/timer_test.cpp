@@ -1,5 +1,8 @@
 #include "platform/core/timer.h"
 
+#include "platform/ui/application.h"
+#include "platform/ui/messagebox.h"
+
 #include "tests/support/waits.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +135,10 @@ TEST(Timer, TheActionMayChangeOrDestroyItsTimer) {
     EXPECT_EQ(fired, 1);
 }
 
+// The application's barrier tells each failure; the timer keeps firing.
 TEST(Timer, AFailingActionDoesNotStopTheTimer) {
+    const fw::MessageRecorder told;
+    const fw::ScopedFailureLog quiet([](const QString&) {});
     int calls = 0;
     Timer t(2, TimerMode::Multiple, true);
     t.setAction([&] {
@@ -140,6 +146,8 @@ TEST(Timer, AFailingActionDoesNotStopTheTimer) {
         throw std::runtime_error("action failed");
     });
     EXPECT_TRUE(runUntil([&] { return calls >= 3; }));
+    t.setEnabled(false);
+    EXPECT_EQ(told.messages().size(), std::size_t(calls));
 }
 
 } // namespace

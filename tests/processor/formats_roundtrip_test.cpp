@@ -1,9 +1,17 @@
 // The formats both programs read: a profile written by the main program's editor, read through
 // SLProc's reader, lands line for line where the shared table names it.
 #include "main/effects/profilefiles.h"
+#include "main/state/settingsstore/settings.h"
+#include "main/ui/dialogs/screenswindow.h"
+#include "main/ui/mainwindow/mainwindow.h"
+#include "main/ui/preferences/preferenceswindow.h"
+#include "platform/core/bytetext.h"
+#include "platform/core/filewriter.h"
+#include "platform/ui/messagebox.h"
 #include "processor/formats/profilelines.h"
 #include "processor/module1.h"
 #include "processor/profilereader.h"
+#include "processor/settingsreader.h"
 #include "tests/main/ui/effectseditor/editorfixture.h"
 
 #include <set>
@@ -121,6 +129,50 @@ TEST_F(FormatsRoundTrip, EditorsProfileReadByTheProcessorLandsWhereItsNameSays) 
     EXPECT_EQ(written.at(125), QStringLiteral("1126"));
     EXPECT_EQ(slproc::Module1::txtAbsY, 1126);
     EXPECT_EQ(slproc::Module1::colCalTintCol, QColor(119, 120, 121));
+}
+
+// settings.cfg as SLProc reads it after the main program's save, with line 48 (the "Open
+// with..." folder) holding a line break or a NUL: every setting SLProc takes is where it was.
+TEST_F(FormatsRoundTrip, SettingsReachTheProcessorWhateverTheBrowseFolderHolds) {
+    namespace P = slproc::Module1;
+    frmPreferences()->chkHighQuality()->setValue(true);
+    frmSkyloom()->cboZivFont()->setText(QStringLiteral("DejaVu Sans"));
+    frmSkyloom()->spnZivFontSize()->setText(QStringLiteral("17"));
+    frmSkyloom()->colZivTextCol()->setFillColor(QColor(1, 2, 3));
+    frmPreferences()->cboMultiCheck()->setText(QStringLiteral("Larger than 50% of desktop size"));
+    frmPreferences()->chkHideWarnings()->setValue(true);
+    frmScreens()->widthField(1)->setText(QStringLiteral("1366"));
+    frmScreens()->heightField(10)->setText(QStringLiteral("777"));
+    frmScreens()->chkForceScreens()->setValue(true);
+    const fw::MessageRecorder told;
+    const QString settings = home_.path() + QStringLiteral("/Skyloom/settings.cfg");
+    for (const QString& folder :
+         {QStringLiteral("/opt/a\nb/"), QStringLiteral("/opt/a\rb/"),
+          QStringLiteral("/opt/a\r\nb/"), QString::fromUtf8("/opt/a\0b/", 8)}) {
+        SCOPED_TRACE(fw::bytesFromText(folder).toHex().constData());
+        Module1::imageBrowsePath.clear();
+        ASSERT_TRUE(Module1::saveSettings());
+        Module1::imageBrowsePath = folder;
+        Module1::saveSettings(); // refused for a line break: the file stays as saved before
+        EXPECT_EQ(fw::readWholeFile(settings).count('\n'), 97);
+
+        P::chkHighQuality = P::SLProcWarnings = P::chkForceScreens = false;
+        P::cboZivFont = P::spnZivFontSize = P::cboMultiCheck = QString();
+        P::colZivTextCol = QColor(0, 0, 0);
+        P::monitorWidth = {};
+        P::monitorHeight = {};
+        P::loadSettingsFile();
+        EXPECT_TRUE(P::chkHighQuality);
+        EXPECT_EQ(P::cboZivFont, QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(P::spnZivFontSize, QStringLiteral("17"));
+        EXPECT_EQ(P::colZivTextCol, QColor(1, 2, 3));
+        EXPECT_EQ(P::cboMultiCheck, QStringLiteral("Larger than 50% of desktop size"));
+        EXPECT_TRUE(P::SLProcWarnings);
+        EXPECT_EQ(P::monitorWidth[1], 1366);
+        EXPECT_EQ(P::monitorHeight[10], 777);
+        EXPECT_TRUE(P::chkForceScreens);
+    }
+    EXPECT_EQ(told.messages().size(), 3u); // one refused save for each line break
 }
 
 } // namespace

@@ -14,6 +14,7 @@ enum class Outcome {
     DelayedByProgram,    // scheduled change, a program of the exclusions runs
     RefusedDuringUpdate, // forced change while a category is being updated
     NoPicture,           // a monitor has no picture
+    NoCategoryList,      // categories.lst is there but cannot be read
     Completed,           // SLProc started
     Failed,              // an error ended the pass (SLProc not started)
 };
@@ -46,6 +47,10 @@ inline const QString kRefusalMessage =
 inline const QString kNoPictureText =
     QStringLiteral("No wallpapers available for one or more monitors. Ensure you have at least 1 "
                    "category enabled for each monitor.");
+// Why no picture is chosen while the category list is there but cannot be read.
+inline QString unreadableListText(const QString& path) {
+    return QStringLiteral("No wallpaper change: the category list cannot be read: ") + path;
+}
 inline const QString kLaunchFailedText = QStringLiteral("could not start SLProc");
 
 // "Next wallpaper cycle in <countdown> minute(s)" or "... second(s)". A countdown at or below

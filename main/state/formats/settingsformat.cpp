@@ -83,9 +83,6 @@ bool settingsTextReadable(const QByteArray& head) {
     qsizetype noText = 0;
     for (qsizetype at = 0; at < text.size();) {
         const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte == 0) {
-            return false;
-        }
         const qsizetype length = fw::utf8SequenceLength(text, at);
         if (length == 0 || (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') ||
             byte == 0x7F) {

@@ -66,11 +66,11 @@ QByteArray fileBytes(const QStringList& lines);
 
 // --- Reading ----------------------------------------------------------------------------------
 
-// Whether the start of a settings file (up to kLineCount lines of it) holds settings at all:
-// text with no NUL byte, of which at most one byte in eight is no text (a control byte other than
-// tab and the line ends, or a byte that is not part of UTF-8). A value may hold such bytes (a
-// folder named in Latin-1 or with a BEL in its name) and is read as any text is; random bytes or
-// a binary file put in the file's place are a damaged file, not settings.
+// Whether the start of a settings file (up to kLineCount lines of it) holds settings at all: text
+// of which at most one byte in eight is no text (NUL or another control byte but tab and the
+// line ends, or a byte that is not part of UTF-8). A value may hold such bytes (a folder named in
+// Latin-1, a BEL or a NUL in a value) and is read as any text is; random bytes, zeros or a binary
+// file put in the file's place are a damaged file, not settings.
 bool settingsTextReadable(const QByteArray& head);
 
 // The two steps of a truth rule: the state the box is first set to (none for the rules that

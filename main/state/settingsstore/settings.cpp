@@ -9,6 +9,7 @@
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/filenames.h"
+#include "platform/core/keptaside.h"
 #include "platform/core/strings.h"
 #include "platform/core/textstream.h"
 #include "platform/ui/controls_buttons.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/messagebox.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -133,18 +133,13 @@ void requireSettingsText(const QString& path) {
     }
 }
 
-// The damaged file stays for inspection beside the new one (an earlier copy is replaced). One
-// that can be read is copied; one that cannot (no permission, a FIFO, a folder) is moved aside
-// as it is, since a copy would need its bytes and the new file must not take its place or its
-// permissions.
-void keepDamaged(const fw::FolderItemPtr& file) {
-    const fw::FolderItemPtr kept =
-        fw::deref(file->Parent()).Child(kSettingsName + QStringLiteral(".damaged"));
-    if (fw::existsUnreadable(file->path())) {
-        file->MoveFileTo(kept);
-    } else if (QFileInfo(file->path()).isFile()) {
-        file->CopyFileTo(kept);
-    }
+// The damaged file stays for inspection beside the new one, each under a name of its own
+// (settings.cfg.damaged, then .damaged.1, ...). One that can be read is copied; one that cannot
+// (no permission, a FIFO, a folder) is moved aside as it is, since a copy would need its bytes
+// and the new file must not take its place or its permissions.
+// True when the file is kept aside (or already gone).
+bool keepDamaged(const fw::FolderItemPtr& file) {
+    return !fw::keepAside(file->path(), QStringLiteral(".damaged")).isEmpty() || !file->Exists();
 }
 
 int sumOfWidths() {
@@ -301,17 +296,21 @@ namespace skyloom::Module1 {
 
 using namespace settingsfile;
 
-bool saveSettings() {
-    // A quit saves more than once on its way out (the quit itself, a change on quit): a
-    // failure already told, with no good save since, is not told again to the person quitting.
-    static bool failureTold = false;
-    const QString failure =
-        QStringLiteral("An error occurred whilst attempting to save your settings");
+namespace {
+
+const QString kSaveFailure =
+    QStringLiteral("An error occurred whilst attempting to save your settings");
+
+// Writes settings.cfg from the sources; "" once it is written, else the text that tells why not.
+QString writeSettings() {
     QString unreadable;
     try {
         const fw::FolderItemPtr file = dataFile(kSettingsName);
+        if (!file) {
+            return saveFailureText(kSaveFailure); // no data folder to name
+        }
         // A file the reader could not read is not written over by what the windows hold.
-        if (file && fw::existsUnreadable(file->path())) {
+        if (fw::existsUnreadable(file->path())) {
             unreadable = file->path();
             throw fw::IOException(QStringLiteral("cannot be read: ") + unreadable);
         }
@@ -321,20 +320,41 @@ bool saveSettings() {
             out->WriteLine(settingsLine(valueOf(row), rowKey(row)));
         }
         out->Close();
+        return {};
+    } catch (const fw::RuntimeException& e) {
+        if (!unreadable.isEmpty()) {
+            return kSaveFailure +
+                   QStringLiteral("\n\nThis file cannot be read and is left as it is: ") +
+                   unreadable;
+        }
+        return saveFailureText(kSaveFailure, e.Message());
+    } catch (const std::exception& e) {
+        return saveFailureText(kSaveFailure, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return saveFailureText(kSaveFailure);
+    }
+}
+
+// A quit saves more than once on its way out (the quit itself, a change on quit): a failure
+// already told, with no good save since, is not told again to the person quitting.
+bool failureTold = false;
+
+bool settled(const QString& failure) {
+    if (failure.isEmpty()) {
         failureTold = false;
         return true;
-    } catch (...) {
-        if (!failureTold || !ui::programQuitting()) {
-            fw::MsgBox(unreadable.isEmpty()
-                           ? saveFailureText(failure)
-                           : failure +
-                                 QStringLiteral("\n\nThis file cannot be read and is left "
-                                                "as it is: ") +
-                                 unreadable);
-        }
-        failureTold = true;
-        return false;
     }
+    if (!failureTold || !ui::programQuitting()) {
+        fw::MsgBox(failure);
+    }
+    failureTold = true;
+    return false;
+}
+
+} // namespace
+
+bool saveSettings() {
+    return settled(writeSettings());
 }
 
 void loadSettings() {
@@ -358,8 +378,6 @@ void loadSettings() {
     if (in) {
         in->Close();
     }
-    // The user is told of the new version only once it is written; a failed save tells its own
-    // failure.
     if (damaged) {
         // A file given up on before its order lines still leaves the pictures an order.
         try {
@@ -367,11 +385,19 @@ void loadSettings() {
         } catch (const fw::RuntimeException&) {
             // The save below writes what the windows hold.
         }
-        keepDamaged(file);
-        if (saveSettings()) {
-            fw::MsgBox(
-                QStringLiteral("Settings file was damaged, a new version has been created (LS)"));
-        }
+        // The new version is written before the user is told of it; a failed write is told
+        // after the damaged file, in that order. A damaged file that could not be kept aside is
+        // not written over: its bytes are all there is of it.
+        const QString failure =
+            keepDamaged(file)
+                ? writeSettings()
+                : kSaveFailure +
+                      QStringLiteral("\n\nThe damaged file could not be kept aside and is left "
+                                     "as it is: ") +
+                      file->path();
+        fw::MsgBox(
+            QStringLiteral("Settings file was damaged, a new version has been created (LS)"));
+        settled(failure);
     }
     try {
         applyFixUps();

@@ -18,7 +18,10 @@ void report(const fw::RuntimeException& e) {
     fw::MsgBox(QStringLiteral("Skyloom could not finish this: ") + e.Message());
 }
 
-// A handler whose store failures end it with a message.
+// A handler that code runs too, when it sets its control's value or selection (a reload filling
+// the panel, from a worker thread as well): a store failure ends this handler alone, with the
+// message, rather than the caller that set the value. What only a user's event runs fails to
+// the application's barrier, which says the same.
 template <typename R, typename... A> std::function<R(A...)> guarded(R (*handler)(A...)) {
     return [handler](A... args) -> R {
         try {
@@ -35,31 +38,31 @@ template <typename R, typename... A> std::function<R(A...)> guarded(R (*handler)
 void attachHandlers(MainWindow& main) {
     // The category list and its buttons.
     main.lstCategories()->Change = guarded(&lstCategories_Change);
-    main.chkCategoryEnabled()->Action = guarded(&chkCategoryEnabled_Action);
-    main.btnProfilesOff()->Action = guarded(&btnProfilesOff_Action);
-    main.btnNewCategory()->Action = guarded(&btnNewCategory_Action);
-    main.btnDeleteCategory()->Action = guarded(&btnDeleteCategory_Action);
-    main.btnDeleteCategory1()->Action = guarded(&btnDeleteCategory1_Action);
+    main.chkCategoryEnabled()->Action = &chkCategoryEnabled_Action;
+    main.btnProfilesOff()->Action = &btnProfilesOff_Action;
+    main.btnNewCategory()->Action = &btnNewCategory_Action;
+    main.btnDeleteCategory()->Action = &btnDeleteCategory_Action;
+    main.btnDeleteCategory1()->Action = &btnDeleteCategory1_Action;
 
     // The pictures and the menu.
     fw::ListBox* files = main.lstWallFiles();
     lstWallFiles_Open(files);
     files->Change = guarded(&lstWallFiles_Change);
-    files->MouseDown = guarded(&lstWallFiles_MouseDown);
-    files->DropObject = guarded(&lstWallFiles_DropObject);
-    files->MouseExit = guarded(&lstWallFiles_MouseExit);
-    main.btnAddFiles()->Action = guarded(&btnAddFiles_Action);
-    main.btnRemoveFiles()->Action = guarded(&btnRemoveFiles_Action);
-    main.btnClearFiles()->Action = guarded(&btnClearFiles_Action);
-    main.btnCreateDescription()->Action = guarded(&btnCreateDescription_Action);
-    main.btnCreateDescription1()->Action = guarded(&btnCreateDescription1_Action);
-    main.btnPreviewWall()->Action = guarded(&btnPreviewWall_Action);
-    main.cxtWallpaper()->Action = guarded(&cxtWallpaper_Action);
-    main.cxtWallpaper()->Open = guarded(&cxtWallpaper_Open);
+    files->MouseDown = &lstWallFiles_MouseDown;
+    files->DropObject = &lstWallFiles_DropObject;
+    files->MouseExit = &lstWallFiles_MouseExit;
+    main.btnAddFiles()->Action = &btnAddFiles_Action;
+    main.btnRemoveFiles()->Action = &btnRemoveFiles_Action;
+    main.btnClearFiles()->Action = &btnClearFiles_Action;
+    main.btnCreateDescription()->Action = &btnCreateDescription_Action;
+    main.btnCreateDescription1()->Action = &btnCreateDescription1_Action;
+    main.btnPreviewWall()->Action = &btnPreviewWall_Action;
+    main.cxtWallpaper()->Action = &cxtWallpaper_Action;
+    main.cxtWallpaper()->Open = &cxtWallpaper_Open;
 
     // Category Settings.
-    main.btnBrowseWatch()->Action = guarded(&btnBrowseWatch_Action);
-    main.btnWatchDisable()->Action = guarded(&btnWatchDisable_Action);
+    main.btnBrowseWatch()->Action = &btnBrowseWatch_Action;
+    main.btnWatchDisable()->Action = &btnWatchDisable_Action;
     main.chkRecursive()->Action = guarded(&chkRecursive_Action);
     main.chkMonitorSpecific()->Action = guarded(&chkMonitorSpecific_Action);
     for (fw::CheckBox* box :
@@ -70,22 +73,22 @@ void attachHandlers(MainWindow& main) {
     main.chkCatScheduling()->Action = guarded(&chkCatScheduling_Action);
     main.DateControl2()->ValueChanged = guarded(&DateControl2_ValueChanged);
     main.DateControl1()->ValueChanged = guarded(&DateControl1_ValueChanged);
-    main.btnWatchUpdate()->Action = guarded(&btnWatchUpdate_Action);
-    main.btnWatchUpdate1()->Action = guarded(&btnWatchUpdate_Action);
-    main.btnWatchUpdate11()->Action = guarded(&btnWatchUpdate_Action);
-    main.txtMonitorSpecific()->KeyDown = guarded(&txtMonitorSpecific_KeyDown);
+    main.btnWatchUpdate()->Action = &btnWatchUpdate_Action;
+    main.btnWatchUpdate1()->Action = &btnWatchUpdate_Action;
+    main.btnWatchUpdate11()->Action = &btnWatchUpdate_Action;
+    main.txtMonitorSpecific()->KeyDown = &txtMonitorSpecific_KeyDown;
 
     // Flickr and 500px.
     main.chkFlickr()->Action = guarded(&chkFlickr_Action);
     main.chk500px()->Action = guarded(&chk500px_Action);
-    main.txtFlickrTags()->LostFocus = guarded(&txtFlickrTags_LostFocus);
+    main.txtFlickrTags()->LostFocus = &txtFlickrTags_LostFocus;
     main.rdoUseCategory()->Action = guarded(&rdoUseCategory_Action);
     main.rdoUseUsername()->Action = guarded(&rdoUseUsername_Action);
     main.rdoUseFavourites()->Action = guarded(&rdoUseFavourites_Action);
-    main.cbo500Category()->LostFocus = guarded(&cbo500Category_LostFocus);
-    main.txt500Photographer()->LostFocus = guarded(&txt500Photographer_LostFocus);
-    main.txt500Username()->LostFocus = guarded(&txt500Username_LostFocus);
-    main.cbo500Category1()->LostFocus = guarded(&cbo500Category1_LostFocus);
+    main.cbo500Category()->LostFocus = &cbo500Category_LostFocus;
+    main.txt500Photographer()->LostFocus = &txt500Photographer_LostFocus;
+    main.txt500Username()->LostFocus = &txt500Username_LostFocus;
+    main.cbo500Category1()->LostFocus = &cbo500Category1_LostFocus;
 }
 
 } // namespace skyloom::categorypanel

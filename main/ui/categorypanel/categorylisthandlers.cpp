@@ -38,8 +38,9 @@ void chkCategoryEnabled_Action() {
                    u"now please disable scheduling first."_s);
         return;
     }
+    const QString shown = main->txtCatState()->Text();
     QString value;
-    if (main->txtCatState()->Text() != u"Enabled"_s) {
+    if (shown != u"Enabled"_s) {
         value = u"1"_s;
         main->txtCatState()->setText(u"Enabled"_s);
     } else {
@@ -49,9 +50,9 @@ void chkCategoryEnabled_Action() {
     try {
         Module1::updateCategorySetting(name, categories::kEnabled, value);
     } catch (...) {
-        // The save failed: show the record as it is stored again, then report.
-        const Module1::SettingUpdatesHeld held;
-        Module1::LoadCategories();
+        // The save failed and the list in memory is as stored: so is the label again. Reading
+        // the file anew would only meet what failed once more.
+        main->txtCatState()->setText(shown);
         throw;
     }
 }
@@ -78,12 +79,15 @@ void btnDeleteCategory_Action() {
     }
     if (fw::askOkCancel(u"Are you sure you want to delete the '"_s + name + u"' category?"_s,
                         false)) {
-        if (const fw::FolderItemPtr file = Module1::pictureListFile(name); file && file->Exists()) {
+        // The pictures go only once the list no longer names the category.
+        const fw::FolderItemPtr file = Module1::pictureListFile(name);
+        QStringList records = Module1::categoryList;
+        records.removeIf(
+            [&name](const QString& record) { return categories::recordIsNamed(record, name); });
+        Module1::storeCategoryList(records);
+        if (file && file->Exists()) {
             file->Delete();
         }
-        Module1::categoryList.removeIf(
-            [&name](const QString& record) { return categories::recordIsNamed(record, name); });
-        Module1::saveCategories();
         frmSkyloom()->update(QString());
         Module1::LoadCategories();
         frmSkyloom()->lstWallFiles()->DeleteAllRows();

@@ -7,9 +7,11 @@
 #include "main/ui/categorypanel/rules/panelrules.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/core/bytetext.h"
 #include "platform/core/desktopopen.h"
 #include "platform/core/filenames.h"
 #include "platform/core/folderitem.h"
+#include "platform/core/textstream.h"
 #include "platform/core/thread.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/launch.h"
@@ -70,7 +72,15 @@ void openPicturesWith(const fw::ListBox* list) {
     if (program.isEmpty()) {
         return;
     }
-    Module1::imageBrowsePath = QFileInfo(program).absolutePath() + u'/';
+    const QString folder = QFileInfo(program).absolutePath() + u'/';
+    if (fw::holdsLineBreak(folder)) {
+        // The settings keep the folder as one line; the program still opens the pictures.
+        fw::MsgBox(u"This folder cannot be remembered for \"Open with...\": its path holds a "
+                   u"line break.\n\n"_s +
+                   fw::readableText(folder));
+    } else {
+        Module1::imageBrowsePath = folder;
+    }
     for (const int row : selectedRows(list)) {
         const QString path = list->Cell(row, 0);
         if (pictureFile(path)) {

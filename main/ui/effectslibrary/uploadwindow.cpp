@@ -50,7 +50,8 @@ bool exportProfile(const QString& title, const QString& description,
     }
     const fw::FolderItemPtr text = library->Child(txt);
     fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(text);
-    out->WriteLine(description);
+    // Free text of several lines, not a stored line.
+    out->Write(description + u'\n');
     out->Close();
     return fxlibrary::copyOnto(text, desktop->Child(txt)) &&
            fxlibrary::copyOnto(profile, library->Child(fx)) &&

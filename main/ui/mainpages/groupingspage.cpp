@@ -108,7 +108,17 @@ void btnGroupSave_Action() {
     try {
         fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(Module1::groupingFile(name));
         for (int r = 0; r < rows->ListCount(); ++r) {
-            out->WriteLine(rows->Cell(r, 0));
+            // A dropped row ends in its drags' line ends: each is carried as an empty line.
+            QString entry = rows->Cell(r, 0);
+            int dragEnds = 0;
+            while (entry.endsWith(u'\n')) {
+                entry.chop(1);
+                ++dragEnds;
+            }
+            out->WriteLine(entry);
+            for (int n = 0; n < dragEnds; ++n) {
+                out->WriteLine(QString());
+            }
         }
         out->Close();
     } catch (...) {

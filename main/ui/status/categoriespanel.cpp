@@ -75,9 +75,9 @@ void CategoriesPanel::chkCategoryEnabled_Action() {
         return;
     }
     const bool wasEnabled = fw::textEquals(chkCategoryEnabled()->Caption(), u"Enabled"_s);
-    const QString value = wasEnabled ? u"0"_s : u"1"_s;
+    // Stored first: a store that fails leaves the caption on the state that is stored.
+    Module1::updateCategorySetting(name, 1, wasEnabled ? u"0"_s : u"1"_s);
     chkCategoryEnabled()->setCaption(wasEnabled ? u"Disabled"_s : u"Enabled"_s);
-    Module1::updateCategorySetting(name, 1, value);
     Module1::LoadCategories();
 }
 

@@ -105,8 +105,8 @@ TEST(NoTrayBlackBox, ASecondStartShowsTheRunningOnesWindowAndEnds) {
     written.write(settings);
     written.close();
     // A dead instance's socket lies in the runtime folder: it must not stop the first start.
-    QFile stale(home.filePath(fw::InstanceChannel::nameForFolder(
-        QStringLiteral("skyloom6"), home.filePath(QStringLiteral("Documents")))));
+    QFile stale(
+        home.filePath(fw::InstanceChannel::nameForFolder(QStringLiteral("skyloom6"), data)));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
 
@@ -122,9 +122,8 @@ TEST(NoTrayBlackBox, ASecondStartShowsTheRunningOnesWindowAndEnds) {
     first.start(kProgram, {});
     ASSERT_TRUE(first.waitForStarted(10000));
     // Up and listening (the stray file replaced by its socket), its window hidden.
-    const QByteArray socketPath =
-        QFile::encodeName(home.filePath(fw::InstanceChannel::nameForFolder(
-            QStringLiteral("skyloom6"), home.filePath(QStringLiteral("Documents")))));
+    const QByteArray socketPath = QFile::encodeName(
+        home.filePath(fw::InstanceChannel::nameForFolder(QStringLiteral("skyloom6"), data)));
     const auto listening = [&] {
         struct stat info {};
         return ::stat(socketPath.constData(), &info) == 0 && S_ISSOCK(info.st_mode);

@@ -336,10 +336,13 @@ TEST_F(Preferences, SettingsSavedIsSaidOnlyAfterAGoodSave) {
             pushSave(save);
         }
         ASSERT_EQ(messages.messages().size(), before + 1) << name.toStdString();
-        EXPECT_EQ(messages.messages()[before].text,
-                  u"An error occurred whilst attempting to save your settings\n\n"
-                  u"This folder could not be written: "_s +
-                      data(QString()));
+        // The failure's own reason, naming the file.
+        const QString told = messages.messages()[before].text;
+        EXPECT_TRUE(
+            told.startsWith(u"An error occurred whilst attempting to save your settings\n\n"_s))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(data(u"settings.cfg"_s))) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(u"No space left on device"_s)) << told.toStdString();
         EXPECT_EQ(settingsLine(1), u"x"_s); // the earlier file stays
         pushSave(save);
         ASSERT_EQ(messages.messages().size(), before + 2) << name.toStdString();

@@ -1,6 +1,7 @@
 // Black box: the built Skyloom6 ends on SIGTERM as through its own Quit, idle or during a change,
 // with exit 0 and the settings written once; a start during a quit waits for the quitting one to
-// end and then runs as the program, never beside it.
+// end and then runs as the program, never beside it; a start beside a running one, by whatever
+// path to the same data folder, ends and leaves it alone.
 #include "platform/ui/instancechannel.h"
 #include "tests/support/files.h"
 #include "tests/support/waits.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -87,9 +89,9 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
         return env;
     }
+    // Where the program that holds the data folder listens, as its lock file says.
     QString socketPath() const {
-        return dir.filePath(fw::InstanceChannel::nameForFolder(
-            QStringLiteral("skyloom6"), dir.filePath(QStringLiteral("Documents"))));
+        return fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"), data({}));
     }
     // The settings file's writes since the last call (each whole write ends in one of these).
     int newSettingsWrites() const {
@@ -339,3 +341,107 @@ TEST_F(QuitBlackBox, AStartDuringAQuitWaitsForItsEndAndRunsAsTheProgram) {
 }
 
 } // namespace
+
+namespace {
+
+// The program that holds the data folder answers, and its files have not changed since.
+struct DataFiles {
+    explicit DataFiles(const Home& home)
+        : settings(testsupport::readFileAt(QFile::encodeName(home.data("settings.cfg")))),
+          categories(
+              testsupport::readFileAt(QFile::encodeName(home.data("categories/categories.lst")))) {}
+    bool operator==(const DataFiles&) const = default;
+    QByteArray settings;
+    QByteArray categories;
+};
+
+} // namespace
+
+// However a second start reaches the same data folder (its home through a link, another runtime
+// folder, none at all) it finds the running program, asks it to show its window and ends: one
+// program remains, and the folder's files are the first one's.
+TEST_F(QuitBlackBox, ASecondStartOverTheSameDataFolderByAnyPathEndsAndLeavesTheFirst) {
+    Home home;
+    QProcess first;
+    start(first, home);
+    ASSERT_TRUE(testsupport::waitFor([&] { return answers(home.socketPath()); }, 20000, 50));
+    const pid_t firstPid = pid_t(first.processId());
+    const DataFiles before(home);
+    home.newSettingsWrites();
+
+    const QString link = home.dir.filePath(QStringLiteral("link"));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(home.dir.path(), link));
+    struct Row {
+        const char* name;
+        std::function<void(QProcessEnvironment&)> change;
+    };
+    const Row rows[] = {
+        {"home through a link",
+         [&](QProcessEnvironment& env) {
+             env.insert(QStringLiteral("HOME"), link);
+             env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), link + QStringLiteral("/Documents"));
+         }},
+        {"another runtime folder",
+         [&](QProcessEnvironment& env) {
+             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), elsewhere.path());
+         }},
+        {"no runtime folder",
+         [](QProcessEnvironment& env) {
+             env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QProcessEnvironment env = home.environment();
+        row.change(env);
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(kProgram, {});
+        ASSERT_TRUE(second.waitForStarted(10000));
+        QByteArray errors;
+        expectEndedByQuit(second, &errors);
+        EXPECT_FALSE(errors.contains("already running")) << errors.toStdString();
+        EXPECT_EQ(instancePid(home.socketPath()), firstPid);
+        EXPECT_EQ(first.state(), QProcess::Running);
+        EXPECT_EQ(home.newSettingsWrites(), 0);
+        EXPECT_TRUE(DataFiles(home) == before);
+    }
+    ::kill(firstPid, SIGTERM);
+    expectEndedByQuit(first);
+    EXPECT_EQ(home.newSettingsWrites(), 1);
+}
+
+// With the first stopped (SIGSTOP) a second start cannot bring it forward: it says why on
+// standard error and ends at once, rather than wait out the quit time and leave without a word.
+TEST_F(QuitBlackBox, ASecondStartBesideAStoppedFirstSaysWhyAndEnds) {
+    Home home;
+    QProcess first;
+    start(first, home);
+    ASSERT_TRUE(testsupport::waitFor([&] { return answers(home.socketPath()); }, 20000, 50));
+    const pid_t firstPid = pid_t(first.processId());
+    ASSERT_EQ(::kill(firstPid, SIGSTOP), 0);
+    const DataFiles before(home);
+
+    QProcess second;
+    start(second, home);
+    // Well inside the 75 s an ending program is waited for.
+    const bool ended = second.waitForFinished(20000);
+    ::kill(firstPid, SIGCONT);
+    if (!ended) {
+        second.kill();
+        second.waitForFinished(5000);
+    }
+    const QByteArray errors = second.readAllStandardError();
+    ASSERT_TRUE(ended) << "the second start waits";
+    EXPECT_EQ(second.exitCode(), 0) << errors.toStdString();
+    const QByteArray told =
+        "Skyloom is already running for the folder " + QFile::encodeName(home.data({})).chopped(1);
+    EXPECT_TRUE(errors.contains(told)) << errors.toStdString();
+    EXPECT_TRUE(DataFiles(home) == before);
+
+    ASSERT_TRUE(testsupport::waitFor([&] { return answers(home.socketPath()); }, 20000, 50));
+    EXPECT_EQ(instancePid(home.socketPath()), firstPid);
+    ::kill(firstPid, SIGTERM);
+    expectEndedByQuit(first);
+}

@@ -4,6 +4,8 @@
 #include "main/app/app.h"
 #include "main/app/cyclelink.h"
 #include "main/app/wiring.h"
+#include "main/categories/categorylist.h"
+#include "main/categories/categorysettings.h"
 #include "main/categories/storewindows.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
@@ -24,11 +26,20 @@
 #include "main/ui/preferences/aboutwindow.h"
 #include "main/ui/preferences/debugwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "main/ui/status/categoriespanel.h"
+#include "platform/core/filewriter.h"
+#include "platform/core/timer.h"
+#include "platform/files/atomicreplace.h"
 #include "platform/pictures/codecs.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "shellfixture.h"
+#include "tests/main/ui/windowtestkit.h"
 
 #include <QLocale>
+
+#include <optional>
+#include <sys/stat.h>
 
 using namespace shelltest;
 using skyloom::frmMessage;
@@ -51,6 +62,7 @@ protected:
         skyloom::AboutWindow::openHandler() = {};
         M::setDebugList({});
         skyloom::selection::setDebugSink({});
+        fw::setFailureLog({});
         fw::SingleInstance<skyloom::AboutWindow>::destroy();
         fw::SingleInstance<skyloom::DebugWindow>::destroy();
         ShellTest::TearDown();
@@ -199,4 +211,133 @@ TEST_F(Wiring, TheKeywordImportWindowIsPartOfThisBuild) {
     ASSERT_TRUE(skyloom::frmImportXMPExists());
     EXPECT_TRUE(skyloom::frmImportXMP()->Visible());
     skyloom::frmImportXMP()->Close();
+}
+
+namespace {
+
+enum class Unreadable { Fifo, NoPermission, DiskFull };
+
+// The category list made unreadable in place (a full disk leaves it readable and fails the
+// write instead); checks afterwards that it is what it was.
+class BrokenList {
+public:
+    BrokenList(const QString& path, Unreadable kind) : path_(path), kind_(kind) {
+        native_ = QFile::encodeName(path);
+        if (kind == Unreadable::Fifo) {
+            QFile::remove(path);
+            EXPECT_EQ(::mkfifo(native_.constData(), 0600), 0);
+        } else if (kind == Unreadable::NoPermission) {
+            EXPECT_EQ(::chmod(native_.constData(), 0), 0);
+        } else {
+            fault_.emplace(0);
+        }
+        before_ = kind == Unreadable::DiskFull ? fw::readWholeFile(path) : QByteArray();
+    }
+    ~BrokenList() {
+        if (kind_ == Unreadable::NoPermission) {
+            ::chmod(native_.constData(), 0600);
+        }
+    }
+    void expectUnchanged() {
+        struct stat st {};
+        ASSERT_EQ(::lstat(native_.constData(), &st), 0);
+        switch (kind_) {
+        case Unreadable::Fifo:
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+            break;
+        case Unreadable::NoPermission:
+            EXPECT_EQ(st.st_mode & 07777, 0u);
+            break;
+        case Unreadable::DiskFull:
+            fault_.reset();
+            EXPECT_EQ(fw::readWholeFile(path_), before_);
+            break;
+        }
+    }
+
+private:
+    QString path_;
+    QByteArray native_;
+    Unreadable kind_;
+    QByteArray before_;
+    std::optional<fw::ScopedWriteFault> fault_;
+};
+
+} // namespace
+
+// A store failure leaving the floating panel's button, the main window's toggle or a timer is
+// caught where the click or the tick was delivered: told once, in the debug list too, the list
+// left as it is and the program running on.
+TEST_F(Wiring, AStoreFailureInAnyHandlerIsToldOnceAndTheProgramRunsOn) {
+    skyloom::MainWindow::eventHandlers() = {}; // the window alone, without the start-up
+    skyloom::wiring::attachMainWindow(*skyloom::frmSkyloom());
+    const auto clickToggle = [](fw::ListBox* list, fw::PushButton* button) {
+        list->setListIndex(0);
+        windowtest::click(button->widget(), button->widget()->rect().center());
+    };
+    struct Handler {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Handler handlers[] = {
+        {"floating panel's button",
+         [&] {
+             skyloom::CategoriesPanel* panel = skyloom::AdvMenu_Cats1();
+             clickToggle(panel->lstCategories(), panel->chkCategoryEnabled());
+             EXPECT_EQ(panel->chkCategoryEnabled()->Caption(), "Enabled"); // as stored
+         }},
+        {"main window's toggle",
+         [&] {
+             skyloom::MainWindow* main = skyloom::frmSkyloom();
+             clickToggle(main->lstCategories(), main->chkCategoryEnabled());
+         }},
+        {"timer",
+         [] {
+             bool fired = false;
+             fw::Timer timer(1, fw::TimerMode::Single, true);
+             timer.setAction([&] {
+                 fired = true;
+                 M::enableCategory(QStringLiteral("Sky"), QStringLiteral("0"));
+             });
+             EXPECT_TRUE(runUntil([&] { return fired; }));
+         }},
+    };
+    const std::pair<const char*, Unreadable> kinds[] = {{"fifo", Unreadable::Fifo},
+                                                        {"mode 000", Unreadable::NoPermission},
+                                                        {"full disk", Unreadable::DiskFull}};
+    const QString list = data(QStringLiteral("categories/categories.lst"));
+    for (const Handler& handler : handlers) {
+        for (const auto& [kindName, kind] : kinds) {
+            if (kind == Unreadable::NoPermission && ::geteuid() == 0) {
+                continue; // the superuser reads a file of mode 000
+            }
+            SCOPED_TRACE(std::string(handler.name) + ", " + kindName);
+            QFile::remove(list);
+            QFile fresh(list);
+            ASSERT_TRUE(fresh.open(QIODevice::WriteOnly));
+            fresh.write("Sky{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}\n");
+            fresh.close();
+            M::LoadCategories();
+            skyloom::frmDebug()->debugList()->DeleteAllRows();
+            const std::size_t toldBefore = messages.messages().size();
+            {
+                BrokenList broken(list, kind);
+                handler.run();
+                broken.expectUnchanged();
+            }
+            ASSERT_EQ(messages.messages().size(), toldBefore + 1);
+            const QString told = messages.messages().back().text;
+            EXPECT_TRUE(told.startsWith("Skyloom could not finish this: ")) << told.toStdString();
+            EXPECT_TRUE(told.contains("categories.lst")) << told.toStdString();
+            EXPECT_EQ(skyloom::frmDebug()->rows(), QStringList{told});
+            EXPECT_EQ(M::getCategorySetting(QStringLiteral("Sky"), 1), "1");
+            // Running on: the next event is handled as ever.
+            bool next = false;
+            QMetaObject::invokeMethod(
+                qApp, [&] { next = true; }, Qt::QueuedConnection);
+            EXPECT_TRUE(runUntil([&] { return next; }));
+        }
+    }
+    fw::SingleInstance<skyloom::CategoriesPanel>::destroy();
+    fw::SingleInstance<skyloom::DebugWindow>::destroy();
 }

@@ -296,6 +296,7 @@ TEST_F(CategoryStore, AListThatCannotBeReadIsToldOnceAndNeverWrittenOver) {
         EXPECT_THROW(M::updateCategorySetting(QStringLiteral("Beach"), 1, QStringLiteral("0")),
                      fw::IOException);
         EXPECT_EQ(read(QStringLiteral("categories/categories.lst")), stored);
+        EXPECT_EQ(M::categoryList, QStringList{QStringLiteral("Beach{}1")}) << "an edit not saved";
     }
     EXPECT_THROW(M::saveCategories(), fw::IOException) << "saved before a reload read the file";
     EXPECT_EQ(read(QStringLiteral("categories/categories.lst")), stored);
@@ -317,6 +318,67 @@ TEST_F(CategoryStore, AListThatCannotBeReadIsToldOnceAndNeverWrittenOver) {
     ASSERT_TRUE(QFile::remove(file));
     M::LoadCategories(); // no file: saving is harmless again
     M::saveCategories();
+}
+
+// A list that turns unreadable while the program runs: no picker keeps a row of it (nor the
+// layout's own first row), and no edit stays in memory that the file did not take.
+TEST_F(CategoryStore, AnUnreadableListShowsNoCategoryAndKeepsNoRefusedEdit) {
+    const QString file = path(QStringLiteral("categories/categories.lst"));
+    const QByteArray stored("Beach{}1\nSnow{}0\n");
+    fw::SingleInstance<MainWindow>::destroy();
+    ASSERT_EQ(listRows(frmSkyloom()->lstCategories()), QStringList("Category")); // the layout's
+    const fw::MessageRecorder told;
+    ASSERT_TRUE(QFile::remove(file) || !QFile::exists(file));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    M::LoadCategories();
+    ASSERT_EQ(told.messages().size(), 1u);
+    MainWindow* w = frmSkyloom();
+    EXPECT_EQ(w->lstCategories()->ListCount(), 0);
+    EXPECT_EQ(w->cboZiVCategory1()->ListCount(), 0);
+    EXPECT_EQ(w->cboGroupCats()->ListCount(), 0);
+    EXPECT_EQ(frmEffectsConfig()->cboTileAlternateCat()->ListCount(), 0);
+    EXPECT_EQ(frmEffectsConfig()->cboBackgroundCategory()->ListCount(), 0);
+    EXPECT_TRUE(floating_.isEmpty());
+    EXPECT_TRUE(preProcess_.isEmpty());
+    EXPECT_TRUE(M::categoryList.isEmpty());
+
+    // Read once, then unreadable at the save of an edit and of a deletion's list.
+    ASSERT_TRUE(QFile::remove(file));
+    write(QStringLiteral("categories/categories.lst"), stored);
+    M::LoadCategories();
+    const QStringList before = M::categoryList;
+    ASSERT_EQ(before.size(), 2);
+    {
+        const fw::ScopedReadFault unreadable(file);
+        EXPECT_THROW(M::updateCategorySetting(QStringLiteral("Snow"), 1, QStringLiteral("1")),
+                     fw::IOException);
+        EXPECT_THROW(M::setCategorySetting(QStringLiteral("Snow"), 1, QStringLiteral("1")),
+                     fw::IOException);
+        EXPECT_THROW(M::storeCategoryList({QStringLiteral("Beach{}1")}), fw::IOException);
+        EXPECT_EQ(M::categoryList, before);
+    }
+    M::saveCategories(); // as a later quit does, once the file can be read again
+    EXPECT_EQ(read(QStringLiteral("categories/categories.lst")), stored);
+}
+
+// A name that begins with U+FEFF (a line other than the first) keeps its bytes, and so its
+// picture list, through reloads and saves.
+TEST_F(CategoryStore, ANameThatBeginsWithUFEFFKeepsItsBytesThroughQuits) {
+    const QByteArray categories = "Beach{}1\n\xEF\xBB\xBFSea{}1\n";
+    write(QStringLiteral("categories/categories.lst"), categories);
+    const QByteArray folder = QFile::encodeName(path(QStringLiteral("categories"))) + '/';
+    testsupport::writeFileAt(folder + "cat_\xEF\xBB\xBFSea.lst", "/p/wave.jpg{}{}\n");
+    const QString name = QChar(0xFEFF) + QStringLiteral("Sea");
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        M::LoadCategories();
+        ASSERT_EQ(listRows(frmSkyloom()->lstCategories()), QStringList({"Beach", name}));
+        M::displayCategory(name);
+        EXPECT_EQ(listRows(frmSkyloom()->lstWallFiles()), QStringList("/p/wave.jpg"));
+        M::saveCategories();
+    }
+    EXPECT_EQ(read(QStringLiteral("categories/categories.lst")), categories);
+    EXPECT_EQ(fw::FolderItem::fromPath(path(QStringLiteral("categories")))->Count(), 2);
 }
 
 TEST_F(CategoryStore, AKilledSaveLeavesThePreviousListByteIdentical) {

@@ -32,6 +32,7 @@
 #include <optional>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -476,6 +477,37 @@ TEST_F(ChangeCycle, NoPictureReportsAndKeepsScheduledChangesGoing) {
     EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 30);
     EXPECT_TRUE(tick()->Enabled());
     EXPECT_EQ(data.processorRuns(0), 0);
+}
+
+// A category list that is there but cannot be read (a FIFO in its place) chooses no picture:
+// the pass says so, naming the file, in a box for Change Now and in the status line for both.
+TEST_F(ChangeCycle, AnUnreadableCategoryListIsToldAndStartsNoProcessor) {
+    const QString list = data.path(QStringLiteral("categories/categories.lst"));
+    ASSERT_TRUE(QFile::remove(list));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+    for (const bool forced : {true, false}) {
+        SCOPED_TRACE(forced);
+        M::forcedMode = forced ? QStringLiteral("FORCE") : QString();
+        messages.clear();
+        debug.clear();
+        const fw::MessageRecorder boxes;
+        EXPECT_EQ(runChangeCycle(nullptr), Outcome::NoCategoryList);
+        const QString why = unreadableListText(list);
+        EXPECT_EQ(status(), why);
+        EXPECT_TRUE(messages.contains(why));
+        EXPECT_TRUE(debug.contains(why));
+        ASSERT_EQ(boxes.messages().size(), forced ? 1u : 0u);
+        if (forced) {
+            EXPECT_EQ(boxes.messages()[0].text, why);
+        }
+        EXPECT_FALSE(data.exists(QStringLiteral("process/wallpaper.cfg")));
+        EXPECT_EQ(data.processorRuns(0), 0);
+        EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 30);
+        EXPECT_TRUE(tick()->Enabled());
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(list).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(ChangeCycle, ProcessorThatCannotStartIsReportedAndRetriedOnceThenAtTheInterval) {

@@ -133,10 +133,11 @@ TEST_P(StoredFiles, SettingsKeepTheirFallbacks) {
     data_.write(QStringLiteral("settings.cfg"), content());
     M::loadSettings();
 
-    // Bytes that are no text (NULs) are a damaged file: kept aside and replaced, as the user is
-    // told. Any text, broken UTF-8 included, is read with its fallbacks and left as it is.
+    // Bytes that are mostly no text are a damaged file: kept aside and replaced, as the user is
+    // told. Any text, broken UTF-8 and a NUL in a value included, is read with its fallbacks and
+    // left as it is.
     const QByteArray bytes = content();
-    if (bytes.contains('\0')) {
+    if (!settingsfile::settingsTextReadable(bytes)) {
         EXPECT_EQ(data_.read(QStringLiteral("settings.cfg.damaged")), bytes);
         ASSERT_EQ(messages_.messages().size(), 1u);
         EXPECT_EQ(messages_.messages()[0].text,

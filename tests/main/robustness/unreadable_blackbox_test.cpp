@@ -130,13 +130,14 @@ protected:
         env.remove(QStringLiteral("DISPLAY"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        const QString socketPath = home.filePath(fw::InstanceChannel::nameForFolder(
-            QStringLiteral("skyloom6"), home.filePath(QStringLiteral("Documents"))));
+        const auto socketPath = [&] {
+            return fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"), data({}));
+        };
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(kProgram, {});
         EXPECT_TRUE(program.waitForStarted(10000));
-        EXPECT_TRUE(testsupport::waitFor([&] { return answers(socketPath); }, 20000, 50));
+        EXPECT_TRUE(testsupport::waitFor([&] { return answers(socketPath()); }, 20000, 50));
         ::kill(pid_t(program.processId()), SIGTERM);
         if (!program.waitForFinished(30000)) {
             program.kill();

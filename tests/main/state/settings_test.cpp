@@ -11,6 +11,7 @@
 #include "platform/core/bytetext.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/filewriter.h"
+#include "platform/core/keptaside.h"
 #include "platform/core/textstream.h"
 #include "platform/ui/messagebox.h"
 #include "tests/support/printers.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/resource.h>
@@ -27,6 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
 namespace M = skyloom::Module1;
 namespace sf = skyloom::settingsfile;
 using skyloom::frmEffectsConfig;
@@ -615,7 +618,7 @@ TEST_F(SettingsStore, ForeignBytesInAFolderValueSurviveALoadAndASave) {
     EXPECT_EQ(lines()[47], QStringLiteral("/home/user/Café=ImageBrowsePath"));
 }
 
-TEST(SettingsText, HoldsSettingsUnlessNulOrNoTextAtAll) {
+TEST(SettingsText, HoldsSettingsUnlessNoTextAtAll) {
     QByteArray noise(4096, '\0');
     for (int i = 0; i < noise.size(); ++i) {
         noise[i] = static_cast<char>(((i * 7919 + 13) % 255) + 1); // no NUL
@@ -632,8 +635,11 @@ TEST(SettingsText, HoldsSettingsUnlessNulOrNoTextAtAll) {
         {settings + "a\x01\x1b\x7f"
                     "b=Key\n",
          true},
-        {QByteArray("True\0=Key\n", 10), false},
-        {settings + QByteArray("\0", 1), false},
+        // A NUL is a value's byte, counted as no text like any control byte.
+        {QByteArray("True\0=Key\n", 10), true},
+        {settings + QByteArray("/opt/a\0b/=ImageBrowsePath\n", 26), true},
+        {QByteArray(4096, '\0'), false},
+        {QByteArray("\0\0=Key\n", 7), false},
         {noise, false},
         // Past the lines the reader takes, anything may follow.
         {QByteArray(97, '\n') + QByteArray("\xff\x00", 2) + noise, true},
@@ -641,6 +647,140 @@ TEST(SettingsText, HoldsSettingsUnlessNulOrNoTextAtAll) {
     for (const auto& c : cases) {
         EXPECT_EQ(sf::settingsTextReadable(c.head), c.readable) << c.head.left(60).toHex().data();
     }
+}
+
+// Line 48 as the settings meet it: a line break from a folder name, a NUL from a damaged disk.
+// The other settings keep their values and their line numbers, and the file its 97 lines.
+TEST_F(SettingsStore, ABrowseFolderWithALineBreakOrANulMovesNoOtherSetting) {
+    const QStringList stored = freshWith(4, QStringLiteral("45"));
+    const struct {
+        const char* name;
+        QString value;
+        bool saved;
+    } cases[] = {
+        {"LF", QStringLiteral("/opt/a\nb/"), false},
+        {"CR", QStringLiteral("/opt/a\rb/"), false},
+        {"CR LF", QStringLiteral("/opt/a\r\nb/"), false},
+        {"NUL", QString::fromUtf8("/opt/a\0b/", 8), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(stored);
+        frmPreferences()->chkChangeStartUp()->setValue(true);
+        ASSERT_TRUE(M::saveSettings());
+        const QByteArray before = bytes();
+        const fw::MessageRecorder told;
+
+        M::imageBrowsePath = c.value;
+        EXPECT_EQ(M::saveSettings(), c.saved);
+        const QStringList written = lines();
+        ASSERT_EQ(written.size(), 97);
+        EXPECT_EQ(written[0], QStringLiteral("True=ChangeOnStart"));
+        EXPECT_EQ(written[3], QStringLiteral("45=ChangeEveryValue"));
+        EXPECT_EQ(written[48], stored[48]);
+        EXPECT_EQ(written[62], stored[62]);
+        if (!c.saved) {
+            EXPECT_EQ(bytes(), before);
+            ASSERT_EQ(told.messages().size(), 1u);
+            EXPECT_TRUE(told.messages()[0].text.contains(u"A line break cannot be stored"))
+                << told.messages()[0].text.toStdString();
+            continue;
+        }
+        // Read back by the next start: a value, not a damaged file.
+        EXPECT_EQ(written[47], c.value + QStringLiteral("=ImageBrowsePath"));
+        const QByteArray saved = bytes();
+        destroyWindows();
+        M::imageBrowsePath.clear();
+        M::loadSettings();
+        EXPECT_TRUE(told.messages().empty());
+        EXPECT_FALSE(QFileInfo::exists(path() + QStringLiteral(".damaged")));
+        EXPECT_EQ(M::imageBrowsePath, c.value);
+        EXPECT_TRUE(frmPreferences()->chkChangeStartUp()->Value());
+        EXPECT_EQ(frmPreferences()->txtChangeEvery()->Text(), QStringLiteral("45"));
+        ASSERT_TRUE(M::saveSettings());
+        EXPECT_EQ(bytes(), saved);
+    }
+}
+
+// A damaged file is kept aside under a name of its own: an older copy stays, and a folder of
+// that name is passed over, never written into.
+TEST_F(SettingsStore, DamagedCopiesNeverReplaceOlderOnes) {
+    const QString first = path() + QStringLiteral(".damaged");
+    const QByteArray noise(512, '\x01');
+    enum class Older { File, Folder };
+    for (const Older older : {Older::File, Older::Folder}) {
+        SCOPED_TRACE(static_cast<int>(older));
+        QDir(first).removeRecursively();
+        QFile::remove(first);
+        QFile::remove(first + QStringLiteral(".1"));
+        QFile::remove(first + QStringLiteral(".2"));
+        if (older == Older::File) {
+            fw::writeWholeFile(first, "older copy");
+        } else {
+            ASSERT_TRUE(QDir().mkpath(first));
+            fw::writeWholeFile(first + QStringLiteral("/settings.cfg"), "inside");
+        }
+        for (const QByteArray& damaged : {noise, QByteArray(300, '\0')}) {
+            fw::writeWholeFile(path(), damaged);
+            destroyWindows();
+            M::loadSettings();
+            EXPECT_EQ(lines().size(), 97);
+        }
+        if (older == Older::File) {
+            EXPECT_EQ(fw::readWholeFile(first), "older copy");
+        } else {
+            EXPECT_EQ(QDir(first).entryList(QDir::Files), QStringList("settings.cfg"));
+            EXPECT_EQ(fw::readWholeFile(first + QStringLiteral("/settings.cfg")), "inside");
+        }
+        EXPECT_EQ(fw::readWholeFile(first + QStringLiteral(".1")), noise);
+        EXPECT_EQ(fw::readWholeFile(first + QStringLiteral(".2")), QByteArray(300, '\0'));
+    }
+    // One that cannot be read is moved aside the same way.
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    destroyWindows();
+    M::loadSettings();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(first + QStringLiteral(".3")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(fw::readWholeFile(first + QStringLiteral(".2")), QByteArray(300, '\0'));
+}
+
+// With no name left to keep it under, the damaged file is not written over: it is all there is.
+TEST_F(SettingsStore, ADamagedFileThatCannotBeKeptAsideIsLeftAsItIs) {
+    for (int n = 0; n < 10000; ++n) {
+        const QByteArray name = QFile::encodeName(fw::keptAsideName(path() + u".damaged"_s, n));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const QByteArray damaged(512, '\0');
+    fw::writeWholeFile(path(), damaged);
+    destroyWindows();
+    M::loadSettings();
+    EXPECT_EQ(bytes(), damaged);
+    ASSERT_EQ(messages.messages().size(), 2u);
+    EXPECT_TRUE(messages.messages()[1].text.endsWith(
+        u"could not be kept aside and is left as it is: "_s + path()))
+        << messages.messages()[1].text.toStdString();
+}
+
+// On a full disk the damaged file is told first, then the save's failure in its own words.
+TEST_F(SettingsStore, ADamagedFileIsToldBeforeTheSaveThatFailed) {
+    fw::writeWholeFile(path(), QByteArray(512, '\0'));
+    destroyWindows();
+    {
+        const fw::ScopedWriteFault diskFull(100);
+        M::loadSettings();
+    }
+    ASSERT_EQ(messages.messages().size(), 2u);
+    EXPECT_EQ(messages.messages()[0].text,
+              QStringLiteral("Settings file was damaged, a new version has been created (LS)"));
+    EXPECT_TRUE(messages.messages()[1].text.startsWith(
+        u"An error occurred whilst attempting to save your settings"));
+    EXPECT_TRUE(messages.messages()[1].text.endsWith(u"No space left on device"))
+        << messages.messages()[1].text.toStdString();
+    EXPECT_EQ(fw::readWholeFile(path() + QStringLiteral(".damaged")), QByteArray(512, '\0'));
 }
 
 TEST_F(SettingsStore, FailedSaveKeepsThePreviousFileAndReportsIt) {
@@ -653,11 +793,12 @@ TEST_F(SettingsStore, FailedSaveKeepsThePreviousFileAndReportsIt) {
     }
     EXPECT_EQ(bytes(), previous);
     ASSERT_EQ(messages.messages().size(), 1u);
-    // The folder it could not write is named.
-    EXPECT_EQ(messages.messages()[0].text,
-              QStringLiteral("An error occurred whilst attempting to save your settings\n\n"
-                             "This folder could not be written: ") +
-                  dir.filePath(QStringLiteral("Skyloom/")));
+    // The failure's own reason, which names the file.
+    const QString told = messages.messages()[0].text;
+    EXPECT_TRUE(told.startsWith(u"An error occurred whilst attempting to save your settings\n\n"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(path())) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(u": No space left on device")) << told.toStdString();
     EXPECT_TRUE(M::saveSettings());
     EXPECT_EQ(lines()[3], QStringLiteral("5=ChangeEveryValue"));
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Skyloom"))).entryList(QDir::Files | QDir::Hidden),

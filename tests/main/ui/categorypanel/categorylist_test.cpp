@@ -4,6 +4,7 @@
 
 #include "main/categories/formats/schedule.h"
 #include "platform/core/filewriter.h"
+#include "tests/main/ui/windowtestkit.h"
 
 using namespace paneltest;
 
@@ -31,11 +32,13 @@ TEST_F(PanelTest, TheToggleStoresFieldOneByItsLabel) {
     EXPECT_EQ(w->chkCategoryEnabled()->Caption(), "Disable");
     EXPECT_TRUE(messages.messages().empty());
 
-    // A save that fails leaves the label, the button and the record as stored.
+    // A save that fails leaves the label, the button and the record as stored; the click's
+    // failure is told where the click was delivered.
     const QByteArray stored = read("categories/categories.lst");
     {
         const fw::ScopedWriteFault readOnly(0);
-        w->chkCategoryEnabled()->Push();
+        QWidget* button = w->chkCategoryEnabled()->widget();
+        windowtest::click(button, button->rect().center());
     }
     EXPECT_EQ(read("categories/categories.lst"), stored);
     EXPECT_EQ(field("Beach", 1), "1");

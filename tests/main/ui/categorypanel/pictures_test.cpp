@@ -138,6 +138,23 @@ TEST_F(Pictures, OpenWithHandsEachPictureAsTheOneArgument) {
     EXPECT_EQ(M::imageBrowsePath, dir.filePath("apps") + "/");
 }
 
+// The folder is kept as one settings line, so a folder whose name holds a line break is not
+// taken: the last folder stays and the user is told why.
+TEST_F(Pictures, OpenWithKeepsTheLastFolderWhenTheNewOneHoldsALineBreak) {
+    M::imageBrowsePath = dir.filePath("apps") + "/";
+    for (const char* folder : {"ap\nps", "ap\rps", "ap\r\nps"}) {
+        SCOPED_TRACE(QByteArray(folder).toHex().constData());
+        const QString program = file(QString::fromUtf8(folder) + "/viewer", "#!/bin/sh\n");
+        const fw::MessageRecorder told;
+        dialogs->files << program;
+        cxtWallpaper_Action("Open image with...");
+        EXPECT_EQ(M::imageBrowsePath, dir.filePath("apps") + "/");
+        ASSERT_EQ(told.messages().size(), 1u);
+        EXPECT_TRUE(told.messages()[0].text.contains("line break"))
+            << told.messages()[0].text.toStdString();
+    }
+}
+
 TEST_F(Pictures, OpenCommandsActOnPictureFilesOnly) {
     list->AddRow(QStringList{file("notes.txt"), "notes.txt"});
     for (int r = 0; r < list->ListCount(); ++r) {
