@@ -121,11 +121,27 @@ protected:
 
     // Transient for its opener, centred over it (as far as the screen lets it), no entry of its
     // own in the task bar.
+    // Where the window is now: windows are placed again once the window manager has framed
+    // them.
+    QRect placeOf(const XWindow& window) const {
+        for (const XWindow& w : programWindows(x->display())) {
+            if (w.id == window.id) {
+                return w.geometry;
+            }
+        }
+        return {};
+    }
     void expectBelongsTo(const XWindow& window, const XWindow& opener) {
         SCOPED_TRACE(window.name.toStdString());
         EXPECT_EQ(transientFor(x->display(), window.id), opener.id);
-        const QPoint off = window.geometry.center() - opener.geometry.center();
-        EXPECT_LE(off.manhattanLength(), 40) << "centre off by " << off.x() << "," << off.y();
+        QPoint off;
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] {
+                off = placeOf(window).center() - placeOf(opener).center();
+                return off.manhattanLength() <= 40;
+            },
+            5000))
+            << "centre off by " << off.x() << "," << off.y();
         EXPECT_TRUE(skipsTaskbar(window));
     }
 
