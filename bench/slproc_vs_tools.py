@@ -11,6 +11,9 @@ taken in turn so that all see the same machine load):
 and prints each time, SLProc's peak resident memory and the ratios. Then SLProc on three
 1920 x 1080 heads (Xephyr +xinerama in an Xvfb), each with its own picture, and ten passes in
 a row over ten pictures with the resident memory and the data folder's size after each.
+The fixed cost: a pass over a 16 x 16 JPEG. The 24 MP row also with line 32 of settings.cfg
+("Ignore multi-monitor paper settings") on. Heads: 1, 3 and 10 (Xephyr +xinerama in an Xvfb), a
+24 MP picture each and line 32 on, with their peaks against one head's.
 Then the sizes and formats, each against its floor in the same turns (min and median, CPU
 time, peak resident memory, the machine's load): JPEGs of 2, 12, 24 and 50 megapixels (and a
 50-megapixel panorama) against
@@ -240,6 +243,18 @@ def sizes_and_formats(convert, work, display, big, before=None):
         results = measured_interleaved(runs + ([([before], home_env)] if before else []))
         return results[:len(runs)], (results[len(runs)] if before else None)
 
+    # The fixed cost of a pass: a picture too small to cost anything itself.
+    tiny = os.path.join(work, "rows-16x16.jpg")
+    make_picture(convert, tiny, 22, "16x16")
+    (mine,), earlier = timed([([SLPROC], Home(work, [tiny]).env(display))],
+                             Home(work, [tiny]).env(display))
+    print("  %-30s %9.0f %9.0f %19s %15.0f  <= 35 ms, %.0f MB peak" %
+          ("16 x 16 JPEG", mine["min"], mine["median"], "", mine["cpu"], mine["peak"]))
+    if earlier:
+        print("  %-30s %9.0f %9.0f %19s %15.0f  %.0f MB peak" %
+              ("  earlier build", earlier["min"], earlier["median"], "", earlier["cpu"],
+               earlier["peak"]))
+
     # JPEGs of three sizes against djpeg | cjpeg at the scale that covers the monitor.
     if djpeg:
         for label, size, goal in (("2 MP JPEG", "1800x1200", 2.5), ("12 MP JPEG", "4240x2832", 1.3),
@@ -260,6 +275,18 @@ def sizes_and_formats(convert, work, display, big, before=None):
             print("  %-30s %9.1f MB (goal <= 60 at any size)%s" %
                   ("  peak resident", mine["peak"],
                    ", earlier build %.1f MB" % earlier["peak"] if earlier else ""))
+            if size is None:
+                # "Ignore multi-monitor paper settings" on: the picture is composed for its
+                # monitor, not spread.
+                (mine, floor), earlier = timed([
+                    ([SLPROC], Home(work, [path]).picture_per_head().env(display)),
+                    ("djpeg -scale %d/8 '%s' | cjpeg -quality 60 > '%s'" % (n, path, out), None,
+                     True)],
+                    Home(work, [path]).picture_per_head().env(display))
+                row(label + ", line 32 on", mine, floor, goal, 1.2, earlier)
+                print("  %-30s %9.1f MB (goal <= 60 at any size)%s" %
+                      ("  peak resident", mine["peak"],
+                       ", earlier build %.1f MB" % earlier["peak"] if earlier else ""))
     else:
         print("  djpeg/cjpeg not installed (libjpeg-turbo-progs): JPEG rows skipped")
 
@@ -379,35 +406,47 @@ def main():
 
         sizes_and_formats(convert, work, display, big, before)
 
-        # Three heads side by side, a picture each.
+        # 1, 3 and 10 heads side by side (Xephyr +xinerama in an Xvfb), a picture each, in
+        # the same turns: time against one head and peak against one head's plus one finished
+        # picture (1920 x 1080, about 8 MB) per further head.
         if tool("Xephyr"):
-            host, host_display = start_server("Xvfb", ["-screen", "0", "5760x1080x24"])
-            servers.append(host)
-            env = dict(os.environ, DISPLAY=host_display)
-            xephyr, three = start_server("Xephyr", [
-                "+xinerama", "-screen", "1920x1080+0+0", "-screen", "1920x1080+1920+0",
-                "-screen", "1920x1080+3840+0"], env)
-            servers.append(xephyr)
             pictures = [big]
-            for seed in (2, 3):
+            for seed in range(2, 11):
                 pictures.append(os.path.join(work, "big%d.jpg" % seed))
                 make_picture(convert, pictures[-1], seed)
-            home3 = Home(work, pictures).picture_per_head()
-            runs = [([SLPROC], home3.env(three)), ([SLPROC], home.env(display))]
-            results = best_interleaved(runs)
-            if before:
-                results += best_interleaved(
-                    [([before], Home(work, pictures).picture_per_head().env(three))])
-            (ms3, peak3), (ms1, _) = results[0], results[1]
-            print("\nThree 1920 x 1080 heads, a 6000 x 4000 picture each, best of %d:" % RUNS)
-            print("  %-37s %7.0f ms  (%.2f x one monitor, %.0f ms in the same turns; goal <= 1.5)"
-                  % ("SLProc", ms3, ms3 / ms1, ms1))
-            print("  %-37s %7.1f MB" % ("SLProc peak resident", peak3 / 1024))
-            if before:
-                print("  %-37s %7.0f ms, peak resident %.1f MB" %
-                      ("SLProc before", results[2][0], results[2][1] / 1024))
+            runs, labels = [], []
+            for heads in (1, 3, 10):
+                host, host_display = start_server("Xvfb",
+                                                  ["-screen", "0", "%dx1080x24" % (1920 * heads)])
+                servers.append(host)
+                screens = []
+                for i in range(heads):
+                    screens += ["-screen", "1920x1080+%d+0" % (1920 * i)]
+                xephyr, shown = start_server("Xephyr", ["+xinerama"] + screens,
+                                             dict(os.environ, DISPLAY=host_display))
+                servers.append(xephyr)
+                runs.append(([SLPROC], Home(work, pictures[:heads]).picture_per_head().env(shown)))
+                labels.append(heads)
+                if before:
+                    runs.append(([before],
+                                 Home(work, pictures[:heads]).picture_per_head().env(shown)))
+            results = measured_interleaved(runs)
+            step = 2 if before else 1
+            print("\nHeads of 1920 x 1080, a 6000 x 4000 picture each, line 32 on, %d turns "
+                  "(load %.1f %.1f %.1f):" % ((RUNS,) + os.getloadavg()))
+            print("  %-22s %8s %8s %8s %9s %10s %10s" %
+                  ("", "min ms", "median", "CPU ms", "x 1 head", "peak MB", "goal MB"))
+            for i, heads in enumerate(labels):
+                for j, name in enumerate(["SLProc", "  earlier build"][:step]):
+                    r, base = results[i * step + j], results[j]
+                    print("  %-22s %8.0f %8.0f %8.0f %9.2f %10.1f %10.1f" %
+                          ("%s, %d head%s" % (name.strip() if j else name, heads,
+                                             "s" if heads > 1 else ""),
+                           r["min"], r["median"], r["cpu"], r["min"] / base["min"], r["peak"],
+                           base["peak"] + 8.3 * (heads - 1)))
+            print("  (time goals: 3 heads <= 1.5x, 10 heads <= 5x one head)")
         else:
-            print("Xephyr not installed (xserver-xephyr): three-monitor run skipped")
+            print("Xephyr not installed (xserver-xephyr): the heads rows skipped")
 
         # Ten pictures, one pass each, in a row.
         print("\nTen 6000 x 4000 pictures, one pass each:")

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace slproc::Module1 {
 
@@ -63,8 +64,24 @@ void position(int monitor, PictureOffsets& offsets) {
     }
 }
 
+// A monitor's one-colour background not yet made: nothing draws on it before the merge, which
+// makes it only where the picture leaves some of it to show.
+struct PendingBackground {
+    QSize size;
+    QColor colour;
+};
+PerMonitor<PendingBackground> g_pendingBackground;
+
 void makeBackground(int monitor) {
     const size_t n = static_cast<size_t>(monitor);
+    g_pendingBackground[n] = {};
+    if (!rdoBackgroundAuto && !rdoBackgroundGradient && !rdoBackgroundImage) {
+        requirePictureSize(ADDesktopWidth[n], ADDesktopHeight[n]);
+        Module1::background[n] = nullptr;
+        g_pendingBackground[n] = {QSize(ADDesktopWidth[n], ADDesktopHeight[n]),
+                                  rdoBackgroundPlain ? colBackground : QColor(Qt::black)};
+        return;
+    }
     Module1::background[n] = blackPicture(ADDesktopWidth[n], ADDesktopHeight[n]);
     fw::Picture& target = *Module1::background[n];
     if (rdoBackgroundPlain) {
@@ -169,6 +186,25 @@ void placeOnBackground(int monitor, PictureOffsets& offsets) {
     debugLine(QStringLiteral("Apply image positioning on master background - ") + cboPosition);
     position(monitor, offsets);
     debugLine(QStringLiteral("Merge background and foreground images"));
+    const PendingBackground pending = std::exchange(g_pendingBackground[n], {});
+    if (!Module1::background[n] && pending.size.isValid()) {
+        const fw::Picture& picture = fw::deref(imageStore[n]);
+        const QRect area(-offsets.x, -offsets.y, pending.size.width(), pending.size.height());
+        // An opaque picture over the whole background is all that shows of it; one held
+        // elsewhere as well is copied, as later steps draw on the monitor's picture.
+        if (imageStore[n].use_count() == 1 && area.topLeft().isNull() &&
+            picture.Width() == area.width() && picture.Height() == area.height() &&
+            opaqueWhole(picture)) {
+            return;
+        }
+        if (fw::PicturePtr part = opaquePart(picture, area)) {
+            imageStore[n] = std::move(part);
+            return;
+        }
+        requirePictureSize(pending.size.width(), pending.size.height());
+        Module1::background[n] =
+            fw::Picture::filled(pending.size.width(), pending.size.height(), pending.colour);
+    }
     fw::deref(Module1::background[n])
         .graphics()
         .DrawPicture(fw::deref(imageStore[n]), offsets.x, offsets.y);

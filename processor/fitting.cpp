@@ -8,6 +8,8 @@
 #include "processor/module1.h"
 #include "processor/picturelimits.h"
 
+#include <algorithm>
+
 namespace slproc {
 
 QSize fitSize(int width, int height, int sourceWidth, int sourceHeight) {
@@ -19,12 +21,16 @@ QSize fitSize(int width, int height, int sourceWidth, int sourceHeight) {
     if (fw::Round(double(width) / height * 10) == fw::Round(sw / sh * 10)) {
         return {width, height};
     }
+    // A thin picture's short side would drop to nothing; it keeps one pixel.
+    const auto side = [](double length) {
+        return std::max(1, fw::truncToInt(length));
+    };
     const double v = double(height) / sh;
     if (width >= sw * v) {
-        return {fw::truncToInt(sw * v), fw::truncToInt(sh * v)};
+        return {side(sw * v), side(sh * v)};
     }
     const double t = double(width) / sw;
-    return {fw::truncToInt(sw * t), fw::truncToInt(sh * t)};
+    return {side(sw * t), side(sh * t)};
 }
 
 } // namespace slproc

@@ -8,7 +8,8 @@ namespace slproc {
 // The size a source of sourceWidth x sourceHeight is fitted to in a box of width x height:
 // the box itself when both proportions agree at one decimal (rounded, halves up), else the
 // source scaled by the height factor when that fits the width, else by the width factor;
-// fractions dropped. An empty size for a non-positive box or source.
+// fractions dropped, but never below one pixel a side (1 x 32767 into 1920 x 1080 is 1 x 1080).
+// An empty size for a non-positive box or source.
 QSize fitSize(int width, int height, int sourceWidth, int sourceHeight);
 
 } // namespace slproc

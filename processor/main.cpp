@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
     // still come from the system and go back to it at once.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    // One heap for every thread: a picture a decoder thread made and the pass freed is then
+    // used again by the next picture on any thread, where an arena per thread would keep each
+    // freed picture resident beside the others.
+    mallopt(M_ARENA_MAX, 1);
     // Without a display, or with one that is gone, the program runs headless: messages then go
     // to standard error.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&

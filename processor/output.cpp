@@ -16,6 +16,7 @@
 #include "processor/testseams.h"
 
 #include <future>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -69,6 +70,9 @@ namespace {
 // A monitor's files on their way to the disk: both encoded on workers.
 struct PendingFiles {
     int monitor = 0;
+    // Where the monitor's debug lines end, for lines of its files that come in later; -1:
+    // at the end of the debug text as it is then.
+    qsizetype logAt = -1;
     fw::PicturePtr shown;
     std::future<bool> preview;
     std::future<bool> desktop;
@@ -93,7 +97,7 @@ std::future<bool> saveOnWorker(const fw::PicturePtr& picture, const QString& pat
 
 } // namespace
 
-void beginMonitorFiles(int monitor) {
+void beginMonitorFiles(int monitor, bool linesInTurn) {
     const size_t n = static_cast<size_t>(monitor);
     fw::deref(imageStore[n], "no finished picture");
     // Canvas construction. A spread picture's pieces are each their own desktop file, so
@@ -137,12 +141,15 @@ void beginMonitorFiles(int monitor) {
         // No free name: nothing is written over another pass's file.
         files.desktop = std::async(std::launch::deferred, [] { return false; });
     }
+    files.logAt = linesInTurn ? debugLog.size() : -1;
     pendingFiles().push_back(std::move(files));
 }
 
 void finishMonitorFiles() {
     std::vector<PendingFiles> pending = std::move(pendingFiles());
     pendingFiles().clear();
+    // What the lines put in before a later monitor's place moves that place on.
+    qsizetype inserted = 0;
     for (PendingFiles& files : pending) {
         const size_t n = static_cast<size_t>(files.monitor);
         const bool previewWritten = files.preview.get();
@@ -150,7 +157,18 @@ void finishMonitorFiles() {
         desktopFileDigest[n] = desktopFileWritten[n] ? fileDigest(lastMacFile[n]) : QByteArray();
         // The preview only shows the change in the main program; without it the change stands.
         if (!previewWritten) {
-            debugLine(QStringLiteral("Preview not written: ") + previewName(files.monitor));
+            const QString line =
+                QStringLiteral("Preview not written: ") + previewName(files.monitor);
+            if (files.logAt < 0 || debug != 1) {
+                debugLine(line);
+            } else {
+                const qsizetype before = debugLog.size();
+                QString tail = debugLog.mid(files.logAt + inserted);
+                debugLog.truncate(files.logAt + inserted);
+                debugLine(line);
+                debugLog += tail;
+                inserted += debugLog.size() - before;
+            }
         }
         if (!desktopFileWritten[n]) {
             saveFailed();
@@ -280,9 +298,11 @@ void endPass() {
     // names another file, or a file under this pass's name that holds what this pass did not
     // write.
     PerMonitor<bool> stillShown = desktopFileShown;
+    std::optional<PerMonitor<QString>> readBack;
     if (!update && recorded) {
         try {
             const PerMonitor<QString> now = readLastMacFiles();
+            readBack = now;
             for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
                 if (now[n] != recordedList[n] ||
                     (now[n] == fresh[n] && !ownDesktopFile(n, fresh[n]))) {
@@ -301,8 +321,20 @@ void endPass() {
     const QStringList foreign = foreignFiles(fresh);
     if (!update && recorded) {
         setList(plan.list);
+        // A list that reads back as this one already holds it: the common end, where every
+        // desktop shows what the list written before the change names.
+        bool alreadyHeld = false;
+        for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+            alreadyHeld = alreadyHeld || !plan.list[n].isEmpty();
+        }
+        alreadyHeld = alreadyHeld && readBack.has_value();
+        for (int n = 1; n < kSlots && alreadyHeld; ++n) {
+            alreadyHeld = (*readBack)[n] == (n <= MonitorCount ? plan.list[n] : QString());
+        }
         try {
-            saveLastMacFiles();
+            if (!alreadyHeld) {
+                saveLastMacFiles();
+            }
         } catch (const fw::RuntimeException& e) {
             // The list written before the desktop changed names every file that may show.
             debugLine(QStringLiteral("List not updated: ") + e.Message());

@@ -13,8 +13,9 @@ void writeMonitorFiles(int monitor);
 // writeMonitorFiles in two halves: begin places the picture, names the files and starts
 // encoding them on workers; finish waits for every monitor begun, in the order begun, and
 // reports and records each as writeMonitorFiles does. Between the two, nothing may change
-// the monitors' finished pictures.
-void beginMonitorFiles(int monitor);
+// the monitors' finished pictures. With linesInTurn, a debug line that finish adds for the
+// monitor goes where finishing it at once would have put it, whatever came in between.
+void beginMonitorFiles(int monitor, bool linesInTurn = false);
 void finishMonitorFiles();
 
 // Sets the desktops (or, in the update mode, writes updateComplete.cfg), keeps the list of

@@ -91,6 +91,27 @@ void saveDebugText() {
     }
 }
 
+// While files are being written, a message of a later turn first waits for them (and shows
+// their failure), so that the messages come in the order of the turns.
+class FilesBeforeMessages {
+public:
+    explicit FilesBeforeMessages(bool on) : on_(on) {
+        if (on_) {
+            fw::setMessageHook([] { finishMonitorFiles(); });
+        }
+    }
+    ~FilesBeforeMessages() {
+        if (on_) {
+            fw::setMessageHook({});
+        }
+    }
+    FilesBeforeMessages(const FilesBeforeMessages&) = delete;
+    FilesBeforeMessages& operator=(const FilesBeforeMessages&) = delete;
+
+private:
+    bool on_;
+};
+
 } // namespace
 
 void runPass(bool handOverRead) {
@@ -173,13 +194,15 @@ void runPass(bool handOverRead) {
         debugLine(QStringLiteral("Full size composite base created"));
 
         PictureOffsets offsets;
-        // In a spread, a monitor's turn draws on its own piece only and shows no message, so
-        // its files are written while the next turns run; their failures still come in order.
-        const bool overlapped = MultiPaper && !chkZiv1;
+        // A monitor's turn draws on its own picture only, so its files are written while the
+        // next turns run; their failures still come in order.
+        const bool overlapped = !chkZiv1;
+        const FilesBeforeMessages inOrder(overlapped);
         try {
             for (int n = 1; n <= MonitorCount; ++n) {
                 composeMonitor(n, offsets);
-                beginMonitorFiles(n);
+                // A spread's turns add no line of their own after it.
+                beginMonitorFiles(n, overlapped && !MultiPaper);
                 if (!overlapped) {
                     finishMonitorFiles();
                 }

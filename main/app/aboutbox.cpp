@@ -1,9 +1,9 @@
 #include "main/app/aboutbox.h"
 
 #include "main/state/datafolder.h"
+#include "main/ui/dialogs/openwithdefault.h"
 #include "main/ui/preferences/aboutwindow.h"
 #include "main/ui/preferences/debugwindow.h"
-#include "platform/core/desktopopen.h"
 #include "platform/core/webservice.h"
 
 namespace skyloom::about {
@@ -32,16 +32,16 @@ void attachAboutWindow(AboutWindow& w) {
 }
 
 void StaticText12_MouseDown() {
-    fw::openWebAddress(fw::productSiteBase());
+    ui::openWebPage(fw::productSiteBase());
 }
 
 void StaticText5_MouseDown() {
-    fw::openWebAddress(fw::makerSiteBase());
+    ui::openWebPage(fw::makerSiteBase());
 }
 
 void PushButton2_Action() {
     if (const fw::FolderItemPtr data = Module1::dataFolder()) {
-        fw::openLocalFile(data->path() + u'/');
+        ui::openLocalPath(data->path() + u'/');
     }
     frmDebug()->Show();
 }

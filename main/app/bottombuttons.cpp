@@ -7,13 +7,13 @@
 #include "main/state/settingsstore/threadprocess.h"
 #include "main/ui/dialogs/helppage.h"
 #include "main/ui/dialogs/messagewindow.h"
+#include "main/ui/dialogs/openwithdefault.h"
 #include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/smallstatefiles.h"
 #include "main/ui/status/thumbnails.h"
-#include "platform/core/desktopopen.h"
 #include "platform/core/folderitem.h"
 #include "platform/core/thread.h"
 #include "platform/core/webservice.h"
@@ -79,7 +79,7 @@ void btnUpdates_Action() {
         fw::MsgBox(u"No download site is configured"_s);
         return;
     }
-    fw::openWebAddress(downloadPageUrl());
+    ui::openWebPage(downloadPageUrl());
 }
 
 void btnAbout_Action() {

@@ -15,6 +15,7 @@
 #include "main/state/settingsstore/countdown.h"
 #include "main/state/settingsstore/settings.h"
 #include "main/state/settingsstore/startup.h"
+#include "main/ui/dialogs/openwithdefault.h"
 #include "main/ui/dialogs/previewwindow.h"
 #include "main/ui/dialogs/storedialogs/dialogopeners.h"
 #include "main/ui/effectseditor/effectsconfig.h"
@@ -25,7 +26,6 @@
 #include "main/ui/status/smallstatefiles.h"
 #include "main/ui/status/thumbnails.h"
 #include "platform/core/conversions.h"
-#include "platform/core/desktopopen.h"
 #include "platform/core/http.h"
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
@@ -235,7 +235,7 @@ void runVersionCheck() {
             false)) {
         return;
     }
-    fw::openWebAddress(buttons::downloadPageUrl());
+    ui::openWebPage(buttons::downloadPageUrl());
     app().quitting = true;
     // Quit from the main thread, after this thread has ended.
     QTimer::singleShot(0, [] { app().quit(0); });

@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
-#include <vector>
 
 namespace skyloom::metadata {
 
@@ -18,23 +17,12 @@ bool userMayWrite(const std::filesystem::path& path) {
     if (::stat(path.c_str(), &info) != 0) {
         return false;
     }
-    mode_t bit = S_IWOTH;
-    if (info.st_uid == ::geteuid()) {
-        bit = S_IWUSR;
-    } else if (info.st_gid == ::getegid()) {
-        bit = S_IWGRP;
-    } else {
-        std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
-        const int n = ::getgroups(static_cast<int>(groups.size()), groups.data());
-        for (int i = 0; i < n; ++i) {
-            if (groups[static_cast<std::size_t>(i)] == info.st_gid) {
-                bit = S_IWGRP;
-                break;
-            }
-        }
-    }
-    // Even where the system would let the superuser write, a file without the bit stays as it is.
-    return (info.st_mode & bit) != 0 && ::access(path.c_str(), W_OK) == 0;
+    // The system decides, so access lists and the superuser count as they do for any program;
+    // but a file no one may write was made read-only on purpose, and stays so even for the
+    // superuser. (With an access list the group bits show its mask, so a granted entry shows.)
+    constexpr mode_t anyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+    return (info.st_mode & anyWrite) != 0 &&
+           ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes) {
@@ -115,6 +103,12 @@ bool replaceFile(const std::filesystem::path& target, const std::string& bytes,
         path = target;
     }
     path = std::filesystem::absolute(path, error).lexically_normal();
+    // A file renamed into place would belong to the writer: another owner's file is rewritten
+    // where it is, so it stays theirs with its access list.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && info.st_uid != ::geteuid()) {
+        return userMayWrite(path) && writeInPlace(path, bytes, previous);
+    }
     bool made = false;
     const int failure = fw::replaceWhole(path.string(), bytes, made);
     if (failure == 0) {

@@ -146,6 +146,102 @@ void ImageMetaData::ReadFileBytes(std::string bytes, bool stopAfterTiff, const s
     read(memorySource, name, stopAfterTiff);
 }
 
+namespace {
+
+// What a pair of bytes met on the walk is, by the order in which the walk tells them apart.
+enum class Marker {
+    Start,         // FFD8
+    PhotoshopFile, // "8B" at the start of the file
+    Comment,       // FFFE
+    Jfif,          // FFE0
+    App1,          // FFE1: Exif or XMP
+    Tiff,          // a byte order where a TIFF header may stand
+    Photoshop,     // FFED
+    Adobe,         // FFEE
+    Application,   // the other FFEx segments
+    Frame,         // a start of frame
+    End,           // the end of the image or the start of its scan
+    Other,         // any other segment with a length field
+};
+
+Marker markerOf(std::uint32_t code, bool atStart, bool tiffHere) {
+    if (code == 0xFFD8) {
+        return Marker::Start;
+    }
+    if (code == 0x3842 && atStart) {
+        return Marker::PhotoshopFile;
+    }
+    switch (code) {
+    case 0xFFFE:
+        return Marker::Comment;
+    case 0xFFE0:
+        return Marker::Jfif;
+    case 0xFFE1:
+        return Marker::App1;
+    default:
+        break;
+    }
+    if ((code == 0x4D4D || code == 0x4949) && tiffHere) {
+        return Marker::Tiff;
+    }
+    if (code == 0xFFED) {
+        return Marker::Photoshop;
+    }
+    if (code == 0xFFEE) {
+        return Marker::Adobe;
+    }
+    if ((code & 0xFFF0) == 0xFFE0) {
+        return Marker::Application;
+    }
+    if ((code & 0xFFF0) == 0xFFC0 && code != 0xFFC4 && code != 0xFFC8 && code != 0xFFCC) {
+        return Marker::Frame;
+    }
+    if (code == 0xFFD9 || code == 0xFFDA || code == 0xFFFF) {
+        return Marker::End;
+    }
+    return Marker::Other;
+}
+
+// A Photoshop document's colour mode as a summary's colour space.
+std::string photoshopColorSpace(std::uint32_t mode) {
+    switch (mode) {
+    case 0:
+        return ImageSummaryObject::ColorSpaceBlackWhite();
+    case 1:
+        return ImageSummaryObject::ColorSpaceGrayScale();
+    case 2:
+        return ImageSummaryObject::ColorSpaceIndexed();
+    case 3:
+        return ImageSummaryObject::ColorSpaceRGB();
+    case 4:
+        return ImageSummaryObject::ColorSpaceCMYK();
+    case 7:
+        return ImageSummaryObject::ColorSpaceMultichannel();
+    case 8:
+        return ImageSummaryObject::ColorSpaceDuotone();
+    case 9:
+        return ImageSummaryObject::ColorSpaceLab();
+    default:
+        return ImageSummaryObject::ColorSpaceUnknown();
+    }
+}
+
+// A start of frame's component count as a summary's colour space.
+std::string frameColorSpace(int components) {
+    switch (components) {
+    case 4:
+        return ImageSummaryObject::ColorSpaceCMYK();
+    case 3:
+        return ImageSummaryObject::ColorSpaceRGB();
+    case 1:
+        return ImageSummaryObject::ColorSpaceGrayScale();
+    default:
+        return "Unknown value in FFC0: " + std::to_string(components);
+    }
+}
+
+} // namespace
+
 void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const std::string& path,
                          bool stopAfterTiff) {
     const double started = timeTaken;
@@ -165,25 +261,10 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
     std::uint64_t exifHeaderAt = UINT64_MAX;
     std::uint64_t exifSegmentEnd = 0;
 
-    // Reads a segment's length field; false (the walk ends) for a length below 2, which could
-    // not advance the walk.
-    std::uint64_t P = 0;
-    std::uint64_t L = 0;
-    auto segment = [&]() {
-        const std::uint16_t field = s.u16();
-        P = s.position();
-        if (field < 2) {
-            return false;
-        }
-        L = field - 2u;
-        return true;
-    };
-
-    bool ended = false;
-    while (!ended) {
+    for (;;) {
         const std::uint64_t at = s.position();
         pair = s.readAsHex(2);
-        // The pair as a number, so each branch below is one comparison.
+        // The pair as a number, so each marker is told apart by comparisons.
         std::uint32_t code = 0;
         for (const char c : pair) {
             code = code << 4 | static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'A' + 10);
@@ -192,133 +273,24 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
         if (marker && reporting()) {
             AppendToStringResult("TagID: " + pair + " at (" + std::to_string(at) + ")");
         }
-        const bool tiffHere = at == 0 || at == exifHeaderAt;
         if (at == exifHeaderAt && code != 0x4D4D && code != 0x4949) {
             // No TIFF header behind the identifier: the segment holds nothing to read.
             exifHeaderAt = UINT64_MAX;
             s.seek(exifSegmentEnd);
             continue;
         }
-        if (code == 0xFFD8) {
+        const Marker kind = markerOf(code, at == 0, at == 0 || at == exifHeaderAt);
+        if (kind == Marker::Start) {
             if (ImageSummary->FileFormat.empty()) {
                 ImageSummary->FileFormat = "JPEG";
             }
-        } else if (code == 0x3842 && at == 0) {
-            if (s.bytes(4) != std::string("PS\0\1", 4)) {
-                metadata::debugLog("This file has a partial PS header.");
-                break;
-            }
-            ImageSummary->FileFormat = "Photoshop";
-            s.skip(8);
-            ImageSummary->Height = metadata::clampToInt32(s.u32());
-            ImageSummary->Width = metadata::clampToInt32(s.u32());
-            ImageSummary->Depth = s.u16();
-            switch (s.u16()) {
-            case 0:
-                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceBlackWhite();
-                break;
-            case 1:
-                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceGrayScale();
-                break;
-            case 2:
-                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceIndexed();
-                break;
-            case 3:
-                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceRGB();
-                break;
-            case 4:
-                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceCMYK();
-                break;
-            case 7:
-                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceMultichannel();
-                break;
-            case 8:
-                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceDuotone();
-                break;
-            case 9:
-                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceLab();
-                break;
-            default:
-                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceUnknown();
-                break;
-            }
-            if (reporting()) {
-                AppendToStringResult("Photoshop Marker");
-                AppendToStringResult("    ColorSpace: " + ImageSummary->ColorSpace);
-                AppendToStringResult("    Depth: " + std::to_string(ImageSummary->Depth));
-                AppendToStringResult("    Width: " + std::to_string(ImageSummary->Width));
-                AppendToStringResult("    height: " + std::to_string(ImageSummary->Height));
-            }
-            s.skip(s.u32());
-            const std::uint32_t resources = s.u32();
-            ReadPhotoshopBlock(s, s.position() + resources, walk);
+            continue;
+        }
+        if (kind == Marker::PhotoshopFile) {
+            readPhotoshopFile(s, walk);
             break;
-        } else if (code == 0xFFFE) {
-            if (!segment()) {
-                break;
-            }
-            JPEGComment = metadata::commentText(s.bytes(L));
-            if (reporting()) {
-                AppendToStringResult("JPEG Comment");
-                AppendToStringResult("    " + withoutBlanks(JPEGComment));
-            }
-            s.seek(P + L);
-        } else if (code == 0xFFE0) {
-            if (!segment()) {
-                break;
-            }
-            if (L >= 5 && metadata::sameText(s.bytes(5), std::string("JFIF\0", 5))) {
-                if (!JFIFData && reporting()) {
-                    AppendToStringResult("JFIF Data");
-                }
-                JFIFData = std::make_shared<JFIFDataObject>();
-                JFIFData->Version = s.u8();
-                s.u8();
-                JFIFData->units = s.u8();
-                JFIFData->Xdensity = s.u16();
-                JFIFData->Ydensity = s.u16();
-                JFIFData->Xthumbnail = s.u8();
-                JFIFData->Ythumbnail = s.u8();
-                if (reporting()) {
-                    AppendToStringResult("    Version: " + std::to_string(JFIFData->Version));
-                    AppendToStringResult("    Units: " + JFIFData->unitsText());
-                    AppendToStringResult("    Xdensity: " + std::to_string(JFIFData->Xdensity));
-                    AppendToStringResult("    Ydensity: " + std::to_string(JFIFData->Ydensity));
-                    AppendToStringResult("    XThumbnail: " + std::to_string(JFIFData->Xthumbnail));
-                    AppendToStringResult("    YThumbnail: " + std::to_string(JFIFData->Ythumbnail));
-                }
-                ImageSummary->DPI = JFIFData->Xdensity;
-            }
-            s.seek(P + L);
-        } else if (code == 0xFFE1) {
-            if (!segment()) {
-                break;
-            }
-            if (L >= 6 && metadata::sameText(s.bytes(6), std::string("EXIF\0\0", 6))) {
-                if (reporting()) {
-                    AppendToStringResult("EXIF Marker, Exif Data is next");
-                }
-                exifHeaderAt = P + 6;
-                exifSegmentEnd = P + L;
-                continue;
-            }
-            s.seek(P);
-            if (L >= 29 && metadata::sameText(s.bytes(28), kXmpIdentifier)) {
-                if (reporting()) {
-                    AppendToStringResult("Adobe eXtensible Metadata Platform");
-                }
-                s.skip(1);
-                XMP = std::make_shared<metadata::xml::Document>();
-                if (!XMP->load(withoutBlanks(s.bytes(L - 29)))) {
-                    metadata::debugLog("XMLException reading XMP data within a JPEG block.");
-                }
-            } else if (reporting()) {
-                s.seek(P);
-                AppendToStringResult("UNKNOWN FFE1 Marker: " +
-                                     s.bytes(std::min<std::uint64_t>(L, 6)));
-            }
-            s.seek(P + L);
-        } else if ((code == 0x4D4D || code == 0x4949) && tiffHere) {
+        }
+        if (kind == Marker::Tiff) {
             const std::uint64_t end = at == exifHeaderAt ? exifSegmentEnd : 0;
             exifHeaderAt = UINT64_MAX;
             bool endWalk = false;
@@ -329,114 +301,59 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
                 pair = lastPair_;
                 break;
             }
-        } else if (code == 0xFFED) {
-            const std::uint16_t field = s.u16();
-            if (field == 0) {
-                AppendToStringResult(pair + " processing error, a curious tag length of zero.");
+            continue;
+        }
+        // The end of the image, or the start of its compressed data: no metadata follows that
+        // the walk could find without reading the scan as markers.
+        if (kind == Marker::End) {
+            break;
+        }
+
+        // Every other pair is followed by a length field that counts itself.
+        const std::uint16_t field = s.u16();
+        if (kind == Marker::Photoshop && field == 0) {
+            AppendToStringResult(pair + " processing error, a curious tag length of zero.");
+            continue;
+        }
+        // A length that could not advance the walk ends it; outside a marker, so does one
+        // below 4.
+        const Segment segment{s.position(), field >= 2 ? field - 2u : 0u};
+        if (field < 2 || (kind == Marker::Other && !marker && segment.length < 2)) {
+            break;
+        }
+        switch (kind) {
+        case Marker::Comment:
+            readComment(s, segment);
+            break;
+        case Marker::Jfif:
+            readJfif(s, segment);
+            break;
+        case Marker::App1:
+            if (readApp1(s, segment)) {
+                exifHeaderAt = segment.at + 6;
+                exifSegmentEnd = segment.at + segment.length;
                 continue;
             }
-            if (field < 2) {
-                break;
+            break;
+        case Marker::Photoshop:
+            if (segment.length >= 14 &&
+                metadata::sameText(s.bytes(14), std::string("Photoshop 3.0\0", 14))) {
+                ReadPhotoshopBlock(s, segment.at + segment.length, walk);
             }
-            P = s.position();
-            L = field - 2u;
-            if (L >= 14 && metadata::sameText(s.bytes(14), std::string("Photoshop 3.0\0", 14))) {
-                ReadPhotoshopBlock(s, P + L, walk);
-            }
-            s.seek(P + L);
-        } else if (code == 0xFFEE) {
-            if (!segment()) {
-                break;
-            }
-            DCT = std::make_shared<DCTProfileObject>();
-            DCT->fromRawData(s.bytes(L));
-            if (reporting()) {
-                AppendToStringResult("DCT Profile");
-                AppendToStringResult("    Kind: " + DCT->Kind);
-                AppendToStringResult("    Version: " + std::to_string(DCT->Version));
-                AppendToStringResult("    Encoder: " + std::to_string(DCT->EncoderUsed));
-                AppendToStringResult("    Flags: " + std::to_string(DCT->Flags));
-                AppendToStringResult("    ColorTransformationCode: " +
-                                     std::to_string(DCT->ColorTransformationCode));
-            }
-            s.seek(P + L);
-        } else if ((code & 0xFFF0) == 0xFFE0) {
-            if (!segment()) {
-                break;
-            }
-            // Viewed in place: a profile part is copied once, into the profile.
-            const std::string_view payload = s.source().view(P, L);
-            const std::string_view identifier = payload.substr(0, payload.find('\0'));
-            if (reporting()) {
-                AppendToStringResult("Other Marker: " + pair + " = " + std::string(identifier));
-            }
-            if (metadata::sameText(identifier, "ICC_PROFILE")) {
-                // A part too short for its own header is skipped.
-                if (payload.size() >= 14) {
-                    if (!ColorProfile) {
-                        ColorProfile = std::make_shared<ColorProfileObject>();
-                    }
-                    ColorProfile->parent = this;
-                    ColorProfile->Stored = "In " + pair + " marker";
-                    ColorProfile->PartCount = static_cast<unsigned char>(payload[12]);
-                    ColorProfile->MaxParts = static_cast<unsigned char>(payload[13]);
-                    ColorProfile->RawData += payload.substr(14);
-                    if (ColorProfile->PartCount == ColorProfile->MaxParts) {
-                        ColorProfile->processCompleteSet(walk.bytesLeft);
-                    }
-                }
-            } else {
-                std::string block(3, '\0');
-                block[0] = '\xFF';
-                block[1] = static_cast<char>(code & 0xFF);
-                OtherMarker.push_back(block.append(payload));
-            }
-            s.seek(P + L);
-        } else if ((code & 0xFFF0) == 0xFFC0 && code != 0xFFC4 && code != 0xFFC8 &&
-                   code != 0xFFCC) {
-            if (!segment()) {
-                break;
-            }
-            ImageSummary->Depth = s.u8();
-            ImageSummary->Height = s.u16();
-            ImageSummary->Width = s.u16();
-            const int components = s.u8();
-            switch (components) {
-            case 4:
-                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceCMYK();
-                break;
-            case 3:
-                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceRGB();
-                break;
-            case 1:
-                ImageSummary->ColorSpace = ImageSummaryObject::ColorSpaceGrayScale();
-                break;
-            default:
-                ImageSummary->ColorSpace = "Unknown value in FFC0: " + std::to_string(components);
-                break;
-            }
-            s.seek(P + L);
-            if (reporting()) {
-                AppendToStringResult("startOfFrameMarker");
-                AppendToStringResult("    ColorSpace: " + ImageSummary->ColorSpace);
-                AppendToStringResult("    Depth: " + std::to_string(ImageSummary->Depth));
-                AppendToStringResult("    Width: " + std::to_string(ImageSummary->Width));
-                AppendToStringResult("    height: " + std::to_string(ImageSummary->Height));
-            }
-        } else if (code == 0xFFD9 || code == 0xFFDA || code == 0xFFFF) {
-            // The end of the image, or the start of its compressed data: no metadata follows
-            // that the walk could find without reading the scan as markers.
-            ended = true;
-        } else {
-            if (!segment()) {
-                break;
-            }
-            // Outside a marker, a length field below 4 ends the walk.
-            if (!marker && L < 2) {
-                break;
-            }
-            s.seek(P + L);
+            break;
+        case Marker::Adobe:
+            readAdobe(s, segment);
+            break;
+        case Marker::Application:
+            readApplication(s, segment, code, pair, walk);
+            break;
+        case Marker::Frame:
+            readFrame(s, segment);
+            break;
+        default:
+            break;
         }
+        s.seek(segment.at + segment.length);
     }
 
     if (reporting()) {
@@ -447,6 +364,148 @@ void ImageMetaData::read(const std::shared_ptr<metadata::Source>& source, const 
     if (reporting()) {
         AppendToStringResult("Completed in " + std::to_string(static_cast<long long>(timeTaken)) +
                              " Microseconds");
+    }
+}
+
+void ImageMetaData::readPhotoshopFile(metadata::Stream& s, Walk& walk) {
+    if (s.bytes(4) != std::string("PS\0\1", 4)) {
+        metadata::debugLog("This file has a partial PS header.");
+        return;
+    }
+    ImageSummary->FileFormat = "Photoshop";
+    s.skip(8);
+    ImageSummary->Height = metadata::clampToInt32(s.u32());
+    ImageSummary->Width = metadata::clampToInt32(s.u32());
+    ImageSummary->Depth = s.u16();
+    ImageSummary->ColorSpace = photoshopColorSpace(s.u16());
+    if (reporting()) {
+        AppendToStringResult("Photoshop Marker");
+        AppendToStringResult("    ColorSpace: " + ImageSummary->ColorSpace);
+        AppendToStringResult("    Depth: " + std::to_string(ImageSummary->Depth));
+        AppendToStringResult("    Width: " + std::to_string(ImageSummary->Width));
+        AppendToStringResult("    height: " + std::to_string(ImageSummary->Height));
+    }
+    s.skip(s.u32());
+    const std::uint32_t resources = s.u32();
+    ReadPhotoshopBlock(s, s.position() + resources, walk);
+}
+
+void ImageMetaData::readComment(metadata::Stream& s, const Segment& segment) {
+    JPEGComment = metadata::commentText(s.bytes(segment.length));
+    if (reporting()) {
+        AppendToStringResult("JPEG Comment");
+        AppendToStringResult("    " + withoutBlanks(JPEGComment));
+    }
+}
+
+void ImageMetaData::readJfif(metadata::Stream& s, const Segment& segment) {
+    if (segment.length < 5 || !metadata::sameText(s.bytes(5), std::string("JFIF\0", 5))) {
+        return;
+    }
+    if (!JFIFData && reporting()) {
+        AppendToStringResult("JFIF Data");
+    }
+    JFIFData = std::make_shared<JFIFDataObject>();
+    JFIFData->Version = s.u8();
+    s.u8();
+    JFIFData->units = s.u8();
+    JFIFData->Xdensity = s.u16();
+    JFIFData->Ydensity = s.u16();
+    JFIFData->Xthumbnail = s.u8();
+    JFIFData->Ythumbnail = s.u8();
+    if (reporting()) {
+        AppendToStringResult("    Version: " + std::to_string(JFIFData->Version));
+        AppendToStringResult("    Units: " + JFIFData->unitsText());
+        AppendToStringResult("    Xdensity: " + std::to_string(JFIFData->Xdensity));
+        AppendToStringResult("    Ydensity: " + std::to_string(JFIFData->Ydensity));
+        AppendToStringResult("    XThumbnail: " + std::to_string(JFIFData->Xthumbnail));
+        AppendToStringResult("    YThumbnail: " + std::to_string(JFIFData->Ythumbnail));
+    }
+    ImageSummary->DPI = JFIFData->Xdensity;
+}
+
+bool ImageMetaData::readApp1(metadata::Stream& s, const Segment& segment) {
+    if (segment.length >= 6 && metadata::sameText(s.bytes(6), std::string("EXIF\0\0", 6))) {
+        if (reporting()) {
+            AppendToStringResult("EXIF Marker, Exif Data is next");
+        }
+        return true;
+    }
+    s.seek(segment.at);
+    if (segment.length >= 29 && metadata::sameText(s.bytes(28), kXmpIdentifier)) {
+        if (reporting()) {
+            AppendToStringResult("Adobe eXtensible Metadata Platform");
+        }
+        s.skip(1);
+        XMP = std::make_shared<metadata::xml::Document>();
+        if (!XMP->load(withoutBlanks(s.bytes(segment.length - 29)))) {
+            metadata::debugLog("XMLException reading XMP data within a JPEG block.");
+        }
+    } else if (reporting()) {
+        s.seek(segment.at);
+        AppendToStringResult("UNKNOWN FFE1 Marker: " +
+                             s.bytes(std::min<std::uint64_t>(segment.length, 6)));
+    }
+    return false;
+}
+
+void ImageMetaData::readAdobe(metadata::Stream& s, const Segment& segment) {
+    DCT = std::make_shared<DCTProfileObject>();
+    DCT->fromRawData(s.bytes(segment.length));
+    if (reporting()) {
+        AppendToStringResult("DCT Profile");
+        AppendToStringResult("    Kind: " + DCT->Kind);
+        AppendToStringResult("    Version: " + std::to_string(DCT->Version));
+        AppendToStringResult("    Encoder: " + std::to_string(DCT->EncoderUsed));
+        AppendToStringResult("    Flags: " + std::to_string(DCT->Flags));
+        AppendToStringResult("    ColorTransformationCode: " +
+                             std::to_string(DCT->ColorTransformationCode));
+    }
+}
+
+void ImageMetaData::readApplication(metadata::Stream& s, const Segment& segment, std::uint32_t code,
+                                    const std::string& pair, Walk& walk) {
+    // Viewed in place: a profile part is copied once, into the profile.
+    const std::string_view payload = s.source().view(segment.at, segment.length);
+    const std::string_view identifier = payload.substr(0, payload.find('\0'));
+    if (reporting()) {
+        AppendToStringResult("Other Marker: " + pair + " = " + std::string(identifier));
+    }
+    if (!metadata::sameText(identifier, "ICC_PROFILE")) {
+        std::string block(3, '\0');
+        block[0] = '\xFF';
+        block[1] = static_cast<char>(code & 0xFF);
+        OtherMarker.push_back(block.append(payload));
+        return;
+    }
+    // A part too short for its own header is skipped.
+    if (payload.size() < 14) {
+        return;
+    }
+    if (!ColorProfile) {
+        ColorProfile = std::make_shared<ColorProfileObject>();
+    }
+    ColorProfile->parent = this;
+    ColorProfile->Stored = "In " + pair + " marker";
+    ColorProfile->PartCount = static_cast<unsigned char>(payload[12]);
+    ColorProfile->MaxParts = static_cast<unsigned char>(payload[13]);
+    ColorProfile->RawData += payload.substr(14);
+    if (ColorProfile->PartCount == ColorProfile->MaxParts) {
+        ColorProfile->processCompleteSet(walk.bytesLeft);
+    }
+}
+
+void ImageMetaData::readFrame(metadata::Stream& s, const Segment& /*segment*/) {
+    ImageSummary->Depth = s.u8();
+    ImageSummary->Height = s.u16();
+    ImageSummary->Width = s.u16();
+    ImageSummary->ColorSpace = frameColorSpace(s.u8());
+    if (reporting()) {
+        AppendToStringResult("startOfFrameMarker");
+        AppendToStringResult("    ColorSpace: " + ImageSummary->ColorSpace);
+        AppendToStringResult("    Depth: " + std::to_string(ImageSummary->Depth));
+        AppendToStringResult("    Width: " + std::to_string(ImageSummary->Width));
+        AppendToStringResult("    height: " + std::to_string(ImageSummary->Height));
     }
 }
 

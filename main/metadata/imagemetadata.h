@@ -93,6 +93,18 @@ private:
     void ErrorOccured(std::int32_t id, const std::string& message);
     void read(const std::shared_ptr<metadata::Source>& source, const std::string& path,
               bool stopAfterTiff);
+    // The readers of the walk's kinds of segment, each given the stream at the segment's data;
+    // the walk moves past the segment afterwards.
+    struct Segment;
+    void readPhotoshopFile(metadata::Stream& s, Walk& walk);
+    void readComment(metadata::Stream& s, const Segment& segment);
+    void readJfif(metadata::Stream& s, const Segment& segment);
+    // True when a TIFF header follows the Exif identifier; the stream then stands at it.
+    bool readApp1(metadata::Stream& s, const Segment& segment);
+    void readAdobe(metadata::Stream& s, const Segment& segment);
+    void readApplication(metadata::Stream& s, const Segment& segment, std::uint32_t code,
+                         const std::string& pair, Walk& walk);
+    void readFrame(metadata::Stream& s, const Segment& segment);
     bool readTiffStructure(metadata::Stream& s, Walk& walk, std::uint64_t segmentEnd,
                            bool stopAfterTiff, bool& endWalk);
     void fillSummaryFromTiff(const std::string& name);
@@ -101,6 +113,22 @@ private:
     void keepMakerNoteTail(metadata::Stream& s, const Walk& walk, std::uint64_t end);
     bool ReadBlock(metadata::Stream& s, std::int32_t blockType, Walk& walk,
                    std::uint64_t headerOffset);
+    // The steps of one directory's walk (directorywalker.cpp): its tag object, each entry, the
+    // entry's values taken into it or followed, and the directories it leads to.
+    struct Entry;
+    struct Directory;
+    enum class EntryEnd;
+    TiffDataCoreClass& newDirectory(std::int32_t blockType, bool littleEndian,
+                                    std::uint64_t headerOffset);
+    EntryEnd readEntry(metadata::Stream& s, Walk& walk, TiffDataCoreClass& block,
+                       Directory& directory, std::uint64_t at);
+    // Whether the entry's values lie within the data and within what the walk may still take.
+    static bool valuesFit(const metadata::Stream& s, const Walk& walk, const Entry& e);
+    // False when the entry ends its directory (a pointer to a directory of its own kind).
+    bool takeEntry(metadata::Stream& s, Walk& walk, TiffDataCoreClass& block, Directory& directory,
+                   const Entry& e, TagValues values);
+    bool readNextDirectory(metadata::Stream& s, Walk& walk, std::uint64_t headerOffset);
+    bool readPointedDirectories(metadata::Stream& s, Walk& walk, const Directory& directory);
     std::string ReadDirectIntoMemory(metadata::Stream& s, std::uint64_t n);
     void ReadPhotoshopBlock(metadata::Stream& s, std::uint64_t end, Walk& walk);
     void ProcessXMPData(const std::string& text);

@@ -33,6 +33,12 @@ struct ImageMetaData::Walk {
     std::uint64_t makerNoteEnd = 0;
 };
 
+// A segment's data: where it begins and how many bytes it has, its length field left out.
+struct ImageMetaData::Segment {
+    std::uint64_t at = 0;
+    std::uint64_t length = 0;
+};
+
 // Holds one level of nesting for as long as it lives.
 class NestingLevel {
 public:

@@ -15,8 +15,13 @@ namespace fw {
 // and the wait starts again whenever the connection moves on or more of the answer arrives.
 // The status line and header of the final answer (after any redirects) must also have arrived
 // within that many seconds from the start of the request ("the answer's header did not arrive
-// within <n> s"), so an answer that trickles fails as a silent one does. A time-out of 0 or
-// less waits without limit.
+// within <n> s"), so an answer that trickles fails as a silent one does. The body that follows
+// must bring at least kLowestRateBytes a second, measured over each span of the time-out's length
+// from the header's arrival ("the answer came slower than <r> bytes a second for <n> s"), as the
+// usual clients' low-speed limit does: a body sent a byte at a time fails within twice the
+// time-out, while a slow real link (8 kbit/s and up) still brings its file, however large within
+// maxBytes. A body that ends within its first span is never measured. A time-out of 0 or less
+// waits without limit.
 //
 // maxBytes bounds the body: an answer that announces or sends more fails as soon as that is
 // known ("the answer is larger than <n> bytes"), so a peer cannot fill memory or the disk. The

@@ -208,6 +208,10 @@ HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, q
 
     QByteArray body;
     qint64 received = 0;
+    // The body's current rate window: when it began (-1 until the final header is in) and how
+    // much of the body had arrived by then.
+    qint64 windowStartMs = -1;
+    qint64 windowStartBytes = 0;
     bool writeFailed = false;
     bool tooLarge = false;
     QElapsedTimer sinceStart;
@@ -243,6 +247,8 @@ HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, q
     Exchange exchange(
         take, moved,
         [&] {
+            windowStartMs = sinceStart.elapsed();
+            windowStartBytes = received;
             if (exchange.answer().announcedLength() > maxBytes) {
                 refuse();
             }
@@ -260,12 +266,15 @@ HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, q
         const qint64 limitMs = qint64(std::min(timeoutSeconds, kMaxTimeoutSeconds)) * 1000;
         // Every byte is a sign of life, so a header sent a byte at a time would keep the silence
         // from ever running out: the final answer's header, after any redirects, has the
-        // time-out from the start of the request in all.
+        // time-out from the start of the request in all, and its body must keep up the lowest
+        // rate over each window of the time-out's length from then on.
         const auto left = [&] {
             const qint64 silence = limitMs - sinceActivity.elapsed();
             const qint64 header =
                 exchange.answer().headerDone() ? silence : limitMs - sinceStart.elapsed();
-            return std::max<qint64>(std::min(silence, header), 0);
+            const qint64 window =
+                windowStartMs < 0 ? silence : windowStartMs + limitMs - sinceStart.elapsed();
+            return std::max<qint64>(std::min({silence, header, window}), 0);
         };
         while (!done.wait(int(left()))) {
             if (done.ended()) {
@@ -279,6 +288,17 @@ HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, q
             if (sinceActivity.elapsed() >= limitMs) {
                 result.error = QStringLiteral("nothing arrived for %1 s").arg(timeoutSeconds);
                 return result;
+            }
+            if (windowStartMs >= 0 && sinceStart.elapsed() >= windowStartMs + limitMs) {
+                if (received - windowStartBytes < kLowestRateBytes * (limitMs / 1000)) {
+                    result.error =
+                        QStringLiteral("the answer came slower than %1 bytes a second for %2 s")
+                            .arg(kLowestRateBytes)
+                            .arg(timeoutSeconds);
+                    return result;
+                }
+                windowStartMs += limitMs;
+                windowStartBytes = received;
             }
         }
     } else if (!done.wait(-1) && done.ended()) {

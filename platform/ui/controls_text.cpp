@@ -67,26 +67,64 @@ protected:
 
 } // namespace
 
-// LimitText bounds what is typed, not what code sets. An edit is taken while the text stays
-// within the limit or no longer than the text before it, so a longer text that code set can
-// still be shortened. QLineEdit::setMaxLength would cut the code's text as well.
+// What typing may leave in a field. LimitText bounds what is typed, not what code sets: an edit
+// is taken while the text stays within the limit or no longer than the text before it, so a
+// longer text that code set can still be shortened (QLineEdit::setMaxLength would cut the code's
+// text as well). A single line holds no line break: what is pasted or dropped into it ends at its
+// first one, as a single-line edit box has always taken a pasted paragraph.
 class TypingLimit : public QValidator {
 public:
-    TypingLimit(int characters, QObject* parent) : QValidator(parent), limit_(characters) {}
+    explicit TypingLimit(QObject* parent) : QValidator(parent) {}
     void setLimit(int characters) { limit_ = characters; }
-    // Code is about to set text (or has set it): it is taken whatever its length.
-    void allow(const QString& text) { allowed_ = qMax<qsizetype>(limit_, text.size()); }
-    State validate(QString& input, int&) const override {
-        if (limit_ > 0 && input.size() > allowed_) {
-            return Invalid;
+    // Code is about to set text (or has set it): it is taken whatever it holds.
+    void allow(const QString& text) {
+        allowed_ = qMax<qsizetype>(limit_, text.size());
+        last_ = text;
+        codeSets_ = true;
+    }
+    void codeDone() { codeSets_ = false; }
+    State validate(QString& input, int& cursor) const override {
+        if (!codeSets_) {
+            cutAtLineBreak(input, cursor);
+            if (limit_ > 0 && input.size() > allowed_) {
+                return Invalid;
+            }
         }
         allowed_ = qMax<qsizetype>(limit_, input.size());
+        last_ = input;
         return Acceptable;
     }
 
 private:
-    int limit_;
+    // The part the edit put in is what lies between what it kept of the text before it.
+    void cutAtLineBreak(QString& input, int& cursor) const {
+        const qsizetype shorter = qMin(input.size(), last_.size());
+        qsizetype head = 0;
+        while (head < shorter && input.at(head) == last_.at(head)) {
+            ++head;
+        }
+        qsizetype tail = 0;
+        while (tail < shorter - head &&
+               input.at(input.size() - 1 - tail) == last_.at(last_.size() - 1 - tail)) {
+            ++tail;
+        }
+        const QStringView added = QStringView(input).sliced(head, input.size() - head - tail);
+        qsizetype lineBreak = 0;
+        while (lineBreak < added.size() && added.at(lineBreak) != u'\n' &&
+               added.at(lineBreak) != u'\r') {
+            ++lineBreak;
+        }
+        if (lineBreak == added.size()) {
+            return;
+        }
+        input.remove(head + lineBreak, added.size() - lineBreak);
+        cursor = int(head + lineBreak);
+    }
+
+    int limit_ = 0;
     mutable qsizetype allowed_ = 0; // the length of the text last taken, at least the limit
+    mutable QString last_;          // the text last taken
+    bool codeSets_ = false;
 };
 
 // ---- Label
@@ -144,7 +182,9 @@ void Label::applyAlignment() {
 
 // ---- TextField
 
-TextField::TextField(const ControlInit& init) : Control(init, new QLineEdit) {
+TextField::TextField(const ControlInit& init)
+    : Control(init, new QLineEdit), limiter_(new TypingLimit(edit())) {
+    edit()->setValidator(limiter_);
     QObject::connect(edit(), &QLineEdit::textChanged, edit(), [this] { fire(TextChange); });
 }
 
@@ -157,10 +197,9 @@ QString TextField::Text() const {
 }
 
 void TextField::setText(const QString& text) {
-    if (limiter_) {
-        limiter_->allow(text);
-    }
+    limiter_->allow(text);
     edit()->setText(text);
+    limiter_->codeDone();
 }
 
 bool TextField::ReadOnly() const {
@@ -180,12 +219,9 @@ void TextField::setReadOnly(bool on) {
 
 void TextField::setLimitText(int characters) {
     limit_ = qMax(0, characters);
-    if (!limiter_) {
-        limiter_ = new TypingLimit(limit_, edit());
-        edit()->setValidator(limiter_);
-    }
     limiter_->setLimit(limit_);
     limiter_->allow(Text());
+    limiter_->codeDone();
 }
 
 void TextField::setTextAlign(Align align) {

@@ -65,7 +65,7 @@ public:
 private:
     QLineEdit* edit() const;
     int limit_ = 0;
-    TypingLimit* limiter_ = nullptr; // owned by the line edit; made by the first setLimitText
+    TypingLimit* limiter_; // owned by the line edit
     Align align_ = Align::Default;
     QColor colour_ = QColor(0, 0, 0);
 };

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 namespace fw {
@@ -88,7 +89,36 @@ ModalWaitHooks& modalWaitHooks() {
     return hooks;
 }
 
+struct MessageHook {
+    std::function<void()> beforeEach;
+    std::thread::id thread;
+    bool running = false;
+};
+
+MessageHook& messageHook() {
+    static MessageHook hook;
+    return hook;
+}
+
+void runMessageHook() {
+    MessageHook& hook = messageHook();
+    if (!hook.beforeEach || hook.running || hook.thread != std::this_thread::get_id()) {
+        return;
+    }
+    // A copy: the hook may replace itself.
+    const auto beforeEach = hook.beforeEach;
+    hook.running = true;
+    try {
+        beforeEach();
+    } catch (...) {
+        hook.running = false;
+        throw;
+    }
+    hook.running = false;
+}
+
 bool deliver(const Message& m) {
+    runMessageHook();
     if (sink()) {
         // A copy: the sink may replace itself.
         const MessageSink current = sink();
@@ -144,6 +174,12 @@ MessageSink setMessageSink(MessageSink newSink) {
 
 void answerUnattended(std::function<void(const QString& text)> log) {
     unattended() = {true, std::move(log)};
+}
+
+void setMessageHook(std::function<void()> beforeEach) {
+    MessageHook& hook = messageHook();
+    hook.beforeEach = std::move(beforeEach);
+    hook.thread = std::this_thread::get_id();
 }
 
 void setModalWaitHooks(std::function<void()> before, std::function<void()> after) {

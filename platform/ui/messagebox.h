@@ -51,6 +51,12 @@ void answerUnattended(std::function<void(const QString& text)> log);
 // `after` may throw; the box is closed by then. Empty functions remove the hooks.
 void setModalWaitHooks(std::function<void()> before, std::function<void()> after);
 
+// Called before each message is delivered (to the sink, standard error or a box), when the
+// message comes from the thread that installed it and not from within the hook itself: a
+// program can first report what it still owes, so that the messages keep their order. An
+// empty function removes it.
+void setMessageHook(std::function<void()> beforeEach);
+
 // Installs a sink for its lifetime and puts the previous one back after.
 using ScopedMessageSink = fw::ScopedInstall<MessageSink, &setMessageSink>;
 

@@ -40,12 +40,16 @@ QSize fittedSize(int boxWidth, int boxHeight, int pictureWidth, int pictureHeigh
     }
     const double pw = pictureWidth;
     const double ph = pictureHeight;
+    // A thin picture's short side would drop to nothing; it keeps one pixel.
+    const auto side = [](double length) {
+        return std::max(1, fw::truncToInt(length));
+    };
     const double byHeight = double(boxHeight) / ph;
     if (pw * byHeight <= boxWidth) {
-        return {fw::truncToInt(pw * byHeight), fw::truncToInt(ph * byHeight)};
+        return {side(pw * byHeight), side(ph * byHeight)};
     }
     const double byWidth = double(boxWidth) / pw;
-    return {fw::truncToInt(pw * byWidth), fw::truncToInt(ph * byWidth)};
+    return {side(pw * byWidth), side(ph * byWidth)};
 }
 
 CoverSize coveringSize(int boxWidth, int boxHeight, int pictureWidth, int pictureHeight,

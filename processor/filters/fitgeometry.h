@@ -16,8 +16,8 @@ bool aspectMatchesAtOneDecimal(int boxWidth, int boxHeight, int pictureWidth, in
 // The size a picture is fitted inside a box at, keeping its proportions: the box itself when
 // the proportions match at one decimal; else the height factor when the width then fits, else
 // the width factor, each product truncated on its own (so a side can come out one pixel
-// short: 200 x 281 into 1000 x 600 gives 427 x 599). An empty size for a box or picture
-// without area.
+// short: 200 x 281 into 1000 x 600 gives 427 x 599), but never below one pixel. An empty size
+// for a box or picture without area.
 QSize fittedSize(int boxWidth, int boxHeight, int pictureWidth, int pictureHeight);
 
 // The smallest size with the picture's proportions that covers the box, found by stepping

@@ -7,6 +7,7 @@
 #include "tests/support/printers.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -153,6 +154,40 @@ TEST_F(ControlsTest, TextFieldLimitsTypingButNotTextFromCode) {
     txt->setLimitText(0);
     type(Qt::Key_8, QStringLiteral("8"));
     EXPECT_EQ(txt->Text(), QStringLiteral("1078"));
+}
+
+// A single line never holds a line break that typing brought: a pasted paragraph ends at its
+// first one, wherever it goes in; text from code is kept whole.
+TEST_F(ControlsTest, TextFieldTakesAPastedParagraphUpToItsFirstLineBreak) {
+    auto* txt = make<fw::TextField>("txtBrowse");
+    auto* edit = qobject_cast<QLineEdit*>(txt->widget());
+    ASSERT_NE(edit, nullptr);
+    struct Row {
+        const char* before;
+        int cursor;
+        const char16_t* pasted;
+        const char* after;
+    };
+    const Row rows[] = {
+        {"ab", 2, u"x\ny", "abx"},          {"ab", 1, u"x\r\ny", "axb"}, {"ab", 0, u"\rz", "ab"},
+        {"", 0, u"one\ntwo\nthree", "one"}, {"ab", 2, u"cd", "abcd"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.after);
+        txt->setText(QString::fromUtf8(row.before));
+        edit->setCursorPosition(row.cursor);
+        QApplication::clipboard()->setText(QString::fromUtf16(row.pasted));
+        edit->paste();
+        EXPECT_EQ(txt->Text(), QString::fromUtf8(row.after));
+    }
+
+    txt->setText(QStringLiteral("p\nq"));
+    EXPECT_EQ(txt->Text(), QStringLiteral("p\nq"));
+    txt->setLimitText(4);
+    QApplication::clipboard()->setText(QStringLiteral("r\ns"));
+    edit->setCursorPosition(3);
+    edit->paste();
+    EXPECT_EQ(txt->Text(), QStringLiteral("p\nqr"));
 }
 
 TEST_F(ControlsTest, TextAreaTakesAnyLineEndsAndReadsBackLineFeeds) {

@@ -280,11 +280,13 @@ TEST(Http, AnswersAreReadByTheirFraming) {
     }
 }
 
-// The time-out counts silence, not the whole transfer.
+// The time-out counts silence, not the whole transfer, and a slow link's rate is enough.
 TEST(Http, ASlowButSteadyAnswerArrivesAndASilenceEndsIt) {
     HttpServer server;
-    // Eight pieces half a second apart: four seconds in all against a time-out of two.
-    server.stream("/steady", HttpServer::endlessHead(), "0123456789\n", 8, 500);
+    // 25 KB every half second (50 KB/s), eight times: four seconds in all against a time-out of
+    // two.
+    const QByteArray piece(25 * 1000, 's');
+    server.stream("/steady", HttpServer::endlessHead(), piece, 8, 500);
     // A first piece, then three and a half seconds of nothing.
     server.stream("/stalls", HttpServer::endlessHead(), "0123456789\n", 2, 3500);
 
@@ -294,7 +296,7 @@ TEST(Http, ASlowButSteadyAnswerArrivesAndASilenceEndsIt) {
     EXPECT_TRUE(file.ok) << file.error.toStdString();
     QFile arrived(target);
     ASSERT_TRUE(arrived.open(QIODevice::ReadOnly));
-    EXPECT_EQ(arrived.readAll(), QByteArray("0123456789\n").repeated(8));
+    EXPECT_TRUE(arrived.readAll() == piece.repeated(8));
 
     const fw::HttpResult stalled = fw::httpGetFile(
         server.url("/stalls"), dir.filePath(QStringLiteral("stalls.jpg")), 2, kLimit);
@@ -302,6 +304,41 @@ TEST(Http, ASlowButSteadyAnswerArrivesAndASilenceEndsIt) {
     EXPECT_EQ(stalled.error, QStringLiteral("nothing arrived for 2 s"));
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("steady.jpg")});
     EXPECT_FALSE(fw::httpGetPage(server.url("/stalls"), 2, kLimit).ok);
+}
+
+// A body that trickles is never silent, but it falls below the lowest rate in its first span of
+// the time-out, whether its length was announced or it comes in chunks: the request fails long
+// before the server is done, and the page is empty.
+TEST(Http, ABodyThatTricklesFailsByItsRate) {
+    constexpr qint64 limit = 16 << 20; // room for the ten megabytes announced
+    HttpServer server;
+    // A hundred seconds each against a time-out of one.
+    server.stream("/announced",
+                  "HTTP/1.1 200 OK\r\nContent-Length: 10000000\r\nConnection: close\r\n\r\n", "x",
+                  2000, 50);
+    server.stream("/chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "1\r\nx\r\n",
+                  2000, 50);
+    const QString slow = QStringLiteral("the answer came slower than %1 bytes a second for 1 s")
+                             .arg(fw::kLowestRateBytes);
+    for (const QByteArray path : {"/announced", "/chunked"}) {
+        SCOPED_TRACE(path.constData());
+        QTemporaryDir dir;
+        const fw::HttpResult file =
+            fw::httpGetFile(server.url(QString::fromLatin1(path)),
+                            dir.filePath(QStringLiteral("pic.jpg")), 1, limit);
+        EXPECT_FALSE(file.ok);
+        EXPECT_EQ(file.error, slow) << file.error.toStdString();
+        EXPECT_TRUE(entries(dir.path()).isEmpty()) << entries(dir.path()).join(' ').toStdString();
+        const fw::HttpResult page =
+            fw::httpGetPage(server.url(QString::fromLatin1(path)), 1, limit);
+        EXPECT_FALSE(page.ok);
+        EXPECT_EQ(page.error, slow);
+        EXPECT_TRUE(page.text.isEmpty());
+        EXPECT_TRUE(runUntil([&] { return server.streamsDropped(path) == 2; }));
+    }
+    // Two requests of about a second each: some forty pieces a path, far from two thousand.
+    EXPECT_LT(server.streamedBytes("/announced"), 400);
+    EXPECT_LT(server.streamedBytes("/chunked"), 400 * 6);
 }
 
 // Each byte of a header that trickles is a sign of life, but the header as a whole has the

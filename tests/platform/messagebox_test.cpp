@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -146,3 +148,28 @@ TEST(MessageBox, ScopedSinksNestAndRestore) {
 }
 
 } // namespace
+
+// The hook runs before each message of the thread that set it, and not for a message it shows
+// itself nor for one from another thread.
+TEST(MessageBox, TheHookRunsFirstForItsOwnThreadsMessagesOnly) {
+    std::vector<QString> seen;
+    fw::ScopedMessageSink sink([&](const fw::Message& m) {
+        seen.push_back(m.text);
+        return true;
+    });
+    int runs = 0;
+    fw::setMessageHook([&] {
+        if (++runs == 1) {
+            fw::MsgBox(QStringLiteral("owed"));
+        }
+    });
+    fw::MsgBox(QStringLiteral("first"));
+    std::thread([] { fw::MsgBox(QStringLiteral("other thread")); }).join();
+    fw::MsgBox(QStringLiteral("second"));
+    fw::setMessageHook({});
+    fw::MsgBox(QStringLiteral("unhooked"));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("owed"), QStringLiteral("first"),
+                                          QStringLiteral("other thread"), QStringLiteral("second"),
+                                          QStringLiteral("unhooked")}));
+}

@@ -27,7 +27,10 @@ TEST(FittedSize, QuotedCasesAndEdges) {
         {1920, 1080, 1920, 1080, {1920, 1080}}, // same size
         {1000, 1000, 4000, 1000, {1000, 250}},  // too wide for the height: fills the width
         {1920, 1080, 100, 50, {1920, 960}},     // enlarged like any other
-        {0, 1080, 100, 50, {}},                 // no box: nothing to fit to
+        {1920, 1080, 1, 32767, {1, 1080}},      // a thin side keeps one pixel
+        {1920, 1080, 32767, 1, {1920, 1}},
+        {1920, 1080, 3, 32000, {1, 1080}}, // 0.1 of a pixel wide
+        {0, 1080, 100, 50, {}},            // no box: nothing to fit to
         {1920, -5, 100, 50, {}},
         {1920, 1080, 0, 50, {}},
     };

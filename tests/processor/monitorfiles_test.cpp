@@ -161,6 +161,44 @@ TEST_F(MonitorFiles, MonitorsBegunTogetherAreFinishedInTurn) {
     EXPECT_TRUE(messages.empty());
 }
 
+// Files begun while later turns run: a message of a later turn first finishes them (so a
+// failure of theirs is told before it), and a file's debug line stands where finishing it at
+// once would have put it.
+TEST_F(MonitorFiles, FilesOfATurnAreToldBeforeTheNextTurnsMessagesAndLines) {
+    std::vector<QString> messages;
+    fw::ScopedMessageSink sink([&](const fw::Message& m) {
+        messages.push_back(m.text + (M::desktopFileWritten[2] ? " after" : " before"));
+        return true;
+    });
+    fw::setMessageHook([] { M::finishMonitorFiles(); });
+    M::layoutMode = QStringLiteral("Horizontal");
+    M::TaskBarHeight = 0;
+    M::debug = 1;
+    // Folders where the previews belong: neither can be written.
+    ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("monitor 1.jpg"))));
+    ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("monitor 2.jpg"))));
+    M::imageStore[1] = grain(40, 30);
+    M::canvasSize = QSize(40, 30);
+    M::compositeImage = nullptr;
+    M::beginMonitorFiles(1, true);
+    M::debugLine(QStringLiteral("turn 2"));
+    M::imageStore[2] = grain(40, 30);
+    M::compositeImage = nullptr;
+    M::beginMonitorFiles(2, true);
+    M::debugLine(QStringLiteral("turn 3"));
+    fw::MsgBox(QStringLiteral("from turn 3"));
+    M::finishMonitorFiles();
+    fw::setMessageHook({});
+
+    EXPECT_EQ(messages, (std::vector<QString>{QStringLiteral("from turn 3 after")}));
+    EXPECT_EQ(M::debugLog, QStringLiteral("Horizontal canvas construction - 1\n\r"
+                                          "Preview not written: monitor 1.jpg\n\r"
+                                          "turn 2\n\r"
+                                          "Horizontal canvas construction - 2\n\r"
+                                          "Preview not written: monitor 2.jpg\n\r"
+                                          "turn 3\n\r"));
+}
+
 // Another pass's desktop file of the same second (written while this pass's predecessor waited on
 // a person) keeps its name and bytes.
 TEST_F(MonitorFiles, ANameTakenInTheSameSecondIsNotShared) {

@@ -187,6 +187,37 @@ TEST(SLProc, TheDefaultProfileFillsTheMonitorCentredAtThePicturesAspect) {
     }
 }
 
+// Pictures one to three pixels thin, at the side limit: fitted to the monitor, their thin side
+// keeps a pixel, and the desktop shows them.
+TEST(SLProc, AThinPictureAtTheSideLimitIsShown) {
+    const auto x = startDisplay();
+    if (!x) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    const QColor colour(40, 170, 90);
+    for (const QSize size : {QSize(1, 32767), QSize(32767, 1), QSize(3, 32000)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        Home home;
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString picture = home.data() + "/../thin.png";
+        ASSERT_TRUE(image.save(picture, "PNG"));
+        home.handOver(QFileInfo(picture).absoluteFilePath());
+        const RunResult run = home.run(x->display());
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_FALSE(run.standardError.contains("error")) << run.standardError.toStdString();
+        EXPECT_FALSE(run.standardError.contains("Cannot open")) << run.standardError.toStdString();
+        const QStringList files = home.desktopFiles();
+        ASSERT_EQ(files.size(), 1);
+        const QImage desktop(home.file(files[0]));
+        ASSERT_EQ(desktop.size(), QSize(1920, 1080));
+        EXPECT_TRUE(near(desktop.pixelColor(960, 540), colour));
+        const QImage root = rootWindow(x->display());
+        ASSERT_FALSE(root.isNull());
+        EXPECT_TRUE(near(root.pixelColor(960, 540), colour));
+    }
+}
+
 TEST(SLProc, SecondPassRemovesOnlyTheFirstPassFiles) {
     const auto x = startDisplay();
     if (!x) {

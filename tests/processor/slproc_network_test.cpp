@@ -70,28 +70,47 @@ TEST(SLProcNetwork, AnEndlessHeaderFailsAtOnceWithLittleMemory) {
     EXPECT_EQ(QDir(home.data()).entryList({"flickr*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
-// A header sent a byte every 50 ms never falls silent; the pass ends at the download's time-out
-// all the same, long before the header would have ended.
-TEST(SLProcNetwork, AHeaderThatTricklesFailsAtTheTimeout) {
-    Home home;
-    testsupport::HttpServer server;
-    server.stream("/drip.jpg", "HTTP/1.1 200 OK\r\nX-Drip: ", "x", -1, 50);
-    home.handOver(server.url("/drip.jpg"));
-    QProcessEnvironment environment = home.environment({});
-    environment.insert("SKYLOOM_TEST_DOWNLOAD_SECONDS", "2");
-    // Twenty seconds of dripping is ten times the time-out: the test ends the run there.
-    const testsupport::MeasuredRun run =
-        testsupport::runMeasured(kProgram, {}, environment, 60000,
-                                 [&](pid_t) { return server.streamedBytes("/drip.jpg") > 400; });
-    ASSERT_TRUE(run.started);
-    EXPECT_TRUE(run.ended) << "still reading after " << server.streamedBytes("/drip.jpg")
-                           << " bytes";
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(server.streamsDropped("/drip.jpg"), 1);
-    const QString errors = QString::fromUtf8(run.standardError);
-    EXPECT_TRUE(errors.contains("Error: Cannot open: " + server.url("/drip.jpg")))
-        << errors.toStdString();
-    EXPECT_EQ(QDir(home.data()).entryList({"flickr*"}, QDir::Files | QDir::Hidden), QStringList());
+// An answer sent a byte every 50 ms never falls silent: a header that trickles fails at the
+// download's time-out, a body that trickles (its length announced, or in chunks of one byte) at
+// the lowest rate within the next, long before either would have ended.
+TEST(SLProcNetwork, AnAnswerThatTricklesFailsInBoundedTime) {
+    const struct {
+        const char* name;
+        QByteArray head;
+        QByteArray piece;
+    } cases[] = {
+        {"header", "HTTP/1.1 200 OK\r\nX-Drip: ", "x"},
+        {"body", "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 10000000\r\n\r\n",
+         "x"},
+        {"chunks",
+         "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "1\r\nx\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Home home;
+        testsupport::HttpServer server;
+        server.stream("/drip.jpg", c.head, c.piece, -1, 50);
+        home.handOver(server.url("/drip.jpg"));
+        QProcessEnvironment environment = home.environment({});
+        environment.insert("SKYLOOM_TEST_DOWNLOAD_SECONDS", "2");
+        // Twenty seconds of dripping is five times the bound: the test ends the run there.
+        const qint64 tooFar = 400 * c.piece.size();
+        const testsupport::MeasuredRun run =
+            testsupport::runMeasured(kProgram, {}, environment, 60000, [&](pid_t) {
+                return server.streamedBytes("/drip.jpg") > tooFar;
+            });
+        ASSERT_TRUE(run.started);
+        EXPECT_TRUE(run.ended) << "still reading after " << server.streamedBytes("/drip.jpg")
+                               << " bytes";
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(server.streamsDropped("/drip.jpg"), 1);
+        const QString errors = QString::fromUtf8(run.standardError);
+        EXPECT_TRUE(errors.contains("Error: Cannot open: " + server.url("/drip.jpg")))
+            << errors.toStdString();
+        EXPECT_EQ(QDir(home.data()).entryList({"flickr*"}, QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
 }
 
 // A Plasma session: the desktop file goes to the shell in one script over the session bus.

@@ -1,15 +1,31 @@
 #include "main/ui/dialogs/openwithdefault.h"
 
+#include "platform/core/desktopopen.h"
 #include "platform/ui/messagebox.h"
 
 namespace skyloom::ui {
 
-bool openWithDefaultProgram(const fw::FolderItem& file) {
-    if (file.Launch()) {
-        return true;
+namespace {
+
+bool saidWhenNotOpened(bool opened, const QString& target) {
+    if (!opened) {
+        fw::MsgBox(QStringLiteral("No program is set to open ") + target);
     }
-    fw::MsgBox(QStringLiteral("No program is set to open ") + file.path());
-    return false;
+    return opened;
+}
+
+} // namespace
+
+bool openWithDefaultProgram(const fw::FolderItem& file) {
+    return saidWhenNotOpened(file.Launch(), file.path());
+}
+
+bool openLocalPath(const QString& path) {
+    return saidWhenNotOpened(fw::openLocalFile(path), path);
+}
+
+bool openWebPage(const QString& url) {
+    return saidWhenNotOpened(fw::openWebAddress(url), url);
 }
 
 } // namespace skyloom::ui

@@ -1,12 +1,17 @@
 #pragma once
-// Opening a file the user asked to see with its default program, saying so when none takes it.
+// Opening what the user asked to see (a file, a folder, a web page) with its default program,
+// saying so when none takes it.
 
 #include "platform/core/folderitem.h"
 
+#include <QString>
+
 namespace skyloom::ui {
 
-// Opens file with its default program. When none takes it, the message box
-// "No program is set to open <path>" says so; false then.
+// Each opens its target with the default program (the browser for a web address). When none
+// takes it, the message box "No program is set to open <target>" says so; false then.
 bool openWithDefaultProgram(const fw::FolderItem& file);
+bool openLocalPath(const QString& path);
+bool openWebPage(const QString& url);
 
 } // namespace skyloom::ui

@@ -4,8 +4,8 @@
 
 #include "main/effects/profilefiles.h"
 #include "main/effects/rules/libraryrules.h"
+#include "main/ui/dialogs/openwithdefault.h"
 #include "main/ui/effectslibrary/libraryfiles.h"
-#include "platform/core/desktopopen.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/specialfolder.h"
 #include "platform/core/strings.h"
@@ -142,7 +142,7 @@ void UploadWindow::PushButton1_Action() {
     fw::titledMsgBox(u"FX Files have been created on your desktop, a web browser will now open "
                      u"allowing you to upload them to the community"_s,
                      u"Skyloom 6"_s);
-    fw::openWebAddress(fw::webServiceUrl(u"fxlibraryupload.php"_s));
+    ui::openWebPage(fw::webServiceUrl(u"fxlibraryupload.php"_s));
 }
 
 void UploadWindow::PushButton2_Action() {

@@ -3,6 +3,7 @@
 // the "Log" page; and the about box.
 #include "main/app/aboutbox.h"
 #include "main/app/app.h"
+#include "main/app/bottombuttons.h"
 #include "main/app/changecountdown.h"
 #include "main/app/preferenceshandlers.h"
 #include "main/cycle/nextchange.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace shelltest;
 using namespace Qt::StringLiterals;
@@ -591,4 +593,37 @@ TEST_F(Preferences, TheAboutBoxComposesTheVersionAtEachBuildingAndItsLinksAndPre
     skyloom::about::showAbout();
     EXPECT_EQ(skyloom::frmAbout()->lblVersion()->Text(), u"12.0.7"_s);
     EXPECT_EQ(skyloom::productVersion(0, 0, 0), u"0.0.0"_s);
+}
+
+// With no program to take them, the links and the folder button say so, in the words the Guide
+// uses, and the about box stays as it was.
+TEST_F(Preferences, EveryLinkSaysWhenNoProgramOpensIt) {
+    fw::OpenRecorder opener;
+    opener.setRefusing(true);
+    fw::setProductSiteBase(u"http://downloads.test"_s);
+    skyloom::about::showAbout();
+    skyloom::AboutWindow* about = skyloom::frmAbout();
+    const struct {
+        const char* name;
+        std::function<void()> press;
+        QString target;
+    } cases[] = {
+        {"Updates", [] { skyloom::buttons::btnUpdates_Action(); },
+         u"http://downloads.test/products/skyloom/download"_s},
+        {"Product Information", [&] { about->StaticText12()->MouseDown(3, 3); },
+         fw::productSiteBase()},
+        {"the maker's name", [&] { about->StaticText5()->MouseDown(3, 3); }, fw::makerSiteBase()},
+        {"the maker's site", [&] { about->StaticText51()->MouseDown(3, 3); }, fw::makerSiteBase()},
+        {"Prefs", [&] { about->PushButton2()->Push(); }, dir.path() + u"/Skyloom/"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        opener.clear();
+        const qsizetype before = texts().size();
+        c.press();
+        EXPECT_EQ(opener.targets(), QStringList{c.target});
+        EXPECT_EQ(texts().mid(before), QStringList{u"No program is set to open "_s + c.target});
+    }
+    fw::setProductSiteBase({});
+    EXPECT_TRUE(about->Visible());
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonValue>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -610,6 +611,106 @@ TEST_F(Writer, AFileOfAnotherOwnerInAStickyFolderIsWrittenInPlaceWhenTheUserMayW
         EXPECT_EQ(info.st_mode & 07777, c.mode);
         EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{"t.jpg"});
+    }
+}
+
+// The system decides who may write a file: an access-list entry for the user, or the superuser,
+// on a file of another owner. The file is written where it is, so it keeps its owner, its mode
+// and its access list; an entry that grants only reading still gives error 7.
+TEST_F(Writer, AFileTheSystemLetsTheUserWriteIsWrittenAndStaysItsOwners) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only the superuser can give a file to another owner";
+    }
+    constexpr uid_t kOwner = 1;
+    constexpr uid_t kWriter = 65534;
+    constexpr uid_t kRoot = 0;
+    folder_.write("s.jpg", QByteArray::fromStdString(commentedJpeg("kept", "q1")));
+    const std::string target = commentedJpeg("own", "q2");
+    char folder[] = "/tmp/skyloom-owners-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const struct Removal {
+        const char* folder;
+        ~Removal() { std::filesystem::remove_all(folder); }
+    } removal{folder};
+    ASSERT_EQ(::chmod(folder, 0755), 0);
+    const std::string file = std::string(folder) + "/t.jpg";
+    const auto acl = [&](const char* option, const QString& entry) {
+        QProcess setfacl;
+        setfacl.start(QStringLiteral("setfacl"),
+                      {QLatin1String(option), entry, QString::fromStdString(file)});
+        return setfacl.waitForFinished() && setfacl.exitStatus() == QProcess::NormalExit &&
+               setfacl.exitCode() == 0;
+    };
+    const auto entries = [&] {
+        QProcess getfacl;
+        getfacl.start(QStringLiteral("getfacl"),
+                      {QStringLiteral("-cp"), QString::fromStdString(file)});
+        getfacl.waitForFinished();
+        return QString::fromUtf8(getfacl.readAllStandardOutput());
+    };
+
+    const std::function<void(ImageMetaData&)> writes[] = {
+        [&](ImageMetaData& m) { m.WriteTo(file, 1, std::string()); },
+        [&](ImageMetaData& m) { m.RestoreData(file); },
+    };
+    const std::string written[] = {"FFD8FFFE00056E6577FFDB00047132FFD9",
+                                   "FFD8FFFE00066B657074FFDB00047132FFD9"};
+    struct Case {
+        const char* name;
+        uid_t writer;
+        const char* entry; // an access-list entry given to the writer; none when empty
+        bool writes;
+    };
+    const Case cases[] = {
+        {"the superuser on a file of mode 0640", kRoot, "", true},
+        {"an entry that lets the user write", kWriter, "u:65534:rw-", true},
+        {"an entry that lets the user only read", kWriter, "u:65534:r--", false},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t w = 0; w < std::size(writes); ++w) {
+            SCOPED_TRACE(std::string(c.name) + (w == 0 ? ", WriteTo" : ", RestoreData"));
+            ::unlink(file.c_str());
+            {
+                QFile f(QString::fromStdString(file));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(target.data(), static_cast<qint64>(target.size()));
+            }
+            ASSERT_EQ(::chown(file.c_str(), kOwner, kOwner), 0);
+            ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+            if (*c.entry != '\0' && !acl("-m", QLatin1String(c.entry))) {
+                GTEST_SKIP() << "setfacl is missing, or the file system keeps no access lists";
+            }
+            const QString before = entries();
+            ImageMetaData m;
+            m.JPEGComment = "new";
+            m.PreserveData(folder_.path("s.jpg").toStdString());
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (c.writer != kRoot && (::setgroups(0, nullptr) != 0 || ::setgid(c.writer) != 0 ||
+                                          ::setuid(c.writer) != 0)) {
+                    ::_exit(100);
+                }
+                writes[w](m);
+                ::_exit(m.ErrorID);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_NE(WEXITSTATUS(status), 100) << "cannot run as user " << c.writer;
+            std::string after;
+            ASSERT_TRUE(metadata::readWholeFile(file, after));
+            EXPECT_EQ(WEXITSTATUS(status), c.writes ? 0 : ImageMetaData::kCannotOpen);
+            EXPECT_EQ(hex(after), c.writes ? written[w] : hex(target));
+            struct stat info {};
+            ASSERT_EQ(::stat(file.c_str(), &info), 0);
+            EXPECT_EQ(info.st_uid, kOwner);
+            EXPECT_EQ(info.st_gid, kOwner);
+            EXPECT_EQ(entries(), before);
+            EXPECT_EQ(
+                QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList{"t.jpg"});
+        }
     }
 }
 

@@ -1,11 +1,13 @@
 #!/bin/sh
-# Runs the metadata fuzz target for a bounded time on seeds made here by ImageMagick and
-# exiftool. Usage: run_fuzz.sh <fuzzer> <seconds>
+# Runs a metadata fuzz target (the reader's or the writer's) for a bounded time on seeds made
+# here by ImageMagick and exiftool. Usage: run_fuzz.sh <fuzzer> <seconds>
 set -eu
 fuzzer=$1
 seconds=$2
-work=$(mktemp -d)
+# In memory where the system offers it: the writer's target syncs every file it writes, here.
+work=$(mktemp -d -p "$([ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")
 trap 'rm -rf "$work"' EXIT
+export TMPDIR="$work"
 seeds="$work/seeds"
 mkdir "$seeds"
 cd "$work"

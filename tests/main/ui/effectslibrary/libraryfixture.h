@@ -112,10 +112,11 @@ protected:
     std::shared_ptr<fw::RecordingDialogSink> dialogs_ = std::make_shared<fw::RecordingDialogSink>();
     QStringList opened_; // web addresses opened in the browser
     int messagesBeforeOpening_ = -1;
+    bool browserRefuses_ = false; // as a desktop where no program opens a web page
     fw::ScopedOpenSink opener_{[this](const fw::OpenRequest& request) {
         opened_ << request.target;
         messagesBeforeOpening_ = static_cast<int>(messages_.messages().size());
-        return true;
+        return !browserRefuses_;
     }};
 };
 

@@ -136,6 +136,19 @@ TEST_F(Upload, SubmitExportsTheThreeFilesTwiceThenOpensThePage) {
     EXPECT_TRUE(fw::SingleInstance<UploadWindow>::exists()); // the window stays open
 }
 
+TEST_F(Upload, SubmitSaysWhenNoBrowserOpensThePage) {
+    monitorTwoUsed();
+    fill(u"Monitor 2"_s, u"Glow"_s, u"pixelfan"_s, u"Soft"_s);
+    browserRefuses_ = true;
+    frmUpload()->PushButton1()->Push();
+    const QString page = server_.url(u"/fxlibraryupload.php"_s);
+    EXPECT_EQ(opened_, QStringList{page});
+    ASSERT_EQ(messages_.messages().size(), 2u);
+    EXPECT_EQ(messages_.messages()[1].text, u"No program is set to open "_s + page);
+    // The files were made all the same, for the user to upload by hand.
+    EXPECT_EQ(entries(u"FXLibrary"_s).size(), 3);
+}
+
 TEST_F(Upload, SubmitReplacesAnEarlierExportAndTakesTheMultiMonitorPicture) {
     write(data(u"monitor Multi.jpg"_s), jpegBytes(64, 16, Qt::cyan));
     write(data(u"effects/Monitor Multi.cfg"_s), "spanning profile\n");
