@@ -51,10 +51,27 @@ protected:
 
     void TearDown() override { run.stop(); }
 
+    // Where the window is now: windows are placed again once the window manager has framed
+    // them.
+    QRect placeOf(const XWindow& window) const {
+        for (const XWindow& w : programWindows(x->display())) {
+            if (w.id == window.id) {
+                return w.geometry;
+            }
+        }
+        return {};
+    }
     // A window named so that was not seen before (the tray icon, 22 pixels wide, is not one).
-    XWindow newWindow(const QString& name) {
-        const QRegularExpression pattern(QStringLiteral("^") + QRegularExpression::escape(name) +
-                                         QStringLiteral("$"));
+    XWindow newWindow(const QString& name) { return newWindow(QStringList{name}); }
+    // The first new window named one of the names.
+    XWindow newWindow(const QStringList& names) {
+        QStringList escaped;
+        for (const QString& name : names) {
+            escaped << QRegularExpression::escape(name);
+        }
+        const QRegularExpression pattern(QStringLiteral("^(") + escaped.join(u'|') +
+                                         QStringLiteral(")$"));
+        const QString name = names.join(QStringLiteral("\" or \""));
         XWindow found;
         const bool appeared = testsupport::waitFor(
             [&] {
@@ -70,6 +87,21 @@ protected:
             15000);
         EXPECT_TRUE(appeared) << "no window \"" << name.toStdString() << "\"";
         seen.insert(found.id);
+        // The program places a window again once the window manager has framed it; a click
+        // sent before that could land beside its target.
+        QRect last;
+        testsupport::waitFor(
+            [&] {
+                const QRect now = placeOf(found);
+                const bool settled =
+                    now == last &&
+                    windowProperty(x->display(), found.id, QStringLiteral("_NET_FRAME_EXTENTS"))
+                        .contains(u'=');
+                last = now;
+                return settled;
+            },
+            5000);
+        found.geometry = last;
         return found;
     }
 
@@ -121,16 +153,6 @@ protected:
 
     // Transient for its opener, centred over it (as far as the screen lets it), no entry of its
     // own in the task bar.
-    // Where the window is now: windows are placed again once the window manager has framed
-    // them.
-    QRect placeOf(const XWindow& window) const {
-        for (const XWindow& w : programWindows(x->display())) {
-            if (w.id == window.id) {
-                return w.geometry;
-            }
-        }
-        return {};
-    }
     void expectBelongsTo(const XWindow& window, const XWindow& opener) {
         SCOPED_TRACE(window.name.toStdString());
         EXPECT_EQ(transientFor(x->display(), window.id), opener.id);
@@ -237,8 +259,14 @@ TEST_F(DialogOwners, TheLibraryTheScreenSizesAndTheDebugLogBelongToTheirOpeners)
 
     click(main, 290, 529); // About
     const XWindow about = newWindow(QStringLiteral("About Skyloom"));
-    click(about, 204, 362); // Prefs
-    const XWindow debug = newWindow(QStringLiteral("Debug Log"));
+    click(about, 204, 362); // Prefs: the data folder in the file manager, then the debug log
+    XWindow debug = newWindow({QStringLiteral("Debug Log"), QStringLiteral("Skyloom")});
+    if (debug.name != QStringLiteral("Debug Log")) {
+        // Without a program that opens folders the program says so first.
+        key(debug, QStringLiteral("Return"));
+        gone(debug);
+        debug = newWindow(QStringLiteral("Debug Log"));
+    }
     expectBelongsTo(debug, about);
 }
 
