@@ -1,5 +1,6 @@
 #include "processor/desktopfiles.h"
 
+#include "platform/core/bytetext.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/folderitem.h"
@@ -7,7 +8,6 @@
 #include "processor/desktopnames.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
@@ -36,7 +36,7 @@ bool isRemovableDesktopFile(const QString& path, const QString& dataFolderPath) 
         return false;
     }
     struct stat st {};
-    return ::lstat(QFile::encodeName(item->path()).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::lstat(fw::bytesFromText(item->path()).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool mayDeleteDesktopFile(const DesktopFileFacts& facts) {
@@ -109,12 +109,12 @@ void removeDesktopFiles(const QStringList& paths, const QString& dataFolderPath,
 }
 
 void removeUnlistedDesktopFiles(const QStringList& listed, const QString& dataFolderPath) {
-    const QDir folder(dataFolderPath);
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString path = folder.filePath(name);
+    const fw::FolderItemPtr folder = fw::FolderItem::fromPath(dataFolderPath);
+    for (const QString& name : folder ? folder->Entries() : QStringList()) {
+        const QString path = folder->Child(name)->path();
         if (isDesktopFileName(name) &&
             mayDeleteDesktopFile(candidateFacts(path, dataFolderPath, listed, {}))) {
-            QFile::remove(path);
+            fw::removeFile(path);
         }
     }
     fw::removeStaleTemporaries(dataFolderPath, isDesktopFileName);

@@ -2,9 +2,10 @@
 
 #include "processor/desktopfiles.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "platform/core/bytetext.h"
+#include "platform/core/filenames.h"
+#include "platform/core/folderitem.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
@@ -18,15 +19,21 @@ namespace {
 
 constexpr char kMarkerSuffix[] = ".taken";
 
+QString markerName(const QString& name) {
+    return u'.' + name + QLatin1String(kMarkerSuffix);
+}
+
+// The marker beside the file at path; "" for a path that names no file in a folder.
 QString markerOf(const QString& path) {
-    const QFileInfo info(path);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-           QLatin1String(kMarkerSuffix);
+    const fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
+    const fw::FolderItemPtr folder = item ? item->Parent() : nullptr;
+    const fw::FolderItemPtr marker = folder ? folder->Child(markerName(item->Name())) : nullptr;
+    return marker ? marker->path() : QString();
 }
 
 void release(std::map<QString, int>& markers) {
     for (const auto& [marker, fd] : markers) {
-        ::unlink(QFile::encodeName(marker).constData());
+        ::unlink(fw::bytesFromText(marker).constData());
         ::close(fd);
     }
     markers.clear();
@@ -46,7 +53,7 @@ std::map<QString, int>& held() {
 
 // Whether some process holds the lock of the marker at path; false when there is none.
 bool markerLive(const QString& marker) {
-    const int fd = ::open(QFile::encodeName(marker).constData(),
+    const int fd = ::open(fw::bytesFromText(marker).constData(),
                           O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         return false;
@@ -58,17 +65,17 @@ bool markerLive(const QString& marker) {
 
 bool exists(const QString& path) {
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(fw::bytesFromText(path).constData(), &st) == 0;
 }
 
 } // namespace
 
 bool takeDesktopName(const QString& path) {
     const QString marker = markerOf(path);
-    if (held().count(marker) != 0 || exists(path)) {
+    if (marker.isEmpty() || held().count(marker) != 0 || exists(path)) {
         return false;
     }
-    const QByteArray native = QFile::encodeName(marker);
+    const QByteArray native = fw::bytesFromText(marker);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int fd =
             ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -90,7 +97,7 @@ bool takeDesktopName(const QString& path) {
 
 bool heldByAnotherPass(const QString& path) {
     const QString marker = markerOf(path);
-    return held().count(marker) == 0 && markerLive(marker);
+    return !marker.isEmpty() && held().count(marker) == 0 && markerLive(marker);
 }
 
 void releaseDesktopNames() {
@@ -98,13 +105,20 @@ void releaseDesktopNames() {
 }
 
 void removeStaleNameMarkers(const QString& dataFolderPath) {
-    const QDir folder(dataFolderPath);
-    for (const QString& name : folder.entryList({QStringLiteral(".*") + kMarkerSuffix},
-                                                QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString target = name.mid(1, name.size() - 1 - qsizetype(sizeof kMarkerSuffix - 1));
-        const QString marker = folder.filePath(name);
-        if (isDesktopFileName(target) && held().count(marker) == 0 && !markerLive(marker)) {
-            QFile::remove(marker);
+    const fw::FolderItemPtr folder = fw::FolderItem::fromPath(dataFolderPath);
+    if (!folder) {
+        return;
+    }
+    const QLatin1String suffix(kMarkerSuffix);
+    for (const QString& name : folder->Entries()) {
+        if (!name.startsWith(u'.') || !name.endsWith(suffix)) {
+            continue;
+        }
+        const QString target = name.mid(1, name.size() - 1 - suffix.size());
+        const QString marker = folder->Child(name)->path();
+        if (isDesktopFileName(target) && held().count(marker) == 0 && !markerLive(marker) &&
+            fw::isRegularFile(marker) && !fw::isSymbolicLink(marker)) {
+            fw::removeFile(marker);
         }
     }
 }

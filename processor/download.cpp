@@ -1,6 +1,8 @@
 #include "processor/download.h"
 
+#include "platform/core/bytetext.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/filenames.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/http.h"
 #include "platform/core/strings.h"
@@ -11,7 +13,6 @@
 #include "processor/settingsreader.h"
 #include "processor/testseams.h"
 
-#include <QFile>
 #include <cstdio>
 #include <unistd.h>
 #include <utility>
@@ -53,9 +54,9 @@ bool takeFetched(const QString& reference, int n, const QString& target) {
         return false;
     }
     const QString path = std::exchange(fetched()[n], {}).path;
-    if (QFile::exists(path) &&
-        ::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(path);
+    if (fw::isRegularFile(path) &&
+        ::rename(fw::bytesFromText(path).constData(), fw::bytesFromText(target).constData()) != 0) {
+        fw::removeFile(path);
     }
     return true;
 }
@@ -72,7 +73,7 @@ fw::FolderItemPtr downloadFlickrImage(const QString& reference, int n) {
         if (takeFetched(reference, n, file->path())) {
             return file;
         }
-        fw::httpGetFile(url, file->path(), downloadTimeoutSeconds(),
+        fw::httpGetFile(url, file->path(), testseams::downloadTimeoutSeconds(),
                         formats::kMaxRemotePictureBytes);
         return file;
     } catch (const fw::RuntimeException&) {
@@ -104,7 +105,7 @@ bool fetchRemotePictures() {
                                  QStringLiteral(".~") + QString::number(::getpid()) +
                                  QStringLiteral("-0");
             fetched()[n] = {reference, path};
-            fw::httpGetFile(downloadUrl(reference), path, downloadTimeoutSeconds(),
+            fw::httpGetFile(downloadUrl(reference), path, testseams::downloadTimeoutSeconds(),
                             formats::kMaxRemotePictureBytes);
         }
     } catch (const fw::RuntimeException&) {
@@ -116,7 +117,7 @@ bool fetchRemotePictures() {
 void dropFetchedPictures() {
     for (Fetched& picture : fetched()) {
         if (!picture.path.isEmpty()) {
-            QFile::remove(picture.path);
+            fw::removeFile(picture.path);
         }
         picture = {};
     }

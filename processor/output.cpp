@@ -124,7 +124,7 @@ void beginMonitorFiles(int monitor, bool linesInTurn) {
     files.preview = saveOnWorker(finishedPicture, previewPath, kPreviewQuality);
     // A name that is another pass's (its file is there, or that pass still holds it while it
     // waits on a person) is not shared: the later second that is free is taken.
-    fw::Date when = desktopFileTime();
+    fw::Date when = testseams::desktopFileTime();
     fw::FolderItemPtr desktopFile = dataFile(desktopFileName(monitor, when));
     bool taken = takeDesktopName(fw::deref(desktopFile).path());
     for (int tries = 0; tries < kNameTries && !taken; ++tries) {
@@ -275,7 +275,7 @@ void endPass() {
     if (!update) {
         recorded = recordBeforeShowing(fresh, reservation, recordedList);
         if (recorded) {
-            killHereInTests("desktop");
+            testseams::killAt("desktop");
             try {
                 dropUnshownNote();
             } catch (const fw::RuntimeException& e) {

@@ -251,7 +251,7 @@ public:
                                   if (lost_) {
                                       return;
                                   }
-                                  if (!lock.reacquire(passLockWaitMs())) {
+                                  if (!lock.reacquire(testseams::passLockWaitMs())) {
                                       lost_ = true;
                                       throw fw::RuntimeException(
                                           QStringLiteral("another pass kept the data folder"));
@@ -280,8 +280,9 @@ void performWallpaper() {
     // change its turn.
     const bool handOverRead = fetchRemotePictures();
     QString why;
-    const std::unique_ptr<PassLock> lock = PassLock::acquire(
-        folder->Child(QLatin1String(kPassLockName))->path(), passLockWaitMs(), 100, &why);
+    const std::unique_ptr<PassLock> lock =
+        PassLock::acquire(folder->Child(QLatin1String(kPassLockName))->path(),
+                          testseams::passLockWaitMs(), 100, &why);
     if (!lock) {
         dropFetchedPictures();
         lockFailed(why);

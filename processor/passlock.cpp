@@ -1,7 +1,8 @@
 #include "processor/passlock.h"
 
+#include "platform/core/bytetext.h"
+
 #include <QElapsedTimer>
-#include <QFile>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
@@ -34,7 +35,7 @@ int lockWithin(int fd, int timeoutMs, int pollMs) {
 
 std::unique_ptr<PassLock> PassLock::acquire(const QString& path, int timeoutMs, int pollMs,
                                             QString* why) {
-    const int fd = ::open(QFile::encodeName(path).constData(),
+    const int fd = ::open(fw::bytesFromText(path).constData(),
                           O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
         if (why) {

@@ -8,7 +8,7 @@
 #include <QtGlobal>
 #include <csignal>
 
-namespace slproc {
+namespace slproc::testseams {
 
 namespace {
 
@@ -20,8 +20,9 @@ int positiveOr(const char* name, int fallback) {
 
 } // namespace
 
-void killHereInTests(const char* point) {
-    if (qEnvironmentVariable("SKYLOOM_TEST_KILL_AT") == QLatin1String(point)) {
+void killAt(const char* point) {
+    static const QString at = qEnvironmentVariable("SKYLOOM_TEST_KILL_AT"); // read once
+    if (!at.isEmpty() && at == QLatin1String(point)) {
         std::raise(SIGKILL);
     }
 }
@@ -40,4 +41,4 @@ int passLockWaitMs() {
     return positiveOr("SKYLOOM_TEST_LOCK_WAIT_MS", kPassLockWaitMs);
 }
 
-} // namespace slproc
+} // namespace slproc::testseams

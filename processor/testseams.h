@@ -1,13 +1,15 @@
 #pragma once
-// Where tests stop or hurry a pass, through variables of the environment that no user sets;
-// without them nothing changes.
+// Where tests stop or hurry a pass, and nothing else does: variables of the environment that no
+// user sets; without them nothing changes. Every seam of the processing program is here; those of
+// the framework are in platform/core/testseams.h.
 
 #include "platform/core/date.h"
 
-namespace slproc {
+namespace slproc::testseams {
 
-// SKYLOOM_TEST_KILL_AT=<point>: the process is killed (SIGKILL) when it reaches that point.
-void killHereInTests(const char* point);
+// SKYLOOM_TEST_KILL_AT=<point> (read once): the process is killed (SIGKILL) when it reaches
+// that point.
+void killAt(const char* point);
 
 // How long a download may take: kDownloadTimeoutSeconds, or SKYLOOM_TEST_DOWNLOAD_SECONDS.
 int downloadTimeoutSeconds();
@@ -17,4 +19,4 @@ fw::Date desktopFileTime();
 // How long a pass waits for the data folder: kPassLockWaitMs, or SKYLOOM_TEST_LOCK_WAIT_MS.
 int passLockWaitMs();
 
-} // namespace slproc
+} // namespace slproc::testseams

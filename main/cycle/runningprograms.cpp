@@ -1,8 +1,10 @@
 #include "main/cycle/runningprograms.h"
 
-#include <QDir>
+#include "platform/core/bytetext.h"
+#include "platform/core/filenames.h"
+#include "platform/core/folderitem.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -20,41 +22,43 @@ QString fileName(const QString& path) {
 
 std::vector<RunningProgram> userPrograms() {
     std::vector<RunningProgram> programs;
-    const QDir proc(QStringLiteral("/proc"));
+    const fw::FolderItemPtr proc = fw::FolderItem::fromPath(QStringLiteral("/proc"));
     const uid_t me = ::getuid();
-    const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& pid : entries) {
+    for (const QString& pid : proc->Entries()) {
         bool numeric = false;
         pid.toLongLong(&numeric);
         if (!numeric) {
             continue;
         }
-        const QString folder = proc.filePath(pid);
+        const QString folder = proc->Child(pid)->path();
         struct stat st {};
-        if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || st.st_uid != me) {
+        if (::stat(fw::bytesFromText(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != me) {
             continue;
         }
         RunningProgram program;
-        QString target = QFileInfo(folder + QStringLiteral("/exe")).symLinkTarget();
+        QString target = fw::linkTarget(folder + QStringLiteral("/exe"));
         target.remove(QStringLiteral(" (deleted)")); // replaced on disk while it runs
         program.executable = fileName(target);
-        QFile cmdline(folder + QStringLiteral("/cmdline"));
-        if (cmdline.open(QIODevice::ReadOnly)) {
+        QFile cmdline;
+        if (fw::openRegularFile(folder + QStringLiteral("/cmdline"), cmdline)) {
             // The interpreter, its options and the script lie at the start.
             QList<QByteArray> arguments = cmdline.read(4096).split('\0');
             if (!arguments.isEmpty() && arguments.back().isEmpty()) {
                 arguments.removeLast();
             }
             for (const QByteArray& argument : arguments) {
-                program.arguments << QFile::decodeName(argument);
+                program.arguments << fw::textFromBytes(argument);
             }
         }
         const QString script = scriptArgument(program.executable, program.arguments);
         if (!script.isEmpty()) {
             // A relative script is found from the folder the process runs in.
-            const QString path = QDir(QFileInfo(folder + QStringLiteral("/cwd")).symLinkTarget())
-                                     .absoluteFilePath(script);
-            const QString resolved = fileName(QFileInfo(path).canonicalFilePath());
+            const QString cwd = fw::linkTarget(folder + QStringLiteral("/cwd"));
+            const QString path = script.startsWith(u'/') ? script
+                                 : cwd.isEmpty()         ? QString()
+                                                         : cwd + u'/' + script;
+            const QString resolved = fileName(fw::canonicalPath(path));
             if (resolved != fileName(script)) {
                 program.scriptTarget = resolved;
             }
@@ -74,8 +78,7 @@ QHash<QString, QString> programLinkTargets(const QStringList& names) {
             continue;
         }
         const QString found = QStandardPaths::findExecutable(name);
-        const QString target =
-            found.isEmpty() ? QString() : fileName(QFileInfo(found).canonicalFilePath());
+        const QString target = found.isEmpty() ? QString() : fileName(fw::canonicalPath(found));
         if (!target.isEmpty() && target != name) {
             targets.insert(name, target);
         }

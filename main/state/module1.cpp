@@ -1,9 +1,8 @@
 #include "main/state/module1.h"
 
+#include "platform/core/filenames.h"
 #include "platform/core/specialfolder.h"
 #include "platform/core/strings.h"
-
-#include <QFileInfo>
 
 namespace skyloom::Module1 {
 
@@ -21,10 +20,9 @@ QString startFolderPath() {
     const auto pathOf = [](const fw::FolderItemPtr& item) {
         return item ? item->AbsolutePath() : QString();
     };
-    return chooserStartFolder(pathOf(fw::SpecialFolder::Desktop()),
-                              pathOf(fw::SpecialFolder::Pictures()),
-                              pathOf(fw::SpecialFolder::Home()),
-                              [](const QString& path) { return QFileInfo(path).isDir(); });
+    return chooserStartFolder(
+        pathOf(fw::SpecialFolder::Desktop()), pathOf(fw::SpecialFolder::Pictures()),
+        pathOf(fw::SpecialFolder::Home()), [](const QString& path) { return fw::isFolder(path); });
 }
 
 bool Bool(const QString& text) {

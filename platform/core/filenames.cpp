@@ -1,8 +1,11 @@
 #include "platform/core/filenames.h"
 
 #include "platform/core/bytetext.h"
+#include "platform/core/testseams.h"
 
 #include <QFile>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,19 +61,6 @@ QString safeFileName(const QString& outsideName) {
     return name;
 }
 
-namespace {
-
-std::function<void(const QString&)>& beforeOpen() {
-    static std::function<void(const QString&)> hook;
-    return hook;
-}
-
-} // namespace
-
-void setBeforeOpenForTests(std::function<void(const QString& path)> hook) {
-    beforeOpen() = std::move(hook);
-}
-
 bool isRegularFile(const QString& path) {
     struct stat st {};
     return ::stat(bytesFromText(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
@@ -81,12 +71,45 @@ bool isSymbolicLink(const QString& path) {
     return ::lstat(bytesFromText(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+bool isFolder(const QString& path) {
+    struct stat st {};
+    return ::stat(bytesFromText(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QString linkTarget(const QString& path) {
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlink(bytesFromText(path).constData(), target.data(), target.size());
+    return n < 0 ? QString() : textFromBytes(QByteArrayView(target.constData(), n));
+}
+
+QString canonicalPath(const QString& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(bytesFromText(path).constData(), resolved) ? textFromBytes(resolved)
+                                                                 : QString();
+}
+
+bool createFolders(const QString& path) {
+    const FolderItemPtr folder = FolderItem::fromPath(path);
+    if (!folder) {
+        return false;
+    }
+    if (isFolder(folder->path())) {
+        return true;
+    }
+    const FolderItemPtr parent = folder->Parent();
+    return (!parent || createFolders(parent->path())) && folder->CreateAsFolder();
+}
+
+bool removeFile(const QString& path) {
+    return !path.isEmpty() && ::unlink(bytesFromText(path).constData()) == 0;
+}
+
 bool openRegularFile(const QString& path, QFile& file) {
     if (file.isOpen()) {
         file.close();
     }
-    if (const auto& hook = beforeOpen()) {
-        hook(path);
+    if (!testseams::opens(path)) {
+        return false;
     }
     const int fd = ::open(bytesFromText(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {

@@ -5,7 +5,6 @@
 #include "platform/core/folderitem.h"
 
 #include <QString>
-#include <functional>
 
 class QFile;
 
@@ -38,8 +37,18 @@ bool openRegularFile(const QString& path, QFile& file);
 // UTF-8 into another one): a regular file (links followed), a symbolic link (not followed).
 bool isRegularFile(const QString& path);
 bool isSymbolicLink(const QString& path);
+// A folder at path (links followed), by its bytes.
+bool isFolder(const QString& path);
 
-// Tests only: called with the path just before openRegularFile opens it.
-void setBeforeOpenForTests(std::function<void(const QString& path)> hook);
+// What the symbolic link at path holds, its bytes carried; "" when path is no link.
+QString linkTarget(const QString& path);
+// The absolute path of what path names with every link, "." and ".." resolved (realpath); ""
+// when some part of it is missing.
+QString canonicalPath(const QString& path);
+// Creates the folder at the absolute path with the folders above it that are missing. True
+// also when it exists already.
+bool createFolders(const QString& path);
+// Removes the file (or link) at path; false when there is none or it cannot go.
+bool removeFile(const QString& path);
 
 } // namespace fw

@@ -183,7 +183,7 @@ qint64 appendWhole(const QString& path, const QByteArray& bytes) {
         throw IOException(QStringLiteral("not a regular file: ") + path);
     }
     const off_t before = st.st_size;
-    const qint64 limit = writeFaultLimit();
+    const qint64 limit = testseams::writeFaultLimit();
     const char* p = bytes.constData();
     qint64 left = bytes.size();
     int error = 0;

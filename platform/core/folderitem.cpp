@@ -36,11 +36,6 @@ QString joined(const QString& folder, const QString& name) {
     return folder + QLatin1Char('/') + name;
 }
 
-bool isFolder(const QString& path) {
-    struct stat st {};
-    return ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // The folder's modification time in nanoseconds, or -1 when it cannot be read.
 qint64 folderStamp(const QString& path) {
     struct stat st {};

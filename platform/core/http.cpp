@@ -1,9 +1,12 @@
 #include "platform/core/http.h"
 
+#include "platform/core/exceptions.h"
+#include "platform/core/filewriter.h"
 #include "platform/core/httprequest.h"
 #include "platform/core/thread.h"
 
-#include <QSaveFile>
+#include <QIODevice>
+#include <optional>
 
 namespace fw {
 
@@ -21,10 +24,55 @@ private:
     Waiter waiter_;
 };
 
-HttpResult get(const QString& url, QSaveFile* file, int timeoutSeconds, qint64 maxBytes) {
+HttpResult get(const QString& url, QIODevice* file, int timeoutSeconds, qint64 maxBytes) {
     WaiterWait done;
     return requestGet(url, file, timeoutSeconds, maxBytes, done);
 }
+
+// The body's way into a whole-file write, by the path's bytes: the file appears complete at
+// commit or not at all. Its error text names the file.
+class WholeFileDevice : public QIODevice {
+public:
+    explicit WholeFileDevice(const QString& path) : path_(path) {}
+
+    bool create() {
+        try {
+            file_.emplace(path_);
+        } catch (const IOException& e) {
+            return failed(e);
+        }
+        return open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool commit() {
+        try {
+            file_->commit();
+            return true;
+        } catch (const IOException& e) {
+            return failed(e);
+        }
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        try {
+            file_->write(data, size);
+            return size;
+        } catch (const IOException& e) {
+            failed(e);
+            return -1;
+        }
+    }
+
+private:
+    bool failed(const IOException& e) {
+        setErrorString(path_ + QStringLiteral(": ") + e.Message());
+        return false;
+    }
+
+    QString path_;
+    std::optional<AtomicFile> file_;
+};
 
 } // namespace
 
@@ -34,30 +82,18 @@ HttpResult httpGetPage(const QString& url, int timeoutSeconds, qint64 maxBytes) 
 
 HttpResult httpGetFile(const QString& url, const QString& path, int timeoutSeconds,
                        qint64 maxBytes) {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    WholeFileDevice file(path);
+    if (!file.create()) {
         HttpResult result;
-        result.error =
-            QStringLiteral("could not create ") + path + QStringLiteral(": ") + file.errorString();
+        result.error = QStringLiteral("could not create ") + file.errorString();
         return result;
     }
-    HttpResult result;
-    try {
-        result = get(url, &file, timeoutSeconds, maxBytes);
-    } catch (...) {
-        file.cancelWriting();
-        throw;
-    }
+    // Left uncommitted (a failure, or an exception on its way), the file is thrown away.
+    HttpResult result = get(url, &file, timeoutSeconds, maxBytes);
     result.text.clear();
-    if (!result.ok) {
-        file.cancelWriting();
-        return result;
-    }
-    if (!file.commit()) {
+    if (result.ok && !file.commit()) {
         result.ok = false;
-        result.error =
-            QStringLiteral("could not write ") + path + QStringLiteral(": ") + file.errorString();
+        result.error = QStringLiteral("could not write ") + file.errorString();
     }
     return result;
 }

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSaveFile>
+#include <QIODevice>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QUrl>
@@ -193,7 +193,7 @@ private:
 
 } // namespace
 
-HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, qint64 maxBytes,
+HttpResult requestGet(const QString& url, QIODevice* file, int timeoutSeconds, qint64 maxBytes,
                       RequestWait& done) {
     HttpResult result;
     const QUrl address(url);
@@ -327,8 +327,7 @@ HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, q
     if (!complete) {
         result.error = !exchange.error().isEmpty() ? exchange.error() : answer.error();
     } else if (writeFailed) {
-        result.error = QStringLiteral("could not write ") + file->fileName() +
-                       QStringLiteral(": ") + file->errorString();
+        result.error = QStringLiteral("could not write ") + file->errorString();
     } else if (result.status < 200 || result.status > 299) {
         result.error = QStringLiteral("HTTP status %1").arg(result.status);
     } else {

@@ -5,7 +5,7 @@
 
 #include "platform/core/httpresult.h"
 
-class QSaveFile;
+class QIODevice;
 
 namespace fw {
 
@@ -20,10 +20,11 @@ public:
     virtual bool ended() const = 0;
 };
 
-// Runs one GET. With a file, the body is streamed into it as it arrives; otherwise it is
-// returned in result.text. Never commits the file: the caller does. A request whose wait ends
+// Runs one GET. With a file (a device open for writing, whose error text names its file), the
+// body is streamed into it as it arrives; otherwise it is returned in result.text. Never
+// commits the file: the caller does. A request whose wait ends
 // is aborted at once and its connection closed.
-HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, qint64 maxBytes,
+HttpResult requestGet(const QString& url, QIODevice* file, int timeoutSeconds, qint64 maxBytes,
                       RequestWait& done);
 
 } // namespace fw

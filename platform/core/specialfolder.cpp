@@ -1,8 +1,9 @@
 #include "platform/core/specialfolder.h"
 
+#include "platform/core/filenames.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace fw {
@@ -12,7 +13,7 @@ FolderItemPtr SpecialFolder::Documents() {
     if (path.isEmpty()) {
         return nullptr;
     }
-    QDir().mkpath(path);
+    createFolders(path);
     return FolderItem::fromPath(path);
 }
 
@@ -33,7 +34,9 @@ FolderItemPtr SpecialFolder::ApplicationFolder() {
         return FolderItem::fromPath(QCoreApplication::applicationDirPath());
     }
     // Without an application object, the folder of the executable itself.
-    return FolderItem::fromPath(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+    const FolderItemPtr program =
+        FolderItem::fromPath(canonicalPath(QStringLiteral("/proc/self/exe")));
+    return program ? program->Parent() : nullptr;
 }
 
 FolderItemPtr SpecialFolder::Home() {

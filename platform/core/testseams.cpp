@@ -1,6 +1,9 @@
 #include "platform/core/testseams.h"
 
+#include "platform/core/folderitem.h"
+
 #include <QtGlobal>
+#include <utility>
 
 namespace fw::testseams {
 
@@ -12,5 +15,34 @@ int minuteMs() {
     }();
     return ms;
 }
+
+namespace {
+
+OpenHook& openHook() {
+    static OpenHook hook;
+    return hook;
+}
+
+// The path as the framework names it, so "/a/./b" is refused as "/a/b" is.
+QString cleaned(const QString& path) {
+    const FolderItemPtr item = FolderItem::fromPath(path);
+    return item ? item->path() : path;
+}
+
+} // namespace
+
+OpenHook setOpenHook(OpenHook hook) {
+    return std::exchange(openHook(), std::move(hook));
+}
+
+bool opens(const QString& path) {
+    const OpenHook& hook = openHook();
+    return !hook || hook(path);
+}
+
+ScopedReadFault::ScopedReadFault(const QString& path)
+    : hook_([refused = cleaned(path), outer = openHook()](const QString& opened) {
+          return cleaned(opened) != refused && (!outer || outer(opened));
+      }) {}
 
 } // namespace fw::testseams

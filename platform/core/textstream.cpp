@@ -6,7 +6,6 @@
 #include "platform/core/filewriter.h"
 
 #include <QDebug>
-#include <QFileInfo>
 
 #include <exception>
 #include <fcntl.h>
@@ -24,8 +23,6 @@ QString decode(const QByteArray& bytes) {
     return textFromBytes(bytes);
 }
 
-QString g_unreadable; // ScopedReadFault's path; empty when none
-
 bool existsAsOther(const QString& path) {
     struct stat st {};
     return ::stat(bytesFromText(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
@@ -41,8 +38,7 @@ TextInputStreamPtr TextInputStream::Open(const FolderItemPtr& item) {
 
 TextInputStreamPtr TextInputStream::open(const QString& path) {
     TextInputStreamPtr stream(new TextInputStream(path));
-    if ((!g_unreadable.isEmpty() && QFileInfo(path).absoluteFilePath() == g_unreadable) ||
-        !openRegularFile(path, stream->file_)) {
+    if (!openRegularFile(path, stream->file_)) {
         throw IOException(QStringLiteral("cannot open for reading: ") + path);
     }
     stream->fill();
@@ -65,13 +61,6 @@ bool existsUnreadable(const QString& path) {
     } catch (const IOException&) {
         return true;
     }
-}
-
-ScopedReadFault::ScopedReadFault(const QString& path)
-    : previous_(std::exchange(g_unreadable, QFileInfo(path).absoluteFilePath())) {}
-
-ScopedReadFault::~ScopedReadFault() {
-    g_unreadable = previous_;
 }
 
 TextInputStream::~TextInputStream() = default;

@@ -64,19 +64,6 @@ bool holdsLineBreak(QStringView text);
 // could not read must not be written over by a save made from what it did read.
 bool existsUnreadable(const QString& path);
 
-// Test seam: while an instance lives, opening the file at path for reading fails as an
-// unreadable file does.
-class ScopedReadFault {
-public:
-    explicit ScopedReadFault(const QString& path);
-    ~ScopedReadFault();
-    ScopedReadFault(const ScopedReadFault&) = delete;
-    ScopedReadFault& operator=(const ScopedReadFault&) = delete;
-
-private:
-    QString previous_;
-};
-
 class TextOutputStream {
 public:
     // A whole-file write: the text goes to a temporary file that replaces the target

@@ -304,6 +304,8 @@ void syncDeferredFolders() {
     }
 }
 
+namespace testseams {
+
 std::int64_t writeFaultLimit() {
     return g_faultAfter.load();
 }
@@ -320,5 +322,7 @@ ScopedTemporaryRefusal::ScopedTemporaryRefusal(int error) : previous_(g_refusal.
 ScopedTemporaryRefusal::~ScopedTemporaryRefusal() {
     g_refusal.store(previous_);
 }
+
+} // namespace testseams
 
 } // namespace fw

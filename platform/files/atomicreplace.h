@@ -59,7 +59,11 @@ public:
 // Syncs each folder whose renames a commit left unsynced so far; nothing when there is none.
 void syncDeferredFolders();
 
-// Test seam: while an instance lives, every whole-file replacement fails with ENOSPC ("disk
+// The whole-file writer's test seams, beside the framework's others (core/testseams.h) but
+// here, since this library links no Qt. An atomic load per write where none is set.
+namespace testseams {
+
+// While an instance lives, every whole-file replacement fails with ENOSPC ("disk
 // full") as soon as more than failAfterBytes bytes in total have reached its temporary file (or
 // the file rewritten in place), and every appendWhole (filewriter.h) as soon as more than
 // failAfterBytes of its bytes have reached the file.
@@ -77,7 +81,7 @@ private:
 // The write-fault seam's limit: -1 while none is set.
 std::int64_t writeFaultLimit();
 
-// Test seam: while an instance lives, no temporary can be created; each attempt fails with the
+// While an instance lives, no temporary can be created; each attempt fails with the
 // given error number, as in a folder the user may not write into (which the superuser always
 // may).
 class ScopedTemporaryRefusal {
@@ -90,5 +94,7 @@ public:
 private:
     int previous_;
 };
+
+} // namespace testseams
 
 } // namespace fw

@@ -11,7 +11,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -125,7 +124,7 @@ private:
 // Nothing that large is a desktop picture. At most the size found at opening is read, so a
 // file that grows meanwhile cannot make it larger.
 QByteArray readPictureFile(const QString& path) {
-    QFile file(path);
+    QFile file;
     if (!openRegularFile(path, file) || file.size() > kLargestFileBytes) {
         return {};
     }
@@ -332,7 +331,7 @@ PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind 
 // many as a third of the decoded picture's) are never held beside the picture. Any other
 // format is checked in a mapping of the file and decoded from the file too.
 PicturePtr decode(const QString& path, const PictureOpenOptions& options, Kind kind) {
-    QFile file(path);
+    QFile file;
     if (!openRegularFile(path, file) || file.size() > kLargestFileBytes) {
         return nullptr;
     }
@@ -418,7 +417,7 @@ bool writeThroughTemporary(const QImage& image, const QString& path, const char*
         return false;
     }
     try {
-        AtomicFile file(QFileInfo(path).absoluteFilePath());
+        AtomicFile file(path);
         file.write(bytes);
         file.commit();
     } catch (const IOException&) {
@@ -547,7 +546,7 @@ bool saveBMP(const Picture& picture, const QString& path) {
 }
 
 QSize pictureSize(const QString& path) {
-    QFile file(path);
+    QFile file;
     if (!openRegularFile(path, file)) {
         return {};
     }

@@ -1,11 +1,12 @@
 #include "platform/pictures/pluginregistry.h"
 
+#include "platform/core/bytetext.h"
+#include "platform/core/filenames.h"
+#include "platform/core/folderitem.h"
 #include "platform/pictures/nativepixels.h"
 #include "platform/pictures/plugincall.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
@@ -307,15 +308,19 @@ int PluginRegistry::load(const QString& folder) {
     if (folder.isEmpty()) {
         return 0;
     }
-    const QDir dir(QFileInfo(folder).absoluteFilePath());
+    const FolderItemPtr dir = FolderItem::fromPath(folder);
+    if (!dir) {
+        return 0;
+    }
     int loaded = 0;
     for (const QString& name : pluginNames()) {
         // An absolute path: dlopen then opens exactly this file and searches nowhere else.
-        const QString file = dir.absoluteFilePath(name + QStringLiteral(".so"));
-        if (!QFileInfo(file).isFile()) {
+        const FolderItemPtr item = dir->Child(name + QStringLiteral(".so"));
+        if (!item || !isRegularFile(item->path())) {
             continue;
         }
-        void* handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+        const QString file = item->path();
+        void* handle = dlopen(bytesFromText(file).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             continue;
         }

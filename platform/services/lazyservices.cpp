@@ -2,11 +2,12 @@
 // (servicemodules.h).
 #include "platform/services/servicemodules.h"
 
+#include "platform/core/bytetext.h"
+#include "platform/core/folderitem.h"
 #include "platform/core/httprequest.h"
+#include "platform/core/specialfolder.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
 #include <cstring>
 #include <dlfcn.h>
@@ -23,9 +24,10 @@ Function moduleCall(const char* file, const char* entry, QString& error) {
         return nullptr;
     }
     // An absolute path: dlopen then opens exactly this file and searches nowhere else.
-    const QString path =
-        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QLatin1String(file));
-    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    const FolderItemPtr folder = SpecialFolder::ApplicationFolder();
+    const QString path = folder ? folder->Child(QLatin1String(file))->path() : QString();
+    void* handle =
+        path.isEmpty() ? nullptr : dlopen(bytesFromText(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         error = QStringLiteral("cannot load %1: %2").arg(path, QString::fromLocal8Bit(dlerror()));
         return nullptr;
@@ -51,7 +53,7 @@ template <typename Function> struct Loaded {
 
 } // namespace
 
-HttpResult requestGet(const QString& url, QSaveFile* file, int timeoutSeconds, qint64 maxBytes,
+HttpResult requestGet(const QString& url, QIODevice* file, int timeoutSeconds, qint64 maxBytes,
                       RequestWait& done) {
     static const Loaded<RequestGetFunction> loaded = [] {
         Loaded<RequestGetFunction> l;

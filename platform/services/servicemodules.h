@@ -6,14 +6,14 @@
 
 #include <QString>
 
-class QSaveFile;
+class QIODevice;
 
 namespace fw {
 
 struct HttpResult;
 class RequestWait;
 
-using RequestGetFunction = HttpResult (*)(const QString& url, QSaveFile* file, int timeoutSeconds,
+using RequestGetFunction = HttpResult (*)(const QString& url, QIODevice* file, int timeoutSeconds,
                                           qint64 maxBytes, RequestWait& done);
 
 } // namespace fw

@@ -31,6 +31,10 @@ std::map<int, size_t> validateRequests(const std::vector<DesktopPictureRequest>&
                                        int monitorCount,
                                        std::vector<DesktopPictureResult>& results);
 
+// The picture in file, turned as its orientation says; null when it cannot be read. Opened by
+// the path's bytes (filenames.h).
+QImage readDesktopPicture(const QString& file);
+
 // Gives every request that passed the checks the outcome of its desktop, so a request
 // overridden by a later one for the same desktop shares the later one's outcome.
 void finishRequests(const std::vector<DesktopPictureRequest>& requests,

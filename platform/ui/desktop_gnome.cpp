@@ -1,10 +1,12 @@
 // The desktops whose background is a gsettings schema: GNOME, MATE and Cinnamon.
+#include "platform/core/exceptions.h"
+#include "platform/core/filenames.h"
+#include "platform/core/filewriter.h"
+#include "platform/core/folderitem.h"
 #include "platform/ui/desktop_backends.h"
 
+#include <QBuffer>
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QUrl>
 
 namespace fw {
@@ -20,23 +22,38 @@ std::map<int, QString>& lastFiles() {
     return files;
 }
 
-QImage readImage(const QString& file) {
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
-
 // GNOME reloads the background only when the address changes, so every composed
-// picture gets a new name; the earlier ones go.
-QString composedPath(const QString& folder) {
-    QDir dir(folder);
-    for (const QString& old :
-         dir.entryList({kComposedPrefix + QStringLiteral("*.jpg")}, QDir::Files)) {
-        dir.remove(old);
+// picture gets a new name, in the folder of the file it is made beside; the earlier ones go.
+QString composedPath(const QString& beside) {
+    const FolderItemPtr item = FolderItem::fromPath(beside);
+    const FolderItemPtr folder = item ? item->Parent() : nullptr;
+    if (!folder) {
+        return {};
+    }
+    for (const QString& old : folder->Entries()) {
+        if (old.startsWith(kComposedPrefix) && old.endsWith(QLatin1String(".jpg")) &&
+            isRegularFile(folder->Child(old)->path())) {
+            removeFile(folder->Child(old)->path());
+        }
     }
     const QString stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    return dir.filePath(kComposedPrefix + stamp + QStringLiteral(".jpg"));
+    return folder->Child(kComposedPrefix + stamp + QStringLiteral(".jpg"))->path();
+}
+
+// Written whole, by the path's bytes.
+bool saveComposed(const QImage& image, const QString& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (path.isEmpty() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPEG", 90)) {
+        return false;
+    }
+    try {
+        writeWholeFile(path, bytes);
+        return true;
+    } catch (const IOException&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -124,7 +141,7 @@ setGsettingsDesktops(const GsettingsDesktop& kind,
             // A picture the caller holds is drawn as it is; only the others are read back.
             QImage image = it != winners.end() ? requests[it->second].picture : QImage();
             if (image.isNull() && !source.isEmpty()) {
-                image = readImage(source);
+                image = readDesktopPicture(source);
             }
             if (image.isNull() && it != winners.end()) {
                 perDesktop[desktop] = {
@@ -133,8 +150,8 @@ setGsettingsDesktops(const GsettingsDesktop& kind,
             tiles.push_back(
                 {monitors[n - 1].geometry.translated(-bounds.topLeft()), std::move(image)});
         }
-        const QString composed = composedPath(QFileInfo(file).absolutePath());
-        if (!composeDesktop(bounds.size(), tiles).save(composed, "JPEG", 90)) {
+        const QString composed = composedPath(file);
+        if (!saveComposed(composeDesktop(bounds.size(), tiles), composed)) {
             const QString error =
                 QStringLiteral("composed picture cannot be written: \"%1\"").arg(composed);
             for (auto& [desktop, r] : perDesktop) {

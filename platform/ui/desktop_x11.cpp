@@ -3,7 +3,6 @@
 #include "platform/ui/desktop_backends.h"
 #include "platform/ui/screens_x11.h"
 
-#include <QImageReader>
 #include <QRegion>
 #include <QtEndian>
 #include <bit>
@@ -240,9 +239,7 @@ void uploadRoot(PreparedX11Root& p, const std::vector<DesktopPictureRequest>& re
     for (const auto& [desktop, index] : p.winners) {
         QImage image = requests[index].picture;
         if (image.isNull()) {
-            QImageReader reader(requests[index].file);
-            reader.setAutoTransform(true);
-            image = reader.read();
+            image = readDesktopPicture(requests[index].file);
         }
         if (image.isNull()) {
             p.perDesktop[desktop] = {

@@ -1,13 +1,17 @@
 #include "platform/ui/desktoppicture.h"
 
+#include "platform/core/bytetext.h"
+#include "platform/core/filenames.h"
 #include "platform/ui/desktop_backends.h"
 
-#include <QFileInfo>
+#include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
+#include <unistd.h>
 
 namespace fw {
 
@@ -240,14 +244,24 @@ std::map<int, size_t> validateRequests(const std::vector<DesktopPictureRequest>&
             results[i].error = QStringLiteral("there is no desktop %1").arg(r.desktop);
             continue;
         }
-        const QFileInfo info(r.file);
-        if (r.file.isEmpty() || !info.isFile() || !info.isReadable()) {
+        if (r.file.isEmpty() || !isRegularFile(r.file) ||
+            ::access(bytesFromText(r.file).constData(), R_OK) != 0) {
             results[i].error = QStringLiteral("picture file not found: \"%1\"").arg(r.file);
             continue;
         }
         winners[r.desktop] = i;
     }
     return winners;
+}
+
+QImage readDesktopPicture(const QString& file) {
+    QFile opened;
+    if (!openRegularFile(file, opened)) {
+        return {};
+    }
+    QImageReader reader(&opened);
+    reader.setAutoTransform(true);
+    return reader.read();
 }
 
 void finishRequests(const std::vector<DesktopPictureRequest>& requests,

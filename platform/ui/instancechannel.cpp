@@ -1,10 +1,11 @@
 #include "platform/ui/instancechannel.h"
 
 #include "platform/core/bytetext.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/specialfolder.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocalServer>
@@ -82,7 +83,8 @@ QByteArray realPath(const QString& folder) {
     if (::realpath(path.constData(), resolved) != nullptr) {
         return QByteArray(resolved);
     }
-    return bytesFromText(QDir::cleanPath(folder));
+    const FolderItemPtr item = FolderItem::fromPath(folder);
+    return bytesFromText(item ? item->path() : folder);
 }
 
 // mkdir -p, by the path's bytes.
@@ -155,11 +157,14 @@ InstanceChannel::InstanceChannel(const QString& program, const QString& folder)
     if (!folder_.isEmpty()) {
         makeFolders(bytesFromText(folder_));
     }
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty()) {
-        runtime = QDir::tempPath();
+    FolderItemPtr runtime =
+        FolderItem::fromPath(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    if (!runtime) {
+        runtime = SpecialFolder::Temporary();
     }
-    path_ = QDir(runtime).filePath(nameForFolder(program, folder));
+    const QString name = nameForFolder(program, folder);
+    const FolderItemPtr socket = runtime ? runtime->Child(name) : nullptr;
+    path_ = socket ? socket->path() : name;
 }
 
 InstanceChannel::~InstanceChannel() {

@@ -1,10 +1,10 @@
 #include "platform/ui/launch.h"
 
 #include "platform/core/bytetext.h"
+#include "platform/core/filenames.h"
+#include "platform/core/folderitem.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 
 #include <cerrno>
@@ -58,15 +58,17 @@ bool launchProgram(const QString& name, QString* error, const QString& folder) {
         return fail(QStringLiteral("not a program name: \"%1\"").arg(name));
     }
     const QString dir = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
-    const QFileInfo program(QDir(dir).filePath(name));
-    if (!program.exists()) {
-        return fail(QStringLiteral("program not found: %1").arg(program.filePath()));
+    const FolderItemPtr parent = FolderItem::fromPath(dir);
+    const FolderItemPtr program = parent ? parent->Child(name) : nullptr;
+    const QString path = program ? program->path() : dir + u'/' + name;
+    if (!program || !program->Exists()) {
+        return fail(QStringLiteral("program not found: %1").arg(path));
     }
-    if (!program.isFile() || !program.isExecutable()) {
-        return fail(QStringLiteral("not an executable program: %1").arg(program.filePath()));
+    if (!isRegularFile(path) || ::access(bytesFromText(path).constData(), X_OK) != 0) {
+        return fail(QStringLiteral("not an executable program: %1").arg(path));
     }
-    if (!QProcess::startDetached(program.absoluteFilePath(), {}, program.absolutePath())) {
-        return fail(QStringLiteral("program could not be started: %1").arg(program.filePath()));
+    if (!QProcess::startDetached(path, {}, parent->path())) {
+        return fail(QStringLiteral("program could not be started: %1").arg(path));
     }
     if (error) {
         error->clear();

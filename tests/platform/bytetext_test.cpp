@@ -6,6 +6,7 @@
 #include "platform/core/filenames.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/folderitem.h"
+#include "platform/core/testseams.h"
 #include "platform/core/textstream.h"
 #include "tests/support/files.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -177,6 +179,48 @@ TEST_F(ForeignNames, AreListedOpenedWrittenAndCopiedByTheirOwnBytes) {
     ASSERT_TRUE(inner);
     EXPECT_TRUE(inner->Delete());
     EXPECT_FALSE(inner->Exists());
+}
+
+// The queries and steps that callers outside the framework use on paths meet the same bytes: a
+// QFile::encodeName or QFileInfo in their place would name "Caf\uFFFD.lst", which is not there.
+TEST_F(ForeignNames, PathQueriesAndStepsMeetTheNamesBytes) {
+    const QString dir = dir_.path();
+    const QString list = dir + fw::textFromBytes("/Caf\xE9.lst");
+    const QString latin = dir + fw::textFromBytes("/\xE9t\xE9");
+    ASSERT_EQ(::symlink("Caf\xE9.lst", QByteArray(folder_ + "/link\xFF").constData()), 0);
+    const QString link = dir + fw::textFromBytes("/link\xFF");
+
+    EXPECT_TRUE(fw::isFolder(latin));
+    EXPECT_FALSE(fw::isFolder(list));
+    EXPECT_EQ(fw::bytesFromText(fw::linkTarget(link)), QByteArray("Caf\xE9.lst"));
+    EXPECT_EQ(fw::linkTarget(list), QString());
+    EXPECT_EQ(fw::canonicalPath(link), fw::canonicalPath(list));
+    EXPECT_EQ(fw::bytesFromText(fw::canonicalPath(list)).right(9), QByteArray("/Caf\xE9.lst"));
+    EXPECT_EQ(fw::canonicalPath(dir + fw::textFromBytes("/gone\xE9")), QString());
+
+    const QString nested = latin + fw::textFromBytes("/a\xFF/b");
+    EXPECT_TRUE(fw::createFolders(nested));
+    EXPECT_TRUE(fw::createFolders(nested)); // there already
+    struct stat st {};
+    EXPECT_EQ(::stat(QByteArray(folder_ + "/\xE9t\xE9/a\xFF/b").constData(), &st), 0);
+    EXPECT_FALSE(fw::createFolders(list + QStringLiteral("/inside"))); // a file stands in the way
+    EXPECT_FALSE(fw::createFolders(QStringLiteral("relative/folder")));
+
+    {
+        // A read fault refuses that name, however it is written, and no other.
+        const fw::testseams::ScopedReadFault unreadable(dir + fw::textFromBytes("/./Caf\xE9.lst"));
+        EXPECT_THROW(fw::TextInputStream::open(list), fw::IOException);
+        EXPECT_THROW(fw::readWholeFile(latin + fw::textFromBytes("/../Caf\xE9.lst")),
+                     fw::IOException);
+        EXPECT_NO_THROW(fw::TextInputStream::open(link)); // a link is a name of its own
+    }
+    EXPECT_NO_THROW(fw::TextInputStream::open(list));
+
+    EXPECT_TRUE(fw::removeFile(link));
+    EXPECT_TRUE(fw::removeFile(list));
+    EXPECT_FALSE(fw::removeFile(list));
+    EXPECT_FALSE(fw::removeFile(latin)); // a folder is no file
+    EXPECT_EQ(bytesOf("Caf\xE9.lst"), QByteArray("<missing>"));
 }
 
 } // namespace

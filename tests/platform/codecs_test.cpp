@@ -1,6 +1,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filewriter.h"
+#include "platform/core/testseams.h"
 #include "platform/core/textstream.h"
 #include "platform/pictures/codecs.h"
 #include "platform/pictures/graphics.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <future>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -298,9 +300,10 @@ TEST_F(Codecs, AFifoSwappedInAfterTheCheckDoesNotHoldTheReader) {
     // The name is a regular file until the moment it is opened; then a FIFO with no writer
     // takes its place. Every reader must give up at once instead of waiting for a writer.
     const QString path = file("swapped.jpg");
-    fw::setBeforeOpenForTests([](const QString& name) {
+    std::optional<fw::testseams::ScopedOpenHook> swap(std::in_place, [](const QString& name) {
         QFile::remove(name);
         ::mkfifo(QFile::encodeName(name).constData(), 0600);
+        return true;
     });
     const auto reset = [&] {
         QFile::remove(path);
@@ -315,7 +318,7 @@ TEST_F(Codecs, AFifoSwappedInAfterTheCheckDoesNotHoldTheReader) {
     EXPECT_THROW(fw::readWholeFile(path), fw::IOException);
     reset();
     EXPECT_THROW(fw::TextInputStream::open(path), fw::IOException);
-    fw::setBeforeOpenForTests(nullptr);
+    swap.reset();
     reset();
     EXPECT_NE(fw::OpenAsPicture(path), nullptr);
 }

@@ -92,7 +92,7 @@ TEST_F(WholeFileWriter, ADeferredFolderSyncLeavesCommitsAsTheyAre) {
         }
         fw::syncDeferredFolders();
         {
-            const fw::ScopedWriteFault fault(3);
+            const fw::testseams::ScopedWriteFault fault(3);
             EXPECT_THROW(fw::writeWholeFile(target_, "second"), fw::IOException);
         }
         EXPECT_EQ(fw::readWholeFile(target_), "first");
@@ -103,7 +103,7 @@ TEST_F(WholeFileWriter, ADeferredFolderSyncLeavesCommitsAsTheyAre) {
 }
 
 TEST_F(WholeFileWriter, FaultPartWayLeavesThePreviousFile) {
-    fw::ScopedWriteFault fault(150 * 1024);
+    fw::testseams::ScopedWriteFault fault(150 * 1024);
     fw::AtomicFile file(target_);
     const QByteArray chunk(10 * 1024, 'x');
     EXPECT_THROW(
@@ -225,7 +225,7 @@ TEST_F(WholeFileWriter, AppendIsWholeOrNothing) {
     fw::appendWhole(log, "three\n");
     EXPECT_EQ(fw::readWholeFile(log), "one\ntwo\nthree\n");
     for (const qint64 room : {0, 1, 5}) {
-        const fw::ScopedWriteFault full(room);
+        const fw::testseams::ScopedWriteFault full(room);
         EXPECT_THROW(fw::appendWhole(log, "four\nfive\n"), fw::IOException) << room;
         EXPECT_EQ(fw::readWholeFile(log), "one\ntwo\nthree\n") << room;
     }

@@ -1,8 +1,10 @@
+#include "platform/core/bytetext.h"
 #include "platform/core/http.h"
 #include "platform/core/httpanswer.h"
 #include "platform/core/thread.h"
 #include "platform/core/timer.h"
 #include "platform/core/webservice.h"
+#include "tests/support/files.h"
 #include "tests/support/httpserver.h"
 
 #include "fnthread.h"
@@ -111,6 +113,10 @@ TEST(Http, AFileArrivesCompleteAtItsTarget) {
     fw::HTTPSocket socket;
     EXPECT_TRUE(
         socket.Get(server.url("/pic.jpg"), dir.filePath(QStringLiteral("again.jpg")), 80, kLimit));
+    // A name that is not UTF-8 gets the file under its own bytes, not under U+FFFD's.
+    const QString foreign = dir.path() + fw::textFromBytes("/Caf\xE9.jpg");
+    EXPECT_TRUE(fw::httpGetFile(server.url("/pic.jpg"), foreign, 80, kLimit).ok);
+    EXPECT_TRUE(testsupport::readFileAt(QFile::encodeName(dir.path()) + "/Caf\xE9.jpg") == picture);
 }
 
 TEST(Http, FailuresLeaveNoFileAndSaySo) {

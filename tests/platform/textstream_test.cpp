@@ -195,7 +195,7 @@ TEST_F(TextStream, CreateReplacesOnlyOnceComplete) {
 
 TEST_F(TextStream, FailedWriteKeepsThePreviousFileAndReportsAtClose) {
     file("s.cfg", "previous\n");
-    fw::ScopedWriteFault fault(10);
+    fw::testseams::ScopedWriteFault fault(10);
     auto out = fw::TextOutputStream::Create(item("s.cfg"));
     out->WriteLine("a line longer than the ten bytes allowed");
     EXPECT_THROW(out->Close(), fw::IOException);

@@ -122,7 +122,7 @@ TEST(ChangeLog, FailedBackupKeepsTheLog) {
     folder.write("wallpaper.log", over);
     folder.write("wallpaper.bak", "older backup");
     {
-        const fw::ScopedWriteFault diskFull(1000); // the backup cannot be written
+        const fw::testseams::ScopedWriteFault diskFull(1000); // the backup cannot be written
         M::saveLog();
     }
     EXPECT_EQ(folder.read("wallpaper.bak"), QByteArray("older backup"));

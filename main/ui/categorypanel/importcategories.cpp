@@ -9,13 +9,13 @@
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/filenames.h"
 #include "platform/core/folderitem.h"
 #include "platform/core/strings.h"
 #include "platform/core/thread.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
 
-#include <QFileInfo>
 #include <QSet>
 
 namespace skyloom {
@@ -95,10 +95,8 @@ void ImportCategoriesWindow::btnCreate_Action() {
                u"application start."_s);
 
     const QString typed = txtWatchFolder()->Text();
-    const QFileInfo info(typed);
-    const fw::FolderItemPtr parent = !typed.isEmpty() && info.isAbsolute() && info.isDir()
-                                         ? fw::FolderItem::fromPath(typed)
-                                         : nullptr;
+    const fw::FolderItemPtr parent =
+        typed.startsWith(u'/') && fw::isFolder(typed) ? fw::FolderItem::fromPath(typed) : nullptr;
     if (!parent || !parent->Directory()) {
         fw::MsgBox(u"Cannot locate folder"_s);
         btnCreate()->setCaption(u"Create"_s);

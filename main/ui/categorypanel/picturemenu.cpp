@@ -18,7 +18,6 @@
 #include "platform/ui/listbox.h"
 #include "platform/ui/messagebox.h"
 
-#include <QFileInfo>
 #include <vector>
 
 namespace skyloom::categorypanel {
@@ -72,7 +71,7 @@ void openPicturesWith(const fw::ListBox* list) {
     if (program.isEmpty()) {
         return;
     }
-    const QString folder = QFileInfo(program).absolutePath() + u'/';
+    const QString folder = program.left(program.lastIndexOf(u'/') + 1);
     if (fw::holdsLineBreak(folder)) {
         // The settings keep the folder as one line; the program still opens the pictures.
         fw::MsgBox(u"This folder cannot be remembered for \"Open with...\": its path holds a "

@@ -4,11 +4,10 @@
 #include "main/ui/dialogs/controlstyle.h"
 #include "platform/core/bytetext.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/filenames.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/specialfolder.h"
 #include "platform/ui/messagebox.h"
-
-#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -68,7 +67,7 @@ void DebugWindow::PushButton1_Action() {
             throw fw::IOException(u"no Desktop folder"_s);
         }
         // Many Linux desktops start without the folder.
-        QDir().mkpath(desktop->path());
+        fw::createFolders(desktop->path());
         fw::writeWholeFile(path, debugLogText(lines));
     } catch (const fw::IOException&) {
         fw::MsgBox(u"The debug log could not be exported to "_s + path);

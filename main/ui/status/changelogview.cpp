@@ -3,11 +3,11 @@
 #include "main/categories/storewindows.h"
 #include "main/state/datafolder.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/core/filenames.h"
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
 #include "processor/formats/changelogentries.h"
 
-#include <QFileInfo>
 #include <exception>
 #include <map>
 #include <utility>
@@ -26,7 +26,7 @@ std::vector<Entry>& loadedEntries() {
 // The entries of a data file; none when it is missing or cannot be read.
 std::vector<Entry> readEntries(const QString& name) {
     const fw::FolderItemPtr file = Module1::dataFile(name);
-    if (!file || !QFileInfo(file->path()).isFile()) {
+    if (!file || !fw::isRegularFile(file->path())) {
         return {};
     }
     try {

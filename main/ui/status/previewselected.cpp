@@ -10,7 +10,6 @@
 #include "platform/core/folderitem.h"
 #include "platform/pictures/codecs.h"
 
-#include <QFile>
 #include <cmath>
 #include <exception>
 
@@ -113,7 +112,7 @@ void previewSelected() {
     fw::PicturePtr picture = openLocal(chosen.path);
     if (!picture) {
         if (remote && !chosen.path.isEmpty()) {
-            QFile::remove(chosen.path); // what came down is no picture: none is kept
+            fw::removeFile(chosen.path); // what came down is no picture: none is kept
         }
         showNoPicture(*window);
         return;

@@ -9,7 +9,6 @@
 #include "platform/core/thread.h"
 #include "platform/ui/messagebox.h"
 
-#include <QFileInfo>
 #include <exception>
 
 namespace skyloom::Module1 {

@@ -404,7 +404,7 @@ TEST_F(ShellTest, AQuitOnAFullDiskTellsTheSettingsFailureOnce) {
     {
         skyloom::App shell;
         skyloom::ui::setQuittingSource([&] { return shell.quitting; });
-        const fw::ScopedWriteFault diskFull(0);
+        const fw::testseams::ScopedWriteFault diskFull(0);
         shell._OptionsQuit_Action();
     }
     EXPECT_EQ(modes, QStringList{"FORCE"});
@@ -412,7 +412,7 @@ TEST_F(ShellTest, AQuitOnAFullDiskTellsTheSettingsFailureOnce) {
     skyloom::ui::setQuittingSource({});
     // Outside a quit a failed save is told, also after one told before.
     {
-        const fw::ScopedWriteFault diskFull(0);
+        const fw::testseams::ScopedWriteFault diskFull(0);
         M::saveSettings();
     }
     EXPECT_EQ(told(), 2);

@@ -334,7 +334,7 @@ TEST_F(Preferences, SettingsSavedIsSaidOnlyAfterAGoodSave) {
         const size_t before = messages.messages().size();
         touch(u"settings.cfg"_s);
         {
-            fw::ScopedWriteFault diskFull(64);
+            fw::testseams::ScopedWriteFault diskFull(64);
             pushSave(save);
         }
         ASSERT_EQ(messages.messages().size(), before + 1) << name.toStdString();

@@ -260,7 +260,7 @@ private:
     QByteArray native_;
     Unreadable kind_;
     QByteArray before_;
-    std::optional<fw::ScopedWriteFault> fault_;
+    std::optional<fw::testseams::ScopedWriteFault> fault_;
 };
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/core/bytetext.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/folderitem.h"
+#include "platform/core/testseams.h"
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
 #include "platform/ui/messagebox.h"
@@ -282,7 +283,7 @@ TEST_F(CategoryStore, AListThatCannotBeReadIsToldOnceAndNeverWrittenOver) {
     write(QStringLiteral("categories/categories.lst"), stored);
     fw::MessageRecorder told;
     {
-        const fw::ScopedReadFault unreadable(file);
+        const fw::testseams::ScopedReadFault unreadable(file);
         M::LoadCategories();
         M::LoadCategories();
         ASSERT_EQ(told.messages().size(), 1u);
@@ -349,7 +350,7 @@ TEST_F(CategoryStore, AnUnreadableListShowsNoCategoryAndKeepsNoRefusedEdit) {
     const QStringList before = M::categoryList;
     ASSERT_EQ(before.size(), 2);
     {
-        const fw::ScopedReadFault unreadable(file);
+        const fw::testseams::ScopedReadFault unreadable(file);
         EXPECT_THROW(M::updateCategorySetting(QStringLiteral("Snow"), 1, QStringLiteral("1")),
                      fw::IOException);
         EXPECT_THROW(M::setCategorySetting(QStringLiteral("Snow"), 1, QStringLiteral("1")),

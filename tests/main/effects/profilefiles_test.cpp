@@ -120,7 +120,7 @@ TEST_F(ProfileFiles, FailedWriteKeepsThePreviousProfileWhole) {
     effects::writeProfile(file, numbered());
     const QByteArray before = fw::readWholeFile(effectsPath("Monitor 1.cfg"));
     {
-        fw::ScopedWriteFault diskFull(100);
+        fw::testseams::ScopedWriteFault diskFull(100);
         EXPECT_THROW(effects::writeProfile(file, QStringList(126, QStringLiteral("changed"))),
                      fw::IOException);
     }

@@ -510,8 +510,8 @@ TEST_F(Writer, ATargetInAFolderThatRefusesTemporariesIsWrittenInPlaceOrReportsIt
             // The folder may not be written into; the superuser may all the same, so the
             // temporaries are refused as well.
             ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-            const fw::ScopedTemporaryRefusal refusal(EACCES);
-            std::optional<fw::ScopedWriteFault> fault;
+            const fw::testseams::ScopedTemporaryRefusal refusal(EACCES);
+            std::optional<fw::testseams::ScopedWriteFault> fault;
             if (diskFull) {
                 fault.emplace(10);
             }

@@ -12,6 +12,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/keptaside.h"
+#include "platform/core/testseams.h"
 #include "platform/core/textstream.h"
 #include "platform/ui/messagebox.h"
 #include "tests/support/printers.h"
@@ -496,7 +497,7 @@ TEST_F(SettingsStore, FileThatHoldsNoSettingsIsKeptAsideAndToldAsDamaged) {
         QDir(path() + QStringLiteral(".damaged")).removeRecursively();
         QFile::remove(path() + QStringLiteral(".damaged"));
         // The superuser reads any file, so there the reader is told it cannot.
-        std::optional<fw::ScopedReadFault> denied;
+        std::optional<fw::testseams::ScopedReadFault> denied;
         switch (kind) {
         case Kind::Fifo:
             ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
@@ -566,7 +567,7 @@ TEST_F(SettingsStore, SettingsSavedAfterAnUnreadableFileComeBackAtTheNextStart) 
     writeLines(freshWith(4, QStringLiteral("45")));
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0), 0);
     {
-        const fw::ScopedReadFault denied(path()); // the superuser would read it
+        const fw::testseams::ScopedReadFault denied(path()); // the superuser would read it
         destroyWindows();
         M::loadSettings();
     }
@@ -770,7 +771,7 @@ TEST_F(SettingsStore, ADamagedFileIsToldBeforeTheSaveThatFailed) {
     fw::writeWholeFile(path(), QByteArray(512, '\0'));
     destroyWindows();
     {
-        const fw::ScopedWriteFault diskFull(100);
+        const fw::testseams::ScopedWriteFault diskFull(100);
         M::loadSettings();
     }
     ASSERT_EQ(messages.messages().size(), 2u);
@@ -788,7 +789,7 @@ TEST_F(SettingsStore, FailedSaveKeepsThePreviousFileAndReportsIt) {
     const QByteArray previous = bytes();
     frmPreferences()->txtChangeEvery()->setText(QStringLiteral("5"));
     {
-        fw::ScopedWriteFault diskFull(100);
+        fw::testseams::ScopedWriteFault diskFull(100);
         EXPECT_FALSE(M::saveSettings());
     }
     EXPECT_EQ(bytes(), previous);

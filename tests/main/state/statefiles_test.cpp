@@ -102,7 +102,7 @@ TEST_F(ExclusionsFile, FailedSaveKeepsThePreviousFileAndSaysSo) {
     M::exclusions = QStringLiteral("a very long exclusion that does not fit|b");
     fw::MessageRecorder messages;
     {
-        fw::ScopedWriteFault diskFull(4);
+        fw::testseams::ScopedWriteFault diskFull(4);
         EXPECT_FALSE(M::saveExclusions());
     }
     EXPECT_EQ(fw::readWholeFile(path()), QByteArray("keep\n"));

@@ -36,7 +36,7 @@ TEST_F(PanelTest, TheToggleStoresFieldOneByItsLabel) {
     // failure is told where the click was delivered.
     const QByteArray stored = read("categories/categories.lst");
     {
-        const fw::ScopedWriteFault readOnly(0);
+        const fw::testseams::ScopedWriteFault readOnly(0);
         QWidget* button = w->chkCategoryEnabled()->widget();
         windowtest::click(button, button->rect().center());
     }

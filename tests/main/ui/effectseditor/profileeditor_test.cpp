@@ -256,7 +256,7 @@ TEST_F(EditorTest, FailedSaveKeepsTheProfileAndSaysWhich) {
     editor()->monitorNum = 2;
     editor()->spnIgnoreResize()->setText(QStringLiteral("777"));
     {
-        fw::ScopedWriteFault diskFull(50);
+        fw::testseams::ScopedWriteFault diskFull(50);
         editor()->btnSaveEffects()->Push();
     }
     EXPECT_EQ(fw::readWholeFile(profilePath("2")), before);

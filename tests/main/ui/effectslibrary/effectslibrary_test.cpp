@@ -3,6 +3,7 @@
 // loopback web service.
 #include "libraryfixture.h"
 #include "main/effects/rules/profileformat.h"
+#include "platform/core/testseams.h"
 #include "platform/core/textstream.h"
 #include "tests/main/ui/windowtestkit.h"
 
@@ -180,7 +181,7 @@ TEST_F(EffectsLibrary, ApplyCopiesTheProfileAndReloadsTheEditor) {
     // A copy the editor cannot read back is a failure.
     w->cboMonitorNum()->setText(u"Monitor 1"_s);
     {
-        const fw::ScopedReadFault unreadable(data(u"effects/Monitor 1.cfg"_s));
+        const fw::testseams::ScopedReadFault unreadable(data(u"effects/Monitor 1.cfg"_s));
         w->btnFxApply()->Push();
     }
     EXPECT_EQ(messageTexts().last(), u"An error has occurred, effects file could not be saved"_s);

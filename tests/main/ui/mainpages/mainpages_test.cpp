@@ -227,7 +227,7 @@ TEST_F(MainPages, SaveWithoutAProfileFileOrWhenTheDiskFailsSaysSo) {
     choose(QStringLiteral("Corner"));
     frmSkyloom()->spnPiPX()->setText(QStringLiteral("5"));
     {
-        fw::ScopedWriteFault diskFull(4);
+        fw::testseams::ScopedWriteFault diskFull(4);
         frmSkyloom()->btnZivSave()->Push();
     }
     EXPECT_EQ(texts(), (QStringList{"cannot locate ZiV file", "ZiV profile could not be saved."}));
@@ -443,7 +443,7 @@ TEST_F(MainPages, EmptyGroupingsAndNamesThatCannotBeFiles) {
     w->cboGroups()->setText(QStringLiteral("Trip"));
     w->lstGroupings()->AddRow(QStringLiteral("/p/a-much-longer-name-than-before.jpg"));
     {
-        fw::ScopedWriteFault diskFull(12);
+        fw::testseams::ScopedWriteFault diskFull(12);
         w->btnGroupSave()->Push();
     }
     EXPECT_EQ(texts().back(), QStringLiteral("Could not create grouping."));

@@ -100,7 +100,7 @@ TEST_F(DebugList, AFailedExportSaysWhereAndKeepsTheEarlierFileWhole) {
     fw::writeWholeFile(exported(), "earlier\n");
     addRows(50, u"a longer row of the debug list, number "_s);
     {
-        fw::ScopedWriteFault diskFull(100);
+        fw::testseams::ScopedWriteFault diskFull(100);
         frmDebug()->PushButton1()->Push();
     }
     ASSERT_EQ(messages.messages().size(), 1u);

@@ -136,7 +136,7 @@ TEST_F(ChangeLog, AFailedRewriteKeepsTheOldFileAndSaysSo) {
     M::loadLog();
     list()->RemoveRow(0);
     {
-        const fw::ScopedWriteFault diskFull(10);
+        const fw::testseams::ScopedWriteFault diskFull(10);
         M::saveLogFile();
     }
     EXPECT_EQ(file(), before);
@@ -162,7 +162,7 @@ TEST_F(StatusTest, ExclusionsAreStoredAndReadBackWhateverTheLogSetting) {
     EXPECT_EQ(list->Cell(2, 0), QStringLiteral("steam"));
 
     {
-        const fw::ScopedWriteFault diskFull(2);
+        const fw::testseams::ScopedWriteFault diskFull(2);
         M::saveAppExclusions();
     }
     ASSERT_EQ(messages.messages().size(), 1u);

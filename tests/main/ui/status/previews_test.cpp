@@ -282,7 +282,7 @@ TEST_F(StatusTest, ThePreviewSizeIsKeptWhenThePointerLeaves) {
     // A file that cannot be written: the file and the sizes in memory stay.
     window->resize(320, 410);
     {
-        const fw::ScopedWriteFault diskFull(0);
+        const fw::testseams::ScopedWriteFault diskFull(0);
         QCoreApplication::sendEvent(window, &leave);
     }
     EXPECT_EQ(M::previewWidth, 320);
