@@ -8,7 +8,10 @@
 // (the largest gap between two ticks of a 10 ms timer) while the thread scans and while the panel
 // is refilled with the new list after it. Goals: 10,000 files in 2 s, 100,000 in 20 s, no gap over
 // 100 ms. Also prints the resident size after the first and the last update of each count, in one
-// process: goal, the last within 10 % of the first. The folders are made in TMPDIR (/tmp unless
+// process: goal, the last within 10 % of the first. Last, each tag-less count is updated again
+// with the main window on show and that category's rows in its picture list (so every update
+// lets the old rows go and lists the new ones), printing the longest gap and when it came, in
+// ms after the update began; goal, no gap over 100 ms. The folders are made in TMPDIR (/tmp unless
 // set); making 110,000 files on a slow disk takes minutes, TMPDIR=/dev/shm takes seconds.
 //   [TMPDIR=folder] build/bench/category_update_bench [--template=FILE] [runs, 3 unless given]
 //   [file counts, 10000 100000 unless given]
@@ -51,9 +54,10 @@ namespace M = skyloom::Module1;
 struct Figures {
     std::vector<double> seconds;
     // Per run: the longest gap while the thread scans, and after it while the queue's actions
-    // run.
+    // run, and when the longest of the two ended, in ms after the update began.
     std::vector<double> scanGapMs;
     std::vector<double> refillGapMs;
+    std::vector<double> longestAtMs;
 };
 
 double minimum(std::vector<double> v) {
@@ -355,11 +359,13 @@ void makeFolder(const QString& folder, int files, const QByteArray& bytes) {
 
 // One update of the category to its refilled panel, in seconds; the longest gaps between ticks
 // of the interface thread's 10 ms timer go into figures.
-double updateOnce(const QString& category, Figures& figures) {
+// With onShow the category stays selected, so the panel holds its rows as the update begins.
+double updateOnce(const QString& category, Figures& figures, bool onShow = false) {
     QElapsedTimer clock;
     qint64 lastTick = 0;
     double scanGap = 0;
     double refillGap = 0;
+    double longestAt = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
@@ -367,11 +373,16 @@ double updateOnce(const QString& category, Figures& figures) {
         const double gap = double(now - lastTick) / 1e6;
         double& longest = M::catThread->State() != fw::Thread::NotRunning ? scanGap : refillGap;
         longest = std::max(longest, gap);
+        if (gap >= std::max(scanGap, refillGap)) {
+            longestAt = double(now) / 1e6;
+        }
         lastTick = now;
     });
     M::threadProcess.clear();
-    // None selected: the panel is refilled with the updated category, not the one shown last.
-    skyloom::frmSkyloom()->lstCategories()->setListIndex(-1);
+    if (!onShow) {
+        // None selected: the panel is refilled with the updated category, not the one shown last.
+        skyloom::frmSkyloom()->lstCategories()->setListIndex(-1);
+    }
     M::catUpdate = category;
     clock.start();
     ticker.start(10);
@@ -380,16 +391,41 @@ double updateOnce(const QString& category, Figures& figures) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    // One more tick, so that a gap made by the last action is counted.
+    // More ticks, so that a gap made by the last action, or by the heap trim a moment after it,
+    // is counted.
     QElapsedTimer settle;
     settle.start();
-    while (settle.elapsed() < 30) {
+    while (settle.elapsed() < 250) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     ticker.stop();
     figures.scanGapMs.push_back(scanGap);
     figures.refillGapMs.push_back(refillGap);
+    figures.longestAtMs.push_back(longestAt);
     return seconds;
+}
+
+// The category's rows on show in the main window's picture list: the window shown, the
+// category selected and listed.
+bool showCategory(const QString& category) {
+    skyloom::MainWindow* main = skyloom::frmSkyloom();
+    main->Show();
+    main->TabPanel1()->setValue(skyloom::MainWindow::kCategories);
+    main->tabCatConfig()->setValue(skyloom::MainWindow::kWallpapers);
+    fw::ListBox* names = main->lstCategories();
+    for (int row = 0; row < names->ListCount(); ++row) {
+        if (names->Cell(row, 0) == category) {
+            names->setListIndex(row);
+        }
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (main->grpWallpapers()->Text().contains(QStringLiteral("please wait")) &&
+           waited.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return M::getCategory() == category && main->lstWallFiles()->ListCount() > 0 &&
+           main->lstWallFiles()->widget()->isVisible();
 }
 
 // The resident size of this process now, in MiB (VmRSS); 0 when it cannot be read.
@@ -536,6 +572,37 @@ int main(int argc, char** argv) {
                     median(update.seconds) / median(find.seconds));
         std::fflush(stdout);
     }
+    for (const Row& row : rows) {
+        if (std::string(row.label) != "tag-less") {
+            continue;
+        }
+        const int files = int(QDir(row.folder).count()) - 2;
+        if (!showCategory(row.category)) {
+            std::printf("category update, %6d tag-less files, list on show: not shown\n", files);
+            continue;
+        }
+        Figures update;
+        for (int run = 0; run < runs; ++run) {
+            update.seconds.push_back(updateOnce(row.category, update, true));
+        }
+        std::vector<double> longest;
+        for (std::size_t run = 0; run < update.scanGapMs.size(); ++run) {
+            longest.push_back(std::max(update.scanGapMs[run], update.refillGapMs[run]));
+        }
+        std::printf("category update, %6d tag-less files, list on show (%d rows) %10.3f %10.3f\n",
+                    files, skyloom::frmSkyloom()->lstWallFiles()->ListCount(),
+                    minimum(update.seconds), median(update.seconds));
+        std::printf("  longest interface gap, min / median / max ms: %.0f / %.0f / %.0f (at",
+                    minimum(longest), median(longest),
+                    *std::max_element(longest.begin(), longest.end()));
+        for (const double at : update.longestAtMs) {
+            std::printf(" %.0f", at);
+        }
+        std::printf(" ms); while scanning %.0f, while the panel is refilled %.0f (medians)\n",
+                    median(update.scanGapMs), median(update.refillGapMs));
+        std::fflush(stdout);
+    }
+    skyloom::frmSkyloom()->Hide();
     M::catThread.reset();
     M::changeThread.reset();
     M::catListing.reset();

@@ -8,6 +8,7 @@
 #include "main/state/debuglist.h"
 #include "main/state/module1.h"
 #include "main/state/settingsstore/settings.h"
+#include "main/trigger/changetrigger.h"
 #include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/dialogs/storedialogs/dialogopeners.h"
 #include "main/ui/dialogs/storedialogs/importxmpwindow.h"
@@ -111,7 +112,7 @@ bool App::_OptionsPreferences_Action() {
 }
 
 bool App::_OptionsChangeNow_Action() {
-    cyclelink::performWallpaper(u"FORCE"_s);
+    Module1::performWallpaper(u"FORCE"_s);
     return false;
 }
 
@@ -204,7 +205,7 @@ void statusItemAction(const QString& action) {
     if (fw::textEquals(action, u"Show main window"_s)) {
         frmSkyloom()->Show();
     } else if (fw::textEquals(action, u"Force wallpaper change"_s)) {
-        cyclelink::performWallpaper(u"FORCE"_s);
+        Module1::performWallpaper(u"FORCE"_s);
     } else if (fw::textEquals(action, u"Enable/Disable Skyloom"_s)) {
         Module1::ToggleSkyloom();
     } else if (fw::textEquals(action, u"Display tray menu"_s)) {

@@ -5,6 +5,7 @@
 #include "main/app/cyclelink.h"
 #include "main/state/settingsstore/settings.h"
 #include "main/state/settingsstore/threadprocess.h"
+#include "main/trigger/changetrigger.h"
 #include "main/ui/dialogs/helppage.h"
 #include "main/ui/dialogs/messagewindow.h"
 #include "main/ui/dialogs/openwithdefault.h"
@@ -68,7 +69,7 @@ void btnChangeNow_Action() {
     closeGuideBoxes();
     MessageWindow* messages = frmMessage();
     messages->txtMessages()->setText(QString());
-    cyclelink::performWallpaper(u"FORCE"_s);
+    Module1::performWallpaper(u"FORCE"_s);
     if (!messages->txtMessages()->Text().isEmpty()) {
         messages->Show();
     }

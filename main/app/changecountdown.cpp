@@ -5,6 +5,7 @@
 #include "main/cycle/rules/cyclestatus.h"
 #include "main/state/module1.h"
 #include "main/state/settingsstore/countdown.h"
+#include "main/trigger/changetrigger.h"
 #include "main/ui/dialogs/messagewindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
@@ -67,7 +68,7 @@ void changeDue() {
     if (every || atStartUp) {
         MessageWindow* messages = frmMessage();
         messages->txtMessages()->setText(QString());
-        cyclelink::performWallpaper(QString());
+        Module1::performWallpaper(QString());
         if (!messages->txtMessages()->Text().isEmpty()) {
             messages->Show();
         }

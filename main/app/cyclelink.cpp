@@ -1,9 +1,9 @@
 #include "main/app/cyclelink.h"
 
+#include "main/trigger/changetrigger.h"
 #include "platform/core/thread.h"
 
 #include <QDeadlineTimer>
-#include <QTextStream>
 
 namespace skyloom::cyclelink {
 
@@ -18,17 +18,8 @@ Entries& entries() {
     return e;
 }
 
-void performWallpaper(const QString& mode) {
-    if (const auto& f = entries().performWallpaper) {
-        f(mode);
-        return;
-    }
-    QTextStream(stderr) << "Skyloom: no change cycle in this build; change \"" << mode
-                        << "\" not made\n";
-}
-
 bool performWallpaperAndWait(const QString& mode, int timeoutMs) {
-    performWallpaper(mode);
+    Module1::performWallpaper(mode);
     const QDeadlineTimer deadline(timeoutMs);
     while (!threadIdle(changeThread())) {
         if (deadline.hasExpired()) {

@@ -1,9 +1,8 @@
 #pragma once
 // The change cycle and the category-update thread as the application shell uses them: the
-// change trigger Module1.performWallpaper, the creation of the two worker thread objects at the
-// end of the start-up, and the threads' states. The change-cycle part of the program installs
-// these; until it does, the trigger only reports on standard error that no change cycle is
-// built, no thread object is made, and there are no threads.
+// creation of the two worker thread objects at the end of the start-up, and the threads'
+// states. The change-cycle part of the program installs these; until it does, no thread object
+// is made and there are no threads. A change is asked for with Module1::performWallpaper.
 
 #include <QString>
 #include <functional>
@@ -15,17 +14,14 @@ class Thread;
 namespace skyloom::cyclelink {
 
 struct Entries {
-    std::function<void(const QString& mode)> performWallpaper;
     std::function<void()> createWorkerThreads;
     std::function<fw::Thread*()> categoryThread;
     std::function<fw::Thread*()> changeThread;
 };
 Entries& entries();
 
-// Module1.performWallpaper: "FORCE" for a change asked for by the user, "" for a scheduled one.
-void performWallpaper(const QString& mode);
-// performWallpaper, then waits (the event loop and the threads running meanwhile) until the
-// change-cycle thread is idle (threadIdle: its pass has handed the change to the processing
+// Module1::performWallpaper, then waits (the event loop and the threads running meanwhile) until
+// the change-cycle thread is idle (threadIdle: its pass has handed the change to the processing
 // program, or it is suspended and gets no further), at most timeoutMs. For the change at quit.
 // False when the time ran out or the wait ended (the program quits meanwhile).
 bool performWallpaperAndWait(const QString& mode, int timeoutMs);

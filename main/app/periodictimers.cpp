@@ -3,6 +3,7 @@
 #include "main/app/cyclelink.h"
 #include "main/app/rules/shellrules.h"
 #include "main/state/module1.h"
+#include "main/trigger/changetrigger.h"
 #include "main/ui/dialogs/messagewindow.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
@@ -50,7 +51,7 @@ void hotkeyHandler_Action() {
     const bool tappedC = fw::Keyboard::takeCaughtPress(kKeyC);
     const bool held = fw::Keyboard::AsyncControlKey() && fw::Keyboard::AsyncOptionKey();
     if (tappedW || (held && fw::Keyboard::AsyncKeyDown(kKeyW))) {
-        cyclelink::performWallpaper(QStringLiteral("FORCE"));
+        Module1::performWallpaper(QStringLiteral("FORCE"));
     }
     if (tappedC || (held && fw::Keyboard::AsyncKeyDown(kKeyC))) {
         // Filled as the status menu fills it; a panel already on screen stays where it is.

@@ -122,9 +122,6 @@ public:
 // The change cycle and the category-update thread of main/cycle.
 void installChangeCycle() {
     cyclelink::Entries& link = cyclelink::entries();
-    link.performWallpaper = [](const QString& mode) {
-        Module1::performWallpaper(mode);
-    };
     link.createWorkerThreads = [] {
         Module1::createWorkerThreads();
     };

@@ -6,6 +6,7 @@
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 
+#include <QTimer>
 #include <malloc.h>
 
 namespace skyloom::workerqueue {
@@ -81,8 +82,9 @@ void threadsafetimer_Action() {
     }
     case WorkerActionKind::refreshCategory:
         Module1::displayCategory(action.value);
-        // An update's passing memory goes back to the system rather than waiting in the heap.
-        malloc_trim(0);
+        // An update's passing memory goes back to the system rather than waiting in the heap;
+        // a moment later, so the trim does not fall on the turn that draws the new rows.
+        QTimer::singleShot(100, [] { malloc_trim(0); });
         break;
     case WorkerActionKind::flickr:
         main->lblDebug()->setText(action.value);

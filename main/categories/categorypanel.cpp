@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QSet>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -130,7 +131,7 @@ int displays = 0;
 
 // A long fill on the interface thread lets events run between slices of this length, so the
 // window answers; a thread body gives way at its yield after each row.
-constexpr int kSliceMs = 20;
+constexpr int kSliceMs = 10;
 
 class Slices {
 public:
@@ -138,6 +139,14 @@ public:
     // False once a newer display has begun: this one's rows are no longer wanted.
     bool giveWay() {
         if (fw::Thread::Current() == nullptr && clock_.elapsed() >= kSliceMs) {
+            fw::Thread::Sleep(1);
+            clock_.restart();
+        }
+        return display_ == displays;
+    }
+    // Gives way now, whatever is left of the slice.
+    bool turn() {
+        if (fw::Thread::Current() == nullptr) {
             fw::Thread::Sleep(1);
             clock_.restart();
         }
@@ -255,11 +264,18 @@ void displayCategory(const QString& requested) {
         pictures->AddRows(rows); // a killed thread leaves the rows it had read
         throw;
     }
-    // The insertion and the freeing of the rows read are kept apart by a turn of the events.
-    if (!pictures->AddRows(rows, [&slices] { return slices.giveWay(); }) || !slices.giveWay()) {
+    // The view lays the new rows out and draws them on a turn of its own; the rows read are
+    // then let go a slice at a time.
+    if (!pictures->AddRows(rows, [&slices] { return slices.giveWay(); }) || !slices.turn()) {
         return;
     }
-    rows.clear();
+    while (!rows.isEmpty()) {
+        constexpr qsizetype kFreed = 8192;
+        rows.resize(std::max<qsizetype>(0, rows.size() - kFreed));
+        if (!slices.giveWay()) {
+            return;
+        }
+    }
     listedCategory = name;
     const QSet<QString> kept = std::exchange(keptSelection, {});
     for (int row = 0; !kept.isEmpty() && row < pictures->ListCount(); ++row) {

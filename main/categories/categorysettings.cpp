@@ -44,8 +44,4 @@ void updateCategorySetting(const QString& name, int n, const QString& value) {
     LoadCategories(); // reports no failure
 }
 
-void enableCategory(const QString& name, const QString& value) {
-    updateCategorySetting(name, 1, value);
-}
-
 } // namespace skyloom::Module1

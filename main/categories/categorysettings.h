@@ -25,7 +25,4 @@ void setCategorySetting(const QString& name, int n, const QString& value);
 // it was.
 void updateCategorySetting(const QString& name, int n, const QString& value);
 
-// updateCategorySetting(name, 1, value).
-void enableCategory(const QString& name, const QString& value);
-
 } // namespace skyloom::Module1

@@ -21,7 +21,10 @@
 
 #include <QHash>
 #include <QSet>
+#include <QTimer>
+#include <optional>
 #include <sys/stat.h>
+#include <utility>
 
 namespace skyloom::Module1 {
 
@@ -137,8 +140,35 @@ ListedPicturesMemo::ListedPicturesMemo() : lists_(std::make_unique<Lists>()), ou
     activeLists = lists_.get();
 }
 
+namespace {
+
+// A large scan's memo holds a key for every picture: they go a slice at a time after it, as
+// freeing them all at once holds up the interface.
+void freeInSlices(std::shared_ptr<ListedPicturesMemo::Lists> lists) {
+    constexpr int kSlice = 8192;
+    int freed = 0;
+    QHash<QString, ListedPicturesMemo::Lists::List>& byPath = lists->byPath;
+    while (!byPath.isEmpty() && freed < kSlice) {
+        const auto list = byPath.begin();
+        QSet<QString>& keys = list->keys;
+        for (auto key = keys.cbegin(); key != keys.cend() && freed < kSlice; ++freed) {
+            key = keys.erase(key);
+        }
+        if (keys.isEmpty()) {
+            byPath.erase(list);
+        }
+    }
+    if (!byPath.isEmpty()) {
+        QTimer::singleShot(
+            0, [lists = std::move(lists)]() mutable { freeInSlices(std::move(lists)); });
+    }
+}
+
+} // namespace
+
 ListedPicturesMemo::~ListedPicturesMemo() {
     activeLists = outer_;
+    freeInSlices(std::shared_ptr<Lists>(std::move(lists_)));
 }
 
 namespace {
@@ -224,7 +254,44 @@ void addToList(const QString& name, const QString& path, const QString& summary)
     }
 }
 
+// The open MetaDelimiterHeld scopes and the text the last addRecord left meanwhile. A count,
+// not a stack: scopes on two threads may end in any order.
+int delimiterHolds = 0;
+std::optional<QString> delimiterLeft;
+
+// Leaves text in the keyword delimiter field: at once when the caller reads the field next
+// (needed) or no scope holds it, else when the last scope ends. A field that holds the text
+// already is not set again.
+void leaveDelimiter(const QString& text, bool needed) {
+    if (delimiterHolds > 0) {
+        delimiterLeft = text;
+        if (!needed) {
+            return;
+        }
+    }
+    fw::TextField* field = frmPreferences()->txtMetaDelimiter();
+    if (field->Text() != text) {
+        field->setText(text);
+    }
+}
+
 } // namespace
+
+MetaDelimiterHeld::MetaDelimiterHeld() {
+    ++delimiterHolds;
+}
+
+MetaDelimiterHeld::~MetaDelimiterHeld() {
+    if (--delimiterHolds > 0 || !delimiterLeft) {
+        return;
+    }
+    const QString text = *std::exchange(delimiterLeft, std::nullopt);
+    try {
+        leaveDelimiter(text, true);
+    } catch (...) {
+        // Nothing leaves a destructor; setting a field never gives way, so no kill is lost.
+    }
+}
 
 void addRecord(const QString& path, const QString& category, const QString& /*third*/) {
     QString extension = path.mid(path.lastIndexOf(u'.') + 1);
@@ -257,16 +324,19 @@ void addRecord(const QString& path, const QString& category, const QString& /*th
         windows.showNewCategoryProgress(progressText(path));
     }
 
-    PreferencesWindow* prefs = frmPreferences();
-    prefs->txtMetaDelimiter()->setText(QStringLiteral(";"));
+    // The field becomes ";" here and "," once the type is known to be supported; nothing reads
+    // it in between, so only the text it is left with is set.
     const qsizetype cut = extension.indexOf(categories::kRemotePartSeparator);
     if (cut >= 0) {
         extension = extension.left(cut);
     }
     if (!supported(extension)) {
+        leaveDelimiter(QStringLiteral(";"), false);
         return;
     }
-    prefs->txtMetaDelimiter()->setText(QStringLiteral(","));
+    // The summary and the keyword names read it.
+    leaveDelimiter(QStringLiteral(","), true);
+    PreferencesWindow* prefs = frmPreferences();
     const QString delimiter = prefs->txtMetaDelimiter()->Text();
 
     const QString summary =

@@ -43,6 +43,19 @@ private:
     Lists* outer_;
 };
 
+// While one exists, addRecord leaves the keyword delimiter field as it is for every picture
+// instead of setting it twice a picture: the field is set to "," only when a picture is taken
+// and the field holds something else, and the text the last call left (";" after a refused
+// type, "," after any other) goes into the field once the last of them has ended. Nests, also
+// across threads.
+class MetaDelimiterHeld {
+public:
+    MetaDelimiterHeld();
+    ~MetaDelimiterHeld();
+    MetaDelimiterHeld(const MetaDelimiterHeld&) = delete;
+    MetaDelimiterHeld& operator=(const MetaDelimiterHeld&) = delete;
+};
+
 // Removes every entry of the picture from the category's list: an entry whose field 0 equals
 // the path (letter case ignored), or a web entry whose address does; other lines stay as they
 // were, in order. The list is rewritten through a temporary file. Nothing happens for an empty

@@ -126,6 +126,7 @@ void categoryBackgroundUpdate::updateCategory(const QString& name, const QString
     // Rows on show from the list just moved aside are not held beside the new one.
     showRebuildOf(name);
     const Module1::ListedPicturesMemo listed;
+    const Module1::MetaDelimiterHeld delimiter;
     if (treeFlag == kOn) {
         LoadFolderMBS(folder, name);
     } else {
@@ -191,6 +192,7 @@ void categoryBackgroundUpdate::updateServiceCategory(const QString& name, const 
                                                      const QString& failureMessage) {
     cycle::PictureListRebuild rebuild(name, true);
     const Module1::ListedPicturesMemo listed;
+    const Module1::MetaDelimiterHeld delimiter;
     FXSocket socket;
     queueAction(QStringLiteral("updateTitle"), name);
     QString text;

@@ -4,42 +4,40 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/filetypes.h"
 
+#include <QAbstractItemModel>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMimeData>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSet>
-#include <QSignalBlocker>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#include <numeric>
+#include <utility>
+#include <vector>
 
 namespace fw {
 
 namespace {
 
 constexpr int kTagRole = Qt::UserRole + 1;
-// A cell's text as given, kept where the shown text differs from it.
-constexpr int kCellTextRole = Qt::UserRole + 2;
 
 // A cell shows its text on one line, without the line ends it may end with (a dropped row's
 // text keeps the drag item's line end), and bytes that are not UTF-8 readably; Cell gives the
-// text back as it was set. A new item has no kept text to clear.
-void putCellText(QTreeWidgetItem* item, int column, const QString& text, bool fresh = false) {
+// text back as it was set.
+QString shownText(const QString& text) {
     qsizetype end = text.size();
     while (end > 0 && (text.at(end - 1) == u'\n' || text.at(end - 1) == u'\r')) {
         --end;
     }
-    const QString shown = readableText(QStringView(text).left(end));
-    item->setText(column, shown);
-    const bool same = shown == text;
-    if (!fresh || !same) {
-        item->setData(column, kCellTextRole, same ? QVariant() : QVariant(text));
-    }
+    return readableText(QStringView(text).left(end));
 }
 
 // The font of a styled cell: only weight and style are set, the rest comes from the list's font.
@@ -50,15 +48,169 @@ QFont styleFont(bool bold, bool italic) {
     return f;
 }
 
-QString cellText(const QTreeWidgetItem* item, int column) {
-    const QVariant kept = item->data(column, kCellTextRole);
-    return kept.isValid() ? kept.toString() : item->text(column);
-}
+constexpr char kItalic = 1;
+constexpr char kBold = 2;
 
 } // namespace
 
-// The tree widget with the framework's dragging and dropping.
-class ListWidget : public QTreeWidget {
+struct ListRow {
+    QStringList cells;
+    QByteArray styles; // per column, kBold | kItalic; empty while no cell is styled
+    QVariant tag;
+
+    char style(int column) const { return column < styles.size() ? styles.at(column) : char(0); }
+    void setStyle(int column, bool bold, bool italic) {
+        const char bits = char((bold ? kBold : 0) | (italic ? kItalic : 0));
+        if (bits == 0 && column >= styles.size()) {
+            return;
+        }
+        if (column >= styles.size()) {
+            styles.resize(column + 1, char(0));
+        }
+        styles[column] = bits;
+    }
+};
+
+// The rows as a flat model: one plain value a row, no object, so that a list of a hundred
+// thousand rows is swapped in or let go in one step and freed in slices.
+class ListRows : public QAbstractItemModel {
+public:
+    explicit ListRows(QObject* parent) : QAbstractItemModel(parent) {
+        fonts_ = {styleFont(false, false), styleFont(false, true), styleFont(true, false),
+                  styleFont(true, true)};
+    }
+
+    std::vector<ListRow> rows;
+
+    int columns() const { return columns_; }
+    void setColumns(int count) {
+        if (count > columns_) {
+            beginInsertColumns(QModelIndex(), columns_, count - 1);
+            columns_ = count;
+            endInsertColumns();
+        }
+    }
+    QString heading(int column) const { return headings_.value(column); }
+    void setHeading(int column, const QString& text) {
+        while (headings_.size() <= column) {
+            headings_.append(QString());
+        }
+        headings_[column] = text;
+        Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+    }
+
+    void insert(int at, std::vector<ListRow>&& more) {
+        if (more.empty()) {
+            return;
+        }
+        beginInsertRows(QModelIndex(), at, at + int(more.size()) - 1);
+        rows.insert(rows.begin() + at, std::make_move_iterator(more.begin()),
+                    std::make_move_iterator(more.end()));
+        endInsertRows();
+    }
+    void remove(int row) {
+        beginRemoveRows(QModelIndex(), row, row);
+        rows.erase(rows.begin() + row);
+        endRemoveRows();
+    }
+    std::vector<ListRow> takeAll() {
+        std::vector<ListRow> gone;
+        beginResetModel();
+        gone.swap(rows);
+        endResetModel();
+        return gone;
+    }
+    void changed(int row, int column) {
+        const QModelIndex at = index(row, column);
+        Q_EMIT dataChanged(at, at);
+    }
+    // Stable, by the shown text of the column, letter case ignored; rows keep their selection.
+    void sort(int column, bool ascending) {
+        std::vector<QString> keys;
+        keys.reserve(rows.size());
+        for (const ListRow& r : rows) {
+            keys.push_back(shownText(r.cells.value(column)));
+        }
+        std::vector<int> order(rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = QString::compare(keys[size_t(a)], keys[size_t(b)], Qt::CaseInsensitive);
+            return ascending ? c < 0 : c > 0;
+        });
+        Q_EMIT layoutAboutToBeChanged();
+        std::vector<int> placeOf(rows.size());
+        std::vector<ListRow> sorted;
+        sorted.reserve(rows.size());
+        for (std::size_t place = 0; place < order.size(); ++place) {
+            placeOf[size_t(order[place])] = int(place);
+            sorted.push_back(std::move(rows[size_t(order[place])]));
+        }
+        rows.swap(sorted);
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex& at : before) {
+            after << index(placeOf[size_t(at.row())], at.column());
+        }
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged();
+    }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override {
+        if (parent.isValid() || row < 0 || row >= int(rows.size()) || column < 0 ||
+            column >= columns_) {
+            return {};
+        }
+        return createIndex(row, column);
+    }
+    QModelIndex parent(const QModelIndex&) const override { return {}; }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : columns_;
+    }
+    bool hasChildren(const QModelIndex& parent = {}) const override {
+        return !parent.isValid() && !rows.empty();
+    }
+    QVariant data(const QModelIndex& at, int role) const override {
+        if (!at.isValid()) {
+            return {};
+        }
+        const ListRow& r = rows[size_t(at.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+            return shownText(r.cells.value(at.column()));
+        case Qt::FontRole:
+            if (const char bits = r.style(at.column()); bits != 0) {
+                return fonts_.at(size_t(bits));
+            }
+            return {};
+        case kTagRole:
+            return at.column() == 0 ? r.tag : QVariant();
+        default:
+            return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            return headings_.value(section);
+        }
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& at) const override {
+        return at.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled
+                            : Qt::ItemFlags();
+    }
+
+private:
+    int columns_ = 1;
+    QStringList headings_;
+    std::array<QFont, 4> fonts_; // by kBold | kItalic
+};
+
+// The view with the framework's dragging and dropping.
+class ListWidget : public QTreeView {
 public:
     ListWidget() = default;
     void setOwner(ListBox* owner) { owner_ = owner; }
@@ -87,7 +239,7 @@ protected:
         if (!urls.isEmpty()) {
             mime->setUrls(urls);
         }
-        QTreeWidgetItem* dragged = topLevelItem(row);
+        const QPersistentModelIndex dragged(model()->index(row, 0));
         auto* drag = new QDrag(this);
         drag->setMimeData(mime);
         const QPointer<ListWidget> alive(this);
@@ -96,9 +248,8 @@ protected:
             return;
         }
         // The drop may have added or taken rows: find the dragged one again.
-        const int now = indexOfTopLevelItem(dragged);
-        if (now >= 0 && owner_) {
-            owner_->fire(owner_->DragFinished, now, result != Qt::IgnoreAction);
+        if (dragged.isValid() && owner_) {
+            owner_->fire(owner_->DragFinished, dragged.row(), result != Qt::IgnoreAction);
         }
     }
     // The dropped local files of the accepted types.
@@ -152,8 +303,10 @@ private:
 };
 
 ListBox::ListBox(const ControlInit& init) : Control(init, new ListWidget) {
-    static_cast<ListWidget*>(tree())->setOwner(this);
-    QTreeWidget* t = tree();
+    QTreeView* t = tree();
+    static_cast<ListWidget*>(t)->setOwner(this);
+    rows_ = new ListRows(t);
+    t->setModel(rows_);
     t->setRootIsDecorated(false);
     t->setItemsExpandable(false);
     t->setUniformRowHeights(true);
@@ -168,41 +321,86 @@ ListBox::ListBox(const ControlInit& init) : Control(init, new ListWidget) {
     t->header()->setSectionsMovable(false);
     t->header()->setSectionResizeMode(QHeaderView::Fixed);
     t->setHeaderHidden(true);
-    t->setColumnCount(1);
     t->setColumnWidth(0, qMax(1, Width()));
     watch(t->viewport());
-    QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [this] { fireChange(); });
-    QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [this] { fire(DoubleClick); });
+    QObject::connect(t->selectionModel(), &QItemSelectionModel::selectionChanged, t, [this] {
+        if (!quiet_) {
+            fireChange();
+        }
+    });
+    QObject::connect(t, &QAbstractItemView::doubleClicked, t, [this] { fire(DoubleClick); });
 }
 
-QTreeWidget* ListBox::tree() const {
-    return static_cast<QTreeWidget*>(widget());
+QTreeView* ListBox::tree() const {
+    return static_cast<QTreeView*>(widget());
+}
+
+QRect ListBox::rowRect(int r) const {
+    checkRow(r);
+    QRect rect;
+    for (int c = 0; c < rows_->columns(); ++c) {
+        if (!tree()->isColumnHidden(c)) {
+            rect |= tree()->visualRect(rows_->index(r, c));
+        }
+    }
+    return rect;
 }
 
 void ListBox::fireChange() {
     fire(Change);
 }
 
-template <typename F> void ListBox::changingSelection(F&& edit) {
-    const QList<QTreeWidgetItem*> before = tree()->selectedItems();
-    {
-        const QSignalBlocker block(tree());
-        edit();
+namespace {
+
+// The selected rows: a selection is a few ranges, however many rows they hold.
+QSet<int> selectedRowsOf(const QItemSelectionModel* model) {
+    QSet<int> rows;
+    for (const QItemSelectionRange& range : model->selection()) {
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            rows.insert(r);
+        }
     }
-    const QList<QTreeWidgetItem*> after = tree()->selectedItems();
-    const QSet<QTreeWidgetItem*> a(before.begin(), before.end());
-    const QSet<QTreeWidgetItem*> b(after.begin(), after.end());
-    if (a != b) {
+    return rows;
+}
+
+} // namespace
+
+template <typename F> void ListBox::changingSelection(F&& edit) {
+    QItemSelectionModel* selection = tree()->selectionModel();
+    QList<QPersistentModelIndex> before;
+    for (const int r : selectedRowsOf(selection)) {
+        before << QPersistentModelIndex(rows_->index(r, 0));
+    }
+    {
+        const bool outer = std::exchange(quiet_, true);
+        try {
+            edit();
+        } catch (...) {
+            quiet_ = outer;
+            throw;
+        }
+        quiet_ = outer;
+    }
+    // Rows are told apart by what they are, not where they stand: a row taken out above the
+    // selected one changes nothing.
+    bool gone = false;
+    QSet<int> was;
+    for (const QPersistentModelIndex& at : before) {
+        if (at.isValid()) {
+            was.insert(at.row());
+        } else {
+            gone = true;
+        }
+    }
+    if (gone || was != selectedRowsOf(selection)) {
         fireChange();
     }
 }
 
-QTreeWidgetItem* ListBox::row(int index) const {
-    QTreeWidgetItem* item = index >= 0 ? tree()->topLevelItem(index) : nullptr;
-    if (!item) {
-        throw OutOfBoundsException(Name() + QStringLiteral(": no row ") + QString::number(index));
+void ListBox::checkRow(int r) const {
+    if (r < 0 || r >= ListCount()) {
+        throw OutOfBoundsException(Name() + QStringLiteral(": no row ") + QString::number(r));
     }
-    return item;
 }
 
 void ListBox::checkColumn(int column) const {
@@ -213,14 +411,14 @@ void ListBox::checkColumn(int column) const {
 }
 
 void ListBox::ensureColumns(int count) {
-    if (tree()->columnCount() < count) {
-        tree()->setColumnCount(count);
+    if (rows_->columns() < count) {
+        rows_->setColumns(count);
         updateColumns();
     }
 }
 
 void ListBox::updateColumns() {
-    for (int c = 0; c < tree()->columnCount(); ++c) {
+    for (int c = 0; c < rows_->columns(); ++c) {
         tree()->setColumnHidden(c, c >= columns_);
     }
 }
@@ -233,7 +431,7 @@ void ListBox::setColumnCount(int columns) {
 
 int ListBox::ColumnWidth(int column) const {
     checkColumn(column);
-    return column < tree()->columnCount() ? tree()->columnWidth(column) : 0;
+    return column < rows_->columns() ? tree()->columnWidth(column) : 0;
 }
 
 void ListBox::setColumnWidth(int column, int width) {
@@ -258,13 +456,13 @@ void ListBox::setHasHeading(bool on) {
 
 QString ListBox::Heading(int column) const {
     checkColumn(column);
-    return tree()->headerItem()->text(column);
+    return rows_->heading(column);
 }
 
 void ListBox::setHeading(int column, const QString& text) {
     checkColumn(column);
     ensureColumns(column + 1);
-    tree()->headerItem()->setText(column, text);
+    rows_->setHeading(column, text);
 }
 
 void ListBox::setHeadings(const QStringList& texts) {
@@ -285,15 +483,21 @@ void ListBox::setVerticalScrollBar(bool on) {
     tree()->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
+void ListBox::selectRow(int r, bool on) {
+    tree()->selectionModel()->select(
+        rows_->index(r, 0), (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                QItemSelectionModel::Rows);
+}
+
 void ListBox::setSelectionType(SelectionType type) {
     selection_ = type;
     changingSelection([&] {
         if (type == SelectionType::Single) {
             const int first = ListIndex();
             tree()->setSelectionMode(QAbstractItemView::SingleSelection);
-            tree()->clearSelection();
+            tree()->selectionModel()->clearSelection();
             if (first >= 0) {
-                row(first)->setSelected(true);
+                selectRow(first, true);
             }
         } else {
             tree()->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -302,7 +506,7 @@ void ListBox::setSelectionType(SelectionType type) {
 }
 
 int ListBox::ListCount() const {
-    return tree()->topLevelItemCount();
+    return rows_->rowCount();
 }
 
 void ListBox::checkCells(const QStringList& cells) const {
@@ -314,11 +518,9 @@ void ListBox::checkCells(const QStringList& cells) const {
 void ListBox::addItem(int index, const QStringList& cells) {
     checkCells(cells);
     ensureColumns(int(cells.size()));
-    auto* item = new QTreeWidgetItem;
-    for (int c = 0; c < int(cells.size()); ++c) {
-        putCellText(item, c, cells[c], true);
-    }
-    tree()->insertTopLevelItem(index, item);
+    std::vector<ListRow> one(1);
+    one.front().cells = cells;
+    rows_->insert(index, std::move(one));
     lastIndex_ = index;
 }
 
@@ -334,7 +536,7 @@ bool ListBox::AddRows(const QList<Row>& rows, const std::function<bool()>& betwe
     if (rows.isEmpty()) {
         return true;
     }
-    // Everything is checked before any item is made, so a bad row adds nothing.
+    // Everything is checked before any row is made, so a bad row adds nothing.
     int columns = 1;
     for (const Row& r : rows) {
         checkCells(r.cells);
@@ -344,31 +546,26 @@ bool ListBox::AddRows(const QList<Row>& rows, const std::function<bool()>& betwe
             columns = std::max(columns, style.column + 1);
         }
     }
-    ensureColumns(columns);
-    // The four fonts are made once and shared by every styled cell.
-    const std::array<QFont, 4> fonts = {styleFont(false, false), styleFont(false, true),
-                                        styleFont(true, false), styleFont(true, true)};
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
+    std::vector<ListRow> made;
+    made.reserve(size_t(rows.size()));
     for (const Row& r : rows) {
-        constexpr qsizetype kSlice = 1024;
-        if (between && items.size() % kSlice == kSlice - 1 && !between()) {
-            qDeleteAll(items);
+        constexpr std::size_t kSlice = 1024;
+        if (between && made.size() % kSlice == kSlice - 1 && !between()) {
             return false;
         }
-        auto* item = new QTreeWidgetItem;
-        if (r.cells.isEmpty()) {
-            putCellText(item, 0, QString(), true);
-        }
-        for (int c = 0; c < int(r.cells.size()); ++c) {
-            putCellText(item, c, r.cells[c], true);
-        }
+        ListRow row;
+        row.cells = r.cells;
         for (const CellStyle& style : r.styles) {
-            item->setFont(style.column, fonts.at((style.bold ? 2 : 0) + (style.italic ? 1 : 0)));
+            row.setStyle(style.column, style.bold, style.italic);
         }
-        items << item;
+        made.push_back(std::move(row));
     }
-    tree()->insertTopLevelItems(ListCount(), items);
+    // Once more before the rows go in: the view's own work on them then starts a turn afresh.
+    if (between && !between()) {
+        return false;
+    }
+    ensureColumns(columns);
+    rows_->insert(ListCount(), std::move(made));
     lastIndex_ = ListCount() - 1;
     return true;
 }
@@ -381,15 +578,19 @@ void ListBox::InsertRow(int index, const QString& text) {
 }
 
 void ListBox::RemoveRow(int index) {
-    QTreeWidgetItem* item = row(index);
+    checkRow(index);
     changingSelection([&] {
-        QList<QTreeWidgetItem*> keep = tree()->selectedItems();
-        keep.removeAll(item);
-        delete item;
+        QList<QPersistentModelIndex> keep;
+        for (const int r : selectedRowsOf(tree()->selectionModel())) {
+            if (r != index) {
+                keep << QPersistentModelIndex(rows_->index(r, 0));
+            }
+        }
+        rows_->remove(index);
         // Qt selects the next row when the current one goes; the framework selected nothing.
-        tree()->clearSelection();
-        for (QTreeWidgetItem* other : keep) {
-            other->setSelected(true);
+        tree()->selectionModel()->clearSelection();
+        for (const QPersistentModelIndex& other : keep) {
+            selectRow(other.row(), true);
         }
     });
     if (lastIndex_ >= ListCount()) {
@@ -399,120 +600,142 @@ void ListBox::RemoveRow(int index) {
 
 namespace {
 
-// Rows of a long list that was emptied are freed a slice at a time, after it: freeing them
-// all at once holds up the interface.
-void freeInSlices(QList<QTreeWidgetItem*> items) {
-    constexpr qsizetype kSlice = 4096;
-    const qsizetype now = std::min(kSlice, items.size());
-    for (qsizetype i = 0; i < now; ++i) {
-        delete items.at(i);
+// The cells of a long list that was emptied are freed a slice at a time, after it: freeing
+// them all at once holds up the interface.
+void freeInSlices(std::shared_ptr<std::vector<ListRow>> rows, std::size_t from) {
+    constexpr std::size_t kSlice = 8192;
+    const std::size_t to = std::min(rows->size(), from + kSlice);
+    for (std::size_t i = from; i < to; ++i) {
+        (*rows)[i] = ListRow();
     }
-    items.remove(0, now);
-    if (!items.isEmpty()) {
-        QTimer::singleShot(0,
-                           [rest = std::move(items)]() mutable { freeInSlices(std::move(rest)); });
+    if (to < rows->size()) {
+        QTimer::singleShot(
+            0, [rows = std::move(rows), to]() mutable { freeInSlices(std::move(rows), to); });
     }
 }
 
 } // namespace
 
 void ListBox::DeleteAllRows() {
-    constexpr int kLongList = 4096;
-    if (ListCount() <= kLongList) {
-        changingSelection([&] { tree()->clear(); });
-    } else {
-        QList<QTreeWidgetItem*> gone;
-        changingSelection([&] { gone = tree()->invisibleRootItem()->takeChildren(); });
-        freeInSlices(std::move(gone));
+    // Every row goes, so the selection changes exactly when there was one; a large selection
+    // is not looked at row by row.
+    const bool selected = tree()->selectionModel()->hasSelection();
+    std::vector<ListRow> gone;
+    {
+        const bool outer = std::exchange(quiet_, true);
+        gone = rows_->takeAll();
+        quiet_ = outer;
     }
     lastIndex_ = -1;
+    if (selected) {
+        fireChange();
+    }
+    constexpr std::size_t kLongList = 4096;
+    if (gone.size() > kLongList) {
+        freeInSlices(std::make_shared<std::vector<ListRow>>(std::move(gone)), 0);
+    }
 }
 
 QString ListBox::Cell(int r, int column) const {
-    QTreeWidgetItem* item = row(r);
+    checkRow(r);
     checkColumn(column);
-    return cellText(item, column);
+    return rows_->rows[size_t(r)].cells.value(column);
 }
 
 void ListBox::setCell(int r, int column, const QString& text) {
-    QTreeWidgetItem* item = row(r);
+    checkRow(r);
     checkColumn(column);
     ensureColumns(column + 1);
-    putCellText(item, column, text);
+    QStringList& cells = rows_->rows[size_t(r)].cells;
+    while (cells.size() <= column) {
+        cells.append(QString());
+    }
+    cells[column] = text;
+    rows_->changed(r, column);
 }
 
 bool ListBox::CellBold(int r, int column) const {
-    QTreeWidgetItem* item = row(r);
+    checkRow(r);
     checkColumn(column);
-    return item->font(column).bold();
+    return (rows_->rows[size_t(r)].style(column) & kBold) != 0;
 }
 
 void ListBox::setCellBold(int r, int column, bool on) {
-    QTreeWidgetItem* item = row(r);
+    checkRow(r);
     checkColumn(column);
     ensureColumns(column + 1);
-    item->setFont(column, styleFont(on, item->font(column).italic()));
+    ListRow& row = rows_->rows[size_t(r)];
+    row.setStyle(column, on, (row.style(column) & kItalic) != 0);
+    rows_->changed(r, column);
 }
 
 bool ListBox::CellItalic(int r, int column) const {
-    QTreeWidgetItem* item = row(r);
+    checkRow(r);
     checkColumn(column);
-    return item->font(column).italic();
+    return (rows_->rows[size_t(r)].style(column) & kItalic) != 0;
 }
 
 void ListBox::setCellItalic(int r, int column, bool on) {
-    QTreeWidgetItem* item = row(r);
+    checkRow(r);
     checkColumn(column);
     ensureColumns(column + 1);
-    item->setFont(column, styleFont(item->font(column).bold(), on));
+    ListRow& row = rows_->rows[size_t(r)];
+    row.setStyle(column, (row.style(column) & kBold) != 0, on);
+    rows_->changed(r, column);
 }
 
 QVariant ListBox::RowTag(int r) const {
-    return row(r)->data(0, kTagRole);
+    checkRow(r);
+    return rows_->rows[size_t(r)].tag;
 }
 
 void ListBox::setRowTag(int r, const QVariant& tag) {
-    row(r)->setData(0, kTagRole, tag);
+    checkRow(r);
+    rows_->rows[size_t(r)].tag = tag;
 }
 
 int ListBox::ListIndex() const {
     int first = -1;
-    for (const QModelIndex& index : tree()->selectionModel()->selectedRows()) {
-        if (first < 0 || index.row() < first) {
-            first = index.row();
+    for (const QItemSelectionRange& range : tree()->selectionModel()->selection()) {
+        if (first < 0 || range.top() < first) {
+            first = range.top();
         }
     }
     return first;
 }
 
 void ListBox::setListIndex(int r) {
-    QTreeWidgetItem* item = r == -1 ? nullptr : row(r);
+    if (r != -1) {
+        checkRow(r);
+    }
     changingSelection([&] {
-        tree()->clearSelection();
-        if (item) {
-            item->setSelected(true);
-            tree()->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-            tree()->scrollToItem(item);
+        tree()->selectionModel()->clearSelection();
+        if (r >= 0) {
+            const QModelIndex at = rows_->index(r, 0);
+            selectRow(r, true);
+            tree()->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+            tree()->scrollTo(at);
         }
     });
 }
 
 bool ListBox::Selected(int r) const {
-    return row(r)->isSelected();
+    checkRow(r);
+    return tree()->selectionModel()->isSelected(rows_->index(r, 0));
 }
 
 void ListBox::setSelected(int r, bool on) {
-    QTreeWidgetItem* item = row(r);
+    checkRow(r);
     changingSelection([&] {
         if (on && selection_ == SelectionType::Single) {
-            tree()->clearSelection();
+            tree()->selectionModel()->clearSelection();
         }
-        item->setSelected(on);
+        selectRow(r, on);
     });
 }
 
 int ListBox::SelCount() const {
-    return int(tree()->selectedItems().size());
+    return int(selectedRowsOf(tree()->selectionModel()).size());
 }
 
 void ListBox::setSortedColumn(int column) {
@@ -526,30 +749,7 @@ void ListBox::Sort() {
     if (sortColumn_ < 0) {
         return;
     }
-    changingSelection([&] {
-        std::vector<QTreeWidgetItem*> items;
-        QSet<QTreeWidgetItem*> selected;
-        for (QTreeWidgetItem* item : tree()->selectedItems()) {
-            selected.insert(item);
-        }
-        while (tree()->topLevelItemCount() > 0) {
-            items.insert(items.begin(), tree()->takeTopLevelItem(tree()->topLevelItemCount() - 1));
-        }
-        const int column = sortColumn_;
-        const bool up = ascending_;
-        std::stable_sort(
-            items.begin(), items.end(), [column, up](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-                const int c =
-                    QString::compare(a->text(column), b->text(column), Qt::CaseInsensitive);
-                return up ? c < 0 : c > 0;
-            });
-        for (QTreeWidgetItem* item : items) {
-            tree()->addTopLevelItem(item);
-            if (selected.contains(item)) {
-                item->setSelected(true);
-            }
-        }
-    });
+    changingSelection([&] { rows_->sort(sortColumn_, ascending_); });
 }
 
 int ListBox::RowFromXY(int x, int y) const {
@@ -557,8 +757,8 @@ int ListBox::RowFromXY(int x, int y) const {
     if (!tree()->viewport()->rect().contains(at)) {
         return -1;
     }
-    QTreeWidgetItem* item = tree()->itemAt(at);
-    return item ? tree()->indexOfTopLevelItem(item) : -1;
+    const QModelIndex index = tree()->indexAt(at);
+    return index.isValid() ? index.row() : -1;
 }
 
 void ListBox::setEnableDrag(bool on) {

@@ -11,14 +11,17 @@
 #include "platform/ui/controls.h"
 
 #include <QList>
+#include <QRect>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace fw {
+
+class ListRows;
 
 class ListBox : public Control {
 public:
@@ -64,10 +67,12 @@ public:
     };
     // Adds the rows at the end in their order, as AddRow and the style setters row by row
     // would, but in one insertion: a long list costs the view one update, not one a row.
+    // The cells are shared with the rows given, not copied.
     // `between`, when given, runs now and then while the rows are made, before any goes into
     // the list; when it returns false nothing is added and AddRows returns false.
     bool AddRows(const QList<Row>& rows, const std::function<bool()>& between = {});
     void RemoveRow(int row);
+    // The rows go at once; a long list's cells are freed a slice at a time afterwards.
     void DeleteAllRows();
 
     QString Cell(int row, int column) const;
@@ -114,11 +119,14 @@ public:
     void setAcceptFileDrop(const QString& fileTypes);
     void setAcceptTextDrop(bool on);
 
-    QTreeWidget* tree() const;
+    // The view over the rows (the rows themselves are a flat model, no item per row), and where
+    // a row stands in its viewport.
+    QTreeView* tree() const;
+    QRect rowRect(int row) const;
 
 private:
     friend class ListWidget;
-    QTreeWidgetItem* row(int index) const;
+    void checkRow(int row) const;
     void checkColumn(int column) const;
     void ensureColumns(int count);
     void updateColumns();
@@ -126,6 +134,10 @@ private:
     void fireChange();
     void addItem(int index, const QStringList& cells);
     void checkCells(const QStringList& cells) const;
+    void selectRow(int row, bool on);
+
+    ListRows* rows_;     // owned by the view
+    bool quiet_ = false; // selection edits from code report once, when done
 
     int columns_ = 1;
     int lastIndex_ = -1;

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,19 +195,17 @@ TEST_F(ListBoxTest, AddRowsFillsAsAddRowAndTheStyleSettersDo) {
     }
     ASSERT_EQ(list->ListCount(), 5);
     EXPECT_EQ(list->LastIndex(), 4);
-    EXPECT_EQ(list->tree()->columnCount(), byRow->tree()->columnCount());
+    EXPECT_EQ(list->tree()->model()->columnCount(), byRow->tree()->model()->columnCount());
     for (int r = 0; r < 5; ++r) {
         for (int c = 0; c < 6; ++c) {
             EXPECT_EQ(list->Cell(r, c), byRow->Cell(r, c)) << r << "," << c;
             EXPECT_EQ(list->CellBold(r, c), byRow->CellBold(r, c)) << r << "," << c;
             EXPECT_EQ(list->CellItalic(r, c), byRow->CellItalic(r, c)) << r << "," << c;
             // The same font is stored, so the cell is drawn the same.
-            EXPECT_EQ(list->tree()->topLevelItem(r)->data(c, Qt::FontRole),
-                      byRow->tree()->topLevelItem(r)->data(c, Qt::FontRole))
-                << r << "," << c;
-            EXPECT_EQ(list->tree()->topLevelItem(r)->text(c),
-                      byRow->tree()->topLevelItem(r)->text(c))
-                << r << "," << c;
+            const QModelIndex at = list->tree()->model()->index(r, c);
+            const QModelIndex same = byRow->tree()->model()->index(r, c);
+            EXPECT_EQ(at.data(Qt::FontRole), same.data(Qt::FontRole)) << r << "," << c;
+            EXPECT_EQ(at.data(), same.data()) << r << "," << c;
         }
     }
     EXPECT_EQ(list->Cell(2, 1), QStringLiteral("b\r\n"));
@@ -263,7 +261,7 @@ TEST_F(ListBoxTest, EmptyingAShortOrALongListRunsChangeOnlyForASelection) {
 // Presses the mouse on row 0 and moves it further than the drag distance.
 void dragFirstRow(fw::ListBox* list) {
     QWidget* viewport = list->tree()->viewport();
-    const QPoint start = list->tree()->visualItemRect(list->tree()->topLevelItem(0)).center();
+    const QPoint start = list->rowRect(0).center();
     const QPoint end = start + QPoint(0, 3 * QApplication::startDragDistance() + 10);
     QMouseEvent press(QEvent::MouseButtonPress, start, viewport->mapToGlobal(start), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -307,7 +305,7 @@ TEST_F(ListBoxTest, ADragReportsWhetherItWasDropped) {
 // A press of one button on the list's rows area, at the centre of a row.
 void press(fw::ListBox* list, int row, Qt::MouseButton button) {
     QWidget* viewport = list->tree()->viewport();
-    const QRect rect = list->tree()->visualItemRect(list->tree()->topLevelItem(row));
+    const QRect rect = list->rowRect(row);
     const QPointF at(rect.center());
     QMouseEvent down(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), button, button,
                      Qt::NoModifier);

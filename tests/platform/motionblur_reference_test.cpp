@@ -1,5 +1,5 @@
-// The motion, radial and zoom blurs against the plain per-pixel loop they were first written
-// as, byte for byte.
+// The motion, radial and zoom blurs against a plain per-pixel loop that places every sample
+// from the blur's definition, byte for byte.
 
 #include "platform/pictures/effects.h"
 #include "platform/pictures/effects_pixels.h"
@@ -17,35 +17,34 @@ namespace {
 using fw::PicturePtr;
 using namespace fw::effects_detail;
 
-struct SampleMap {
-    float m00, m01, m10, m11, tx, ty;
+struct Point {
+    float x, y;
 };
 
-std::vector<SampleMap> referenceMaps(int repetitions, double angle, double distance, int blurType) {
-    std::vector<SampleMap> maps;
-    for (int s = 0; s <= repetitions; ++s) {
-        const double step = s - repetitions / 2.0;
-        switch (blurType) {
-        case fw::kLinearBlur: {
-            const double a = angle * std::numbers::pi / 180;
-            maps.push_back({1, 0, 0, 1, static_cast<float>(step * distance * std::cos(a)),
-                            static_cast<float>(-step * distance * std::sin(a))});
-            break;
-        }
-        case fw::kRadialBlur: {
-            const double a = step * distance * std::numbers::pi / 180;
-            const auto c = static_cast<float>(std::cos(a)), sn = static_cast<float>(std::sin(a));
-            maps.push_back({c, -sn, sn, c, 0, 0});
-            break;
-        }
-        default: {
-            const auto f = static_cast<float>(1 + step * distance / 100);
-            maps.push_back({f, 0, 0, f, 0, 0});
-            break;
-        }
-        }
+// Where sample `step` (from -repetitions / 2 to repetitions / 2) of the pixel at (x, y) lies,
+// straight from the blur's definition: `distance` pixels apart along the direction `angle`
+// (degrees counter-clockwise from the right, so up is -y); `distance` degrees apart on the
+// circle about the centre (cx, cy); `distance` percent of the way to the centre apart.
+Point samplePoint(int blurType, double step, double angle, double distance, float x, float y,
+                  float cx, float cy) {
+    const float dx = x - cx, dy = y - cy;
+    switch (blurType) {
+    case fw::kLinearBlur: {
+        const double radians = angle * std::numbers::pi / 180;
+        return {x + static_cast<float>(step * distance * std::cos(radians)),
+                y - static_cast<float>(step * distance * std::sin(radians))};
     }
-    return maps;
+    case fw::kRadialBlur: {
+        const double radians = step * distance * std::numbers::pi / 180;
+        const auto cosine = static_cast<float>(std::cos(radians));
+        const auto sine = static_cast<float>(std::sin(radians));
+        return {cx + cosine * dx - sine * dy, cy + sine * dx + cosine * dy};
+    }
+    default: {
+        const auto scale = static_cast<float>(1 + step * distance / 100);
+        return {cx + scale * dx, cy + scale * dy};
+    }
+    }
 }
 
 // The reference: every output pixel sums its bilinear samples one after another.
@@ -53,9 +52,9 @@ PicturePtr referenceBlur(const PicturePtr& src, int repetitions, double angle, d
                          int blurType, const PicturePtr& mask) {
     return withNewStraight(src, mask, [&](const EffectInput& in, QImage& out) {
         const int w = out.width(), h = out.height();
-        const std::vector<SampleMap> maps =
-            referenceMaps(std::min(repetitions, 64), angle, std::min(distance, 10000.0), blurType);
-        const float share = 1.0f / static_cast<float>(maps.size());
+        const int samples = std::min(repetitions, 64);
+        const double spread = std::min(distance, 10000.0);
+        const float share = 1.0f / static_cast<float>(samples + 1);
         const float cx = (w - 1) / 2.0f, cy = (h - 1) / 2.0f;
         const float maxX = static_cast<float>(w - 1), maxY = static_cast<float>(h - 1);
         std::vector<const QRgb*> rows(h);
@@ -63,14 +62,15 @@ PicturePtr referenceBlur(const PicturePtr& src, int repetitions, double angle, d
             rows[y] = rowOf(in.straight, y);
         }
         for (int y = 0; y < h; ++y) {
-            const float dy = y - cy;
             QRgb* o = rowOf(out, y);
             for (int x = 0; x < w; ++x) {
-                const float dx = x - cx;
                 float r = 0, g = 0, b = 0;
-                for (const SampleMap& m : maps) {
-                    const float sx = std::clamp(cx + m.m00 * dx + m.m01 * dy + m.tx, 0.0f, maxX);
-                    const float sy = std::clamp(cy + m.m10 * dx + m.m11 * dy + m.ty, 0.0f, maxY);
+                for (int s = 0; s <= samples; ++s) {
+                    const Point p =
+                        samplePoint(blurType, s - samples / 2.0, angle, spread,
+                                    static_cast<float>(x), static_cast<float>(y), cx, cy);
+                    const float sx = std::clamp(p.x, 0.0f, maxX);
+                    const float sy = std::clamp(p.y, 0.0f, maxY);
                     const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
                     const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
                     const float fx = sx - x0, fy = sy - y0;

@@ -6,6 +6,7 @@
 #include "main/state/module1.h"
 #include "main/ui/categorypanel/rules/panelrules.h"
 #include "main/ui/dialogs/helppage.h"
+#include "main/ui/dialogs/storedialogs/folderselect.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/core/exceptions.h"
@@ -46,13 +47,7 @@ ImportCategoriesWindow::ImportCategoriesWindow() : Window(kWidth, kHeight, u"Imp
 }
 
 void ImportCategoriesWindow::btnFolderSelect_Action() {
-    const QString folder = fw::SelectFolder(u"Select a folder for this category"_s,
-                                            Module1::previousFolderPath, u"Select"_s);
-    if (folder.isEmpty()) {
-        return;
-    }
-    txtWatchFolder()->setText(folder);
-    Module1::previousFolderPath = folder;
+    dialogs::selectCategoryFolder(*txtWatchFolder());
 }
 
 namespace {

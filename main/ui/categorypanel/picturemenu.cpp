@@ -155,6 +155,23 @@ void keepOtherMonitors(int n) {
     }
 }
 
+// Monitor n shows path from the next change on, or at once while the others keep theirs.
+void forceOnMonitor(int n, const QString& path, bool now) {
+    if (now) {
+        keepOtherMonitors(n);
+    }
+    Module1::forcedWallpapers.at(static_cast<size_t>(n)) = path;
+    MainWindow* main = frmSkyloom();
+    if (now) {
+        main->lblAction()->setText(u"Changing current image set for monitor "_s +
+                                   QString::number(n));
+        Module1::performWallpaper(u"FORCE"_s);
+    } else {
+        main->lblAction()->setText(u"Specific image set for monitor "_s + QString::number(n) +
+                                   u" on next change"_s);
+    }
+}
+
 // The monitor commands of the picture list; false when there was no picture to force.
 bool forcePicture(int n, bool now) {
     fw::ListBox* list = frmSkyloom()->lstWallFiles();
@@ -167,20 +184,8 @@ bool forcePicture(int n, bool now) {
     if (path.isEmpty()) {
         return false;
     }
-    if (now) {
-        keepOtherMonitors(n);
-    }
-    const auto slot = static_cast<size_t>(n);
-    Module1::forcedWallpapers.at(slot) = path;
-    Module1::forcedfiles.at(slot) = path;
-    if (now) {
-        frmSkyloom()->lblAction()->setText(u"Changing current image set for monitor "_s +
-                                           QString::number(n));
-        Module1::performWallpaper(u"FORCE"_s);
-    } else {
-        frmSkyloom()->lblAction()->setText(u"Specific image set for monitor "_s +
-                                           QString::number(n) + u" on next change"_s);
-    }
+    Module1::forcedfiles.at(static_cast<size_t>(n)) = path;
+    forceOnMonitor(n, path, now);
     return true;
 }
 
@@ -192,18 +197,7 @@ bool forceLogPicture(int n, bool now) {
     if (path.isEmpty()) {
         return false;
     }
-    if (now) {
-        keepOtherMonitors(n);
-    }
-    Module1::forcedWallpapers.at(static_cast<size_t>(n)) = path;
-    if (now) {
-        frmSkyloom()->lblAction()->setText(u"Changing current image set for monitor "_s +
-                                           QString::number(n));
-        Module1::performWallpaper(u"FORCE"_s);
-    } else {
-        frmSkyloom()->lblAction()->setText(u"Specific image set for monitor "_s +
-                                           QString::number(n) + u" on next change"_s);
-    }
+    forceOnMonitor(n, path, now);
     return true;
 }
 

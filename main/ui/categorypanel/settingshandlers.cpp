@@ -36,6 +36,16 @@ QString flag(bool on) {
     return on ? u"1"_s : u"0"_s;
 }
 
+// The two photo sources exclude each other; the watch folder group is off while one is on.
+void photoSourceTicked(fw::CheckBox* source, fw::CheckBox* other, int field) {
+    const bool on = source->Value();
+    if (on) {
+        other->setValue(false);
+    }
+    frmSkyloom()->grpWatchFolder()->setEnabled(!on);
+    store(field, flag(on));
+}
+
 void enablePictureButtons(bool on) {
     MainWindow* main = frmSkyloom();
     main->btnAddFiles()->setEnabled(on);
@@ -206,29 +216,14 @@ void btnWatchUpdate_Action() {
     startCategoryUpdate();
 }
 
-// The two photo sources exclude each other; the watch folder group is off while one is on.
 void chkFlickr_Action() {
     MainWindow* main = frmSkyloom();
-    const bool on = main->chkFlickr()->Value();
-    if (on) {
-        main->chk500px()->setValue(false);
-        main->grpWatchFolder()->setEnabled(false);
-    } else {
-        main->grpWatchFolder()->setEnabled(true);
-    }
-    store(categories::kFlickrOn, flag(on));
+    photoSourceTicked(main->chkFlickr(), main->chk500px(), categories::kFlickrOn);
 }
 
 void chk500px_Action() {
     MainWindow* main = frmSkyloom();
-    const bool on = main->chk500px()->Value();
-    if (on) {
-        main->chkFlickr()->setValue(false);
-        main->grpWatchFolder()->setEnabled(false);
-    } else {
-        main->grpWatchFolder()->setEnabled(true);
-    }
-    store(categories::k500pxOn, flag(on));
+    photoSourceTicked(main->chk500px(), main->chkFlickr(), categories::k500pxOn);
 }
 
 void txtFlickrTags_LostFocus() {

@@ -1,5 +1,7 @@
 #include "main/ui/effectslibrary/librarypictures.h"
 
+#include "main/ui/mainwindow/pictures.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -11,13 +13,6 @@ using namespace Qt::StringLiterals;
 namespace skyloom::pictures {
 
 namespace {
-
-QFont sans(int pixels, bool bold) {
-    QFont f(u"Sans Serif"_s);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 void drawScene(QPainter& p, const QRectF& area) {
     QLinearGradient sky(area.topLeft(), area.bottomLeft());

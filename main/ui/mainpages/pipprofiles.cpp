@@ -113,13 +113,8 @@ void lstPips_Change() {
     }
 }
 
-void btnZivSave_Action() {
-    const fw::FolderItemPtr file = profileFile(selectedName());
-    if (!file || !file->Exists()) {
-        fw::MsgBox(u"cannot locate ZiV file"_s);
-        return;
-    }
-    MainWindow* w = frmSkyloom();
+dialogs::ZivProfile pageProfile() {
+    const MainWindow* w = frmSkyloom();
     dialogs::ZivProfile fields;
     fields.monitor = w->spnZiVMonNum()->Text();
     fields.x = w->spnPiPX()->Text();
@@ -131,10 +126,19 @@ void btnZivSave_Action() {
     fields.borderSize = w->spnZiVBorderSize()->Text();
     fields.borderColour = w->colZiVColour()->FillColor();
     fields.backgroundColour = w->colZivBackCol()->FillColor();
+    return fields;
+}
+
+void btnZivSave_Action() {
+    const fw::FolderItemPtr file = profileFile(selectedName());
+    if (!file || !file->Exists()) {
+        fw::MsgBox(u"cannot locate ZiV file"_s);
+        return;
+    }
     bool written = false;
     try {
         fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
-        for (const QString& line : dialogs::zivLines(fields)) {
+        for (const QString& line : dialogs::zivLines(pageProfile())) {
             out->WriteLine(line);
         }
         out->Close();

@@ -2,6 +2,8 @@
 // The picture-in-picture profiles of the ZiV page: the list lstPips of the data folder's
 // <name>.ziv files, loading the selected profile into the page, saving and deleting it.
 
+#include "main/ui/dialogs/formats/dialogformats.h"
+
 #include <QString>
 
 namespace skyloom::Module1 {
@@ -22,6 +24,9 @@ namespace skyloom::zivpage {
 // page's fields from the profile's file (the position and size first, then the monitor, each
 // placing the guide box). A missing or unreadable file leaves the fields as they are.
 void lstPips_Change();
+
+// The profile as the page's fields hold it.
+dialogs::ZivProfile pageProfile();
 
 // "Save ZiV Profile": rewrites the selected profile's file from the page (whole or not at all),
 // refills the list and reports; closes the guide box unless the file was not there.

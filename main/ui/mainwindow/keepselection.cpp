@@ -3,9 +3,10 @@
 #include "platform/ui/listbox.h"
 
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace skyloom {
 
@@ -13,21 +14,22 @@ namespace {
 
 class SelectionKeeper : public QObject {
 public:
-    explicit SelectionKeeper(QTreeWidget* tree) : QObject(tree), tree_(tree) {}
+    explicit SelectionKeeper(QTreeView* tree) : QObject(tree), tree_(tree) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         (void)watched;
-        if (tree_->selectedItems().isEmpty()) {
+        if (!tree_->selectionModel()->hasSelection()) {
             return false;
         }
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            QTreeWidgetItem* item = tree_->itemAt(mouse->position().toPoint());
+            const QModelIndex row = tree_->indexAt(mouse->position().toPoint());
             // Nothing under the mouse, or the selected row with Control: the click would clear.
-            return !item || (item->isSelected() && (mouse->modifiers() & Qt::ControlModifier) != 0);
+            return !row.isValid() || (tree_->selectionModel()->isSelected(row.siblingAtColumn(0)) &&
+                                      (mouse->modifiers() & Qt::ControlModifier) != 0);
         }
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -39,13 +41,13 @@ protected:
     }
 
 private:
-    QTreeWidget* tree_;
+    QTreeView* tree_;
 };
 
 } // namespace
 
 void keepSelection(fw::ListBox* list) {
-    QTreeWidget* tree = list->tree();
+    QTreeView* tree = list->tree();
     auto* keeper = new SelectionKeeper(tree);
     tree->viewport()->installEventFilter(keeper);
     tree->installEventFilter(keeper);

@@ -27,14 +27,14 @@ fw::PicturePtr drawn(int width, int height, const std::function<void(QPainter&)>
     return picture;
 }
 
-namespace {
-
 QFont sans(int pixels, bool bold) {
     QFont f(u"Sans Serif"_s);
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;
 }
+
+namespace {
 
 // A flat screen on a stand, its screen area filled with the given brush.
 void monitorGlyph(QPainter& p, const QRectF& screen, const QBrush& fill) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QFont;
 class QPainter;
 
 namespace skyloom::pictures {
@@ -13,6 +14,8 @@ namespace skyloom::pictures {
 // transparent pixels; null when it cannot be made. The program's drawn pictures are all made so.
 fw::PicturePtr drawn(int width, int height, const std::function<void(QPainter&)>& draw,
                      bool clear = false);
+// The sans-serif face the drawn pictures write in, `pixels` high.
+QFont sans(int pixels, bool bold);
 
 // An empty effects slot (no monitor there), 133 x 100.
 fw::PicturePtr noMonitor();

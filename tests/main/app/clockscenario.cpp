@@ -22,7 +22,7 @@
 #include <QFile>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <cstdio>
 #include <functional>
@@ -126,9 +126,8 @@ void removeAfterRefresh(int minute) {
     waitFor(
         u"a pass has ended"_s, [] { return status().startsWith(u"Next wallpaper cycle"_s); },
         4 * minute);
-    QTreeWidget* tree = list->tree();
-    const QRect row = tree->visualItemRect(tree->topLevelItem(2));
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+    const QRect row = list->rowRect(2);
+    QTest::mouseClick(list->tree()->viewport(), Qt::LeftButton, {}, row.center());
     say(u"selected"_s, list->Cell(2, 0));
     // The processing program logs a change after the pass that started it has shown the
     // category again.

@@ -59,12 +59,12 @@ TEST_F(HotKeys, ControlOptionWHeldChangesOnEveryTickAndNothingAfterRelease) {
     press("keydown", {"ctrl", "alt", "w"});
     fw::Thread::Sleep(1300); // two ticks at least
     press("keyup", {"ctrl", "alt", "w"});
-    const qsizetype whileHeld = modes.size();
+    const qsizetype whileHeld = changes().size();
     EXPECT_GE(whileHeld, 2);
-    EXPECT_EQ(modes.count("FORCE"), whileHeld);
+    EXPECT_EQ(changes().count("FORCE"), whileHeld);
     EXPECT_TRUE(skyloom::frmSkyloom()->hotkeyHandler()->Enabled());
     fw::Thread::Sleep(1100);
-    EXPECT_EQ(modes.size(), whileHeld);
+    EXPECT_EQ(changes().size(), whileHeld);
     EXPECT_FALSE(panelShown());
 }
 
@@ -76,12 +76,12 @@ TEST_F(HotKeys, ControlWOrOptionWAloneDoNothingAndControlOptionCShowsThePanel) {
         fw::Thread::Sleep(700);
         press("keyup", {modifier, "w"});
     }
-    EXPECT_TRUE(modes.isEmpty());
+    EXPECT_TRUE(changes().isEmpty());
     press("keydown", {"ctrl", "alt", "c"});
     fw::Thread::Sleep(700);
     press("keyup", {"ctrl", "alt", "c"});
     EXPECT_TRUE(panelShown());
-    EXPECT_TRUE(modes.isEmpty());
+    EXPECT_TRUE(changes().isEmpty());
     // Filled as the status menu's entry fills it: one row for the one monitor.
     skyloom::CurrentWallpapersPanel* panel = skyloom::AdvMenu_CurrentWallpaper();
     EXPECT_EQ(panel->Height(), skyloom::CurrentWallpapersPanel::kRowHeight);

@@ -22,7 +22,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <functional>
 
 using namespace shelltest;
@@ -409,7 +409,7 @@ TEST_F(Preferences, SaveStartsTheCountdownOverFromANewIntervalAndSaysWhenChanges
         if (!step.status.isEmpty()) {
             EXPECT_EQ(main->lblAction()->Text(), step.status);
         }
-        EXPECT_EQ(modes.size(), step.changes);
+        EXPECT_EQ(changes().size(), step.changes);
     }
 }
 
@@ -512,8 +512,8 @@ TEST_F(Preferences, AContextualClickSelectsTheRowUnderThePointerAndShowsTheLogMe
     log->setListIndex(0);
     QCoreApplication::processEvents();
 
-    QTreeWidget* tree = log->tree();
-    const QPoint atRow1 = tree->visualItemRect(tree->topLevelItem(1)).center();
+    QTreeView* tree = log->tree();
+    const QPoint atRow1 = log->rowRect(1).center();
     const QPointF global = tree->viewport()->mapToGlobal(QPointF(atRow1));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(atRow1), global, Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
@@ -544,7 +544,7 @@ TEST_F(Preferences, AContextualClickSelectsTheRowUnderThePointerAndShowsTheLogMe
     EXPECT_EQ(chosen, (QStringList{u"Delete image from log on b.jpg"_s}));
 
     // A plain click shows no menu.
-    windowtest::click(tree->viewport(), tree->visualItemRect(tree->topLevelItem(0)).center());
+    windowtest::click(tree->viewport(), log->rowRect(0).center());
     EXPECT_EQ(sink->log.size(), 2);
     EXPECT_EQ(log->ListIndex(), 0);
 }

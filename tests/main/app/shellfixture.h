@@ -1,10 +1,12 @@
 #pragma once
 // What the application shell's tests share: a data folder of their own, windows built afresh
-// for each test, a recorded change trigger and category-update and change-cycle threads that
-// sleep as long as a test says.
+// for each test, and category-update and change-cycle threads that sleep as long as a test says,
+// the change-cycle thread recording each change the real trigger starts.
 
 #include "main/app/cyclelink.h"
 #include "main/app/startupsequence.h"
+#include "main/cycle/categoryupdatethread.h"
+#include "main/cycle/changecycle.h"
 #include "main/preprocess/preprocesswindow.h"
 #include "main/state/module1.h"
 #include "main/state/settingsstore/countdown.h"
@@ -31,28 +33,39 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
 
 namespace shelltest {
 
 namespace M = skyloom::Module1;
 
-// A worker whose run sleeps for `runMs`; counts its runs.
-class SleepingThread : public fw::Thread {
+// A worker whose run counts itself, does onRun and sleeps for `runMs`; Base is the class the
+// program holds it as.
+template <class Base> class Sleeping : public Base {
 public:
-    explicit SleepingThread(int runMs) : runMs_(runMs) {}
-    ~SleepingThread() override { Kill(); }
+    explicit Sleeping(int runMs, std::function<void()> onRun = {})
+        : runMs_(runMs), onRun_(std::move(onRun)) {}
+    ~Sleeping() override { this->Kill(); }
     int runs = 0;
 
 protected:
     void Event_Run() override {
         ++runs;
+        if (onRun_) {
+            onRun_();
+        }
         fw::Thread::Sleep(runMs_);
     }
 
 private:
     int runMs_;
+    std::function<void()> onRun_;
 };
+using SleepingUpdate = Sleeping<skyloom::categoryBackgroundUpdate>;
+using SleepingChange = Sleeping<skyloom::WallpaperChanger>;
 
 using testsupport::runUntil;
 
@@ -68,12 +81,6 @@ protected:
         M::categoryUpdate.clear();
         M::catUpdateTimer = 999999999;
         auto& link = skyloom::cyclelink::entries();
-        link.performWallpaper = [this](const QString& mode) {
-            modes << mode;
-            if (!issueOnChange.isEmpty()) {
-                skyloom::frmMessage()->appendIssue(issueOnChange);
-            }
-        };
         link.categoryThread = [this] {
             return categoryThread.get();
         };
@@ -83,12 +90,33 @@ protected:
         link.createWorkerThreads = [this] {
             ++threadCreations;
         };
+        useChangeThread(0);
+    }
+    // The threads the trigger and the shell both reach. The trigger starts no change without a
+    // category-update thread; with none given, it gets one that never runs.
+    void useCategoryThread(int runMs) {
+        categoryThread = std::make_shared<SleepingUpdate>(runMs);
+        M::catThread = categoryThread;
+    }
+    void useChangeThread(int runMs) {
+        changeThread = std::make_shared<SleepingChange>(runMs, [this] { modes << M::forcedMode; });
+        M::changeThread = changeThread;
+        if (!categoryThread) {
+            M::catThread = std::make_shared<SleepingUpdate>(0);
+        }
+    }
+    // Every change started so far, once the change-cycle thread is idle again.
+    QStringList changes() {
+        EXPECT_TRUE(runUntil([this] { return changeThread->State() == fw::Thread::NotRunning; }));
+        return modes;
     }
     void TearDown() override {
         skyloom::cyclelink::entries() = {};
         skyloom::MainWindow::eventHandlers() = {};
         skyloom::ui::setQuittingSource({});
         skyloom::ui::setSettingsSaver({});
+        M::catThread.reset();
+        M::changeThread.reset();
         categoryThread.reset();
         changeThread.reset();
         destroyWindows();
@@ -116,11 +144,10 @@ protected:
 
     QTemporaryDir dir;
     fw::MessageRecorder messages;
-    QStringList modes; // every call of the change trigger
-    QString issueOnChange;
+    QStringList modes; // the mode of each change-cycle run
     int threadCreations = 0;
-    std::unique_ptr<SleepingThread> categoryThread;
-    std::unique_ptr<SleepingThread> changeThread;
+    std::shared_ptr<SleepingUpdate> categoryThread;
+    std::shared_ptr<SleepingChange> changeThread;
 };
 
 } // namespace shelltest

@@ -117,22 +117,22 @@ TEST_F(StartUpSequence, MinutesModeCountsTheInterval) {
     frmPreferences()->txtChangeEvery()->setText("30");
     frmPreferences()->chkChangeEvery()->setValue(true);
     EXPECT_EQ(frmSkyloom()->Minutes, 30);
-    EXPECT_TRUE(modes.isEmpty());
+    EXPECT_TRUE(changes().isEmpty());
 }
 
 // The minute tick is the clock: each call of its handler is one minute gone.
 TEST_F(StartUpSequence, AStartUpDelayOfZeroChangesOnceAtOnceAndADelayOfOneWaitsItsMinute) {
-    int threadsAtChange = -1;
-    skyloom::cyclelink::entries().performWallpaper = [&](const QString& mode) {
-        modes << mode;
-        threadsAtChange = threadCreations;
+    // The trigger starts no change before the thread objects exist.
+    M::changeThread.reset();
+    skyloom::cyclelink::entries().createWorkerThreads = [this] {
+        ++threadCreations;
+        M::changeThread = changeThread;
     };
     frmPreferences()->chkChangeStartUp()->setValue(true);
     frmPreferences()->txtChangeAfter()->setText("0");
     skyloom::MainWindow* main = frmSkyloom();
     EXPECT_EQ(main->lblAction()->Text(), QStringLiteral("Start up wallpaper cycle in 0 minute(s)"));
-    EXPECT_EQ(modes, QStringList{QString()});
-    EXPECT_EQ(threadsAtChange, 1) << "asked for before the thread objects exist";
+    EXPECT_EQ(changes(), QStringList{QString()}) << "the change came before the thread objects";
     // Nothing more is scheduled, so no later tick changes again.
     EXPECT_FALSE(main->minuteTick()->Enabled());
 
@@ -142,11 +142,11 @@ TEST_F(StartUpSequence, AStartUpDelayOfZeroChangesOnceAtOnceAndADelayOfOneWaitsI
     frmPreferences()->chkChangeStartUp()->setValue(true);
     frmPreferences()->txtChangeAfter()->setText("1");
     main = frmSkyloom();
-    EXPECT_TRUE(modes.isEmpty());
+    EXPECT_TRUE(changes().isEmpty());
     EXPECT_TRUE(main->minuteTick()->Enabled());
     EXPECT_EQ(main->minuteTick()->Period(), 60000);
     skyloom::countdown::minuteTick_Action();
-    EXPECT_EQ(modes, QStringList{QString()});
+    EXPECT_EQ(changes(), QStringList{QString()});
     EXPECT_FALSE(main->minuteTick()->Enabled());
 }
 

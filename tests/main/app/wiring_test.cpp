@@ -50,7 +50,9 @@ class Wiring : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        skyloom::cyclelink::entries() = {}; // the program's own links, not the recorded ones
+        skyloom::cyclelink::entries() = {}; // the program's own links and threads
+        M::catThread.reset();
+        M::changeThread.reset();
         skyloom::wiring::installApplication();
     }
     void TearDown() override {
@@ -297,7 +299,7 @@ TEST_F(Wiring, AStoreFailureInAnyHandlerIsToldOnceAndTheProgramRunsOn) {
              fw::Timer timer(1, fw::TimerMode::Single, true);
              timer.setAction([&] {
                  fired = true;
-                 M::enableCategory(QStringLiteral("Sky"), QStringLiteral("0"));
+                 M::updateCategorySetting(QStringLiteral("Sky"), 1, QStringLiteral("0"));
              });
              EXPECT_TRUE(runUntil([&] { return fired; }));
          }},

@@ -34,7 +34,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -650,8 +650,9 @@ TEST_F(CategoryStore, ANameThatIsNotUtf8StaysLinkedToItsListThroughQuits) {
         SCOPED_TRACE(start);
         M::LoadCategories();
         ASSERT_EQ(listRows(w->lstCategories()), QStringList({latin, utf8}));
-        const auto* shown = static_cast<QTreeWidget*>(w->lstCategories()->widget());
-        EXPECT_EQ(shown->topLevelItem(0)->text(0), utf8); // readable, though not the same name
+        // Shown readable, though not the same name.
+        const QTreeView* shown = w->lstCategories()->tree();
+        EXPECT_EQ(shown->model()->index(0, 0).data().toString(), utf8);
 
         select(latin);
         M::displayCategory(QString());

@@ -18,6 +18,7 @@
 #include "platform/core/webservice.h"
 #include "tests/support/printers.h"
 
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -284,6 +285,75 @@ TEST_F(CategoryUpdate, PictureListedDuringAScanIsListedOnce) {
     for (const QString& picture : pictures) {
         EXPECT_EQ(folded.count(picture.toLower()), 1) << picture.toStdString();
     }
+}
+
+// Every picture of a scan used to set the keyword delimiter field to ";" and back to ",": the
+// field changes at most once in the scan now, and ends with the text the last file leaves
+// (";" after a type that is not a picture).
+TEST_F(CategoryUpdate, ScanSetsTheKeywordDelimiterOnceAndLeavesTheLastFilesText) {
+    struct Case {
+        const char* start;
+        QStringList files; // in folder order
+        const char* left;
+        int changes;
+    };
+    const std::vector<Case> cases = {
+        {",", {"a.png", "a.txt", "b.png", "b.txt", "c.png", "c.txt"}, ";", 1},
+        {";", {"a.txt", "b.png", "c.txt", "d.png"}, ",", 1},
+        {",", {"a.png", "a.txt", "b.png", "b.txt", "c.png"}, ",", 0},
+        {";", {"a.txt", "b.txt"}, ";", 0},
+    };
+    auto* field = static_cast<QLineEdit*>(skyloom::frmPreferences()->txtMetaDelimiter()->widget());
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const Case& c = cases[n];
+        const QString name = QStringLiteral("Mixed%1").arg(n);
+        const QString watch = folder(name);
+        for (const QString& file : c.files) {
+            if (file.endsWith(QStringLiteral(".png"))) {
+                data.picture(QStringLiteral("../") + name + u'/' + file);
+            } else {
+                QFile text(watch + u'/' + file);
+                ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+                text.write("a caption");
+            }
+        }
+        records({folderRecord(name, watch)});
+        field->setText(QString::fromLatin1(c.start));
+        int changes = 0;
+        const QMetaObject::Connection counted =
+            QObject::connect(field, &QLineEdit::textChanged, [&changes] { ++changes; });
+        run(name);
+        QObject::disconnect(counted);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.left)) << n;
+        EXPECT_EQ(changes, c.changes) << n;
+        EXPECT_EQ(listed(name).size(), c.files.filter(QStringLiteral(".png")).size()) << n;
+    }
+}
+
+// The keyword names are split at the field's text, which holds "," while a scan's pictures are
+// filed whatever it held before: Windows keywords come joined by ",".
+TEST_F(CategoryUpdate, ScanFilesKeywordsWithTheCommaWhateverTheFieldHeld) {
+    class Tagged : public skyloom::categories::StoreWindows {
+    public:
+        QString pictureSummary(const QString&) const override {
+            return QStringLiteral("Subject=|Keywords=sea,sky|Comments=|Title=|Width=9|Height=9|");
+        }
+    };
+    const skyloom::categories::ScopedStoreWindows tagged{std::make_shared<Tagged>()};
+    const QString watch = folder(QStringLiteral("tagged"));
+    const QString a = data.picture(QStringLiteral("../tagged/a.jpg"));
+    data.picture(QStringLiteral("../tagged/b.txt"));
+    records({folderRecord(QStringLiteral("Tagged"), watch)});
+    skyloom::PreferencesWindow* p = skyloom::frmPreferences();
+    p->chkUseXMP()->setValue(true);
+    p->chkXMPRefile()->setValue(true);
+    p->txtMetaDelimiter()->setText(QStringLiteral(";"));
+    run(QStringLiteral("Tagged"));
+    p->chkUseXMP()->setValue(false);
+    p->chkXMPRefile()->setValue(false);
+    EXPECT_EQ(listed(QStringLiteral("sea")), QStringList{a});
+    EXPECT_EQ(listed(QStringLiteral("sky")), QStringList{a});
+    EXPECT_EQ(p->txtMetaDelimiter()->Text(), QStringLiteral(";")); // b.txt came last
 }
 
 TEST_F(CategoryUpdate, MissingWatchFolderDisablesItsCategoryOnly) {

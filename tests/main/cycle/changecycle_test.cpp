@@ -2,7 +2,6 @@
 // the change trigger in front of it.
 #include "cyclefixture.h"
 #include "main/app/changecountdown.h"
-#include "main/app/cyclelink.h"
 #include "main/app/preferenceshandlers.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
@@ -230,9 +229,6 @@ TEST_F(ChangeCycle, AStartUpChangePutOffStillComes) {
 // asks for a change while either box is ticked; with "Change at startup after" alone the
 // countdown stops after asking. No status line counts down to a change that does not come.
 TEST_F(ChangeCycle, TheCountRunningOutTable) {
-    skyloom::cyclelink::entries().performWallpaper = [](const QString& mode) {
-        M::performWallpaper(mode);
-    };
     M::createWorkerThreads();
     skyloom::PreferencesWindow* p = skyloom::frmPreferences();
     skyloom::prefs::attachPreferencesWindow(*p);
@@ -337,7 +333,6 @@ TEST_F(ChangeCycle, TheCountRunningOutTable) {
         EXPECT_EQ(status(), row.status);
         EXPECT_EQ(tick()->Enabled(), row.running);
     }
-    skyloom::cyclelink::entries() = {};
     fw::SingleInstance<skyloom::PreferencesWindow>::destroy(); // with the handlers attached here
 }
 

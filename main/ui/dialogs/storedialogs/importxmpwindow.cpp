@@ -7,6 +7,7 @@
 #include "main/state/debuglist.h"
 #include "main/state/module1.h"
 #include "main/ui/dialogs/helppage.h"
+#include "main/ui/dialogs/storedialogs/folderselect.h"
 #include "main/ui/effectseditor/calendarguidebox.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/core/exceptions.h"
@@ -82,15 +83,7 @@ ImportXMPWindow::ImportXMPWindow()
 }
 
 void ImportXMPWindow::btnFolderSelect_Action() {
-    const fw::FolderItemPtr start = fw::FolderItem::fromPath(Module1::previousFolderPath);
-    const QString folder = fw::SelectFolder(
-        u"Select a folder for this category"_s,
-        start && start->Directory() ? start->AbsolutePath() : QString(), u"Select"_s);
-    if (folder.isEmpty()) {
-        return;
-    }
-    txtWatchFolder()->setText(folder);
-    Module1::previousFolderPath = folder;
+    dialogs::selectCategoryFolder(*txtWatchFolder());
 }
 
 void ImportXMPWindow::btnCreate_Action() {

@@ -7,6 +7,7 @@
 #include "main/categories/storewindows.h"
 #include "main/state/module1.h"
 #include "main/ui/dialogs/formats/dialogformats.h"
+#include "main/ui/dialogs/storedialogs/folderselect.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
@@ -114,13 +115,7 @@ void NewCategoryWindow::btnCancel_Action() {
 }
 
 void NewCategoryWindow::btnFolderSelect_Action() {
-    const QString folder = fw::SelectFolder(u"Select a folder for this category"_s,
-                                            Module1::previousFolderPath, u"Select"_s);
-    if (folder.isEmpty()) {
-        return;
-    }
-    txtWatchFolder()->setText(folder);
-    Module1::previousFolderPath = folder;
+    dialogs::selectCategoryFolder(*txtWatchFolder());
 }
 
 void NewCategoryWindow::keepOnly(fw::CheckBox* ticked) {

@@ -7,7 +7,6 @@
 #include "main/ui/dialogs/formats/dialogformats.h"
 #include "main/ui/dialogs/storedialogs/namedialog.h"
 #include "main/ui/mainpages/pipprofiles.h"
-#include "main/ui/mainwindow/mainwindow.h"
 
 #include <stdexcept>
 
@@ -85,19 +84,7 @@ QString CopyZivWindow::cleanedName(const QString& typed) const {
 }
 
 QStringList CopyZivWindow::profileLines() const {
-    const MainWindow* main = frmSkyloom();
-    dialogs::ZivProfile profile;
-    profile.monitor = main->spnZiVMonNum()->Text();
-    profile.x = main->spnPiPX()->Text();
-    profile.y = main->spnPiPY()->Text();
-    profile.width = main->spnPiPW()->Text();
-    profile.height = main->spnPiPH()->Text();
-    profile.category = main->cboZiVCategory1()->Text();
-    profile.border = main->chkZiVBorder1()->Value();
-    profile.borderSize = main->spnZiVBorderSize()->Text();
-    profile.borderColour = main->colZiVColour()->FillColor();
-    profile.backgroundColour = main->colZivBackCol()->FillColor();
-    return dialogs::zivLines(profile);
+    return dialogs::zivLines(zivpage::pageProfile());
 }
 
 } // namespace skyloom

@@ -8,7 +8,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QThread>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace paneltest;
 using skyloom::categorypanel::cxtWallpaper_Action;
@@ -34,7 +34,7 @@ protected:
         frmSkyloom()->Show();
         QCoreApplication::processEvents();
         QWidget* viewport = list->tree()->viewport();
-        const QPointF at(list->tree()->visualItemRect(list->tree()->topLevelItem(row)).center());
+        const QPointF at(list->rowRect(row).center());
         QMouseEvent down(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::RightButton,
                          Qt::RightButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &down);

@@ -336,18 +336,22 @@ TEST_F(StoreDialogs, AFailedAppendNamesTheFileAndKeepsTheWindow) {
 }
 
 TEST_F(StoreDialogs, BrowseFillsTheWatchFolderAndRemembersIt) {
-    M::previousFolderPath = u"/start/"_s;
-    sink->folders = {u""_s, u"/chosen/"_s};
+    const QString start = dir.path() + u"/start/"_s;
+    ASSERT_TRUE(QDir().mkpath(start));
+    M::previousFolderPath = start;
+    sink->folders = {u""_s, u"/chosen/"_s, u""_s};
     NewCategoryWindow* w = frmNewCategory();
     w->btnFolderSelect()->Push(); // cancelled
     EXPECT_TRUE(w->txtWatchFolder()->Text().isEmpty());
-    EXPECT_EQ(M::previousFolderPath, u"/start/"_s);
+    EXPECT_EQ(M::previousFolderPath, start);
     w->btnFolderSelect()->Push();
     EXPECT_EQ(w->txtWatchFolder()->Text(), u"/chosen/"_s);
     EXPECT_EQ(M::previousFolderPath, u"/chosen/"_s);
     EXPECT_FALSE(w->chkAutomatic()->Value());
-    EXPECT_EQ(sink->prompts, QStringList({u"Select a folder for this category @ /start/"_s,
-                                          u"Select a folder for this category @ /start/"_s}));
+    w->btnFolderSelect()->Push(); // "/chosen/" names no folder: the platform's start
+    EXPECT_EQ(sink->prompts, QStringList({u"Select a folder for this category @ "_s + start,
+                                          u"Select a folder for this category @ "_s + start,
+                                          u"Select a folder for this category @ "_s}));
 }
 
 TEST_F(StoreDialogs, AddingPicturesShowsTheirShortenedPathsWhileTheWindowIsShown) {

@@ -9,7 +9,7 @@
 
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace librarytest;
 using namespace Qt::StringLiterals;
@@ -270,10 +270,8 @@ TEST_F(EffectsLibrary, ClicksWhileTheListingWaitsChangeNothing) {
         clicked = true;
         during.stop();
         QTest::mouseClick(w->PushButton1()->widget(), Qt::LeftButton);
-        auto* list = qobject_cast<QTreeWidget*>(w->lstEffectsOnline()->widget());
-        ASSERT_NE(list, nullptr);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->topLevelItem(0)).center());
+        fw::ListBox* list = w->lstEffectsOnline();
+        QTest::mouseClick(list->tree()->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
         EXPECT_EQ(server_.requestCount(), 1);
         EXPECT_EQ(rows(w->lstEffectsOnline()), hints);
         EXPECT_EQ(w->PushButton1()->Caption(), u"Please wait..."_s);

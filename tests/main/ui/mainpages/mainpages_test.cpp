@@ -20,7 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -333,10 +333,9 @@ TEST_F(MainPages, ARowDraggedIntoAGroupingIsSavedWithTheDragsLineEnd) {
     w->TabPanel1()->setValue(MainWindow::kGroupings);
     w->Show();
     QCoreApplication::processEvents();
-    QTreeWidget* tree = grouping->tree();
-    EXPECT_EQ(tree->visualItemRect(tree->topLevelItem(0)).height(),
-              tree->visualItemRect(tree->topLevelItem(1)).height());
-    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("/p/Beach.jpg"));
+    EXPECT_EQ(grouping->rowRect(0).height(), grouping->rowRect(1).height());
+    EXPECT_EQ(grouping->tree()->model()->index(0, 0).data().toString(),
+              QStringLiteral("/p/Beach.jpg"));
     grouping->RemoveRow(1);
     grouping->DropObject(fw::DragItem{}, 2); // no text: nothing
     EXPECT_EQ(grouping->ListCount(), 1);

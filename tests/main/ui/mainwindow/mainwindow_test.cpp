@@ -10,7 +10,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QSet>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -398,9 +398,8 @@ TEST_F(MainWindowTest, TheCategoryListKeepsItsSelectionAgainstTheUser) {
     list->DeleteAllRows();
     list->AddRow(QStringList{u"Nature"_s, u"1"_s});
     list->AddRow(QStringList{u"Cities"_s, u"0"_s});
-    QTreeWidget* tree = list->tree();
-    QWidget* viewport = tree->viewport();
-    const QRect second = tree->visualItemRect(tree->topLevelItem(1));
+    QWidget* viewport = list->tree()->viewport();
+    const QRect second = list->rowRect(1);
     ASSERT_TRUE(second.isValid());
 
     windowtest::click(viewport, second.center());
@@ -411,7 +410,7 @@ TEST_F(MainWindowTest, TheCategoryListKeepsItsSelectionAgainstTheUser) {
     windowtest::click(viewport, second.center(), Qt::ControlModifier);
     EXPECT_EQ(list->ListIndex(), 1);
     // Another row can still be chosen, and code can still clear the selection.
-    windowtest::click(viewport, tree->visualItemRect(tree->topLevelItem(0)).center());
+    windowtest::click(viewport, list->rowRect(0).center());
     EXPECT_EQ(list->ListIndex(), 0);
     list->setListIndex(-1);
     EXPECT_EQ(list->ListIndex(), -1);

@@ -1,0 +1,25 @@
+#include "main/ui/dialogs/storedialogs/folderselect.h"
+
+#include "main/state/module1.h"
+#include "platform/core/folderitem.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/dialogs.h"
+
+using namespace Qt::StringLiterals;
+
+namespace skyloom::dialogs {
+
+void selectCategoryFolder(fw::TextField& field) {
+    // A folder moved or deleted since is no place to open the chooser at.
+    const fw::FolderItemPtr start = fw::FolderItem::fromPath(Module1::previousFolderPath);
+    const QString folder = fw::SelectFolder(
+        u"Select a folder for this category"_s,
+        start && start->Directory() ? start->AbsolutePath() : QString(), u"Select"_s);
+    if (folder.isEmpty()) {
+        return;
+    }
+    field.setText(folder);
+    Module1::previousFolderPath = folder;
+}
+
+} // namespace skyloom::dialogs
