@@ -2,7 +2,7 @@
 
 #include "main/app/app.h"
 #include "main/cycle/nextchange.h"
-#include "main/cycle/rules/changeperiod.h"
+#include "main/cycle/rules/cyclestatus.h"
 #include "main/selection/module1selection.h"
 #include "main/state/datafolder.h"
 #include "main/state/module1.h"
@@ -63,12 +63,6 @@ void applySavedTimer() {
     }
 }
 
-// The interval's text when it took the focus: leaving it with another text re-times the timer.
-QString& intervalOnFocus() {
-    static QString text;
-    return text;
-}
-
 } // namespace
 
 void attachPreferencesWindow(PreferencesWindow& w) {
@@ -91,11 +85,9 @@ void attachPreferencesWindow(PreferencesWindow& w) {
         btnChangeTimer_Action();
     };
 
-    fw::TextField* interval = w.txtChangeEvery();
     attachArrows(w.udChangeEvery11(), w.txtCPUDelay(), cpuDelayArrows);
-    attachArrows(
-        w.udChangeEvery(), interval, [] { return changeEveryArrows(secondsUnit()); },
-        retimeSecondsInterval);
+    attachArrows(w.udChangeEvery(), w.txtChangeEvery(),
+                 [] { return changeEveryArrows(secondsUnit()); });
     attachArrows(w.udChangeAfter(), w.txtChangeAfter(), changeAfterArrows);
     attachArrows(w.udChangeEvery1(), w.txtSmallWidth(), smallSizeArrows);
     attachArrows(w.udChangeEvery12(), w.txtSmallHeight(), smallSizeArrows);
@@ -103,14 +95,6 @@ void attachPreferencesWindow(PreferencesWindow& w) {
     attachArrows(w.udmultiMonWidth(), w.txtMultiMonWidth(),
                  [] { return multiMonWidthArrows(Module1::ADDesktopWidth.at(1)); });
     attachArrows(w.udChangeDayBefore(), w.txtScheduleBefore(), scheduleDaysArrows);
-    interval->GotFocus = [interval] {
-        intervalOnFocus() = interval->Text();
-    };
-    interval->LostFocus = [interval] {
-        if (interval->Text() != intervalOnFocus()) {
-            retimeSecondsInterval();
-        }
-    };
 
     w.chkChangeEvery()->Action = [] {
         chkChangeEvery_Action();
@@ -193,30 +177,30 @@ void btnChangeTimer_Action() {
         toggleTimerUnit(p->btnChangeTimer()->Caption(), p->txtChangeEvery()->Text());
     p->btnChangeTimer()->setCaption(unit.caption);
     p->txtChangeEvery()->setText(unit.interval);
+    const bool every = p->chkChangeEvery()->Value();
+    const bool atStartUp = p->chkChangeStartUp()->Value();
     fw::Timer* tick = main->minuteTick();
+    const bool tickRan = tick->Enabled();
     tick->setEnabled(false);
     tick->setPeriod(unit.periodMs);
-    tick->setEnabled(true);
-    main->lblAction()->setText(unit.action);
+    tick->setEnabled(tickRunsAfterUnitChange(every, atStartUp, tickRan));
+    const bool seconds = fw::textEquals(unit.caption, u"S"_s);
+    switch (changeAfterUnitChange(every, atStartUp, tick->Enabled())) {
+    case UnitChange::None:
+        main->lblAction()->setText(cycle::kChangesOffText);
+        break;
+    case UnitChange::Interval:
+        // The countdown starts over in the new unit, so the interval the line names is the time
+        // to the next change.
+        main->Minutes = seconds ? 1 : fw::CLong(unit.interval);
+        cycle::noteArmedInterval();
+        main->lblAction()->setText(unit.action);
+        break;
+    case UnitChange::StartUp:
+        main->lblAction()->setText(startUpCountdownText(main->Minutes, seconds, unit.interval));
+        break;
+    }
     main->lblDebug()->setText(unit.debug);
-}
-
-void retimeSecondsInterval() {
-    if (!secondsUnit() || !frmSkyloomExists()) {
-        return;
-    }
-    fw::TextField* interval = frmPreferences()->txtChangeEvery();
-    if (fw::Val(interval->Text()) < kLeastSeconds) {
-        interval->setText(QString::number(kLeastSeconds));
-    }
-    const int period = cycle::secondsPeriod(fw::Val(interval->Text()));
-    if (period <= 0) {
-        return;
-    }
-    MainWindow* main = frmSkyloom();
-    main->minuteTick()->setPeriod(period);
-    main->Minutes = 1;
-    cycle::noteArmedInterval();
 }
 
 void chkChangeEvery_Action() {

@@ -32,9 +32,6 @@ bool orderButton_MouseDown();
 void PushButton3_Action();
 void PushButton4_Action();
 void txtMetaDelimiter_TextChange();
-// A new change interval in seconds takes effect at once: raised to 15, the period the interval
-// times 1000 ms, the countdown 1; minuteTick's enabled state is kept. Minutes: nothing.
-void retimeSecondsInterval();
 // The window's close at quit: hides it; when the program quits with "Do not use wallpaper log"
 // ticked, wallpaper.log is deleted.
 void Event_Close(PreferencesWindow& window);

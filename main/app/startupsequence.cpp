@@ -191,8 +191,8 @@ void Event_MouseMove(MainWindow& main, int x, int y) {
 }
 
 void loadPreviewWindow() {
-    int width = 129;
-    int height = 160;
+    int width = PreviewWindow::kLeastWidth;
+    int height = PreviewWindow::kLeastHeight;
     try {
         const fw::TextInputStreamPtr in =
             fw::TextInputStream::Open(Module1::dataFile(u"previewWindow.cfg"_s));
@@ -202,11 +202,11 @@ void loadPreviewWindow() {
         width = fw::CLong(first);
         height = fw::CLong(second);
     } catch (...) {
-        width = 129;
-        height = 160;
+        width = PreviewWindow::kLeastWidth;
+        height = PreviewWindow::kLeastHeight;
     }
-    Module1::previewWidth = std::max(width, 129);
-    Module1::previewHeight = std::max(height, 160);
+    Module1::previewWidth = std::max(width, int(PreviewWindow::kLeastWidth));
+    Module1::previewHeight = std::max(height, int(PreviewWindow::kLeastHeight));
 }
 
 void startVersionCheck() {

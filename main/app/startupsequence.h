@@ -22,8 +22,8 @@ void Event_Close(MainWindow& window);
 void Event_MouseMove(MainWindow& window, int x, int y);
 
 // Module1.loadPreviewWindow: previewWindow.cfg (line 1 width, line 2 height) into
-// Module1.previewWidth and previewHeight; a failure gives 129 and 160; both are then raised to
-// at least 129 and 160.
+// Module1.previewWidth and previewHeight; a failure gives the least size, and both are then raised
+// to at least that: 180 wide (so the title bar can show "Preview") and 160 high.
 void loadPreviewWindow();
 
 // The check for new versions, started by step 15 when "Automatic check for new versions" is

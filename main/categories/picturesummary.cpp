@@ -12,6 +12,16 @@ namespace skyloom::Module1 {
 
 namespace {
 
+// A tag whose values hold no byte names nothing, whatever its display text says ("Unknown ").
+bool holdsNoBytes(const TIFFDataObject& tags, const std::string& key) {
+    for (const TagValue& value : tags.values(key)) {
+        if (!metadata::toText(value).empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // What removeinvalidCharacters keeps but would split the summary or the picture entry.
 QString withoutSeparators(QString text) {
     text.remove(u'{');
@@ -103,8 +113,10 @@ QString getXMPData(const QString& path) {
             if (name.startsWith(QStringLiteral("unknown"), Qt::CaseInsensitive)) {
                 continue;
             }
-            const QString value = withoutSeparators(
-                removeinvalidCharacters(QString::fromStdString(tiff->StringValue(key))));
+            const QString value = holdsNoBytes(*tiff, key)
+                                      ? QString()
+                                      : withoutSeparators(removeinvalidCharacters(
+                                            QString::fromStdString(tiff->StringValue(key))));
             if (name == QStringLiteral("Windows® Title")) {
                 title = value;
             } else if (name == QStringLiteral("Windows® Comment")) {

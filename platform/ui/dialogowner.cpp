@@ -76,15 +76,17 @@ QWidget* dialogOwner(const QWidget* dialog) {
     return nullptr;
 }
 
-void attachToOwner(QWidget& dialog) {
+bool attachToOwner(QWidget& dialog) {
     QWidget* owner = dialogOwner(&dialog);
     if (owner == nullptr) {
-        return;
+        return false;
     }
     dialog.winId(); // the native window, to carry the transient parent
     if (dialog.windowHandle() && owner->windowHandle()) {
         dialog.windowHandle()->setTransientParent(owner->windowHandle());
+        return true;
     }
+    return false;
 }
 
 } // namespace fw

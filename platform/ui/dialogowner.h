@@ -17,7 +17,7 @@ QWidget* dialogOwner(const QWidget* dialog = nullptr);
 void noteFrontWindow(QWidget* window);
 
 // Makes dialog transient for its owner (dialogOwner) from its next showing; a dialog with no
-// owner is left as it is.
-void attachToOwner(QWidget& dialog);
+// owner is left as it is. Whether it has an owner.
+bool attachToOwner(QWidget& dialog);
 
 } // namespace fw

@@ -470,13 +470,11 @@ void Window::showEvent(QShowEvent* event) {
             placeCentred();
         }
     }
-    if (isDialog()) {
-        attachToOwner(*this);
-    }
+    const bool owned = isDialog() && attachToOwner(*this);
     noteFrontWindow(this);
-    if (skipTaskbar_) {
-        addSkipTaskbarState(this);
-    }
+    // Only a window whose owner is on screen leaves the task bar: without one nothing would
+    // lead back to it.
+    setSkipTaskbarState(this, skipTaskbar_ || owned);
     QWidget::showEvent(event);
     if (fitPending_ && windowHandle()) {
         windowHandle()->removeEventFilter(this);

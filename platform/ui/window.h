@@ -86,7 +86,9 @@ public:
     // Content size in pixels; the window is built hidden, fixed in size, centred on the main
     // screen when first shown and kept inside its available area (title and menu bar on it).
     // A fixed-size window without a minimise button that is not floating is a dialog to the
-    // window manager, transient for the window in front when it is shown.
+    // window manager, transient for the window in front when it is shown; so is a window that
+    // belongs to its opener (setBelongsToOpener). A dialog that has such an owner has no
+    // task-bar entry of its own: the task bar lists it with its owner.
     Window(int width, int height, const QString& title = {});
     ~Window() override;
 
@@ -118,12 +120,22 @@ public:
         overActive_ = on;
         centred_ = centred_ || on;
     }
+    // A window that belongs to whichever window opens it, as a dialog does, also when it can be
+    // resized or minimised: a dialog to the window manager, transient for the window in front
+    // at each showing, and centred over it when first shown.
+    void setBelongsToOpener(bool on) {
+        belongsToOpener_ = on;
+        setCentredOverActive(on);
+        applyFrame();
+    }
     // A floating window (a utility window that stays above the program's other windows).
     void setFloating(bool floating);
     // Kept out of the task bar (the window manager's skip-taskbar state) from its next showing.
     void setSkipTaskbar(bool skip) { skipTaskbar_ = skip; }
     bool skipsTaskbar() const { return skipTaskbar_; }
-    bool isDialog() const { return !resizeable_ && !minimizeButton_ && !floating_; }
+    bool isDialog() const {
+        return !floating_ && (belongsToOpener_ || (!resizeable_ && !minimizeButton_));
+    }
 
     bool Visible() const { return isVisible(); }
     void Show();
@@ -254,6 +266,7 @@ private:
     bool closeButton_ = true;
     bool centred_ = true;
     bool overActive_ = false;
+    bool belongsToOpener_ = false;
     bool floating_ = false;
     bool placed_ = false;
     bool fitPending_ = false; // placed before the window manager gave the frame's size

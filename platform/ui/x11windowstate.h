@@ -5,8 +5,9 @@ class QWidget;
 
 namespace fw {
 
-// Adds _NET_WM_STATE_SKIP_TASKBAR to a created, not yet mapped top-level window, so that the
-// window manager and the task bar take it from its mapping on. Does nothing off X11.
-void addSkipTaskbarState(QWidget* window);
+// Adds _NET_WM_STATE_SKIP_TASKBAR to a created, not yet mapped top-level window, or takes it
+// away, so that the window manager and the task bar take it from its mapping on. Does nothing
+// off X11.
+void setSkipTaskbarState(QWidget* window, bool skip);
 
 } // namespace fw

@@ -19,6 +19,7 @@ PreviewWindow::PreviewWindow() : fw::Window(kWidth, kHeight, u"Preview"_s) {
     setMinimizeButton(false);
     setMaximizeButton(false);
     setCentred(false);
+    setSkipTaskbar(true); // listed with the main window, which it belongs to (showPreview)
 
     auto* frame = make_Rectangle1({0, 0, 131, 99});
     frame->LockRight = true;

@@ -13,6 +13,7 @@ ScreensWindow::ScreensWindow()
     setMinimizeButton(false);
     setMaximizeButton(false);
     setCloseButton(true);
+    setBelongsToOpener(true); // over the preferences window, which opens it
     setWindowModality(Qt::ApplicationModal);
     buildControls();
 

@@ -18,13 +18,13 @@ using namespace Qt::StringLiterals;
 namespace skyloom {
 
 EffectsLibraryWindow::EffectsLibraryWindow() : fw::Window(kWidth, kHeight, u"Effects Library"_s) {
-    // A document window of fixed size with a close box and a minimise button, no zoom box, at
-    // the system's own place.
+    // A window of fixed size with a close box and a minimise button, no zoom box, over the main
+    // window that opens it and with it in the task bar.
     setResizeable(false);
     setMinimizeButton(true);
     setMaximizeButton(false);
     setCloseButton(true);
-    setCentred(false);
+    setBelongsToOpener(true);
     buildControls();
 
     btnFxApply()->Action = [this] {

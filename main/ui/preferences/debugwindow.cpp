@@ -18,6 +18,7 @@ DebugWindow::DebugWindow() : fw::Window(kWidth, kHeight, u"Debug Log"_s) {
     setCloseButton(true);
     setMinimizeButton(false);
     setMaximizeButton(false);
+    setBelongsToOpener(true); // over the about window, which opens it
 
     auto* list = ui::systemFont(make_debugList({0, 0, 398, 256}));
     list->setColumnCount(1);

@@ -79,9 +79,9 @@ void sizePreview(PreviewWindow& window) {
 }
 
 // No picture to show: the window says so over an empty picture area, so that the previous
-// picture is not taken for this one. It is neither shown nor hidden: a hidden window stays so.
+// picture is not taken for this one. It keeps its size and is neither shown nor hidden: a hidden
+// window stays so.
 void showNoPicture(PreviewWindow& window) {
-    sizePreview(window);
     fw::Canvas* canvas = window.imgCatPic();
     canvas->setBackdrop(nullptr);
     canvas->setLeft(PreviewWindow::kFrameWidth / 2);
@@ -119,14 +119,15 @@ void previewSelected() {
     }
     const int width = picture->Width();
     const int height = picture->Height();
-    sizePreview(*window);
-    fw::Canvas* canvas = window->imgCatPic();
     try {
-        ImageScalePassed(canvas->Width(), canvas->Height(), picture);
+        ImageScalePassed(previewWidth - PreviewWindow::kFrameWidth,
+                         previewHeight - PreviewWindow::kTextBand, picture);
     } catch (const std::exception&) {
         showNoPicture(*window);
         return;
     }
+    sizePreview(*window);
+    fw::Canvas* canvas = window->imgCatPic();
     canvas->setBackdrop(picture);
     const QPoint place = preview::centredPicture(QSize(previewWidth, previewHeight),
                                                  QSize(picture->Width(), picture->Height()));

@@ -3,7 +3,10 @@
 // not for the program's hidden leader window, so the task bar lists it with that window: the
 // welcome box and the new-category window over the main window, a refusal and the folder
 // chooser over the new-category window, the pre-processing options over the main window and
-// their confirmation over them; and the floating preview of a picture over the main window.
+// their confirmation over them; the effects library over the main window, the screen-size
+// window over the preferences and the debug log over the about window, each placed over its
+// opener; and the floating preview of a picture over the main window. None of them has a task-bar
+// entry of its own.
 #include "tests/support/desktopprogram.h"
 #include "tests/support/files.h"
 #include "tests/support/printers.h"
@@ -27,6 +30,7 @@ namespace {
 using testsupport::programWindows;
 using testsupport::runXTool;
 using testsupport::transientFor;
+using testsupport::windowProperty;
 using testsupport::XWindow;
 
 class DialogOwners : public ::testing::Test {
@@ -47,10 +51,27 @@ protected:
 
     void TearDown() override { run.stop(); }
 
+    // Where the window is now: windows are placed again once the window manager has framed
+    // them.
+    QRect placeOf(const XWindow& window) const {
+        for (const XWindow& w : programWindows(x->display())) {
+            if (w.id == window.id) {
+                return w.geometry;
+            }
+        }
+        return {};
+    }
     // A window named so that was not seen before (the tray icon, 22 pixels wide, is not one).
-    XWindow newWindow(const QString& name) {
-        const QRegularExpression pattern(QStringLiteral("^") + QRegularExpression::escape(name) +
-                                         QStringLiteral("$"));
+    XWindow newWindow(const QString& name) { return newWindow(QStringList{name}); }
+    // The first new window named one of the names.
+    XWindow newWindow(const QStringList& names) {
+        QStringList escaped;
+        for (const QString& name : names) {
+            escaped << QRegularExpression::escape(name);
+        }
+        const QRegularExpression pattern(QStringLiteral("^(") + escaped.join(u'|') +
+                                         QStringLiteral(")$"));
+        const QString name = names.join(QStringLiteral("\" or \""));
         XWindow found;
         const bool appeared = testsupport::waitFor(
             [&] {
@@ -66,6 +87,21 @@ protected:
             15000);
         EXPECT_TRUE(appeared) << "no window \"" << name.toStdString() << "\"";
         seen.insert(found.id);
+        // The program places a window again once the window manager has framed it; a click
+        // sent before that could land beside its target.
+        QRect last;
+        testsupport::waitFor(
+            [&] {
+                const QRect now = placeOf(found);
+                const bool settled =
+                    now == last &&
+                    windowProperty(x->display(), found.id, QStringLiteral("_NET_FRAME_EXTENTS"))
+                        .contains(u'=');
+                last = now;
+                return settled;
+            },
+            5000);
+        found.geometry = last;
         return found;
     }
 
@@ -95,6 +131,40 @@ protected:
             },
             10000))
             << window.name.toStdString() << " stayed open";
+    }
+
+    // A category of one picture, so that the start asks nothing.
+    void oneCategory() {
+        const QString data = run.home.path() + QStringLiteral("/Documents/Skyloom/");
+        const QString picture = run.home.path() + QStringLiteral("/red.png");
+        QImage red(320, 200, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        ASSERT_TRUE(red.save(picture, "PNG"));
+        testsupport::writeFile(data + QStringLiteral("categories/categories.lst"),
+                               "Sky{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}\n");
+        testsupport::writeFile(data + QStringLiteral("categories/cat_Sky.lst"),
+                               picture.toUtf8() + "{}{}\n");
+    }
+
+    bool skipsTaskbar(const XWindow& window) const {
+        return windowProperty(x->display(), window.id, QStringLiteral("_NET_WM_STATE"))
+            .contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"));
+    }
+
+    // Transient for its opener, centred over it (as far as the screen lets it), no entry of its
+    // own in the task bar.
+    void expectBelongsTo(const XWindow& window, const XWindow& opener) {
+        SCOPED_TRACE(window.name.toStdString());
+        EXPECT_EQ(transientFor(x->display(), window.id), opener.id);
+        QPoint off;
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] {
+                off = placeOf(window).center() - placeOf(opener).center();
+                return off.manhattanLength() <= 40;
+            },
+            5000))
+            << "centre off by " << off.x() << "," << off.y();
+        EXPECT_TRUE(skipsTaskbar(window));
     }
 
     testsupport::DesktopProgram run;
@@ -149,22 +219,55 @@ TEST_F(DialogOwners, EveryDialogIsTransientForTheWindowThatOpenedIt) {
 
 // A category of one picture, shown in the preview from the Categories page.
 TEST_F(DialogOwners, ThePreviewIsTransientForTheMainWindow) {
-    const QString data = run.home.path() + QStringLiteral("/Documents/Skyloom/");
-    const QString picture = run.home.path() + QStringLiteral("/red.png");
-    QImage red(320, 200, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(picture, "PNG"));
-    testsupport::writeFile(data + QStringLiteral("categories/categories.lst"),
-                           "Sky{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}\n");
-    testsupport::writeFile(data + QStringLiteral("categories/cat_Sky.lst"),
-                           picture.toUtf8() + "{}{}\n");
+    oneCategory();
     start();
     const XWindow main = newWindow(QStringLiteral("Skyloom v6.0"));
+    EXPECT_FALSE(skipsTaskbar(main));
     click(main, 103, 37);  // the Categories tab, which shows the first category
     click(main, 225, 142); // its first picture
     click(main, 595, 184); // Preview
     const XWindow preview = newWindow(QStringLiteral("Preview"));
     EXPECT_EQ(transientFor(x->display(), preview.id), main.id);
+    EXPECT_TRUE(skipsTaskbar(preview));
+    EXPECT_GE(preview.geometry.width(), 180); // room for its title beside the frame's buttons
+}
+
+// Windows that can be resized or minimised belong to their openers all the same.
+TEST_F(DialogOwners, TheLibraryTheScreenSizesAndTheDebugLogBelongToTheirOpeners) {
+    oneCategory();
+    start();
+    const XWindow main = newWindow(QStringLiteral("Skyloom v6.0"));
+
+    click(main, 168, 37);  // the Effects tab
+    click(main, 545, 376); // FX Library
+    const XWindow library = newWindow(QStringLiteral("Effects Library"));
+    expectBelongsTo(library, main);
+    click(library, 358, 468); // Close
+    gone(library);
+
+    click(main, 372, 529); // Preferences
+    const XWindow preferences = newWindow(QStringLiteral("Skyloom Preferences"));
+    expectBelongsTo(preferences, main);
+    click(preferences, 180, 28);  // the System Settings tab
+    click(preferences, 495, 429); // Configure Screens
+    const XWindow screens = newWindow(QStringLiteral("Screen Resolution Configuration"));
+    expectBelongsTo(screens, preferences);
+    click(screens, 527, 289); // Close
+    gone(screens);
+    click(preferences, 356, 478); // Close
+    gone(preferences);
+
+    click(main, 290, 529); // About
+    const XWindow about = newWindow(QStringLiteral("About Skyloom"));
+    click(about, 204, 362); // Prefs: the data folder in the file manager, then the debug log
+    XWindow debug = newWindow({QStringLiteral("Debug Log"), QStringLiteral("Skyloom")});
+    if (debug.name != QStringLiteral("Debug Log")) {
+        // Without a program that opens folders the program says so first.
+        key(debug, QStringLiteral("Return"));
+        gone(debug);
+        debug = newWindow(QStringLiteral("Debug Log"));
+    }
+    expectBelongsTo(debug, about);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "main/app/bottombuttons.h"
 #include "main/app/changecountdown.h"
 #include "main/app/preferenceshandlers.h"
+#include "main/cycle/nextchange.h"
 #include "main/state/debuglist.h"
 #include "main/state/settingsstore/settings.h"
 #include "main/ui/preferences/aboutwindow.h"
@@ -127,10 +128,10 @@ TEST_F(Preferences, EveryArrowPressStepsItsFieldAndWritesTheSettings) {
 TEST_F(Preferences, TheUnitButtonSwitchesToSecondsAndBackAndRunsTheTimerBothWays) {
     PreferencesWindow* w = frmPreferences();
     skyloom::MainWindow* main = frmSkyloom();
+    w->chkChangeEvery()->setValue(true);
     w->btnChangeTimer()->setCaption(u"M"_s);
     w->txtChangeEvery()->setText(u"5"_s);
     main->minuteTick()->setEnabled(false);
-    main->Minutes = 7;
 
     w->btnChangeTimer()->Push();
     EXPECT_EQ(w->btnChangeTimer()->Caption(), u"S"_s);
@@ -145,39 +146,145 @@ TEST_F(Preferences, TheUnitButtonSwitchesToSecondsAndBackAndRunsTheTimerBothWays
     EXPECT_EQ(main->minuteTick()->Period(), 60000);
     EXPECT_EQ(main->lblAction()->Text(), u"Next wallpaper change in 15 minute(s)"_s);
     EXPECT_EQ(main->lblDebug()->Text(), u"Timer method changed to minutes"_s);
-    EXPECT_EQ(main->Minutes, 7); // the countdown is not the button's
     EXPECT_FALSE(exists(u"settings.cfg"_s));
 }
 
-TEST_F(Preferences, ANewIntervalInSecondsTakesEffectAtOnceAndKeepsTheTimersState) {
+// The interval's text changes only where a rule raises it: seconds to minutes keeps it, and
+// typing or the Up arrow leave it as it stands; minutes to seconds, Down in seconds and a save
+// that arms the countdown in seconds raise it to 15.
+TEST_F(Preferences, TheIntervalIsRaisedTo15OnlyWhereSecondsAsk) {
+    using P = PreferencesWindow;
+    enum class Act { Unit, Up, Down, Save, Type };
+    struct Row {
+        const char* what;
+        const char* caption;
+        Act act;
+        const char* captionAfter;
+        const char* textAfter;
+    };
+    const Row rows[] = {
+        {"seconds to minutes", "S", Act::Unit, "M", "2"},
+        {"minutes to seconds", "M", Act::Unit, "S", "15"},
+        {"typed in seconds, the field left", "S", Act::Type, "S", "2"},
+        {"up in seconds", "S", Act::Up, "S", "3"},
+        {"down in seconds", "S", Act::Down, "S", "15"},
+        {"down in minutes", "M", Act::Down, "M", "1"},
+        {"saved in seconds", "S", Act::Save, "S", "15"},
+    };
+    P* w = frmPreferences();
+    w->chkChangeEvery()->setValue(true);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        w->btnChangeTimer()->setCaption(QString::fromLatin1(row.caption));
+        fw::TextField* interval = w->txtChangeEvery();
+        interval->setText(u"2"_s);
+        switch (row.act) {
+        case Act::Unit:
+            w->btnChangeTimer()->Push();
+            break;
+        case Act::Up:
+            w->udChangeEvery()->clickUp();
+            break;
+        case Act::Down:
+            w->udChangeEvery()->clickDown();
+            break;
+        case Act::Save:
+            w->btnSaveSettings15()->Push();
+            break;
+        case Act::Type: // the focus comes and goes round the typing, as a user's does
+            interval->setText(u"7"_s);
+            if (interval->GotFocus) {
+                interval->GotFocus();
+            }
+            interval->setText(u"2"_s);
+            if (interval->LostFocus) {
+                interval->LostFocus();
+            }
+            break;
+        }
+        EXPECT_EQ(w->btnChangeTimer()->Caption(), QString::fromLatin1(row.captionAfter));
+        EXPECT_EQ(interval->Text(), QString::fromLatin1(row.textAfter));
+    }
+}
+
+// The status line just after each action, for each state of the change boxes: a countdown only
+// towards a change that comes, and then the time to it.
+TEST_F(Preferences, TheStatusLineAfterTheUnitButtonTheArrowsAndSaveNamesOnlyAChangeThatComes) {
     PreferencesWindow* w = frmPreferences();
     skyloom::MainWindow* main = frmSkyloom();
-    w->btnChangeTimer()->setCaption(u"S"_s);
-    w->txtChangeEvery()->setText(u"20"_s);
-    main->minuteTick()->setPeriod(20000);
-    main->minuteTick()->setEnabled(false);
-    main->Minutes = 9;
-
-    w->udChangeEvery()->clickUp();
-    EXPECT_EQ(main->minuteTick()->Period(), 21000);
-    EXPECT_EQ(main->Minutes, 1);
-    EXPECT_FALSE(main->minuteTick()->Enabled());
-
-    // Typed: it counts when the focus leaves the field.
-    main->Minutes = 9;
-    fw::TextField* interval = w->txtChangeEvery();
-    interval->GotFocus();
-    interval->setText(u"7"_s);
-    interval->LostFocus();
-    EXPECT_EQ(interval->Text(), u"15"_s);
-    EXPECT_EQ(main->minuteTick()->Period(), 15000);
-    EXPECT_EQ(main->Minutes, 1);
-
-    // Minutes: the period stays until the unit changes.
-    w->btnChangeTimer()->setCaption(u"M"_s);
-    main->minuteTick()->setPeriod(60000);
-    w->udChangeEvery()->clickUp();
-    EXPECT_EQ(main->minuteTick()->Period(), 60000);
+    const QString off = u"Automatic wallpaper changes are off"_s;
+    const QString counting = u"Next wallpaper cycle in 37 minute(s)"_s;
+    enum class Boxes { None, Every, StartUp, StartUpDone }; // StartUpDone: its change was made
+    enum class Act { ToSeconds, ToMinutes, Up, Down, Save };
+    struct Row {
+        const char* what;
+        Boxes boxes;
+        Act act;
+        QString status;
+        int countdown;    // frmSkyloom.Minutes afterwards
+        bool tickRunning; // minuteTick afterwards
+    };
+    const Row rows[] = {
+        {"none, to seconds", Boxes::None, Act::ToSeconds, off, 37, true},
+        {"none, to minutes", Boxes::None, Act::ToMinutes, off, 37, true},
+        {"none, up", Boxes::None, Act::Up, off, 37, true},
+        {"none, down", Boxes::None, Act::Down, off, 37, true},
+        {"none, save", Boxes::None, Act::Save, off, 37, true},
+        {"every, to seconds", Boxes::Every, Act::ToSeconds,
+         u"Next wallpaper change scheduled in 20 second(s)"_s, 1, true},
+        {"every, to minutes", Boxes::Every, Act::ToMinutes,
+         u"Next wallpaper change in 20 minute(s)"_s, 20, true},
+        {"every, up", Boxes::Every, Act::Up, counting, 37, true},
+        {"every, down", Boxes::Every, Act::Down, counting, 37, true},
+        {"every, save", Boxes::Every, Act::Save, u"Next wallpaper cycle in 20 minute(s)"_s, 20,
+         true},
+        {"start-up, to seconds", Boxes::StartUp, Act::ToSeconds,
+         u"Next wallpaper change scheduled in 740 second(s)"_s, 37, true},
+        {"start-up, to minutes", Boxes::StartUp, Act::ToMinutes,
+         u"Next wallpaper change in 37 minute(s)"_s, 37, true},
+        {"start-up, save", Boxes::StartUp, Act::Save, counting, 37, true},
+        {"start-up made, to seconds", Boxes::StartUpDone, Act::ToSeconds, off, 37, false},
+        {"start-up made, to minutes", Boxes::StartUpDone, Act::ToMinutes, off, 37, false},
+        {"start-up made, up", Boxes::StartUpDone, Act::Up, off, 37, false},
+        {"start-up made, save", Boxes::StartUpDone, Act::Save, off, 37, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const bool every = row.boxes == Boxes::Every;
+        const bool startUp = row.boxes == Boxes::StartUp || row.boxes == Boxes::StartUpDone;
+        w->chkChangeStartUp()->setValue(startUp);
+        w->chkChangeEvery()->setValue(every);
+        w->btnChangeTimer()->setCaption(row.act == Act::ToMinutes ? u"S"_s : u"M"_s);
+        w->txtChangeEvery()->setText(u"20"_s);
+        skyloom::cycle::noteArmedInterval(); // the countdown runs on what the window holds
+        main->Minutes = 37;
+        main->minuteTick()->setEnabled(row.boxes != Boxes::StartUpDone);
+        main->lblAction()->setText(every || row.boxes == Boxes::StartUp ? counting : off);
+        switch (row.act) {
+        case Act::ToSeconds:
+        case Act::ToMinutes:
+            w->btnChangeTimer()->Push();
+            break;
+        case Act::Up:
+            w->udChangeEvery()->clickUp();
+            break;
+        case Act::Down:
+            w->udChangeEvery()->clickDown();
+            break;
+        case Act::Save:
+            if (every) { // the interval changed since the countdown started
+                w->txtChangeEvery()->setText(u"30"_s);
+                skyloom::cycle::noteArmedInterval();
+                w->txtChangeEvery()->setText(u"20"_s);
+            }
+            w->btnSaveSettings15()->Push();
+            break;
+        }
+        EXPECT_EQ(main->lblAction()->Text(), row.status);
+        EXPECT_EQ(main->Minutes, row.countdown);
+        EXPECT_EQ(main->minuteTick()->Enabled(), row.tickRunning);
+    }
+    EXPECT_TRUE(modes.isEmpty()); // none of them asked for a change
 }
 
 TEST_F(Preferences, CategoryHoursResetCyclingAndTheOrderButtons) {

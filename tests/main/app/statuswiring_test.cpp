@@ -163,11 +163,9 @@ TEST_F(StatusWiring, ThePreviewSizeFileIsReadWithItsMinimums) {
         int width;
         int height;
     };
-    const Case cases[] = {{{"800", "600"}, 800, 600},
-                          {{"100", "100"}, 129, 160},
-                          {{"500"}, 500, 160},
-                          {{"wide", "tall"}, 129, 160},
-                          {{}, 129, 160}};
+    const Case cases[] = {{{"800", "600"}, 800, 600},   {{"100", "100"}, 180, 160},
+                          {{"129", "160"}, 180, 160},   {{"500"}, 500, 160},
+                          {{"wide", "tall"}, 180, 160}, {{}, 180, 160}};
     for (const Case& c : cases) {
         QFile::remove(data("previewWindow.cfg"));
         if (!c.lines.isEmpty()) {

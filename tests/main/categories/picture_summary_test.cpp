@@ -10,6 +10,7 @@
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/core/folderitem.h"
 #include "tests/main/metadata/fixtures.h"
+#include "tests/support/printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,20 @@ TEST_F(PictureSummary, HoldsTheWindowsTagsSizeAndDateTaken) {
     ASSERT_TRUE(QDir(folder_.path("")).mkpath(QStringLiteral("folder.jpg")));
     EXPECT_EQ(M::getXMPData(folder_.path("folder.jpg")),
               QStringLiteral("Subject=|Keywords=|Comments=|Title=|Width=0|Height=0|"));
+}
+
+// A Windows tag of no bytes reads "Unknown " for display; in the summary it is an empty field,
+// so the keywords come from IPTC.
+TEST_F(PictureSummary, WindowsTagsOfNoBytesAreEmptyFields) {
+    const QString file = picture(
+        "e.jpg", "8x6",
+        {"-XPKeywords=x", "-XPSubject=x", "-XPComment=x", "-XPTitle=x", "-IPTC:Keywords=beach"});
+    for (const quint16 tag : {0x9C9E, 0x9C9F, 0x9C9C, 0x9C9B}) {
+        ASSERT_TRUE(fixtures::emptyWindowsTag(folder_, QStringLiteral("e.jpg"), tag, true))
+            << std::hex << tag;
+    }
+    EXPECT_EQ(M::getXMPData(file), QStringLiteral("Subject=|Keywords=beach|Comments=|Title=|"
+                                                  "Width=8|Height=6|"));
 }
 
 TEST_F(PictureSummary, OnlyLocalJpegNamesWithMetadataOnGetOne) {

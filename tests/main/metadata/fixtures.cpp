@@ -68,4 +68,24 @@ std::string bytes(const QByteArray& data) {
     return std::string(data.constData(), static_cast<std::size_t>(data.size()));
 }
 
+bool emptyWindowsTag(const Folder& folder, const QString& name, quint16 tag, bool noBytes) {
+    QByteArray file = folder.read(name);
+    const QByteArray big = QByteArray::number(tag, 16).rightJustified(4, '0');
+    const QByteArray little = big.mid(2, 2) + big.left(2);
+    // The entry in either byte order: tag, type 1, count 4, the bytes of "x" and its terminator.
+    qsizetype at = file.indexOf(QByteArray::fromHex(big + "00010000000478000000"));
+    if (at < 0) {
+        at = file.indexOf(QByteArray::fromHex(little + "01000400000078000000"));
+    }
+    if (at < 0) {
+        return false;
+    }
+    if (noBytes) {
+        file.replace(at + 4, 4, QByteArray(4, '\0'));
+    }
+    file.replace(at + 8, 4, QByteArray(4, '\0'));
+    folder.write(name, file);
+    return true;
+}
+
 } // namespace fixtures

@@ -37,4 +37,9 @@ QStringList validationWarnings(const QString& file);
 
 std::string bytes(const QByteArray& data);
 
+// Empties a Windows text tag (such as 0x9C9E, XPKeywords) that exiftool wrote into the file as
+// the one letter "x": its value becomes the terminator alone, or with noBytes a value of count
+// 0, as Windows and other tools leave an emptied tag. False when the entry is not found.
+bool emptyWindowsTag(const Folder& folder, const QString& name, quint16 tag, bool noBytes);
+
 } // namespace fixtures

@@ -3,6 +3,7 @@
 #include "platform/core/conversions.h"
 #include "platform/core/timer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -106,6 +107,27 @@ TimerUnit toggleTimerUnit(const QString& caption, const QString& interval) {
     unit.action = u"Next wallpaper change scheduled in "_s + unit.interval + u" second(s)"_s;
     unit.debug = u"Timer method changed to seconds"_s;
     return unit;
+}
+
+bool tickRunsAfterUnitChange(bool every, bool atStartUp, bool tickRan) {
+    return every || !atStartUp || tickRan;
+}
+
+UnitChange changeAfterUnitChange(bool every, bool atStartUp, bool tickRuns) {
+    if (every) {
+        return UnitChange::Interval;
+    }
+    return atStartUp && tickRuns ? UnitChange::StartUp : UnitChange::None;
+}
+
+QString startUpCountdownText(int ticksLeft, bool seconds, const QString& interval) {
+    const qint64 ticks = std::max(ticksLeft, 1);
+    if (!seconds) {
+        return u"Next wallpaper change in "_s + QString::number(ticks) + u" minute(s)"_s;
+    }
+    const qint64 each = std::max<qint64>(fw::CLong(interval), 1);
+    return u"Next wallpaper change scheduled in "_s + QString::number(ticks * each) +
+           u" second(s)"_s;
 }
 
 std::optional<QChar> refusedDelimiter(const QString& text) {

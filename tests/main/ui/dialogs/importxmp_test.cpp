@@ -222,31 +222,31 @@ TEST_F(ImportXMP, IptcKeywordsAndXmpSubjectsFileTheirPictures) {
     EXPECT_FALSE(dataFiles().contains(u"categories/cat_dusk.lst"_s));
 }
 
-// Windows writes an emptied keywords text as its terminator alone: no keyword, so the IPTC
-// keyword files the picture.
-TEST_F(ImportXMP, WindowsKeywordsOfTheirTerminatorOnlyLeaveTheIptcKeyword) {
+// An emptied Windows keywords tag, its terminator alone or a value of no bytes, names no
+// keyword, so the IPTC keyword files the picture.
+TEST_F(ImportXMP, EmptiedWindowsKeywordsLeaveTheIptcKeyword) {
     if (QStandardPaths::findExecutable(u"exiftool"_s).isEmpty()) {
         GTEST_SKIP() << "exiftool is not installed (scripts/setup.sh installs it)";
     }
-    const QString file = picture(u"beach.jpg"_s, {u"-XPKeywords=x"_s, u"-IPTC:Keywords=beach"_s});
-    // The one-letter text "x" and its terminator fill the entry's value field: make them NULs.
-    QByteArray bytes = pictures.read(u"beach.jpg"_s);
-    qsizetype at = -1;
-    for (const char* entry : {"9C9E00010000000478000000", "9E9C01000400000078000000"}) {
-        at = at >= 0 ? at : bytes.indexOf(QByteArray::fromHex(entry)); // either byte order
-    }
-    ASSERT_GE(at, 0) << "no XPKeywords entry of 4 bytes";
-    bytes.replace(at + 8, 4, QByteArray(4, '\0'));
-    pictures.write(u"beach.jpg"_s, bytes);
-    EXPECT_EQ(fixtures::exif(file)[u"IFD0:XPKeywords"_s].toString(), QString());
+    for (const bool noBytes : {false, true}) {
+        SCOPED_TRACE(noBytes ? "a value of no bytes" : "the terminator alone");
+        const QString folder = noBytes ? u"count0"_s : u"terminator"_s;
+        ASSERT_TRUE(QDir(pictures.path(""_L1)).mkpath(folder));
+        const QString name = folder + u"/beach.jpg"_s;
+        const QString file = picture(name, {u"-XPKeywords=x"_s, u"-IPTC:Keywords=beach"_s});
+        ASSERT_TRUE(fixtures::emptyWindowsTag(pictures, name, 0x9C9E, noBytes));
+        EXPECT_EQ(fixtures::exif(file)[u"IFD0:XPKeywords"_s].toString(), QString());
 
-    import(pictures.path(""));
-    EXPECT_TRUE(messageTexts().isEmpty());
+        import(pictures.path(folder));
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u" / "_s).toStdString();
+        EXPECT_TRUE(categoryRows().contains(u"beach"_s))
+            << categoryRows().join(u", "_s).toStdString();
+        const QByteArray entry = readData("categories/cat_beach.lst");
+        EXPECT_TRUE(entry.contains(entryStart(file))) << entry.constData();
+        EXPECT_TRUE(entry.contains("|Keywords=beach|")) << entry.constData();
+        EXPECT_FALSE(dataFiles().join(u'\n').contains(u"Unknown"_s));
+    }
     EXPECT_EQ(categoryRows(), QStringList{u"beach"_s});
-    const QByteArray entry = readData("categories/cat_beach.lst");
-    EXPECT_TRUE(entry.startsWith(entryStart(file))) << entry.constData();
-    EXPECT_TRUE(entry.contains("|Keywords=beach|")) << entry.constData();
-    EXPECT_FALSE(dataFiles().join(u'\n').contains(u"Unknown"_s));
 }
 
 TEST_F(ImportXMP, AFailedEntryIsNamedAndTheImportGoesOn) {

@@ -120,7 +120,7 @@ TEST_F(Preview, APictureIsFittedCentredAndDescribed) {
 }
 
 // A failure is told in the window over an empty picture area, never over the picture shown
-// before; a hidden window stays hidden.
+// before, and the window keeps its size; a hidden window stays hidden.
 TEST_F(Preview, WhatCannotBeOpenedIsToldOverAnEmptyPicture) {
     const QString picture = data.picture(QStringLiteral("a.png"));
     const QString text = data.outside(QStringLiteral("pictures/notes.png"));
@@ -134,12 +134,17 @@ TEST_F(Preview, WhatCannotBeOpenedIsToldOverAnEmptyPicture) {
         rows({picture}, 0);
         M::previewSelected();
         ASSERT_TRUE(frmPreview()->imgCatPic()->Backdrop());
+        M::previewWidth = 410; // the size to give the next picture shown
+        M::previewHeight = 380;
         rows({path}, 0);
         M::previewSelected();
         EXPECT_EQ(details(), QStringLiteral("Error opening image - cannot locate."));
         EXPECT_TRUE(frmPreview()->Visible());
         EXPECT_FALSE(frmPreview()->imgCatPic()->Backdrop()) << path.toStdString();
         EXPECT_EQ(frmPreview()->Width(), 300);
+        EXPECT_EQ(frmPreview()->Height(), 267);
+        M::previewWidth = 300;
+        M::previewHeight = 267;
     }
     EXPECT_TRUE(QFile::exists(text)); // a file of the user's is never removed
     EXPECT_TRUE(status().isEmpty() || !status().contains(QStringLiteral("Downloading")));
