@@ -1,5 +1,6 @@
 #include "platform/ui/keyboard.h"
 #include "tests/support/xserver.h"
+#include "tests/support/xwindows.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -53,14 +54,7 @@ TEST(Keyboard, NoKeyIsDownWithoutDisplay) {
     EXPECT_FALSE(kb::AsyncControlKey());
 }
 
-bool xdotool(const QString& display, const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("xdotool"), args);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
+using testsupport::xdotool;
 
 TEST(Keyboard, KeysHeldOnTheXServer) {
     if (!testsupport::xvfbInstalled()) {

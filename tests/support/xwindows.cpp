@@ -35,6 +35,14 @@ QString runXTool(const QString& display, const QString& tool, const QStringList&
     return output.isNull() ? QStringLiteral("") : output;
 }
 
+bool xdotool(const QString& display, const QStringList& arguments) {
+    return !runXTool(display, QStringLiteral("xdotool"), arguments).isNull();
+}
+
+QString xdotoolOutput(const QString& display, const QStringList& arguments) {
+    return runXTool(display, QStringLiteral("xdotool"), arguments).trimmed();
+}
+
 QList<XWindow> programWindows(const QString& display) {
     static const QRegularExpression line(
         QStringLiteral(

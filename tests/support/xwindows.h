@@ -18,6 +18,11 @@ QString desktopSessionMissing();
 // The output of an X tool run on display; null when it fails.
 QString runXTool(const QString& display, const QString& tool, const QStringList& arguments);
 
+// Runs xdotool on display: whether it succeeded, and what it printed (trimmed; empty when it
+// failed, as a search that finds nothing does).
+bool xdotool(const QString& display, const QStringList& arguments);
+QString xdotoolOutput(const QString& display, const QStringList& arguments);
+
 // A window of the program as the X server's tree lists it.
 struct XWindow {
     QString id; // "0x..." as xwininfo writes it

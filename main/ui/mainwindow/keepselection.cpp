@@ -19,10 +19,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         (void)watched;
-        if (!tree_->selectionModel()->hasSelection()) {
+        // Only these events are looked at: others come while the tree is being destroyed, when
+        // it can no longer be asked.
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+             type != QEvent::KeyPress) ||
+            !tree_->selectionModel()->hasSelection()) {
             return false;
         }
-        switch (event->type()) {
+        switch (type) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             auto* mouse = static_cast<QMouseEvent*>(event);

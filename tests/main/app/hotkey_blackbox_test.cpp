@@ -5,6 +5,7 @@
 #include "tests/support/programs.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
+#include "tests/support/xwindows.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -30,19 +31,7 @@ constexpr int kHeight = 768;
 const QPoint kProbe(8, 8);
 constexpr int kTolerance = 8;
 
-QProcessEnvironment withDisplay(const QString& display) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    return env;
-}
-
-bool xdotool(const QString& display, const QStringList& arguments) {
-    QProcess tool;
-    tool.setProcessEnvironment(withDisplay(display));
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit &&
-           tool.exitCode() == 0;
-}
+using testsupport::xdotool;
 
 using testsupport::rootWindow;
 

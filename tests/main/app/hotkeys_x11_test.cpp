@@ -4,6 +4,7 @@
 #include "shellfixture.h"
 #include "tests/support/programs.h"
 #include "tests/support/xserver.h"
+#include "tests/support/xwindows.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -13,14 +14,7 @@ using namespace shelltest;
 
 namespace {
 
-bool xdotool(const QString& display, const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("xdotool"), args);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
+using testsupport::xdotool;
 
 class HotKeys : public ShellTest {
 protected:

@@ -149,27 +149,63 @@ TEST_F(Preferences, TheUnitButtonSwitchesToSecondsAndBackAndRunsTheTimerBothWays
     EXPECT_FALSE(exists(u"settings.cfg"_s));
 }
 
+// What a user does to the change interval. Type types in the field with the focus coming and
+// going round it, as a user's does, and leaves "2" there.
+namespace {
+
+enum class Press { Unit, Up, Down, Save, Type };
+
+void press(PreferencesWindow* w, Press what) {
+    switch (what) {
+    case Press::Unit:
+        w->btnChangeTimer()->Push();
+        break;
+    case Press::Up:
+        w->udChangeEvery()->clickUp();
+        break;
+    case Press::Down:
+        w->udChangeEvery()->clickDown();
+        break;
+    case Press::Save:
+        w->btnSaveSettings15()->Push();
+        break;
+    case Press::Type: {
+        fw::TextField* interval = w->txtChangeEvery();
+        interval->setText(u"7"_s);
+        if (interval->GotFocus) {
+            interval->GotFocus();
+        }
+        interval->setText(u"2"_s);
+        if (interval->LostFocus) {
+            interval->LostFocus();
+        }
+        break;
+    }
+    }
+}
+
+} // namespace
+
 // The interval's text changes only where a rule raises it: seconds to minutes keeps it, and
 // typing or the Up arrow leave it as it stands; minutes to seconds, Down in seconds and a save
 // that arms the countdown in seconds raise it to 15.
 TEST_F(Preferences, TheIntervalIsRaisedTo15OnlyWhereSecondsAsk) {
     using P = PreferencesWindow;
-    enum class Act { Unit, Up, Down, Save, Type };
     struct Row {
         const char* what;
         const char* caption;
-        Act act;
+        Press act;
         const char* captionAfter;
         const char* textAfter;
     };
     const Row rows[] = {
-        {"seconds to minutes", "S", Act::Unit, "M", "2"},
-        {"minutes to seconds", "M", Act::Unit, "S", "15"},
-        {"typed in seconds, the field left", "S", Act::Type, "S", "2"},
-        {"up in seconds", "S", Act::Up, "S", "3"},
-        {"down in seconds", "S", Act::Down, "S", "15"},
-        {"down in minutes", "M", Act::Down, "M", "1"},
-        {"saved in seconds", "S", Act::Save, "S", "15"},
+        {"seconds to minutes", "S", Press::Unit, "M", "2"},
+        {"minutes to seconds", "M", Press::Unit, "S", "15"},
+        {"typed in seconds, the field left", "S", Press::Type, "S", "2"},
+        {"up in seconds", "S", Press::Up, "S", "3"},
+        {"down in seconds", "S", Press::Down, "S", "15"},
+        {"down in minutes", "M", Press::Down, "M", "1"},
+        {"saved in seconds", "S", Press::Save, "S", "15"},
     };
     P* w = frmPreferences();
     w->chkChangeEvery()->setValue(true);
@@ -178,30 +214,7 @@ TEST_F(Preferences, TheIntervalIsRaisedTo15OnlyWhereSecondsAsk) {
         w->btnChangeTimer()->setCaption(QString::fromLatin1(row.caption));
         fw::TextField* interval = w->txtChangeEvery();
         interval->setText(u"2"_s);
-        switch (row.act) {
-        case Act::Unit:
-            w->btnChangeTimer()->Push();
-            break;
-        case Act::Up:
-            w->udChangeEvery()->clickUp();
-            break;
-        case Act::Down:
-            w->udChangeEvery()->clickDown();
-            break;
-        case Act::Save:
-            w->btnSaveSettings15()->Push();
-            break;
-        case Act::Type: // the focus comes and goes round the typing, as a user's does
-            interval->setText(u"7"_s);
-            if (interval->GotFocus) {
-                interval->GotFocus();
-            }
-            interval->setText(u"2"_s);
-            if (interval->LostFocus) {
-                interval->LostFocus();
-            }
-            break;
-        }
+        press(w, row.act);
         EXPECT_EQ(w->btnChangeTimer()->Caption(), QString::fromLatin1(row.captionAfter));
         EXPECT_EQ(interval->Text(), QString::fromLatin1(row.textAfter));
     }
@@ -215,38 +228,38 @@ TEST_F(Preferences, TheStatusLineAfterTheUnitButtonTheArrowsAndSaveNamesOnlyACha
     const QString off = u"Automatic wallpaper changes are off"_s;
     const QString counting = u"Next wallpaper cycle in 37 minute(s)"_s;
     enum class Boxes { None, Every, StartUp, StartUpDone }; // StartUpDone: its change was made
-    enum class Act { ToSeconds, ToMinutes, Up, Down, Save };
     struct Row {
         const char* what;
         Boxes boxes;
-        Act act;
+        Press act;
+        bool inSeconds; // the unit before the action
         QString status;
         int countdown;    // frmSkyloom.Minutes afterwards
         bool tickRunning; // minuteTick afterwards
     };
     const Row rows[] = {
-        {"none, to seconds", Boxes::None, Act::ToSeconds, off, 37, true},
-        {"none, to minutes", Boxes::None, Act::ToMinutes, off, 37, true},
-        {"none, up", Boxes::None, Act::Up, off, 37, true},
-        {"none, down", Boxes::None, Act::Down, off, 37, true},
-        {"none, save", Boxes::None, Act::Save, off, 37, true},
-        {"every, to seconds", Boxes::Every, Act::ToSeconds,
+        {"none, to seconds", Boxes::None, Press::Unit, false, off, 37, true},
+        {"none, to minutes", Boxes::None, Press::Unit, true, off, 37, true},
+        {"none, up", Boxes::None, Press::Up, false, off, 37, true},
+        {"none, down", Boxes::None, Press::Down, false, off, 37, true},
+        {"none, save", Boxes::None, Press::Save, false, off, 37, true},
+        {"every, to seconds", Boxes::Every, Press::Unit, false,
          u"Next wallpaper change scheduled in 20 second(s)"_s, 1, true},
-        {"every, to minutes", Boxes::Every, Act::ToMinutes,
+        {"every, to minutes", Boxes::Every, Press::Unit, true,
          u"Next wallpaper change in 20 minute(s)"_s, 20, true},
-        {"every, up", Boxes::Every, Act::Up, counting, 37, true},
-        {"every, down", Boxes::Every, Act::Down, counting, 37, true},
-        {"every, save", Boxes::Every, Act::Save, u"Next wallpaper cycle in 20 minute(s)"_s, 20,
-         true},
-        {"start-up, to seconds", Boxes::StartUp, Act::ToSeconds,
+        {"every, up", Boxes::Every, Press::Up, false, counting, 37, true},
+        {"every, down", Boxes::Every, Press::Down, false, counting, 37, true},
+        {"every, save", Boxes::Every, Press::Save, false, u"Next wallpaper cycle in 20 minute(s)"_s,
+         20, true},
+        {"start-up, to seconds", Boxes::StartUp, Press::Unit, false,
          u"Next wallpaper change scheduled in 740 second(s)"_s, 37, true},
-        {"start-up, to minutes", Boxes::StartUp, Act::ToMinutes,
+        {"start-up, to minutes", Boxes::StartUp, Press::Unit, true,
          u"Next wallpaper change in 37 minute(s)"_s, 37, true},
-        {"start-up, save", Boxes::StartUp, Act::Save, counting, 37, true},
-        {"start-up made, to seconds", Boxes::StartUpDone, Act::ToSeconds, off, 37, false},
-        {"start-up made, to minutes", Boxes::StartUpDone, Act::ToMinutes, off, 37, false},
-        {"start-up made, up", Boxes::StartUpDone, Act::Up, off, 37, false},
-        {"start-up made, save", Boxes::StartUpDone, Act::Save, off, 37, false},
+        {"start-up, save", Boxes::StartUp, Press::Save, false, counting, 37, true},
+        {"start-up made, to seconds", Boxes::StartUpDone, Press::Unit, false, off, 37, false},
+        {"start-up made, to minutes", Boxes::StartUpDone, Press::Unit, true, off, 37, false},
+        {"start-up made, up", Boxes::StartUpDone, Press::Up, false, off, 37, false},
+        {"start-up made, save", Boxes::StartUpDone, Press::Save, false, off, 37, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -254,32 +267,18 @@ TEST_F(Preferences, TheStatusLineAfterTheUnitButtonTheArrowsAndSaveNamesOnlyACha
         const bool startUp = row.boxes == Boxes::StartUp || row.boxes == Boxes::StartUpDone;
         w->chkChangeStartUp()->setValue(startUp);
         w->chkChangeEvery()->setValue(every);
-        w->btnChangeTimer()->setCaption(row.act == Act::ToMinutes ? u"S"_s : u"M"_s);
+        w->btnChangeTimer()->setCaption(row.inSeconds ? u"S"_s : u"M"_s);
         w->txtChangeEvery()->setText(u"20"_s);
         skyloom::cycle::noteArmedInterval(); // the countdown runs on what the window holds
         main->Minutes = 37;
         main->minuteTick()->setEnabled(row.boxes != Boxes::StartUpDone);
         main->lblAction()->setText(every || row.boxes == Boxes::StartUp ? counting : off);
-        switch (row.act) {
-        case Act::ToSeconds:
-        case Act::ToMinutes:
-            w->btnChangeTimer()->Push();
-            break;
-        case Act::Up:
-            w->udChangeEvery()->clickUp();
-            break;
-        case Act::Down:
-            w->udChangeEvery()->clickDown();
-            break;
-        case Act::Save:
-            if (every) { // the interval changed since the countdown started
-                w->txtChangeEvery()->setText(u"30"_s);
-                skyloom::cycle::noteArmedInterval();
-                w->txtChangeEvery()->setText(u"20"_s);
-            }
-            w->btnSaveSettings15()->Push();
-            break;
+        if (row.act == Press::Save && every) { // the interval changed since the countdown started
+            w->txtChangeEvery()->setText(u"30"_s);
+            skyloom::cycle::noteArmedInterval();
+            w->txtChangeEvery()->setText(u"20"_s);
         }
+        press(w, row.act);
         EXPECT_EQ(main->lblAction()->Text(), row.status);
         EXPECT_EQ(main->Minutes, row.countdown);
         EXPECT_EQ(main->minuteTick()->Enabled(), row.tickRunning);

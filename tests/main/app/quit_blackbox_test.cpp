@@ -4,6 +4,7 @@
 // path to the same data folder, ends and leaves it alone.
 #include "platform/ui/instancechannel.h"
 #include "tests/support/files.h"
+#include "tests/support/instance.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 
@@ -134,23 +135,6 @@ std::optional<pid_t> instancePid(const QString& path) {
     return pid;
 }
 
-// What the program listening on path answers a show request; empty when none answers.
-QByteArray reply(const QString& path) {
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(500)) {
-        return {};
-    }
-    socket.write("show\n");
-    socket.waitForBytesWritten(500);
-    return socket.waitForReadyRead(500) ? socket.readLine() : QByteArray();
-}
-
-// The program is up and in its event loop: it answers a show request.
-bool answers(const QString& path) {
-    return reply(path) == "shown\n";
-}
-
 // A private X server of one 1024 x 768 screen; none when Xvfb is missing or fails (error says).
 std::unique_ptr<testsupport::XServer> startX(QString* error) {
     if (!testsupport::xvfbInstalled()) {
@@ -198,7 +182,8 @@ TEST_F(QuitBlackBox, SigtermWhileIdleQuitsWithZeroWritingTheSettingsOnce) {
     Home home;
     QProcess program;
     start(program, home);
-    ASSERT_TRUE(testsupport::waitFor([&] { return answers(home.socketPath()); }, 20000, 50));
+    ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::programAnswers(home.socketPath()); },
+                                     20000, 50));
     home.newSettingsWrites();
     ::kill(pid_t(program.processId()), SIGTERM);
     expectEndedByQuit(program);
@@ -237,7 +222,8 @@ TEST_F(QuitBlackBox, SigtermWithAnUnwritableDataFolderEndsWithTheFailureOnStanda
     Home home;
     QProcess program;
     start(program, home, x->display());
-    ASSERT_TRUE(testsupport::waitFor([&] { return answers(home.socketPath()); }, 20000, 50));
+    ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::programAnswers(home.socketPath()); },
+                                     20000, 50));
     ASSERT_TRUE(QDir().rename(home.data({}), home.dir.filePath(QStringLiteral("Skyloom.away"))));
     writeFile(home.dir.filePath(QStringLiteral("Documents/Skyloom")), "not a folder");
 
@@ -265,7 +251,8 @@ TEST_F(QuitBlackBox, ACategoryNamedInLatin1KeepsItsLineAndListThroughThreeQuits)
         SCOPED_TRACE(run);
         QProcess program;
         start(program, home);
-        ASSERT_TRUE(testsupport::waitFor([&] { return answers(home.socketPath()); }, 20000, 50));
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] { return testsupport::programAnswers(home.socketPath()); }, 20000, 50));
         ::kill(pid_t(program.processId()), SIGTERM);
         expectEndedByQuit(program);
     }
@@ -301,14 +288,15 @@ TEST_F(QuitBlackBox, AStartDuringAQuitWaitsForItsEndAndRunsAsTheProgram) {
     }
     QProcess first;
     start(first, home, x->display());
-    ASSERT_TRUE(testsupport::waitFor([&] { return answers(home.socketPath()); }, 20000, 50));
+    ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::programAnswers(home.socketPath()); },
+                                     20000, 50));
     home.newSettingsWrites();
     const pid_t firstPid = pid_t(first.processId());
     ::kill(firstPid, SIGTERM);
     // The second starts once the first has begun its quit (on a busy machine the signal may
     // take longer than any fixed pause to be handled), or at once if the quit is already over.
-    ASSERT_TRUE(
-        testsupport::waitFor([&] { return reply(home.socketPath()) != "shown\n"; }, 20000, 5));
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return testsupport::showReply(home.socketPath()) != "shown\n"; }, 20000, 5));
     QProcess second;
     start(second, home, x->display());
     const pid_t secondPid = pid_t(second.processId());
@@ -329,7 +317,8 @@ TEST_F(QuitBlackBox, AStartDuringAQuitWaitsForItsEndAndRunsAsTheProgram) {
     expectEndedByQuit(first);
     EXPECT_FALSE(secondListenedBesideFirst);
     EXPECT_EQ(writesWhileFirstRan, 1);
-    EXPECT_TRUE(testsupport::waitFor([&] { return answers(home.socketPath()); }, 20000, 50))
+    EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::programAnswers(home.socketPath()); },
+                                     20000, 50))
         << "the second start did not become the program:\n"
         << second.readAllStandardError().toStdString();
     EXPECT_EQ(instancePid(home.socketPath()), secondPid);
@@ -364,7 +353,8 @@ TEST_F(QuitBlackBox, ASecondStartOverTheSameDataFolderByAnyPathEndsAndLeavesTheF
     Home home;
     QProcess first;
     start(first, home);
-    ASSERT_TRUE(testsupport::waitFor([&] { return answers(home.socketPath()); }, 20000, 50));
+    ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::programAnswers(home.socketPath()); },
+                                     20000, 50));
     const pid_t firstPid = pid_t(first.processId());
     const DataFiles before(home);
     home.newSettingsWrites();
@@ -418,7 +408,8 @@ TEST_F(QuitBlackBox, ASecondStartBesideAStoppedFirstSaysWhyAndEnds) {
     Home home;
     QProcess first;
     start(first, home);
-    ASSERT_TRUE(testsupport::waitFor([&] { return answers(home.socketPath()); }, 20000, 50));
+    ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::programAnswers(home.socketPath()); },
+                                     20000, 50));
     const pid_t firstPid = pid_t(first.processId());
     ASSERT_EQ(::kill(firstPid, SIGSTOP), 0);
     const DataFiles before(home);
@@ -440,7 +431,8 @@ TEST_F(QuitBlackBox, ASecondStartBesideAStoppedFirstSaysWhyAndEnds) {
     EXPECT_TRUE(errors.contains(told)) << errors.toStdString();
     EXPECT_TRUE(DataFiles(home) == before);
 
-    ASSERT_TRUE(testsupport::waitFor([&] { return answers(home.socketPath()); }, 20000, 50));
+    ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::programAnswers(home.socketPath()); },
+                                     20000, 50));
     EXPECT_EQ(instancePid(home.socketPath()), firstPid);
     ::kill(firstPid, SIGTERM);
     expectEndedByQuit(first);

@@ -8,6 +8,7 @@
 #include "tests/support/measuredrun.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
+#include "tests/support/xwindows.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -174,16 +175,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-QString xdotool(const QString& display, const QStringList& arguments) {
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(20000);
-    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-}
-
 // The program's popup menu on the display: a top-level window named "Skyloom" (the main
 // window's title reads "Skyloom v..."), as left, top, width and height.
 std::optional<QRect> popupMenu(const QString& display) {
@@ -230,10 +221,10 @@ TEST_F(DesktopFixture, OptionsQuitChosenFromTheOpenMenuEndsWithZeroAndSavesSetti
     QString window;
     ASSERT_TRUE(testsupport::waitFor(
         [&] {
-            window =
-                xdotool(x_->display(), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                        QStringLiteral("--name"), QStringLiteral("^Skyloom v")})
-                    .section(u'\n', 0, 0);
+            window = testsupport::xdotoolOutput(
+                         x_->display(), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--name"), QStringLiteral("^Skyloom v")})
+                         .section(u'\n', 0, 0);
             return !window.isEmpty();
         },
         20000, 200))
@@ -243,9 +234,10 @@ TEST_F(DesktopFixture, OptionsQuitChosenFromTheOpenMenuEndsWithZeroAndSavesSetti
     std::optional<QRect> menu;
     ASSERT_TRUE(testsupport::waitFor(
         [&] {
-            xdotool(x_->display(), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                                    QStringLiteral("25"), QStringLiteral("10"),
-                                    QStringLiteral("click"), QStringLiteral("1")});
+            testsupport::xdotoolOutput(x_->display(),
+                                       {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                        window, QStringLiteral("25"), QStringLiteral("10"),
+                                        QStringLiteral("click"), QStringLiteral("1")});
             return testsupport::waitFor(
                 [&] {
                     menu = popupMenu(x_->display());
@@ -257,9 +249,9 @@ TEST_F(DesktopFixture, OptionsQuitChosenFromTheOpenMenuEndsWithZeroAndSavesSetti
         << "the Options menu did not open";
     // Quit is its last item: the pointer moves onto it before the button goes down.
     const QPoint quit(menu->left() + 30, menu->bottom() - 10);
-    xdotool(x_->display(),
-            {QStringLiteral("mousemove"), QString::number(quit.x()), QString::number(quit.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
+    testsupport::xdotoolOutput(x_->display(), {QStringLiteral("mousemove"),
+                                               QString::number(quit.x()), QString::number(quit.y()),
+                                               QStringLiteral("click"), QStringLiteral("1")});
 
     const bool ended = skyloom.waitForFinished(30000);
     if (!ended) {

@@ -68,6 +68,23 @@ std::string commentedJpeg(const std::string& comment, const std::string& tables)
     return b.bytes;
 }
 
+// A folder under /tmp that other users can reach (a test's own folder may lie where they
+// cannot), with the given mode; its path is empty when it could not be made.
+struct OpenFolder {
+    std::string path;
+    explicit OpenFolder(mode_t mode) {
+        char name[] = "/tmp/skyloom-writer-XXXXXX";
+        if (::mkdtemp(name) != nullptr && ::chmod(name, mode) == 0) {
+            path = name;
+        }
+    }
+    ~OpenFolder() {
+        if (!path.empty()) {
+            std::filesystem::remove_all(path);
+        }
+    }
+};
+
 class Writer : public ::testing::Test {
 protected:
     QString jpeg(const QString& name, const QStringList& tags = {}) {
@@ -547,14 +564,9 @@ TEST_F(Writer, AFileOfAnotherOwnerInAStickyFolderIsWrittenInPlaceWhenTheUserMayW
     constexpr uid_t kWriter = 65534;
     folder_.write("s.jpg", QByteArray::fromStdString(commentedJpeg("kept", "q1")));
     const std::string target = commentedJpeg("own", "q2");
-    char shared[] = "/tmp/skyloom-sticky-XXXXXX";
-    ASSERT_NE(::mkdtemp(shared), nullptr);
-    const struct Removal {
-        const char* folder;
-        ~Removal() { std::filesystem::remove_all(folder); }
-    } removal{shared};
-    ASSERT_EQ(::chmod(shared, 01777), 0);
-    const std::string file = std::string(shared) + "/t.jpg";
+    const OpenFolder shared(01777);
+    ASSERT_FALSE(shared.path.empty());
+    const std::string file = shared.path + "/t.jpg";
 
     struct Case {
         const char* name;
@@ -609,7 +621,8 @@ TEST_F(Writer, AFileOfAnotherOwnerInAStickyFolderIsWrittenInPlaceWhenTheUserMayW
         ASSERT_EQ(::stat(file.c_str(), &info), 0);
         EXPECT_EQ(info.st_uid, kOwner);
         EXPECT_EQ(info.st_mode & 07777, c.mode);
-        EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        EXPECT_EQ(QDir(QString::fromStdString(shared.path))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{"t.jpg"});
     }
 }
@@ -626,14 +639,9 @@ TEST_F(Writer, AFileTheSystemLetsTheUserWriteIsWrittenAndStaysItsOwners) {
     constexpr uid_t kRoot = 0;
     folder_.write("s.jpg", QByteArray::fromStdString(commentedJpeg("kept", "q1")));
     const std::string target = commentedJpeg("own", "q2");
-    char folder[] = "/tmp/skyloom-owners-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const struct Removal {
-        const char* folder;
-        ~Removal() { std::filesystem::remove_all(folder); }
-    } removal{folder};
-    ASSERT_EQ(::chmod(folder, 0755), 0);
-    const std::string file = std::string(folder) + "/t.jpg";
+    const OpenFolder folder(0755);
+    ASSERT_FALSE(folder.path.empty());
+    const std::string file = folder.path + "/t.jpg";
     const auto acl = [&](const char* option, const QString& entry) {
         QProcess setfacl;
         setfacl.start(QStringLiteral("setfacl"),
@@ -707,9 +715,9 @@ TEST_F(Writer, AFileTheSystemLetsTheUserWriteIsWrittenAndStaysItsOwners) {
             EXPECT_EQ(info.st_uid, kOwner);
             EXPECT_EQ(info.st_gid, kOwner);
             EXPECT_EQ(entries(), before);
-            EXPECT_EQ(
-                QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                QStringList{"t.jpg"});
+            EXPECT_EQ(QDir(QString::fromStdString(folder.path))
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{"t.jpg"});
         }
     }
 }

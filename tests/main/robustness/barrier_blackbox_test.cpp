@@ -4,7 +4,9 @@
 // the FIFO stays as it is and the program runs on.
 #include "platform/ui/instancechannel.h"
 #include "tests/support/desktopprogram.h"
+#include "tests/support/instance.h"
 #include "tests/support/waits.h"
+#include "tests/support/xwindows.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,32 +23,12 @@
 
 namespace {
 
-QString xdotool(const QString& display, const QStringList& arguments) {
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(20000);
-    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-}
-
 // The first visible window whose whole name matches; empty when none.
 QString visibleWindow(const QString& display, const QString& name) {
-    return xdotool(display, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                             QStringLiteral("--name"), name})
+    return testsupport::xdotoolOutput(display,
+                                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--name"), name})
         .section(u'\n', 0, 0);
-}
-
-bool answers(const QString& socketPath) {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(500)) {
-        return false;
-    }
-    socket.write("show\n");
-    socket.waitForBytesWritten(500);
-    return socket.waitForReadyRead(2000) && socket.readLine() == "shown\n";
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -58,9 +40,9 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 // Clicks at x, y inside the window.
 void clickIn(const QString& display, const QString& window, int x, int y) {
-    xdotool(display,
-            {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
-             QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+    testsupport::xdotoolOutput(display, {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                         window, QString::number(x), QString::number(y),
+                                         QStringLiteral("click"), QStringLiteral("1")});
 }
 
 // The tray menu's "Enable/Disable Categories" (its fourth entry): the floating Categories panel.
@@ -83,13 +65,14 @@ QString openCategoriesPanel(const QString& display) {
     QString panel;
     testsupport::waitFor(
         [&] {
-            xdotool(display, {QStringLiteral("mousemove"), QStringLiteral("--window"), icon->id,
-                              QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("click"),
-                              QStringLiteral("3")});
-            xdotool(display,
-                    {QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"),
-                     QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
-                     QStringLiteral("Down"), QStringLiteral("Return")});
+            testsupport::xdotoolOutput(display,
+                                       {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                        icon->id, QStringLiteral("5"), QStringLiteral("5"),
+                                        QStringLiteral("click"), QStringLiteral("3")});
+            testsupport::xdotoolOutput(display, {QStringLiteral("sleep"), QStringLiteral("0.3"),
+                                                 QStringLiteral("key"), QStringLiteral("Down"),
+                                                 QStringLiteral("Down"), QStringLiteral("Down"),
+                                                 QStringLiteral("Down"), QStringLiteral("Return")});
             return testsupport::waitFor(
                 [&] {
                     return !(panel = visibleWindow(display, QStringLiteral("^Categories$")))
@@ -131,7 +114,8 @@ TEST_P(BarrierBlackBox, AStoreFailureInAHandlerIsToldOnceAndTheProgramRunsOn) {
     const auto socket = [&] {
         return fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"), data);
     };
-    ASSERT_TRUE(testsupport::waitFor([&] { return answers(socket()); }, 20000, 50));
+    ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::programAnswers(socket(), 2000); },
+                                     20000, 50));
     QString window;
     ASSERT_TRUE(testsupport::waitFor(
         [&] { return !(window = visibleWindow(display, QStringLiteral("^Skyloom v"))).isEmpty(); },
@@ -153,11 +137,12 @@ TEST_P(BarrierBlackBox, AStoreFailureInAHandlerIsToldOnceAndTheProgramRunsOn) {
         },
         30000, 0))
         << "no box told the failure";
-    xdotool(display,
-            {QStringLiteral("key"), QStringLiteral("--window"), box, QStringLiteral("Return")});
+    testsupport::xdotoolOutput(display, {QStringLiteral("key"), QStringLiteral("--window"), box,
+                                         QStringLiteral("Return")});
 
     // It runs on, with no second box, and the FIFO is left as it was.
-    EXPECT_TRUE(testsupport::waitFor([&] { return answers(socket()); }, 20000, 50));
+    EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::programAnswers(socket(), 2000); },
+                                     20000, 50));
     EXPECT_TRUE(testsupport::waitFor(
         [&] { return visibleWindow(display, QStringLiteral("^Skyloom$")).isEmpty(); }, 5000));
     EXPECT_EQ(run.process.state(), QProcess::Running);

@@ -4,6 +4,7 @@
 // was, without a message; settings.cfg is kept aside as settings.cfg.damaged, as the user is
 // told, and a new file its owner can read takes its place.
 #include "platform/ui/instancechannel.h"
+#include "tests/support/instance.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 
@@ -89,17 +90,6 @@ void expectUnchanged(const QString& path, Kind kind) {
     }
 }
 
-bool answers(const QString& socketPath) {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(500)) {
-        return false;
-    }
-    socket.write("show\n");
-    socket.waitForBytesWritten(500);
-    return socket.waitForReadyRead(500) && socket.readLine() == "shown\n";
-}
-
 class UnreadableDataFile : public ::testing::TestWithParam<Row> {
 protected:
     void SetUp() override {
@@ -137,7 +127,8 @@ protected:
         program.setProcessEnvironment(env);
         program.start(kProgram, {});
         EXPECT_TRUE(program.waitForStarted(10000));
-        EXPECT_TRUE(testsupport::waitFor([&] { return answers(socketPath()); }, 20000, 50));
+        EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::programAnswers(socketPath()); },
+                                         20000, 50));
         ::kill(pid_t(program.processId()), SIGTERM);
         if (!program.waitForFinished(30000)) {
             program.kill();
