@@ -223,6 +223,11 @@ void perMonitorChain(int monitor, PictureOffsets& offsets) {
     canvasSize = QSize(ADDesktopWidth[n], ADDesktopHeight[n]);
     requireAllRows(imageStore[n]);
     const QSize target = loadMonitorProfile(monitor);
+    {
+        ProfileFit loaded = loadedProfileFit();
+        loaded.resizeSmall = chkResizeSmall;
+        requireUnfitted(imageStore[n], loaded, QSize(ADDesktopWidth[n], ADDesktopHeight[n]));
+    }
     if (chkTileImage) {
         debugLine(QStringLiteral("Creating a tile image"));
         createTileImage(monitor);

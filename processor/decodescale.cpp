@@ -1,6 +1,7 @@
 #include "processor/decodescale.h"
 
 #include "platform/core/conversions.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/strings.h"
 #include "platform/pictures/codecs.h"
 #include "processor/filters/fitgeometry.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <future>
 #include <memory>
 #include <system_error>
@@ -134,6 +136,27 @@ QSize decodeTarget(const ProfileFit& fit, FitLayout layout, QSize box, QSize pic
     return need;
 }
 
+std::optional<QSize> firstFitBox(const ProfileFit& fit, QSize monitorBox, QSize pictureSize) {
+    // Whatever reads or changes the picture before the resizing, or changes the box it is
+    // fitted to, is left to the chain.
+    if (fit.mosaic || fit.backgroundAuto || fit.backgroundGradient || fit.backgroundImage ||
+        fit.tileImage || fit.resizeTaskbar || fit.resizeMax || fit.resizeSmall ||
+        fit.ignoreResize || monitorBox.isEmpty() || pictureSize.isEmpty()) {
+        return std::nullopt;
+    }
+    const bool isLarger = larger(pictureSize, monitorBox);
+    if ((fit.resizeLarger && isLarger) || fit.resizeAspect ||
+        (!fit.resizeStretch && fit.resizeAspectFill && isLarger)) {
+        const QSize size = fitSize(monitorBox.width(), monitorBox.height(), pictureSize.width(),
+                                   pictureSize.height());
+        if (size.isEmpty() || !pictureSizeAllowed(size.width(), size.height())) {
+            return std::nullopt;
+        }
+        return monitorBox;
+    }
+    return std::nullopt;
+}
+
 int decodeScale(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictureSize) {
     const QSize target = decodeTarget(fit, layout, box, pictureSize);
     if (target.isEmpty()) {
@@ -203,6 +226,12 @@ void remember(const fw::PicturePtr& picture, QSize headerSize, const QString& pa
     auto& opened = openedPictures();
     std::erase_if(opened, [](const OpenedPicture& o) { return o.picture.expired(); });
     opened.push_back({picture, headerSize, path, options});
+}
+
+void forget(const fw::PicturePtr& picture) {
+    std::erase_if(openedPictures(), [&](const OpenedPicture& o) {
+        return o.picture.expired() || o.picture.lock() == picture;
+    });
 }
 
 const OpenedPicture* findOpened(const fw::PicturePtr& picture) {
@@ -291,6 +320,13 @@ bool replacedBySpread(int monitor, QSize headerSize) {
                                  spanRule(cboMultiCheck, desktopFullWidth, desktopFullheight));
 }
 
+// Whether a picture of headerSize spreads over the desktop.
+bool spreads(QSize headerSize) {
+    return !chkMultiIgnore &&
+           pictureSpans(spanRule(cboMultiCheck, desktopFullWidth, desktopFullheight),
+                        headerSize.width(), headerSize.height());
+}
+
 fw::PictureOpenOptions monitorOpenOptions(int monitor, QSize headerSize) {
     fw::PictureOpenOptions options;
     if (headerSize.isValid() && monitor >= 1 && monitor < kSlots) {
@@ -326,15 +362,60 @@ fw::PictureOpenOptions monitorOpenOptions(int monitor, QSize headerSize) {
     return options;
 }
 
+// A decode on a worker, and whether the worker also made the chain's first fit of it.
+struct Decoded {
+    fw::PicturePtr picture;
+    bool fitted = false;
+};
+
 struct StartedDecode {
     int monitor = 0;
     QString path;
     QSize headerSize;
     fw::PictureOpenOptions options;
-    std::future<fw::PicturePtr> picture;
+    QSize fitBox;
+    std::future<Decoded> picture;
+    std::function<Decoded()> decode;
 };
 
 std::vector<StartedDecode>* g_started = nullptr;
+
+// How many monitors' pictures decode at once, from the one the pass opens on: each holds its
+// decode (and its fit) until the pass takes it.
+constexpr size_t kDecodesAtOnce = 4;
+
+// Starts the decodes from index first on, up to kDecodesAtOnce of them.
+void launchDecodes(size_t first) {
+    for (size_t i = first; g_started && i < g_started->size() && i < first + kDecodesAtOnce; ++i) {
+        StartedDecode& d = (*g_started)[i];
+        if (!d.decode) {
+            continue;
+        }
+        try {
+            d.picture = std::async(std::launch::async, d.decode);
+        } catch (const std::system_error&) {
+            // No thread to spare: it decodes when its monitor is opened.
+            d.picture = std::async(std::launch::deferred, std::move(d.decode));
+        }
+        d.decode = nullptr;
+    }
+}
+
+// A picture a worker fitted, with what the chain's fit is to ask of it and how to decode its
+// source again when it asks for something else.
+struct FittedPicture {
+    std::weak_ptr<fw::Picture> picture;
+    QSize box;
+    bool highQuality = false;
+    QString path;
+    QSize headerSize;
+    fw::PictureOpenOptions options;
+};
+
+std::vector<FittedPicture>& fittedPictures() {
+    static std::vector<FittedPicture> fitted;
+    return fitted;
+}
 
 } // namespace
 
@@ -343,12 +424,24 @@ fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize header
     fw::PictureOpenOptions options;
     bool taken = false;
     if (g_started) {
-        for (StartedDecode& d : *g_started) {
+        for (size_t i = 0; i < g_started->size() && !taken; ++i) {
+            StartedDecode& d = (*g_started)[i];
+            if (d.monitor == monitor && d.path == path && d.headerSize == headerSize) {
+                launchDecodes(i);
+            }
             if (d.monitor == monitor && d.path == path && d.headerSize == headerSize &&
                 d.picture.valid()) {
-                picture = d.picture.get();
+                Decoded decoded = d.picture.get();
+                picture = decoded.picture;
                 options = d.options;
                 taken = true;
+                if (picture && decoded.fitted) {
+                    // The rules see the file's size until the chain takes the fit.
+                    remember(picture, headerSize, path, {});
+                    fittedPictures().push_back(
+                        {picture, d.fitBox, chkHighQuality, path, headerSize, d.options});
+                    return picture;
+                }
             }
         }
     }
@@ -532,20 +625,107 @@ PictureDecodes::PictureDecodes(int monitorCount) {
             continue;
         }
         const fw::PictureOpenOptions options = monitorOpenOptions(n, header);
-        try {
-            started->push_back(
-                {n, path, header, options, std::async(std::launch::async, [path, options] {
-                     try {
-                         return fw::openPicture(path, options);
-                     } catch (const std::exception&) {
-                         return fw::PicturePtr();
-                     }
-                 })});
-        } catch (const std::system_error&) {
-            break; // no thread to spare: the rest open in turn
+        // A monitor's own picture is fitted on the worker as the chain's first fit would.
+        QSize box;
+        if (!spreads(header)) {
+            try {
+                const std::optional<QStringList> lines =
+                    profileLines(QStringLiteral("Monitor ") + QString::number(n));
+                const std::optional<QSize> fit =
+                    !lines ? std::nullopt
+                           : firstFitBox(profileFit(*lines),
+                                         QSize(ADDesktopWidth[static_cast<size_t>(n)],
+                                               ADDesktopHeight[static_cast<size_t>(n)]),
+                                         header);
+                box = fit.value_or(QSize());
+            } catch (const std::exception&) {
+                // Unread, the profile leaves the fit to the chain.
+            }
         }
+        const bool highQuality = chkHighQuality;
+        started->push_back(
+            {n, path, header, options, box, {}, [path, options, header, box, highQuality] {
+                 try {
+                     Decoded decoded{fw::openPicture(path, options)};
+                     if (decoded.picture && box.isValid()) {
+                         decoded.picture = scaledToFit(
+                             decoded.picture,
+                             fitSize(box.width(), box.height(), header.width(), header.height()),
+                             highQuality);
+                         decoded.fitted = true;
+                     }
+                     return decoded;
+                 } catch (const std::exception&) {
+                     return Decoded{};
+                 }
+             }});
     }
     g_started = started.release();
+    launchDecodes(0);
+}
+
+namespace {
+
+// The source of a fitted picture, decoded again as the pass opened it.
+void unfit(fw::PicturePtr& picture, const FittedPicture& fitted) {
+    fw::PictureOpenOptions options = fitted.options;
+    fw::PicturePtr again = fw::openPicture(fitted.path, options);
+    if (!again) {
+        throw fw::RuntimeException(QStringLiteral("Picture changed during the pass: ") +
+                                   fitted.path);
+    }
+    if (QSize(again->Width(), again->Height()) !=
+        fw::jpegScaledDecodeSize(fitted.headerSize, options.targetSize)) {
+        options = {};
+    }
+    if (again->Width() != fitted.headerSize.width() ||
+        again->Height() != fitted.headerSize.height() ||
+        rowsMade(*again, options) != DecodeRows{0, again->Height()}) {
+        remember(again, fitted.headerSize, fitted.path, options);
+    }
+    picture = std::move(again);
+}
+
+std::optional<FittedPicture> takeRecord(const fw::PicturePtr& picture) {
+    auto& fitted = fittedPictures();
+    std::erase_if(fitted, [](const FittedPicture& f) { return f.picture.expired(); });
+    for (auto it = fitted.begin(); it != fitted.end(); ++it) {
+        if (picture && it->picture.lock() == picture) {
+            FittedPicture record = std::move(*it);
+            fitted.erase(it);
+            return record;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool takeFitted(fw::PicturePtr& picture, QSize box, bool highQuality) {
+    const std::optional<FittedPicture> record = takeRecord(picture);
+    if (!record) {
+        return false;
+    }
+    forget(picture);
+    if (record->box == box && record->highQuality == highQuality) {
+        return true;
+    }
+    unfit(picture, *record);
+    return false;
+}
+
+void requireUnfitted(fw::PicturePtr& picture, const ProfileFit& loaded, QSize monitorBox) {
+    auto& fitted = fittedPictures();
+    const auto it = std::find_if(fitted.begin(), fitted.end(), [&](const FittedPicture& f) {
+        return picture && f.picture.lock() == picture;
+    });
+    if (it == fitted.end() ||
+        firstFitBox(loaded, monitorBox, it->headerSize) == std::optional<QSize>(it->box)) {
+        return;
+    }
+    const std::optional<FittedPicture> record = takeRecord(picture);
+    forget(picture);
+    unfit(picture, *record);
 }
 
 PictureDecodes::~PictureDecodes() {

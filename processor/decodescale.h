@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace slproc {
@@ -52,6 +53,11 @@ enum class FitLayout { Monitor, SpanSideBySide, SpanGrid };
 // rule does not follow: the picture is then decoded in full. box is the monitor (or, when
 // spread, the whole desktop).
 QSize decodeTarget(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictureSize);
+
+// The box the chain's first fit (ImageScale) puts a monitor's own picture of pictureSize
+// into, when nothing the chain does before reads the picture or changes that box; nullopt
+// otherwise. monitorBox is the monitor's size.
+std::optional<QSize> firstFitBox(const ProfileFit& fit, QSize monitorBox, QSize pictureSize);
 
 // The codec's scale for that target, in eighths: 8 (full) down to 1.
 int decodeScale(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictureSize);
@@ -127,6 +133,10 @@ void requireAllRows(fw::PicturePtr& picture);
 // once on worker threads, with the options openMonitorPicture would use; openMonitorPicture
 // collects them in turn. Nothing else changes: a pass that ends early only waits for them.
 // With one monitor nothing is started.
+// A monitor's own picture whose profile gives firstFitBox is also fitted there, as the
+// chain's ImageScale would fit it, and openMonitorPicture gives the fitted picture, with the
+// file's size for the rules: what is held until the monitor's turn is then the fitted
+// picture, not its larger decode.
 class PictureDecodes {
 public:
     explicit PictureDecodes(int monitorCount);
@@ -134,5 +144,13 @@ public:
     PictureDecodes(const PictureDecodes&) = delete;
     PictureDecodes& operator=(const PictureDecodes&) = delete;
 };
+
+// For ImageScale: true when picture is a worker's fit into box (at that quality), which is
+// then the fit's result; a worker's fit into another box is first decoded again as opened
+// (throws when the file no longer decodes). False for any other picture.
+bool takeFitted(fw::PicturePtr& picture, QSize box, bool highQuality);
+// At the monitor's turn, with its profile loaded: a worker's fit that this profile would not
+// have made is decoded again as opened (throws as takeFitted).
+void requireUnfitted(fw::PicturePtr& picture, const ProfileFit& loaded, QSize monitorBox);
 
 } // namespace slproc::Module1

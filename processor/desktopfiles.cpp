@@ -90,6 +90,10 @@ DesktopFilePlan planDesktopFiles(const Module1::PerMonitor<QString>& previous,
     return plan;
 }
 
+QByteArray bytesDigest(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
 QByteArray fileDigest(const QString& path) {
     QFile file;
     QCryptographicHash digest(QCryptographicHash::Sha1);

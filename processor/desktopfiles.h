@@ -51,6 +51,8 @@ DesktopFilePlan planDesktopFiles(const Module1::PerMonitor<QString>& previous,
 // What a file holds, as a digest: the same bytes give the same digest. Empty when the file
 // cannot be read as a regular file.
 QByteArray fileDigest(const QString& path);
+// The same digest of bytes held in memory.
+QByteArray bytesDigest(const QByteArray& bytes);
 
 // Deletes the candidates in `paths` that mayDeleteDesktopFile allows, given the list the pass
 // leaves and the paths that bear this pass's names but not its bytes; a file another live pass

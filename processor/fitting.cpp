@@ -12,6 +12,17 @@
 
 namespace slproc {
 
+namespace {
+
+fw::PicturePtr plainScale(const fw::Picture& source, int width, int height) {
+    fw::PicturePtr result = std::make_shared<fw::Picture>(width, height);
+    result->graphics().DrawPicture(source, 0, 0, width, height, 0, 0, source.Width(),
+                                   source.Height());
+    return result;
+}
+
+} // namespace
+
 QSize fitSize(int width, int height, int sourceWidth, int sourceHeight) {
     if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) {
         return {};
@@ -33,6 +44,18 @@ QSize fitSize(int width, int height, int sourceWidth, int sourceHeight) {
     return {side(sw * t), side(sh * t)};
 }
 
+fw::PicturePtr scaledToFit(const fw::PicturePtr& source, QSize size, bool highQuality) {
+    const fw::Picture& picture = fw::deref(source, "no picture to fit");
+    fw::PicturePtr result;
+    if (highQuality) {
+        result = fw::ScaleEffect::BilinearScale(source, size.width(), size.height());
+    }
+    if (!result) {
+        result = plainScale(picture, size.width(), size.height());
+    }
+    return result;
+}
+
 } // namespace slproc
 
 namespace slproc::Module1 {
@@ -44,13 +67,6 @@ fw::PicturePtr& slot(int monitor) {
         throw fw::OutOfBoundsException(QStringLiteral("monitor out of range"));
     }
     return imageStore[static_cast<size_t>(monitor)];
-}
-
-fw::PicturePtr plainScale(const fw::Picture& source, int width, int height) {
-    fw::PicturePtr result = std::make_shared<fw::Picture>(width, height);
-    result->graphics().DrawPicture(source, 0, 0, width, height, 0, 0, source.Width(),
-                                   source.Height());
-    return result;
 }
 
 } // namespace
@@ -67,18 +83,14 @@ void ImageStretch(int monitor, int width, int height) {
 
 void ImageScale(int width, int height, int monitor) {
     fw::PicturePtr& picture = slot(monitor);
-    const fw::Picture& source = fw::deref(picture, "no picture to fit");
+    fw::deref(picture, "no picture to fit");
+    if (takeFitted(picture, QSize(width, height), chkHighQuality)) {
+        return;
+    }
     const QSize own = ruleSize(picture);
     const QSize size = fitSize(width, height, own.width(), own.height());
     requirePictureSize(size.width(), size.height());
-    fw::PicturePtr result;
-    if (chkHighQuality) {
-        result = fw::ScaleEffect::BilinearScale(picture, size.width(), size.height());
-    }
-    if (!result) {
-        result = plainScale(source, size.width(), size.height());
-    }
-    picture = result;
+    picture = scaledToFit(picture, size, chkHighQuality);
 }
 
 } // namespace slproc::Module1

@@ -75,7 +75,8 @@ struct PendingFiles {
     qsizetype logAt = -1;
     fw::PicturePtr shown;
     std::future<bool> preview;
-    std::future<bool> desktop;
+    // The digest of the bytes written; empty when nothing was.
+    std::future<QByteArray> desktop;
 };
 
 std::vector<PendingFiles>& pendingFiles() {
@@ -87,6 +88,28 @@ std::vector<PendingFiles>& pendingFiles() {
 std::future<bool> saveOnWorker(const fw::PicturePtr& picture, const QString& path, int quality) {
     const auto save = [picture, path, quality] {
         return saveQuietly(*picture, path, quality);
+    };
+    try {
+        return std::async(std::launch::async, save);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, save);
+    }
+}
+
+// The desktop file written from the bytes its digest is taken of, so the file is not read
+// back for it.
+std::future<QByteArray> saveDesktopOnWorker(const fw::PicturePtr& picture, const QString& path) {
+    const auto save = [picture, path]() -> QByteArray {
+        try {
+            const QByteArray bytes = fw::jpegBytes(*picture, fw::kDefaultJpegQuality);
+            if (bytes.isEmpty() || path.isEmpty()) {
+                return {};
+            }
+            fw::writeWholeFile(path, bytes);
+            return bytesDigest(bytes);
+        } catch (const std::exception&) {
+            return {};
+        }
     };
     try {
         return std::async(std::launch::async, save);
@@ -136,10 +159,10 @@ void beginMonitorFiles(int monitor, bool linesInTurn) {
     files.shown = MultiPaper ? finishedPicture : compositeImage;
     fw::deref(files.shown);
     if (taken) {
-        files.desktop = saveOnWorker(files.shown, desktopFile->path(), fw::kDefaultJpegQuality);
+        files.desktop = saveDesktopOnWorker(files.shown, desktopFile->path());
     } else {
         // No free name: nothing is written over another pass's file.
-        files.desktop = std::async(std::launch::deferred, [] { return false; });
+        files.desktop = std::async(std::launch::deferred, [] { return QByteArray(); });
     }
     files.logAt = linesInTurn ? debugLog.size() : -1;
     pendingFiles().push_back(std::move(files));
@@ -153,8 +176,8 @@ void finishMonitorFiles() {
     for (PendingFiles& files : pending) {
         const size_t n = static_cast<size_t>(files.monitor);
         const bool previewWritten = files.preview.get();
-        desktopFileWritten[n] = files.desktop.get();
-        desktopFileDigest[n] = desktopFileWritten[n] ? fileDigest(lastMacFile[n]) : QByteArray();
+        desktopFileDigest[n] = files.desktop.get();
+        desktopFileWritten[n] = !desktopFileDigest[n].isEmpty();
         // The preview only shows the change in the main program; without it the change stands.
         if (!previewWritten) {
             const QString line =
@@ -193,10 +216,19 @@ bool ownDesktopFile(int n, const QString& path) {
 
 // This pass's names whose files do not hold what it wrote there (it wrote none, or another
 // writer's bytes stand there now): no deletion of this pass takes them.
-QStringList foreignFiles(const PerMonitor<QString>& fresh) {
+// Per monitor: whether its file of this pass still holds what this pass wrote.
+PerMonitor<bool> ownFiles(const PerMonitor<QString>& fresh) {
+    PerMonitor<bool> own{};
+    for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
+        own[static_cast<size_t>(n)] = !fresh[n].isEmpty() && ownDesktopFile(n, fresh[n]);
+    }
+    return own;
+}
+
+QStringList foreignFiles(const PerMonitor<QString>& fresh, const PerMonitor<bool>& own) {
     QStringList foreign;
     for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
-        if (!fresh[n].isEmpty() && !ownDesktopFile(n, fresh[n])) {
+        if (!fresh[n].isEmpty() && !own[static_cast<size_t>(n)]) {
             foreign << fresh[n];
         }
     }
@@ -251,7 +283,7 @@ bool recordBeforeShowing(const PerMonitor<QString>& fresh, LogReservation& reser
         }
     }
     removeDesktopFiles(unshown, dataFolderItem()->path(), listOf(previousMacFile),
-                       foreignFiles(fresh));
+                       foreignFiles(fresh, ownFiles(fresh)));
     desktopFileWritten.fill(false);
     if (!SLProcWarnings) {
         fw::MsgBox(QStringLiteral("An error occured whilst trying to save wallpaper"));
@@ -299,13 +331,15 @@ void endPass() {
     // write.
     PerMonitor<bool> stillShown = desktopFileShown;
     std::optional<PerMonitor<QString>> readBack;
+    // Each file of this pass is read once to see whether it still holds this pass's bytes.
+    const PerMonitor<bool> own = ownFiles(fresh);
     if (!update && recorded) {
         try {
             const PerMonitor<QString> now = readLastMacFiles();
             readBack = now;
             for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
                 if (now[n] != recordedList[n] ||
-                    (now[n] == fresh[n] && !ownDesktopFile(n, fresh[n]))) {
+                    (now[n] == fresh[n] && !own[static_cast<size_t>(n)])) {
                     previous[n] = now[n];
                     stillShown[n] = false;
                 }
@@ -318,7 +352,7 @@ void endPass() {
     // pass's own only what it wrote.
     const DesktopFilePlan plan =
         planDesktopFiles(previous, fresh, desktopFileWritten, stillShown, MonitorCount);
-    const QStringList foreign = foreignFiles(fresh);
+    const QStringList foreign = foreignFiles(fresh, own);
     if (!update && recorded) {
         setList(plan.list);
         // A list that reads back as this one already holds it: the common end, where every

@@ -1,5 +1,7 @@
 #include "processor/decodescale.h"
 
+#include "platform/core/exceptions.h"
+
 #include "processor/composition.h"
 #include "processor/fitting.h"
 #include "tests/processor/composition_fixture.h"
@@ -413,6 +415,143 @@ TEST_F(OpenMonitorPicture, APictureTheSpreadReplacesIsCheckedNotDecoded) {
     M::chkMultiIgnore = true;
     EXPECT_EQ(M::openMonitorPicture(2, second, QSize(4000, 3000))->Width(), 4000)
         << "without spreading each monitor keeps its picture";
+    M::Papers = {};
+    M::MonitorCount = 0;
+    M::chkMultiIgnore = false;
+}
+
+TEST(DecodeScale, FirstFitBox) {
+    ProfileFit fill;
+    fill.resizeAspectFill = true;
+    ProfileFit larger;
+    larger.resizeLarger = true;
+    ProfileFit stretchFirst = aspect();
+    stretchFirst.resizeLarger = false;
+    ProfileFit stretch;
+    stretch.resizeStretch = true;
+    stretch.resizeAspectFill = true;
+    const auto with = [](ProfileFit fit, auto change) {
+        change(fit);
+        return fit;
+    };
+    const QSize hd(1920, 1080);
+    const QSize big(6000, 4000);
+    const QSize small(1600, 900);
+    struct Case {
+        const char* name;
+        ProfileFit fit;
+        QSize picture;
+        bool fitted;
+    };
+    const std::vector<Case> cases{
+        {"fit", aspect(), big, true},
+        {"fit of a smaller picture enlarges it", aspect(), small, true},
+        {"fill of a larger picture fits first", fill, big, true},
+        {"fill of a smaller picture only enlarges", fill, small, false},
+        {"larger only, and it is", larger, big, true},
+        {"larger only, and it is not", larger, small, false},
+        {"stretched first", stretch, big, false},
+        {"natural size", ProfileFit{}, big, false},
+        {"background from the picture",
+         with(aspect(), [](ProfileFit& f) { f.backgroundAuto = true; }), big, false},
+        {"gradient", with(aspect(), [](ProfileFit& f) { f.backgroundGradient = true; }), big,
+         false},
+        {"background picture", with(aspect(), [](ProfileFit& f) { f.backgroundImage = true; }), big,
+         false},
+        {"mosaic", with(aspect(), [](ProfileFit& f) { f.mosaic = true; }), big, false},
+        {"tiled", with(aspect(), [](ProfileFit& f) { f.tileImage = true; }), big, false},
+        {"task bar lowers the box", with(aspect(), [](ProfileFit& f) { f.resizeTaskbar = true; }),
+         big, false},
+        {"maximum box", with(aspect(), [](ProfileFit& f) { f.resizeMax = true; }), big, false},
+        {"small pictures enlarged", with(aspect(), [](ProfileFit& f) { f.resizeSmall = true; }),
+         big, false},
+        {"resize skipped when narrow", with(aspect(), [](ProfileFit& f) { f.ignoreResize = true; }),
+         big, false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QSize> box = slproc::firstFitBox(c.fit, hd, c.picture);
+        EXPECT_EQ(box.has_value(), c.fitted) << c.name;
+        if (box) {
+            EXPECT_EQ(*box, hd) << c.name;
+        }
+    }
+    EXPECT_FALSE(slproc::firstFitBox(aspect(), hd, {}));
+}
+
+// A later monitor's own picture decoded on a worker comes fitted as the chain fits it: the
+// same pixels, the file's size for the rules until the chain's fit takes it, and a profile
+// that asks for another fit, or none, gets its source decoded again.
+TEST_F(OpenMonitorPicture, AWorkersFitIsTheChainsFit) {
+    namespace M = slproc::Module1;
+    QStringList profile(126, QStringLiteral("False"));
+    profile[67] = QStringLiteral("True"); // 68: fill keeping proportions
+    for (const int n : {1, 2}) {
+        writeLines(QStringLiteral("effects/Monitor %1.cfg").arg(n), profile);
+        M::ADDesktopWidth[static_cast<size_t>(n)] = 1920;
+        M::ADDesktopHeight[static_cast<size_t>(n)] = 1080;
+    }
+    M::MonitorCount = 2;
+    M::desktopFullWidth = 3840;
+    M::desktopFullheight = 1080;
+    M::chkMultiIgnore = true;
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            row[x] = qRgb(x * 255 / 4000, y * 255 / 3000, ((x / 90 + y / 70) & 1) * 200);
+        }
+    }
+    const QString path = dataPath(QStringLiteral("big.jpg"));
+    ASSERT_TRUE(image.save(path, "JPEG", 92));
+    const QSize header(4000, 3000);
+
+    for (const bool highQuality : {false, true}) {
+        M::chkHighQuality = highQuality;
+        // The chain's own fit of the picture as opened without workers.
+        M::imageStore[1] = M::openMonitorPicture(1, path, header);
+        ASSERT_TRUE(M::imageStore[1]);
+        M::ImageScale(1920, 1080, 1);
+        const QImage expected = M::imageStore[1]->image();
+        const fw::PicturePtr source = M::openMonitorPicture(1, path, header);
+
+        M::Papers[1] = path;
+        M::Papers[2] = path;
+        {
+            const M::PictureDecodes decodes(2);
+            M::imageStore[1] = M::openMonitorPicture(1, path, header);
+            M::imageStore[2] = M::openMonitorPicture(2, path, header);
+        }
+        ASSERT_TRUE(M::imageStore[1] && M::imageStore[2]);
+        EXPECT_EQ(M::imageStore[1]->image(), expected) << "held fitted: " << highQuality;
+        EXPECT_EQ(M::ruleSize(M::imageStore[1]), header) << "the rules see the file's size";
+        M::ImageScale(1920, 1080, 1);
+        EXPECT_EQ(M::imageStore[1]->image(), expected) << highQuality;
+        EXPECT_EQ(M::ruleSize(M::imageStore[1]), expected.size()) << "then its own";
+
+        // Another box: the source again, then that fit.
+        M::ImageScale(1280, 1024, 2);
+        M::imageStore[1] = source;
+        M::ImageScale(1280, 1024, 1);
+        EXPECT_EQ(M::imageStore[2]->image(), M::imageStore[1]->image()) << highQuality;
+    }
+
+    // A profile loaded at the turn that fits nothing first gets the source.
+    M::chkHighQuality = false;
+    {
+        const M::PictureDecodes decodes(2);
+        M::imageStore[1] = M::openMonitorPicture(1, path, header);
+        M::imageStore[2] = M::openMonitorPicture(2, path, header);
+    }
+    ProfileFit background;
+    background.resizeAspectFill = true;
+    background.backgroundAuto = true;
+    M::requireUnfitted(M::imageStore[2], background, QSize(1920, 1080));
+    EXPECT_EQ(M::imageStore[2]->Width(), 1500) << "decoded again as opened: 3/8";
+    EXPECT_EQ(M::ruleSize(M::imageStore[2]), header);
+    // A file gone by then ends the pass.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_THROW(M::ImageScale(1280, 1024, 1), fw::RuntimeException);
+    M::imageStore = {};
     M::Papers = {};
     M::MonitorCount = 0;
     M::chkMultiIgnore = false;
