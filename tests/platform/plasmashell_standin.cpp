@@ -25,6 +25,7 @@ public:
         if (file.open(QIODevice::Append)) {
             file.write(message.arguments().front().toString().toUtf8());
             file.write("\n--\n");
+            file.close(); // on disk before the caller hears back and reads it
         }
         connection.send(message.createReply(QString()));
         return true;
