@@ -125,7 +125,7 @@ public:
         Q_EMIT dataChanged(at, at);
     }
     // Stable, by the shown text of the column, letter case ignored; rows keep their selection.
-    void sort(int column, bool ascending) {
+    void sortRows(int column, bool ascending) {
         std::vector<QString> keys;
         keys.reserve(rows.size());
         for (const ListRow& r : rows) {
@@ -749,7 +749,7 @@ void ListBox::Sort() {
     if (sortColumn_ < 0) {
         return;
     }
-    changingSelection([&] { rows_->sort(sortColumn_, ascending_); });
+    changingSelection([&] { rows_->sortRows(sortColumn_, ascending_); });
 }
 
 int ListBox::RowFromXY(int x, int y) const {

@@ -459,10 +459,9 @@ void Window::placeCentred() {
 void Window::showEvent(QShowEvent* event) {
     if (!placed_ && centred_) {
         placed_ = true;
-        QWidget* active = overActive_ ? QApplication::activeWindow() : nullptr;
-        if (active == this || (active && !active->isVisible())) {
-            active = nullptr;
-        }
+        // The window it will be transient for: the active one, or the front-most on screen
+        // while none is (a message box that has just closed leaves none).
+        QWidget* active = overActive_ ? dialogOwner(this) : nullptr;
         if (QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen()) {
             placeArea_ = screen->availableGeometry();
             placeOver_ = active ? active->frameGeometry() : placeArea_;

@@ -114,8 +114,9 @@ public:
     void setMaxSize(int width, int height);
     // Centred on the main screen when first shown (the default); false keeps Qt's placement.
     void setCentred(bool centred) { centred_ = centred; }
-    // When first shown, centred over the active window instead (the main screen while none is
-    // active); implies centring.
+    // When first shown, centred over the active window instead (the front-most of the
+    // program's windows on screen while none is active, the main screen while none is shown);
+    // implies centring.
     void setCentredOverActive(bool on) {
         overActive_ = on;
         centred_ = centred_ || on;
