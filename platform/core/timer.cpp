@@ -1,5 +1,6 @@
 #include "platform/core/timer.h"
 
+#include "platform/core/handlerfailure.h"
 #include "platform/core/testseams.h"
 
 #include <QTimer>
@@ -74,8 +75,7 @@ void Timer::fire() {
     if (!action_) {
         return;
     }
-    // A failure leaving the action goes on to the application's barrier (application.h), which
-    // tells it; the timer keeps running.
+    // A failure leaving the action is told, and the timer keeps running.
     struct Fired {
         Timer* timer;
         std::shared_ptr<bool> alive;
@@ -88,7 +88,7 @@ void Timer::fire() {
     firing_ = true;
     // A copy: the action may replace itself or destroy this timer.
     const std::function<void()> action = action_;
-    action();
+    runTellingFailures(action);
 }
 
 } // namespace fw

@@ -58,7 +58,15 @@ bool runCaught(const std::function<void()>& work) {
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // Handlers catch their own failures where they are called (handlerfailure.h); this tells
+    // them as the barrier does.
+    setFailureTeller([](const std::exception& failure) { tell(handlerFailureText(failure)); });
+}
+
+Application::~Application() {
+    setFailureTeller({});
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     if (!onInterfaceThread()) {
@@ -87,13 +95,6 @@ bool runAsHandler(const std::function<void()>& work) {
         const HandlerScope scope;
         work();
     });
-}
-
-QString handlerFailureText(const std::exception& failure) {
-    const auto* framework = dynamic_cast<const RuntimeException*>(&failure);
-    const QString text =
-        framework != nullptr ? framework->Message() : QString::fromUtf8(failure.what());
-    return QStringLiteral("Skyloom could not finish this: ") + text;
 }
 
 FailureLog setFailureLog(FailureLog log) {

@@ -12,6 +12,7 @@
 // Events delivered on other threads are no handlers of the interface: they are not counted, and
 // their failures are told on the interface thread.
 
+#include "platform/core/handlerfailure.h"
 #include "platform/core/scopedinstall.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ namespace fw {
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
+    ~Application() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
 };
@@ -32,9 +34,6 @@ public:
 // Runs work as one handler (a HandlerScope) under the same barrier, for code that runs handlers
 // outside the event loop (a program's start before exec). False when a failure was told.
 bool runAsHandler(const std::function<void()>& work);
-
-// The line a failure that left a handler is told and logged with.
-QString handlerFailureText(const std::exception& failure);
 
 // Where the barrier logs the line it tells (a program's debug list); empty: standard error.
 // Returns the log it replaces. Called on the interface thread.

@@ -12,6 +12,8 @@
 // Events are std::function members named after the framework's events. A window binds them after
 // it has set a control up, so initial values set in the window's constructor run no handler.
 
+#include "platform/core/handlerfailure.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -167,13 +169,19 @@ public:
     // True once the window is going: no handler runs any more.
     bool detached() const { return detached_; }
     // The one way a handler of this control runs: nothing once the window is closed or going.
-    // An unbound handler gives R().
+    // An unbound handler gives R(), and so does one that fails: its failure is told here, before
+    // it can unwind through the toolkit's frames, and ends that handler alone.
     template <typename R, typename... P, typename... A>
     R fire(const std::function<R(P...)>& handler, A&&... args) const {
         if (!handler || detached_) {
             return R();
         }
-        return handler(std::forward<A>(args)...);
+        try {
+            return handler(std::forward<A>(args)...);
+        } catch (const std::exception& failure) {
+            tellHandlerFailure(failure);
+            return R();
+        }
     }
 
 private:

@@ -1,4 +1,6 @@
 #include "platform/ui/menu.h"
+
+#include "platform/core/handlerfailure.h"
 #include "platform/ui/display.h"
 
 #include "platform/core/exceptions.h"
@@ -127,7 +129,7 @@ void fill(QMenu& menu, MenuItem& parent, bool runActions, Window* window) {
             // A menu-bar item of a closed window runs nothing, as its controls run nothing.
             QObject::connect(action, &QAction::triggered, action, [item, window] {
                 if (item->Action && (window == nullptr || !window->isClosed())) {
-                    item->Action();
+                    runTellingFailures(item->Action);
                 }
             });
         }

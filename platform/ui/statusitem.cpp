@@ -1,5 +1,7 @@
 #include "platform/ui/statusitem.h"
 
+#include "platform/core/handlerfailure.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
@@ -35,15 +37,15 @@ StatusItem::StatusItem() {
     QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
                      [this](QSystemTrayIcon::ActivationReason reason) {
                          if (reason == QSystemTrayIcon::Trigger && action_) {
-                             action_();
+                             runTellingFailures(action_);
                          } else if (reason == QSystemTrayIcon::DoubleClick && doubleAction_) {
-                             doubleAction_();
+                             runTellingFailures(doubleAction_);
                          } else if (reason == QSystemTrayIcon::Context && contextAction_) {
                              // The tray reports the press while it still holds the pointer;
                              // a menu opened there would lose its grab.
                              QTimer::singleShot(0, icon_.get(), [this] {
                                  if (contextAction_) {
-                                     contextAction_();
+                                     runTellingFailures(contextAction_);
                                  }
                              });
                          }

@@ -3,6 +3,8 @@
 
 #include "platform/ui/controls_buttons.h"
 #include "platform/ui/dialogowner.h"
+
+#include "platform/core/handlerfailure.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/placement.h"
@@ -252,7 +254,7 @@ void Window::setFloating(bool floating) {
 void Window::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     if (!closed_) {
-        Event_MouseExit();
+        runTellingFailures([this] { Event_MouseExit(); });
     }
 }
 
@@ -272,7 +274,7 @@ void Window::resizeEvent(QResizeEvent* event) {
     }
     content_->setGeometry(0, bar, wanted.width(), wanted.height());
     hostResized(content_, wanted.width() - before.width(), wanted.height() - before.height());
-    Event_Resizing();
+    runTellingFailures([this] { Event_Resizing(); });
 }
 
 void Window::applyFrame() {
@@ -378,7 +380,7 @@ void Window::closeEvent(QCloseEvent* event) {
 
 void Window::finishClose() {
     closed_ = true;
-    Event_Close();
+    runTellingFailures([this] { Event_Close(); });
     for (Control* c : order_) {
         c->detach();
     }
@@ -492,9 +494,9 @@ void Window::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !closed_) {
         if (isActiveWindow()) {
             noteFrontWindow(this);
-            Event_Activate();
+            runTellingFailures([this] { Event_Activate(); });
         } else {
-            Event_Deactivate();
+            runTellingFailures([this] { Event_Deactivate(); });
         }
     }
     QWidget::changeEvent(event);
@@ -530,7 +532,7 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == content_ && event->type() == QEvent::MouseMove && !closed_) {
         const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-        Event_MouseMove(p.x(), p.y());
+        runTellingFailures([&] { Event_MouseMove(p.x(), p.y()); });
     }
     return QWidget::eventFilter(watched, event);
 }
