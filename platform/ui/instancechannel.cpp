@@ -146,8 +146,9 @@ bool processStopped(pid_t pid) {
     if (close < 0 || close + 2 >= stat.size()) {
         return false;
     }
-    const char state = stat.at(close + 2);
-    return state == 'T' || state == 't';
+    // Stopped by a signal only: a tracing stop ('t') is a debugger's or a leak checker's at
+    // the process's exit, and passes; one that lasts is met as a silent instance.
+    return stat.at(close + 2) == 'T';
 }
 
 } // namespace
@@ -213,6 +214,7 @@ void InstanceChannel::writeOwner() {
 InstanceChannel::Claim InstanceChannel::claim() {
     const QDeadlineTimer deadline(endWaitMs);
     QElapsedTimer silent;
+    bool ending = false; // it said it is on its way out: a quit's last steps may keep it silent
     for (;;) {
         Owner owner;
         if (lockable_) {
@@ -235,7 +237,8 @@ InstanceChannel::Claim InstanceChannel::claim() {
         if (!lockable_ && reply == Reply::Nobody) {
             break;
         }
-        if (reply != Reply::Silent) {
+        ending = ending || reply == Reply::Ending;
+        if (reply != Reply::Silent || ending) {
             silent.invalidate();
         } else if (!silent.isValid()) {
             silent.start();

@@ -32,7 +32,8 @@ public:
         Unreachable, // another one holds the folder but cannot be asked (stopped, or silent): end
     };
     // Waits (running an event loop) while the other one is ending, at most endWaitMs; and while
-    // it is silent, at most silentWaitMs. A stopped instance is told at once.
+    // it is silent, at most silentWaitMs (once it has said it is ending, silence is part of its
+    // quit and waited for as its end). A stopped instance is told at once.
     Claim claim();
 
     // Runs on the main thread each time a later start asks the instance to come to the front;
@@ -43,7 +44,7 @@ public:
     // How long a later start waits for an ending instance to go.
     int endWaitMs = 75000;
     // How long it goes on asking an instance that takes the request but does not answer.
-    int silentWaitMs = 5000;
+    int silentWaitMs = 20000;
 
     // The claim outlives this object until the process ends: a later start then waits for the
     // whole process to go, not only for its channel, since what runs after the channel has gone
