@@ -4,14 +4,15 @@
 // the FIFO stays as it is and the program runs on.
 #include "platform/ui/instancechannel.h"
 #include "tests/support/desktopprogram.h"
+#include "tests/support/files.h"
 #include "tests/support/instance.h"
 #include "tests/support/waits.h"
 #include "tests/support/xwindows.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -29,13 +30,6 @@ QString visibleWindow(const QString& display, const QString& name) {
                                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                        QStringLiteral("--name"), name})
         .section(u'\n', 0, 0);
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // Clicks at x, y inside the window.
@@ -65,12 +59,29 @@ QString openCategoriesPanel(const QString& display) {
     QString panel;
     testsupport::waitFor(
         [&] {
+            QSet<QString> before;
+            for (const testsupport::XWindow& w : testsupport::programWindows(display)) {
+                before.insert(w.id);
+            }
             testsupport::xdotoolOutput(display,
                                        {QStringLiteral("mousemove"), QStringLiteral("--window"),
                                         icon->id, QStringLiteral("5"), QStringLiteral("5"),
                                         QStringLiteral("click"), QStringLiteral("3")});
-            testsupport::xdotoolOutput(display, {QStringLiteral("sleep"), QStringLiteral("0.3"),
-                                                 QStringLiteral("key"), QStringLiteral("Down"),
+            // The menu is up once the program shows a window it did not show before.
+            const bool menu = testsupport::waitFor(
+                [&] {
+                    for (const testsupport::XWindow& w : testsupport::programWindows(display)) {
+                        if (!before.contains(w.id)) {
+                            return true;
+                        }
+                    }
+                    return false;
+                },
+                2000);
+            if (!menu) {
+                return false;
+            }
+            testsupport::xdotoolOutput(display, {QStringLiteral("key"), QStringLiteral("Down"),
                                                  QStringLiteral("Down"), QStringLiteral("Down"),
                                                  QStringLiteral("Down"), QStringLiteral("Return")});
             return testsupport::waitFor(
@@ -103,10 +114,10 @@ TEST_P(BarrierBlackBox, AStoreFailureInAHandlerIsToldOnceAndTheProgramRunsOn) {
     testsupport::DesktopProgram run;
     const QString data = run.home.filePath(QStringLiteral("Documents/Skyloom"));
     const QString list = data + QStringLiteral("/categories/categories.lst");
-    writeFile(list, "Sky{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}\n");
+    testsupport::writeFile(list, "Sky{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}\n");
     QFile defaults(QStringLiteral(SKYLOOM_BIN_DIR "/settings.cfg"));
     ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
-    writeFile(data + QStringLiteral("/settings.cfg"), defaults.readAll());
+    testsupport::writeFile(data + QStringLiteral("/settings.cfg"), defaults.readAll());
 
     QString error;
     ASSERT_TRUE(run.start({1024, 768}, &error)) << error.toStdString();
