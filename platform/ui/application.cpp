@@ -10,6 +10,7 @@
 
 #include <boost/context/fiber.hpp>
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -78,16 +79,22 @@ bool Application::notify(QObject* receiver, QEvent* event) {
             return false;
         }
     }
-    // A deletion runs no handler: counting it would keep the window it deletes waiting for
-    // itself.
-    if (event->type() == QEvent::DeferredDelete) {
-        bool handled = false;
-        runCaught([&] { handled = QApplication::notify(receiver, event); });
-        return handled;
+    // Every event passes here: the barrier is written out rather than wrapped in a function
+    // object, which would cost an allocation an event.
+    try {
+        // A deletion runs no handler: counting it would keep the window it deletes waiting for
+        // itself.
+        std::optional<HandlerScope> scope;
+        if (event->type() != QEvent::DeferredDelete) {
+            scope.emplace();
+        }
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& failure) {
+        // The handler's scope has closed: what waited for it has run, and the box is no part
+        // of the handler that failed.
+        tell(handlerFailureText(failure));
+        return false;
     }
-    bool handled = false;
-    runAsHandler([&] { handled = QApplication::notify(receiver, event); });
-    return handled;
 }
 
 bool runAsHandler(const std::function<void()>& work) {
