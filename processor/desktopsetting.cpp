@@ -34,15 +34,28 @@ std::unique_ptr<fw::DesktopPictureService>& preparedService() {
 
 } // namespace
 
+void reserveWallpaper() {
+    // Only a head start: whatever goes wrong here, setWallpaperMac does the whole work.
+    preparedService() = nullptr;
+    try {
+        auto service = std::make_unique<fw::DesktopPictureService>();
+        service->reserve();
+        preparedService() = std::move(service);
+    } catch (const std::exception&) {
+    }
+}
+
 void prepareWallpaper(const PerMonitor<fw::PicturePtr>& pictures) {
     PerMonitor<bool> written{};
     for (int n = 1; n <= MonitorCount && n < kSlots; ++n) {
         written[static_cast<size_t>(n)] = true;
     }
-    // Only a head start: whatever goes wrong here, setWallpaperMac does the whole work.
-    preparedService() = nullptr;
+    // Only a head start, as above.
+    std::unique_ptr<fw::DesktopPictureService> service = std::move(preparedService());
     try {
-        auto service = std::make_unique<fw::DesktopPictureService>();
+        if (!service) {
+            service = std::make_unique<fw::DesktopPictureService>();
+        }
         service->prepare(desktopRequests(MonitorCount, lastMacFile, written, pictures));
         preparedService() = std::move(service);
     } catch (const std::exception&) {

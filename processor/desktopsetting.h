@@ -20,6 +20,10 @@ desktopRequests(int monitorCount, const Module1::PerMonitor<QString>& files,
 
 namespace slproc::Module1 {
 
+// Readies the desktop for this pass's pictures while they are still being made, where that
+// takes the session time (a root pixmap is made); prepareWallpaper and setWallpaperMac use it.
+void reserveWallpaper();
+
 // Hands the desktop the pictures of monitors 1 .. MonitorCount ahead of setWallpaperMac, as
 // if every desktop file gets written, where the session can take them without showing them
 // (while the files are still being written); setWallpaperMac then only shows them when its

@@ -15,6 +15,22 @@ namespace slproc {
 namespace {
 
 fw::PicturePtr plainScale(const fw::Picture& source, int width, int height) {
+    // Shrunk whole, a picture is the image scaler's result drawn over the white of a fresh
+    // one; an opaque result covers that white, so it is the picture itself, without a second
+    // picture held beside it.
+    if (!source.Mask() && width <= source.Width() && height <= source.Height()) {
+        fw::PicturePtr scaled = fw::Picture::fromImage(
+            source.image().scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        if (!scaled) {
+            throw fw::OutOfMemoryException(QStringLiteral("picture too large"));
+        }
+        if (scaled->opaque()) {
+            return scaled;
+        }
+        fw::PicturePtr result = std::make_shared<fw::Picture>(width, height);
+        result->graphics().DrawPicture(*scaled, 0, 0);
+        return result;
+    }
     fw::PicturePtr result = std::make_shared<fw::Picture>(width, height);
     result->graphics().DrawPicture(source, 0, 0, width, height, 0, 0, source.Width(),
                                    source.Height());

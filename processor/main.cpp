@@ -12,10 +12,11 @@
 #include <malloc.h>
 
 int main(int argc, char** argv) {
-    // A pass makes and frees a few pictures of some megabytes each. Kept in the heap, a freed
-    // one is used again without the system mapping and clearing its pages anew; the largest
-    // still come from the system and go back to it at once.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    // A pass makes and frees pictures of some megabytes each, of many sizes, several at once
+    // on the decoders. Those from 4 MB come from the system and go back to it when freed: in
+    // the heap, the holes that freed ones leave hold memory the next, other-sized ones cannot
+    // use, and a pass over many monitors peaked far above what it held at any time.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     // One heap for every thread: a picture a decoder thread made and the pass freed is then
     // used again by the next picture on any thread, where an arena per thread would keep each

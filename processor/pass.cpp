@@ -154,6 +154,9 @@ void runPass(bool handOverRead) {
         const int fullWidth = desktopFullWidth;
         const int fullHeight = desktopFullheight;
 
+        if (!fw::textEquals(forcedMode, QStringLiteral("UPDATE"))) {
+            reserveWallpaper();
+        }
         // The insets' pictures decode beside the monitors' own, to be drawn in their turn.
         const InsetDecodes insets(chkZiv1 ? plannedInsetPictures(MonitorCount)
                                           : std::vector<InsetPicture>{});

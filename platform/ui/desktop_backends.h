@@ -118,19 +118,27 @@ setXfceDesktops(const std::vector<DesktopPictureRequest>& requests,
 // A root picture sent to the X server ahead of showing it.
 struct PreparedX11Root;
 
-// Makes the new root pixmap of requests that all hold their pictures, without showing it;
-// nullptr where that cannot be done (the requests are then carried out in full when set).
-// The files need not exist yet.
+// Opens the display and makes a pixmap of the root's size ahead of any picture, so the server
+// makes it while the caller goes on; prepareX11Desktops and setX11Desktops draw into it.
+// nullptr without a display.
+std::shared_ptr<PreparedX11Root> reserveX11Root(const QString& displayName = {});
+
+// Makes the new root pixmap of requests that all hold their pictures, without showing it (in
+// the reserved one where given); nullptr where that cannot be done (the requests are then
+// carried out in full when set). The files need not exist yet.
 std::shared_ptr<PreparedX11Root>
 prepareX11Desktops(const std::vector<DesktopPictureRequest>& requests,
-                   const QString& displayName = {});
+                   const QString& displayName = {},
+                   const std::shared_ptr<PreparedX11Root>& reserved = nullptr);
 
 // Draws the requested pictures into a new root background pixmap of the display
 // (empty name: $DISPLAY now), each at its Xinerama head, over what the previous one showed,
 // and keeps it after the program ends. With `prepared` made from the same requests, whose
-// files now all check out, that pixmap is shown instead of being made again.
+// files now all check out, that pixmap is shown instead of being made again; otherwise the
+// pixmap of `reserved` (a reserved root, or one prepared for other pictures) is drawn over.
 std::vector<DesktopPictureResult>
 setX11Desktops(const std::vector<DesktopPictureRequest>& requests, const QString& displayName = {},
-               const std::shared_ptr<PreparedX11Root>& prepared = nullptr);
+               const std::shared_ptr<PreparedX11Root>& prepared = nullptr,
+               const std::shared_ptr<PreparedX11Root>& reserved = nullptr);
 
 } // namespace fw

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "platform/ui/x11display.h"
 #include <X11/Xatom.h>
@@ -90,15 +91,13 @@ bool pictureWords(const QImage& image, const PixelFormat& f) {
 }
 
 // Writes image's rows in the server's format for depth 15/16 (16 bits) and 24/32 (24 or 32
-// bits), in this machine's byte order, at `at` of a buffer of bytesPerLine a row.
-void encodeInto(char* data, int bytesPerLine, QPoint at, const QImage& image,
-                const PixelFormat& f) {
+// bits), in this machine's byte order, into a buffer of bytesPerLine a row.
+void encodeInto(char* data, int bytesPerLine, const QImage& image, const PixelFormat& f) {
     const int bytes = f.bitsPerPixel / 8;
     const int width = image.width();
     const bool sameWords = pictureWords(image, f);
     for (int y = 0; y < image.height(); ++y) {
-        char* row = data + static_cast<size_t>(at.y() + y) * bytesPerLine +
-                    static_cast<size_t>(at.x()) * bytes;
+        char* row = data + static_cast<size_t>(y) * bytesPerLine;
         if (sameWords) {
             const auto* src = reinterpret_cast<const quint32*>(image.constScanLine(y));
             auto* words = reinterpret_cast<quint32*>(row);
@@ -224,9 +223,63 @@ struct PreparedX11Root {
 
 namespace {
 
+// Sends one picture to its place in the pixmap in the server's words; the failure, if any.
+QString putTile(Display* dpy, Pixmap pixmap, GC gc, const DesktopTile& tile,
+                const PixelFormat& format) {
+    const QImage& image = tile.image;
+    const int width = image.width();
+    const int height = image.height();
+    int bytesPerLine = ((width * format.bitsPerPixel + 31) / 32) * 4;
+    std::unique_ptr<char[]> data;
+    char* pixels = nullptr;
+    if (format.depth == 24 && pictureWords(image, format)) {
+        // A depth of 24 leaves the byte above the colours unused, so the picture's own words
+        // go as they lie; Xlib only reads them.
+        pixels = const_cast<char*>(reinterpret_cast<const char*>(image.constBits()));
+        bytesPerLine = static_cast<int>(image.bytesPerLine());
+    } else {
+        // Every pixel is written below; only the padding at the ends of rows is cleared.
+        data.reset(new (std::nothrow) char[static_cast<size_t>(bytesPerLine) * height]);
+        if (!data) {
+            return QStringLiteral("not enough memory for the desktop picture");
+        }
+        pixels = data.get();
+        const int used = width * (format.bitsPerPixel / 8);
+        for (int y = 0; used < bytesPerLine && y < height; ++y) {
+            std::memset(pixels + static_cast<size_t>(y) * bytesPerLine + used, 0,
+                        static_cast<size_t>(bytesPerLine - used));
+        }
+        encodeInto(pixels, bytesPerLine, image, format);
+    }
+    const int screen = DefaultScreen(dpy);
+    XImage* xi = XCreateImage(dpy, DefaultVisual(dpy, screen), static_cast<unsigned>(format.depth),
+                              ZPixmap, 0, pixels, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), 32, bytesPerLine);
+    if (!xi) {
+        return QStringLiteral("the desktop picture cannot be handed to the X server");
+    }
+    // The buffer is written in this machine's order; Xlib swaps when the server differs.
+    xi->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
+    XPutImage(dpy, pixmap, gc, xi, 0, 0, tile.geometry.x(), tile.geometry.y(),
+              static_cast<unsigned>(width), static_cast<unsigned>(height));
+    xi->data = nullptr; // not Xlib's to free
+    XDestroyImage(xi);
+    return {};
+}
+
 // Makes the root pixmap of the winners' pictures (read from their files where not held).
 void uploadRoot(PreparedX11Root& p, const std::vector<DesktopPictureRequest>& requests) {
     Display* dpy = p.display->get();
+    // A pixmap made ahead is only shown with the new pictures drawn in.
+    struct Reserved {
+        Display* dpy;
+        Pixmap pixmap;
+        ~Reserved() {
+            if (pixmap != None) {
+                XFreePixmap(dpy, pixmap);
+            }
+        }
+    } reserved{dpy, std::exchange(p.pixmap, None)};
     const int screen = DefaultScreen(dpy);
     const Window root = RootWindow(dpy, screen);
     const auto format = rootFormat(dpy, screen);
@@ -260,81 +313,43 @@ void uploadRoot(PreparedX11Root& p, const std::vector<DesktopPictureRequest>& re
     for (const DesktopTile& tile : tiles) {
         uncovered -= tile.geometry;
     }
-    // Pictures that tile the root exactly (one over the whole root among them) are written
-    // straight into the server's buffer: drawn one to one over black, a premultiplied pixel
+    // Pictures that tile the root exactly (one over the whole root among them) go to their
+    // places in the pixmap one by one: drawn one to one over black, a premultiplied pixel
     // keeps its colour words, so composing them first would give the same words.
-    const bool tiled = exactTiling(tiles, rootSize);
-    const QImage composed =
-        tiled ? QImage()
-              : composeDesktop(rootSize, tiles,
-                               uncovered.isEmpty()
-                                   ? QImage()
-                                   : currentBackground(dpy,
-                                                       pixmapProperty(dpy, root, "_XROOTPMAP_ID"),
-                                                       rootSize, *format));
-    if (!tiled && composed.isNull()) {
-        p.failure = QStringLiteral("not enough memory for the desktop picture");
-        return;
-    }
-    const int width = rootSize.width();
-    const int height = rootSize.height();
-    // One picture over the whole root in the server's own words goes as it lies: a depth of
-    // 24 leaves the byte above the colours unused, so the picture's alpha there is no matter.
-    const bool asItLies = tiled && tiles.size() == 1 && format->depth == 24 &&
-                          tiles.front().geometry == QRect(QPoint(0, 0), rootSize) &&
-                          pictureWords(tiles.front().image, *format);
-    int bytesPerLine = ((width * format->bitsPerPixel + 31) / 32) * 4;
-    std::unique_ptr<char[]> data;
-    char* pixels = nullptr;
-    if (asItLies) {
-        // Xlib only reads the rows.
-        pixels = const_cast<char*>(reinterpret_cast<const char*>(tiles.front().image.constBits()));
-        bytesPerLine = static_cast<int>(tiles.front().image.bytesPerLine());
-    } else {
-        // Every pixel is written below; only the padding at the ends of rows is cleared.
-        const size_t bufferBytes = static_cast<size_t>(bytesPerLine) * height;
-        data.reset(new (std::nothrow) char[bufferBytes]);
-        if (!data) {
+    if (!exactTiling(tiles, rootSize)) {
+        QImage composed = composeDesktop(
+            rootSize, tiles,
+            uncovered.isEmpty() ? QImage()
+                                : currentBackground(dpy, pixmapProperty(dpy, root, "_XROOTPMAP_ID"),
+                                                    rootSize, *format));
+        if (composed.isNull()) {
             p.failure = QStringLiteral("not enough memory for the desktop picture");
             return;
         }
-        pixels = data.get();
-        const int used = width * (format->bitsPerPixel / 8);
-        for (int y = 0; used < bytesPerLine && y < height; ++y) {
-            std::memset(pixels + static_cast<size_t>(y) * bytesPerLine + used, 0,
-                        static_cast<size_t>(bytesPerLine - used));
-        }
-        if (tiled) {
-            for (const DesktopTile& tile : tiles) {
-                encodeInto(pixels, bytesPerLine, tile.geometry.topLeft(), tile.image, *format);
-            }
-        } else {
-            encodeInto(pixels, bytesPerLine, QPoint(0, 0), composed, *format);
-        }
+        tiles = {{QRect(QPoint(0, 0), rootSize), std::move(composed)}};
     }
-    XImage* xi = XCreateImage(dpy, DefaultVisual(dpy, screen), static_cast<unsigned>(format->depth),
-                              ZPixmap, 0, pixels, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), 32, bytesPerLine);
-    if (!xi) {
-        p.failure = QStringLiteral("the desktop picture cannot be handed to the X server");
-        return;
-    }
-    // The buffer is written in this machine's order; Xlib swaps when the server differs.
-    xi->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
 
     X11ErrorTrap trap(dpy);
-    const Pixmap pixmap =
-        XCreatePixmap(dpy, root, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                      static_cast<unsigned>(format->depth));
+    const Pixmap pixmap = reserved.pixmap != None
+                              ? std::exchange(reserved.pixmap, None)
+                              : XCreatePixmap(dpy, root, static_cast<unsigned>(rootSize.width()),
+                                              static_cast<unsigned>(rootSize.height()),
+                                              static_cast<unsigned>(format->depth));
     GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
-    XPutImage(dpy, pixmap, gc, xi, 0, 0, 0, 0, static_cast<unsigned>(width),
-              static_cast<unsigned>(height));
+    QString failure;
+    for (const DesktopTile& tile : tiles) {
+        failure = putTile(dpy, pixmap, gc, tile, *format);
+        if (!failure.isEmpty()) {
+            break;
+        }
+    }
     XFreeGC(dpy, gc);
-    xi->data = nullptr; // not Xlib's to free
-    XDestroyImage(xi);
-    if (trap.failed()) {
+    if (trap.failed() && failure.isEmpty()) {
+        failure = QStringLiteral("the X server refused the desktop picture");
+    }
+    if (!failure.isEmpty()) {
         XFreePixmap(dpy, pixmap);
-        p.failure = QStringLiteral("the X server refused the desktop picture");
+        p.failure = failure;
         return;
     }
     p.pixmap = pixmap;
@@ -393,14 +408,76 @@ std::unique_ptr<X11Display> openDisplay(const QString& displayName) {
 
 } // namespace
 
-std::shared_ptr<PreparedX11Root>
-prepareX11Desktops(const std::vector<DesktopPictureRequest>& requests, const QString& displayName) {
+std::shared_ptr<PreparedX11Root> reserveX11Root(const QString& displayName) {
     auto p = std::make_shared<PreparedX11Root>();
     p->display = openDisplay(displayName);
     if (!p->display) {
         return nullptr;
     }
-    p->layout = queryXScreens(p->display->get());
+    Display* dpy = p->display->get();
+    p->layout = queryXScreens(dpy);
+    const int screen = DefaultScreen(dpy);
+    const auto format = rootFormat(dpy, screen);
+    const QSize size = p->layout.rootSize;
+    if (!format || size.isEmpty()) {
+        return p;
+    }
+    Pixmap pixmap = None;
+    GC gc = nullptr;
+    {
+        X11ErrorTrap trap(dpy);
+        pixmap = XCreatePixmap(dpy, RootWindow(dpy, screen), static_cast<unsigned>(size.width()),
+                               static_cast<unsigned>(size.height()),
+                               static_cast<unsigned>(format->depth));
+        XGCValues values;
+        values.foreground = 0;
+        gc = XCreateGC(dpy, pixmap, GCForeground, &values);
+        if (trap.failed()) {
+            XFreeGC(dpy, gc);
+            XFreePixmap(dpy, pixmap);
+            return p;
+        }
+    }
+    // Filled now, the pixmap's memory is made by the server while the caller goes on, rather
+    // than when the pictures arrive: only flushed, nothing here waits for the server. A fill
+    // of a pixmap and GC that exist cannot fail.
+    XFillRectangle(dpy, pixmap, gc, 0, 0, static_cast<unsigned>(size.width()),
+                   static_cast<unsigned>(size.height()));
+    XFreeGC(dpy, gc);
+    XFlush(dpy);
+    p->pixmap = pixmap;
+    return p;
+}
+
+namespace {
+
+// The display, layout and pixmap of a reserved or prepared root, for a new picture over the
+// whole root; a fresh connection where there is none.
+PreparedX11Root takeOrOpen(const std::shared_ptr<PreparedX11Root>& given,
+                           const QString& displayName) {
+    PreparedX11Root p;
+    if (given && given->display) {
+        p.display = std::move(given->display);
+        p.layout = given->layout;
+        p.pixmap = std::exchange(given->pixmap, None);
+        return p;
+    }
+    p.display = openDisplay(displayName);
+    if (p.display) {
+        p.layout = queryXScreens(p.display->get());
+    }
+    return p;
+}
+
+} // namespace
+
+std::shared_ptr<PreparedX11Root>
+prepareX11Desktops(const std::vector<DesktopPictureRequest>& requests, const QString& displayName,
+                   const std::shared_ptr<PreparedX11Root>& reserved) {
+    auto p = std::make_shared<PreparedX11Root>(takeOrOpen(reserved, displayName));
+    if (!p->display) {
+        return nullptr;
+    }
     // The files are being written meanwhile: only the desktops are checked now, and each must
     // come with its picture.
     const int heads = static_cast<int>(p->layout.heads.size());
@@ -421,22 +498,22 @@ prepareX11Desktops(const std::vector<DesktopPictureRequest>& requests, const QSt
 
 std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictureRequest>& requests,
                                                  const QString& displayName,
-                                                 const std::shared_ptr<PreparedX11Root>& prepared) {
+                                                 const std::shared_ptr<PreparedX11Root>& prepared,
+                                                 const std::shared_ptr<PreparedX11Root>& reserved) {
     std::vector<DesktopPictureResult> results;
-    if (prepared && prepared->pixmap != None) {
+    if (prepared && prepared->pixmap != None && !prepared->winners.empty()) {
         const std::map<int, size_t> winners =
             validateRequests(requests, static_cast<int>(prepared->layout.heads.size()), results);
         if (winners == prepared->winners) {
             return showRoot(*prepared, requests, std::move(results));
         }
     }
-    PreparedX11Root p;
-    p.display = openDisplay(displayName);
+    // Whatever was made ahead is drawn over in full.
+    PreparedX11Root p = takeOrOpen(reserved ? reserved : prepared, displayName);
     if (!p.display) {
         return std::vector<DesktopPictureResult>(
             requests.size(), {false, QStringLiteral("no X display to set a picture on")});
     }
-    p.layout = queryXScreens(p.display->get());
     p.winners = validateRequests(requests, static_cast<int>(p.layout.heads.size()), results);
     if (p.winners.empty()) {
         return results;

@@ -146,7 +146,8 @@ DesktopPictureService::setPictures(const std::vector<DesktopPictureRequest>& req
         preparedRoot_ = nullptr;
         const bool same = prepared && sameRequests(requests, preparedRequests_);
         preparedRequests_.clear();
-        return setX11Desktops(requests, env_.display, same ? prepared : nullptr);
+        // Made for other pictures, only its connection and pixmap are of use.
+        return setX11Desktops(requests, env_.display, same ? prepared : nullptr, prepared);
     }
     case DesktopBackend::None:
         break;
@@ -157,13 +158,21 @@ DesktopPictureService::setPictures(const std::vector<DesktopPictureRequest>& req
 }
 
 void DesktopPictureService::prepare(const std::vector<DesktopPictureRequest>& requests) {
-    preparedRoot_ = nullptr;
+    // What was made ahead, for these or other pictures, is drawn over.
+    const std::shared_ptr<PreparedX11Root> reserved = std::move(preparedRoot_);
     preparedRequests_.clear();
     if (backend_ == DesktopBackend::X11) {
-        preparedRoot_ = prepareX11Desktops(requests, env_.display);
+        preparedRoot_ = prepareX11Desktops(requests, env_.display, reserved);
         if (preparedRoot_) {
             preparedRequests_ = requests;
         }
+    }
+}
+
+void DesktopPictureService::reserve() {
+    if (backend_ == DesktopBackend::X11 && !preparedRoot_) {
+        preparedRequests_.clear();
+        preparedRoot_ = reserveX11Root(env_.display);
     }
 }
 

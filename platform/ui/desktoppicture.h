@@ -74,6 +74,10 @@ public:
     // other work before showing them; their files need not exist yet. setPictures with the
     // same requests then only shows the result; other requests, or none, drop it.
     void prepare(const std::vector<DesktopPictureRequest>& requests);
+    // Readies the session for pictures still to come, where that takes the session time (plain
+    // X11: the root pixmap is made), so that work lies beside the caller's; prepare and
+    // setPictures use it.
+    void reserve();
 
 private:
     SessionEnvironment env_;

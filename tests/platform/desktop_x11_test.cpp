@@ -376,6 +376,64 @@ TEST(DesktopX11, PreparedPicturesShowOnlyWhenSet) {
     EXPECT_EQ(after.copy(320, 0, 320, 200), right) << "monitor 2 keeps its picture";
 }
 
+// A root made ahead of its pictures shows only once they are drawn into it: set or prepared
+// afterwards, the pictures show; when none of them can be read, the desktop keeps what it
+// showed rather than the empty root.
+TEST(DesktopX11, ARootMadeAheadShowsOnlyThePicturesDrawnIntoIt) {
+    if (!testsupport::xvfbInstalled()) {
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    }
+    QString error;
+    const auto x = testsupport::TwoMonitorDisplay::start(&error, {320, 200}, {320, 200});
+    ASSERT_NE(x, nullptr) << error.toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QImage left = filled({320, 200}, Qt::red);
+    const QImage right = filled({320, 200}, Qt::blue);
+    const QString leftFile = writePicture(dir, QStringLiteral("left.png"), left);
+    const QString rightFile = writePicture(dir, QStringLiteral("right.png"), right);
+    fw::SessionEnvironment session;
+    session.display = x->display();
+    const auto shown = [&] {
+        const QImage root = rootScreen(x->display());
+        return std::pair{root.copy(0, 0, 320, 200), root.copy(320, 0, 320, 200)};
+    };
+
+    {
+        fw::DesktopPictureService service(session);
+        service.reserve();
+        EXPECT_EQ(rootPixmap(x->display(), "_XROOTPMAP_ID").id, 0u) << "nothing shows yet";
+        for (const auto& r : service.setPictures({{2, rightFile}, {1, leftFile}})) {
+            EXPECT_TRUE(r.done) << r.error.toStdString();
+        }
+    }
+    EXPECT_EQ(shown(), std::pair(left, right));
+
+    const QString broken = dir.filePath(QStringLiteral("broken.jpg"));
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    {
+        fw::DesktopPictureService service(session);
+        service.reserve();
+        EXPECT_FALSE(service.setPictures({{1, broken}}).front().done);
+    }
+    EXPECT_EQ(shown(), std::pair(left, right))
+        << "an unreadable picture leaves the desktop as it was";
+
+    const QImage green = filled({320, 200}, Qt::green);
+    const QString greenFile = writePicture(dir, QStringLiteral("green.png"), green);
+    {
+        fw::DesktopPictureService service(session);
+        service.reserve();
+        service.prepare({{1, greenFile, green}});
+        ASSERT_TRUE(service.setPictures({{1, greenFile, green}}).front().done);
+    }
+    EXPECT_EQ(shown(), std::pair(green, right));
+    EXPECT_TRUE(rootPixmap(x->display(), "_XROOTPMAP_ID").alive);
+}
+
 TEST(DesktopX11, BadRequestsAreReportedOneByOne) {
     if (!testsupport::xvfbInstalled()) {
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";

@@ -5,9 +5,11 @@
 #include "platform/pictures/graphics.h"
 #include "processor/composition.h"
 #include "processor/filters/fitgeometry.h"
+#include "processor/fitting.h"
 #include "processor/module1.h"
 #include "tests/support/colours.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace slproc::Module1 {
@@ -32,6 +34,22 @@ const QColor kBlue(0, 0, 255);
 // Colour distance small enough for scaled edges not to matter away from them.
 bool near(const QColor& a, const QColor& b) {
     return testsupport::nearColour(a, b, 8);
+}
+
+// A picture of noise over gradients, with translucent blocks when asked.
+fw::PicturePtr noisyPicture(bool translucent) {
+    auto picture = std::make_shared<fw::Picture>(640, 400);
+    quint32 state = 7;
+    for (int y = 0; y < 400; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture->image().scanLine(y));
+        for (int x = 0; x < 640; ++x) {
+            state = state * 1664525u + 1013904223u;
+            // Some translucent pixels, which the white canvas shows through.
+            const int alpha = translucent && (x / 64 + y / 40) % 3 == 0 ? 128 : 255;
+            row[x] = qPremultiply(qRgba(int(state >> 24), x * 255 / 640, y * 255 / 400, alpha));
+        }
+    }
+    return picture;
 }
 
 class Fitting : public ::testing::Test {
@@ -155,20 +173,6 @@ TEST_F(Fitting, TileRepeatsFromTheTopLeft) {
 // not held at once, and an opaque one that covers the canvas is cut from instead of drawn:
 // the bytes are those of a picture that stays held elsewhere throughout.
 TEST_F(Fitting, ShrinkingALonePictureGivesTheSameBytes) {
-    const auto noisy = [](bool translucent) {
-        auto picture = std::make_shared<fw::Picture>(640, 400);
-        quint32 state = 7;
-        for (int y = 0; y < 400; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(picture->image().scanLine(y));
-            for (int x = 0; x < 640; ++x) {
-                state = state * 1664525u + 1013904223u;
-                // Some translucent pixels, which the white canvas shows through.
-                const int alpha = translucent && (x / 64 + y / 40) % 3 == 0 ? 128 : 255;
-                row[x] = qPremultiply(qRgba(int(state >> 24), x * 255 / 640, y * 255 / 400, alpha));
-            }
-        }
-        return picture;
-    };
     const struct {
         const char* name;
         bool highQuality;
@@ -211,9 +215,9 @@ TEST_F(Fitting, ShrinkingALonePictureGivesTheSameBytes) {
         for (const auto& c : cases) {
             chkHighQuality = c.highQuality;
             cboPosition = QStringLiteral("Top-Right");
-            fw::PicturePtr alone = noisy(translucent);
+            fw::PicturePtr alone = noisyPicture(translucent);
             const std::weak_ptr<fw::Picture> opened = alone;
-            fw::PicturePtr shared = noisy(translucent);
+            fw::PicturePtr shared = noisyPicture(translucent);
             const fw::PicturePtr elsewhere = shared;
             c.routine(alone);
             c.routine(shared);
@@ -224,10 +228,27 @@ TEST_F(Fitting, ShrinkingALonePictureGivesTheSameBytes) {
         }
     }
     // At its own size, an opaque picture over a lower box is its middle rows.
-    fw::PicturePtr picture = noisy(false);
+    fw::PicturePtr picture = noisyPicture(false);
     const QImage middle = picture->image().copy(0, 100, 640, 200);
     ImageOverscalePassed(640, 200, picture);
     EXPECT_EQ(picture->image(), middle);
+}
+
+// A plain fit is the image scaler's shrink drawn over the white of a fresh picture, whether
+// or not the picture covers that white.
+TEST_F(Fitting, APlainFitIsTheShrinkOverWhite) {
+    for (const bool translucent : {false, true}) {
+        const fw::PicturePtr picture = noisyPicture(translucent);
+        QImage expected(320, 200, fw::Picture::kFormat);
+        expected.fill(Qt::white);
+        QPainter(&expected).drawImage(
+            0, 0,
+            picture->image().scaled(320, 200, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const fw::PicturePtr fitted = scaledToFit(picture, {320, 200}, false);
+        ASSERT_TRUE(fitted);
+        EXPECT_EQ(fitted->image(), expected) << translucent;
+        EXPECT_EQ(fitted->image().format(), fw::Picture::kFormat);
+    }
 }
 
 // Of a picture shrunk to cover a lower box only the rows that land on it are scaled: at a
