@@ -408,7 +408,8 @@ def main():
 
         # 1, 3 and 10 heads side by side (Xephyr +xinerama in an Xvfb), a picture each, in
         # the same turns: time against one head and peak against one head's plus one finished
-        # picture (1920 x 1080, about 8 MB) per further head.
+        # picture (1920 x 1080, about 8 MB) per further head. Xinerama's server keeps a copy of
+        # the root pixmap per screen, so the server's share grows with the square of the heads.
         if tool("Xephyr"):
             pictures = [big]
             for seed in range(2, 11):
