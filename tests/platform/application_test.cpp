@@ -115,9 +115,9 @@ TEST(Barrier, AThreadsKillPassesThroughUntouched) {
     bool wentOn = false;
     Receiver waiting([&] {
         inHandler = true;
-        for (;;) {
-            fw::Thread::Sleep(5);
-        }
+        // Never woken: only the kill ends the wait.
+        fw::Waiter never;
+        never.wait(-1);
     });
     testutil::FnThread thread([&] {
         QEvent event(QEvent::User);
