@@ -6,6 +6,7 @@
 #include "main/ui/dialogs/formats/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/core/bytetext.h"
+#include "platform/core/specialfolder.h"
 #include "platform/core/thread.h"
 #include "platform/ui/application.h"
 #include "platform/ui/display.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/quitsignals.h"
 
 #include <QApplication>
-#include <QStandardPaths>
 #include <QTextStream>
 
 namespace {
@@ -50,10 +50,7 @@ int main(int argc, char** argv) {
     // this one's main window back and ends, which is also how the window returns on a desktop
     // without a tray. A start while this one quits waits until its process has ended and then
     // runs in its place.
-    fw::InstanceChannel instance(
-        QStringLiteral("skyloom6"),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-            QStringLiteral("/Skyloom"));
+    fw::InstanceChannel instance(QStringLiteral("skyloom6"), fw::dataFolderPath().carried());
     switch (instance.claim()) {
     case fw::InstanceChannel::Claim::Instance:
         break;

@@ -1,6 +1,7 @@
 #include "processor/datafiles.h"
 
 #include "platform/core/filenames.h"
+#include "platform/core/specialfolder.h"
 #include "processor/module1.h"
 
 namespace slproc::Module1 {
@@ -8,7 +9,7 @@ namespace slproc::Module1 {
 namespace {
 
 fw::FolderItemPtr skyloomFolder() {
-    return preferenceLocation ? preferenceLocation->Child(QStringLiteral("Skyloom")) : nullptr;
+    return fw::SpecialFolder::DataFolder(preferenceLocation);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/filenames.h"
+#include "platform/core/specialfolder.h"
 
 namespace slproc::Module1 {
 
@@ -18,9 +19,8 @@ void debugLine(const QString& text) {
 }
 
 fw::FolderItemPtr dataFolderItem() {
-    fw::FolderItemPtr folder =
-        fw::deref(preferenceLocation, "no Documents folder").Child(QStringLiteral("Skyloom"));
-    return folder;
+    fw::deref(preferenceLocation, "no Documents folder");
+    return fw::SpecialFolder::DataFolder(preferenceLocation);
 }
 
 fw::FolderItemPtr dataFile(const QString& name) {

@@ -40,8 +40,7 @@ QColor lineColour(const QStringList& lines, int firstLine) {
 }
 
 fw::FolderItemPtr dataFolder() {
-    return fw::deref(Module1::preferenceLocation, "no data folder")
-        .Child(QStringLiteral("Skyloom"));
+    return Module1::dataFolderItem();
 }
 
 QStringList readProfileLines(const fw::FolderItemPtr& file) {

@@ -1,6 +1,7 @@
 #include "main/effects/profilefiles.h"
 
 #include "main/effects/rules/profileformat.h"
+#include "main/state/datafolder.h"
 #include "main/state/module1.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/filenames.h"
@@ -12,8 +13,8 @@
 namespace skyloom::effects {
 
 fw::FolderItemPtr dataFolder() {
-    return fw::deref(Module1::preferenceLocation, "preferenceLocation")
-        .Child(QStringLiteral("Skyloom"));
+    fw::deref(Module1::preferenceLocation, "preferenceLocation");
+    return Module1::dataFolder();
 }
 
 fw::FolderItemPtr effectsFolder() {

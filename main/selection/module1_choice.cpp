@@ -6,6 +6,7 @@
 #include "main/selection/picturetests.h"
 #include "main/selection/selectionreports.h"
 #include "main/selection/singlepicture.h"
+#include "main/state/datafolder.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
@@ -16,8 +17,7 @@ namespace skyloom::Module1 {
 namespace {
 
 QString dataFolderPath() {
-    const fw::FolderItemPtr folder =
-        preferenceLocation ? preferenceLocation->Child(QStringLiteral("Skyloom")) : nullptr;
+    const fw::FolderItemPtr folder = dataFolder();
     return folder ? folder->path() : QString();
 }
 
@@ -53,8 +53,7 @@ void selectSequentialPapers(const QString& /*mode*/) {
 }
 
 void clearPreviousLog() {
-    const fw::FolderItemPtr folder =
-        preferenceLocation ? preferenceLocation->Child(QStringLiteral("Skyloom")) : nullptr;
+    const fw::FolderItemPtr folder = dataFolder();
     const fw::FolderItemPtr categories =
         folder ? folder->Child(QStringLiteral("categories")) : nullptr;
     const fw::FolderItemPtr file =

@@ -4,6 +4,7 @@
 #include "main/selection/module1selection.h"
 #include "main/selection/mosaictiles.h"
 #include "main/selection/selectionreports.h"
+#include "main/state/datafolder.h"
 #include "main/state/module1.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/ui/messagebox.h"
@@ -11,8 +12,7 @@
 namespace skyloom::Module1 {
 
 void getRandomTile(int monitor) {
-    const fw::FolderItemPtr folder =
-        preferenceLocation ? preferenceLocation->Child(QStringLiteral("Skyloom")) : nullptr;
+    const fw::FolderItemPtr folder = dataFolder();
     const auto slot = static_cast<size_t>(monitor);
     selection::MosaicContext context{
         .dataFolder = folder ? folder->path() : QString(),

@@ -2,11 +2,12 @@
 
 #include "main/state/module1.h"
 #include "platform/core/filenames.h"
+#include "platform/core/specialfolder.h"
 
 namespace skyloom::Module1 {
 
 fw::FolderItemPtr dataFolder() {
-    return preferenceLocation ? preferenceLocation->Child(QStringLiteral("Skyloom")) : nullptr;
+    return fw::SpecialFolder::DataFolder(preferenceLocation);
 }
 
 fw::FolderItemPtr dataFile(const QString& name) {
@@ -56,7 +57,7 @@ bool prepareDataFolder(const fw::FolderItemPtr& documents, const fw::FolderItemP
     if (!documents) {
         return false;
     }
-    const fw::FolderItemPtr data = documents->Child(QStringLiteral("Skyloom"));
+    const fw::FolderItemPtr data = fw::SpecialFolder::DataFolder(documents);
     if (!data->Exists()) {
         data->CreateAsFolder();
     }

@@ -5,6 +5,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filewriter.h"
+#include "platform/core/specialfolder.h"
 #include "platform/core/thread.h"
 
 #include <QDir>
@@ -88,11 +89,11 @@ QString numberedName(const QString& name, int n) {
 }
 
 QString trashFolder() {
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty() || !dataHome.startsWith(QLatin1Char('/'))) {
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    }
-    return QDir::cleanPath(dataHome) + QStringLiteral("/Trash");
+    // By the bytes of the environment: a home named in bytes that are not UTF-8 keeps its Trash.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const Path data =
+        dataHome.startsWith('/') ? Path::fromBytes(dataHome) : homePath().joined(".local/share");
+    return QDir::cleanPath(data.joined("Trash").carried());
 }
 
 bool makePrivateFolder(const QString& path) {

@@ -3,9 +3,7 @@
 #include "platform/core/bytetext.h"
 #include "platform/core/filenames.h"
 #include "platform/core/folderitem.h"
-
-#include <QCoreApplication>
-#include <QProcess>
+#include "platform/core/specialfolder.h"
 
 #include <cerrno>
 #include <spawn.h>
@@ -23,7 +21,8 @@ namespace {
 
 // Starts program with arguments by their bytes (QProcess would re-encode a path that is not
 // UTF-8 into another one), not waited for: a thread of its own reaps it when it ends.
-bool spawnDetached(const QString& program, const QStringList& arguments) {
+bool spawnDetached(const QString& program, const QStringList& arguments,
+                   const QString& folder = {}) {
     std::vector<QByteArray> bytes{bytesFromText(program)};
     for (const QString& argument : arguments) {
         bytes.push_back(bytesFromText(argument));
@@ -33,8 +32,16 @@ bool spawnDetached(const QString& program, const QStringList& arguments) {
         argv.push_back(b.data());
     }
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    const QByteArray dir = bytesFromText(folder);
+    if (!folder.isEmpty()) {
+        ::posix_spawn_file_actions_addchdir_np(&actions, dir.constData());
+    }
     pid_t pid = 0;
-    if (::posix_spawn(&pid, argv.front(), nullptr, nullptr, argv.data(), environ) != 0) {
+    const int started = ::posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) {
         return false;
     }
     std::thread([pid] {
@@ -57,7 +64,8 @@ bool launchProgram(const QString& name, QString* error, const QString& folder) {
     if (name.isEmpty() || name.contains(QLatin1Char('/'))) {
         return fail(QStringLiteral("not a program name: \"%1\"").arg(name));
     }
-    const QString dir = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+    const FolderItemPtr own = SpecialFolder::ApplicationFolder();
+    const QString dir = folder.isEmpty() ? (own ? own->path() : QString()) : folder;
     const FolderItemPtr parent = FolderItem::fromPath(dir);
     const FolderItemPtr program = parent ? parent->Child(name) : nullptr;
     const QString path = program ? program->path() : dir + u'/' + name;
@@ -67,7 +75,9 @@ bool launchProgram(const QString& name, QString* error, const QString& folder) {
     if (!isRegularFile(path) || ::access(bytesFromText(path).constData(), X_OK) != 0) {
         return fail(QStringLiteral("not an executable program: %1").arg(path));
     }
-    if (!QProcess::startDetached(path, {}, parent->path())) {
+    // By the path's bytes: QProcess::startDetached would encode a name that is not UTF-8 into
+    // another one.
+    if (!spawnDetached(path, {}, parent->path())) {
         return fail(QStringLiteral("program could not be started: %1").arg(path));
     }
     if (error) {

@@ -1,3 +1,4 @@
+#include "platform/core/bytetext.h"
 #include "platform/core/desktopopen.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filewriter.h"
@@ -5,6 +6,7 @@
 #include "platform/core/specialfolder.h"
 #include "platform/core/thread.h"
 
+#include "tests/support/files.h"
 #include "tests/support/xserver.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -283,6 +287,53 @@ TEST(SpecialFolders, FollowTheUsersEnvironment) {
     const auto program = fw::SpecialFolder::ApplicationFolder();
     ASSERT_TRUE(program);
     EXPECT_TRUE(program->Child("folderitem_test")->Exists());
+}
+
+// A home named in Latin-1 bytes, and a user-dirs file naming folders in bytes: every folder is
+// found by those bytes, none decoded into U+FFFD.
+TEST(SpecialFolders, AreFoundByTheBytesOfHomeAndTheUserDirsFile) {
+    QTemporaryDir base;
+    const QByteArray home = QFile::encodeName(base.path()) + "/M\xE9l";
+    ASSERT_EQ(::mkdir(home.constData(), 0700), 0);
+    ASSERT_EQ(::mkdir(QByteArray(home + "/.config").constData(), 0700), 0);
+    testsupport::ScopedEnv homeVar("HOME", home);
+    testsupport::ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
+    testsupport::ScopedEnv data("XDG_DATA_HOME", std::nullopt);
+    EXPECT_EQ(fw::homePath().bytes(), home);
+    EXPECT_EQ(fw::SpecialFolder::Home()->path(), fw::textFromBytes(home));
+    EXPECT_EQ(fw::dataFolderPath().bytes(), home + "/Documents/Skyloom");
+
+    testsupport::writeFileAt(home + "/.config/user-dirs.dirs",
+                             "# written by xdg-user-dirs-update\n"
+                             "XDG_DESKTOP_DIR=\"$HOME/Bureau \\\"\xE9\\\"\"\n"
+                             "XDG_DOCUMENTS_DIR=\"/srv/Dok\xE9\"\n"
+                             "XDG_PICTURES_DIR=\"Pictures\"\n");
+    EXPECT_EQ(fw::userFolderPath("DESKTOP", "Desktop").bytes(), home + "/Bureau \"\xE9\"");
+    EXPECT_EQ(fw::userFolderPath("DOCUMENTS", "Documents").bytes(), QByteArray("/srv/Dok\xE9"));
+    // A relative folder is not one: the default stands.
+    EXPECT_EQ(fw::userFolderPath("PICTURES", "Pictures").bytes(), home + "/Pictures");
+    EXPECT_EQ(fw::userFolderPath("MUSIC", "Music").bytes(), home + "/Music");
+
+    // The Documents folder is made where HOME's bytes say, and no sibling beside the home.
+    testsupport::writeFileAt(home + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/D\"\n");
+    const auto documents = fw::SpecialFolder::Documents();
+    ASSERT_TRUE(documents);
+    EXPECT_EQ(documents->path(), fw::textFromBytes(QByteArray(home + "/D")));
+    EXPECT_EQ(fw::SpecialFolder::DataFolder(documents)->path(),
+              fw::textFromBytes(QByteArray(home + "/D/Skyloom")));
+    struct stat st {};
+    EXPECT_EQ(::stat(QByteArray(home + "/D").constData(), &st), 0);
+    QList<QByteArray> names;
+    DIR* dir = ::opendir(QFile::encodeName(base.path()).constData());
+    ASSERT_NE(dir, nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.') {
+            names << entry->d_name;
+        }
+    }
+    ::closedir(dir);
+    EXPECT_EQ(names, QList<QByteArray>{"M\xE9l"});
+    testsupport::removeTree(base.path());
 }
 
 } // namespace
