@@ -1,6 +1,7 @@
 #include "platform/core/desktopopen.h"
 
 #include "platform/core/bytetext.h"
+#include "platform/core/path.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -38,11 +39,7 @@ bool openLocalFile(const QString& path) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         return false;
     }
-    // A name that is not UTF-8 keeps its bytes percent-encoded, as a file URL may hold them.
-    const QUrl url = carriesForeignBytes(path)
-                         ? QUrl::fromEncoded("file://" + bytesFromText(path).toPercentEncoding("/"))
-                         : QUrl::fromLocalFile(path);
-    return QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(fileUrl(Path::fromCarried(path)));
 }
 
 OpenSink setOpenSink(OpenSink replacement) {

@@ -25,21 +25,13 @@ QString displayPath(const Path& path) {
     return readableText(path.carried());
 }
 
-QUrl fileUrl(const Path& path) {
-    return QUrl::fromEncoded(QByteArrayLiteral("file://") + path.bytes().toPercentEncoding("/"),
-                             QUrl::StrictMode);
-}
-
 QString fileUrlText(const Path& path) {
-    return QString::fromLatin1(fileUrl(path).toEncoded());
+    return QStringLiteral("file://") +
+           QString::fromLatin1(path.bytes().toPercentEncoding("/!$&'()*+,;=:@"));
 }
 
-Path pathOfUrl(const QUrl& url) {
-    if (!url.isLocalFile()) {
-        return {};
-    }
-    return Path::fromBytes(
-        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+QUrl fileUrl(const Path& path) {
+    return QUrl::fromEncoded(fileUrlText(path).toLatin1(), QUrl::StrictMode);
 }
 
 } // namespace fw

@@ -48,14 +48,12 @@ private:
 // The path as a person reads it (bytetext.h's readableText): for showing only.
 QString displayPath(const Path& path);
 
-// The file URL of path, "file://" and every byte but the unreserved ones and "/"
-// percent-encoded, so a name that is not UTF-8 keeps its bytes (QUrl::fromLocalFile encodes the
-// text, and a carried byte comes out as three others).
-QUrl fileUrl(const Path& path);
-// The same URL as text, fully encoded (what a desktop's settings take).
+// The file URL of path as text: "file://" and the path's bytes, each percent-encoded but the
+// unreserved ones, the sub-delimiters, ":", "@" and "/" (as QUrl::fromLocalFile leaves them), so
+// a name that is not UTF-8 keeps its bytes (QUrl::fromLocalFile encodes the text, and a carried
+// byte comes out as three others) and "#", "?", "%" and spaces stay in the path.
 QString fileUrlText(const Path& path);
-
-// The path a local file URL names, its percent-encoded bytes kept; empty for any other URL.
-Path pathOfUrl(const QUrl& url);
+// The same URL as a QUrl.
+QUrl fileUrl(const Path& path);
 
 } // namespace fw

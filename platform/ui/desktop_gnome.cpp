@@ -3,11 +3,11 @@
 #include "platform/core/filenames.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/folderitem.h"
+#include "platform/core/path.h"
 #include "platform/ui/desktop_backends.h"
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QUrl>
 
 namespace fw {
 
@@ -86,8 +86,7 @@ const GsettingsDesktop& cinnamonDesktop() {
 
 std::vector<QStringList> gsettingsArguments(const GsettingsDesktop& desktop, const QString& file,
                                             bool spanned) {
-    const QString value = gvariantString(
-        desktop.uri ? QString::fromLatin1(QUrl::fromLocalFile(file).toEncoded()) : file);
+    const QString value = gvariantString(desktop.uri ? fileUrlText(Path::fromCarried(file)) : file);
     const QString options =
         gvariantString(spanned ? QStringLiteral("spanned") : QStringLiteral("zoom"));
     const QString set = QStringLiteral("set");

@@ -1,8 +1,7 @@
 // The KDE Plasma backend: Plasma draws its own desktop over the root window, so the picture
 // goes to the shell's wallpaper configuration through its scripting call.
+#include "platform/core/path.h"
 #include "platform/ui/desktop_backends.h"
-
-#include <QUrl>
 
 namespace fw {
 
@@ -31,7 +30,7 @@ QString plasmaScript(const std::map<int, QString>& filesByScreen) {
     QStringList entries;
     for (const auto& [screen, file] : filesByScreen) {
         entries << QStringLiteral("%1: %2").arg(screen).arg(
-            scriptString(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)));
+            scriptString(fileUrlText(Path::fromCarried(file))));
     }
     return QStringLiteral("var files = {") + entries.join(QStringLiteral(", ")) +
            QStringLiteral("};\n"

@@ -3,6 +3,7 @@
 #include "platform/core/bytetext.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/filetypes.h"
+#include "platform/core/path.h"
 
 #include <QAbstractItemModel>
 #include <QDrag>
@@ -234,7 +235,7 @@ protected:
         }
         QList<QUrl> urls;
         for (const QString& file : item.files) {
-            urls << QUrl::fromLocalFile(file);
+            urls << fileUrl(Path::fromCarried(file));
         }
         if (!urls.isEmpty()) {
             mime->setUrls(urls);

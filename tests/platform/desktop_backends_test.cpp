@@ -1,6 +1,8 @@
 // The KDE Plasma, MATE, Cinnamon and sway backends, each without its desktop: the Plasma shell
 // stood in for on a private D-Bus session, the tools by scripts on PATH that record their
 // arguments.
+#include "platform/core/bytetext.h"
+#include "platform/core/path.h"
 #include "platform/ui/desktop_backends.h"
 #include "platform/ui/desktoppicture.h"
 #include "tests/support/privatebus.h"
@@ -10,7 +12,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +122,79 @@ TEST(DesktopBackends, PlasmaScriptWordForWord) {
               QStringLiteral("var files = {0: \"file:///p/a%20b.jpg\", 1: "
                              "\"file:///p/x%22);%20evil(%22%5C.jpg\"};\n") +
                   body);
+}
+
+// The address each desktop's command is given names the picture by the bytes on disk: a name
+// that is not UTF-8, one that starts with U+FEFF, a space, "%" and "#" all come back as the
+// file's own bytes when the address is decoded, and none ends the path early.
+TEST(DesktopBackends, EveryDesktopsAddressHoldsThePicturesOwnBytes) {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xE9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QList<QByteArray> names = {"\xE9t\xE9.jpg", "\xEF\xBB\xBFsky.jpg", "sea side.jpg",
+                                     "100%.jpg", "a#b?.jpg"};
+    for (const QByteArray& name : names) {
+        const int fd =
+            ::open(QByteArray(folder + '/' + name).constData(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    // The names as the file system lists them.
+    QList<QByteArray> onDisk;
+    DIR* listing = ::opendir(folder.constData());
+    ASSERT_NE(listing, nullptr);
+    while (const dirent* entry = ::readdir(listing)) {
+        if (entry->d_name[0] != '.') {
+            onDisk << folder + '/' + entry->d_name;
+        }
+    }
+    ::closedir(listing);
+    ASSERT_EQ(onDisk.size(), names.size());
+
+    const auto gvariantValue = [](QString v) {
+        EXPECT_TRUE(v.startsWith(u'\'') && v.endsWith(u'\'')) << v.toStdString();
+        v = v.mid(1, v.size() - 2);
+        v.replace(QStringLiteral("\\'"), QStringLiteral("'"));
+        return v.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    };
+    const std::vector<std::pair<const char*, std::function<QStringList(const QString&)>>> desktops =
+        {{"GNOME",
+          [&](const QString& file) {
+              const auto calls = fw::gnomeArguments(file, false);
+              return QStringList{gvariantValue(calls.at(1).last()),
+                                 gvariantValue(calls.at(2).last())};
+          }},
+         {"Cinnamon",
+          [&](const QString& file) {
+              return QStringList{gvariantValue(
+                  fw::gsettingsArguments(fw::cinnamonDesktop(), file, false).at(1).last())};
+          }},
+         {"Plasma",
+          [](const QString& file) {
+              const QString script = fw::plasmaScript({{0, file}});
+              const qsizetype from = script.indexOf(QStringLiteral("0: \"")) + 4;
+              return QStringList{script.mid(from, script.indexOf(u'"', from) - from)};
+          }},
+         {"opened and dragged", [](const QString& file) {
+              return QStringList{
+                  QString::fromLatin1(fw::fileUrl(fw::Path::fromCarried(file)).toEncoded())};
+          }}};
+    for (const QByteArray& bytes : onDisk) {
+        const QString file = fw::textFromBytes(bytes);
+        for (const auto& [desktop, addresses] : desktops) {
+            for (const QString& url : addresses(file)) {
+                SCOPED_TRACE(std::string(desktop) + ": " + url.toStdString());
+                ASSERT_TRUE(url.startsWith(QStringLiteral("file:///")));
+                for (const QChar c : url) {
+                    EXPECT_TRUE(c.unicode() > 0x20 && c.unicode() < 0x7F && c != u'#' && c != u'?');
+                }
+                const QUrl parsed(url, QUrl::StrictMode);
+                EXPECT_TRUE(parsed.isValid() && parsed.isLocalFile());
+                EXPECT_FALSE(parsed.hasFragment() || parsed.hasQuery());
+                EXPECT_EQ(QByteArray::fromPercentEncoding(url.mid(7).toLatin1()), bytes);
+            }
+        }
+    }
 }
 
 TEST(DesktopBackends, PlasmaReceivesOneScriptOverDBus) {
