@@ -15,7 +15,7 @@ twm openbox tint2 xfonts-base
 dbus-daemon desktop-file-utils acl
 imagemagick libimage-exiftool-perl exiv2
 libvips-tools libjpeg-turbo-progs time
-clang libclang-rt-14-dev
+clang libclang-rt-14-dev python3-clang-14 libclang-14-dev
 libexiv2-dev
 python3
 locales
