@@ -501,7 +501,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral("Skyloom/categories"));
-    M::preferenceLocation = fw::FolderItem::fromPath(home.path());
+    M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(home.path()));
     M::supportedFormats = {"tif", "tiff", "jpg", "jpeg", "gif", "png", "bmp"};
     skyloom::PreferencesWindow* preferences = skyloom::frmPreferences();
     preferences->chkUseXMP()->setValue(true); // every picture's summary is read

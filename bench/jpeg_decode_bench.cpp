@@ -31,7 +31,7 @@ bool writeSource(const QString& path) {
                           (y * 192 / kSourceHeight + noise) & 255, (x + y) * 128 / 10000 + noise);
         }
     }
-    return fw::saveJPEG(pic, path, 90);
+    return fw::saveJPEG(pic, fw::Path::fromCarried(path), 90);
 }
 
 void reportRate(benchmark::State& state, QSize decoded) {
@@ -50,7 +50,7 @@ void decode(benchmark::State& state, bool scaledDecoding, bool fit) {
     }
     QSize decoded;
     for (auto _ : state) {
-        auto pic = fw::openPicture(g_sourcePath, options);
+        auto pic = fw::openPicture(fw::Path::fromCarried(g_sourcePath), options);
         if (!pic) {
             state.SkipWithError("the source did not open");
             return;

@@ -126,11 +126,11 @@ void BM_DecodeAndEncodeOnly(benchmark::State& state) {
     const QString out = setup().data() + "/bench.jpg";
     for (auto _ : state) {
         for (const QString& path : setup().pictures()) {
-            const fw::PicturePtr picture = fw::OpenAsPicture(path);
+            const fw::PicturePtr picture = fw::OpenAsPicture(fw::Path::fromCarried(path));
             benchmark::DoNotOptimize(picture);
             fw::Picture monitor(QImage(picture->image().copy(0, 0, 1920, 1080)));
-            fw::saveJPEG(monitor, out, 60);
-            fw::saveJPEG(monitor, out);
+            fw::saveJPEG(monitor, fw::Path::fromCarried(out), 60);
+            fw::saveJPEG(monitor, fw::Path::fromCarried(out));
         }
     }
     QFile::remove(out);

@@ -37,9 +37,10 @@ void loadBackgroundInfo(int monitor) {
     const int height = monitorSlot(ADDesktopHeight, monitor);
 
     const QString path = backgroundPath(monitor);
-    fw::PicturePtr picture = fw::FolderItem::fromPath(path) && pictureFileAllowed(path)
-                                 ? fw::OpenAsPicture(path)
-                                 : nullptr;
+    fw::PicturePtr picture =
+        fw::FolderItem::fromPath(fw::Path::fromCarried(path)) && pictureFileAllowed(path)
+            ? fw::OpenAsPicture(fw::Path::fromCarried(path))
+            : nullptr;
     if (!picture || picture->Width() <= 0 || picture->Height() <= 0) {
         if (!SLProcWarnings) {
             fw::MsgBox(QStringLiteral("Error loading alternative background image file"));

@@ -144,7 +144,7 @@ LogReservation reserveLog(const PerMonitor<bool>& shown) {
     // After a crash the note that undoes the entries is there whenever they are.
     fw::syncDeferredFolders();
     reservation.before = fw::appendWhole(log->path(), bytes);
-    reservation.path = log->path();
+    reservation.path = log->path().carried();
     return reservation;
 }
 
@@ -155,23 +155,24 @@ namespace {
 // with the whole file.
 bool replaceReserved(const QString& path, const QByteArray& reserved, qint64 hint,
                      const QByteArray& kept) {
-    const fw::FolderItemPtr file = fw::FolderItem::fromPath(path);
+    const fw::FolderItemPtr file = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
     if (!file || !file->Exists() || file->Directory()) {
         return false;
     }
-    const QByteArray text = fw::readWholeFile(path);
+    const QByteArray text = fw::readWholeFile(fw::Path::fromCarried(path));
     const qsizetype at = findReserved(text, reserved, hint);
     if (at < 0) {
         return false;
     }
     if (at + reserved.size() == text.size()) {
-        fw::truncateFile(path, at);
+        fw::truncateFile(fw::Path::fromCarried(path), at);
         if (!kept.isEmpty()) {
-            fw::appendWhole(path, kept);
+            fw::appendWhole(fw::Path::fromCarried(path), kept);
         }
         return true;
     }
-    fw::writeWholeFile(path, text.left(at) + kept + text.mid(at + reserved.size()));
+    fw::writeWholeFile(fw::Path::fromCarried(path),
+                       text.left(at) + kept + text.mid(at + reserved.size()));
     return true;
 }
 
@@ -181,10 +182,10 @@ namespace {
 
 // Settles the reserved block in the log, or in its backup after a roll-over.
 void replaceInLogOrBackup(const QByteArray& reserved, qint64 hint, const QByteArray& kept) {
-    if (!replaceReserved(fw::deref(dataFile(QStringLiteral("wallpaper.log"))).path(), reserved,
-                         hint, kept)) {
-        replaceReserved(fw::deref(dataFile(QStringLiteral("wallpaper.bak"))).path(), reserved, -1,
-                        kept);
+    if (!replaceReserved(fw::deref(dataFile(QStringLiteral("wallpaper.log"))).path().carried(),
+                         reserved, hint, kept)) {
+        replaceReserved(fw::deref(dataFile(QStringLiteral("wallpaper.bak"))).path().carried(),
+                        reserved, -1, kept);
     }
 }
 

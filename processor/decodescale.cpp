@@ -293,8 +293,8 @@ QString localPaper(int monitor) {
     if (paper.isEmpty() || fw::textEquals(fw::Left(paper, 7), QStringLiteral("http://"))) {
         return {};
     }
-    const fw::FolderItemPtr file = fw::FolderItem::fromPath(paper);
-    return file && !file->Directory() ? file->path() : QString();
+    const fw::FolderItemPtr file = fw::FolderItem::fromPath(fw::Path::fromCarried(paper));
+    return file && !file->Directory() ? file->path().carried() : QString();
 }
 
 // Whether an earlier monitor's picture spreads over the desktop: the spread replaces every
@@ -305,7 +305,7 @@ bool earlierPictureSpreads(int monitor, const SpanRule& rule) {
     }
     for (int m = 1; m < monitor; ++m) {
         const QString path = localPaper(m);
-        const QSize size = path.isEmpty() ? QSize() : fw::pictureSize(path);
+        const QSize size = path.isEmpty() ? QSize() : fw::pictureSize(fw::Path::fromCarried(path));
         if (size.isValid() && pictureSpans(rule, size.width(), size.height())) {
             return true;
         }
@@ -447,7 +447,8 @@ fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize header
     }
     if (!taken && replacedBySpread(monitor, headerSize)) {
         // Nothing of it is drawn: a stand-in with its header size for the rules.
-        picture = fw::pictureLooksWhole(path) ? fw::Picture::create(1, 1) : nullptr;
+        picture = fw::pictureLooksWhole(fw::Path::fromCarried(path)) ? fw::Picture::create(1, 1)
+                                                                     : nullptr;
         if (picture) {
             remember(picture, headerSize, path, options);
         }
@@ -455,7 +456,7 @@ fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize header
     }
     if (!taken) {
         options = monitorOpenOptions(monitor, headerSize);
-        picture = fw::openPicture(path, options);
+        picture = fw::openPicture(fw::Path::fromCarried(path), options);
     }
     // A format the codec does not scale (or band) ignores the options: every row is made.
     if (picture && headerSize.isValid() &&
@@ -482,12 +483,12 @@ struct OpenedInset {
 
 OpenedInset openInset(const QString& path, QSize box) {
     OpenedInset opened;
-    opened.header = fw::pictureSize(path);
+    opened.header = fw::pictureSize(fw::Path::fromCarried(path));
     if (opened.header.isValid()) {
         opened.options.targetSize = Filters::fittedSize(
             box.width(), box.height(), opened.header.width(), opened.header.height());
     }
-    opened.picture = fw::openPicture(path, opened.options);
+    opened.picture = fw::openPicture(fw::Path::fromCarried(path), opened.options);
     return opened;
 }
 
@@ -587,9 +588,9 @@ void requireRows(fw::PicturePtr& picture, DecodeRows needed) {
     whole.targetSize = opened->options.targetSize;
     const QString path = opened->path;
     const QSize header = opened->headerSize;
-    fw::PicturePtr again = fw::openPicture(path, whole);
+    fw::PicturePtr again = fw::openPicture(fw::Path::fromCarried(path), whole);
     if (!again) {
-        again = fw::OpenAsPicture(path);
+        again = fw::OpenAsPicture(fw::Path::fromCarried(path));
     }
     if (!again) {
         // Gone or changed meanwhile: the rows made are all there is to draw.
@@ -617,7 +618,7 @@ PictureDecodes::PictureDecodes(int monitorCount) {
         if (path.isEmpty()) {
             continue;
         }
-        const QSize header = fw::pictureSize(path);
+        const QSize header = fw::pictureSize(fw::Path::fromCarried(path));
         if (header.isEmpty() || !pictureSizeAllowed(header.width(), header.height())) {
             continue;
         }
@@ -646,7 +647,7 @@ PictureDecodes::PictureDecodes(int monitorCount) {
         started->push_back(
             {n, path, header, options, box, {}, [path, options, header, box, highQuality] {
                  try {
-                     Decoded decoded{fw::openPicture(path, options)};
+                     Decoded decoded{fw::openPicture(fw::Path::fromCarried(path), options)};
                      if (decoded.picture && box.isValid()) {
                          decoded.picture = scaledToFit(
                              decoded.picture,
@@ -669,7 +670,7 @@ namespace {
 // The source of a fitted picture, decoded again as the pass opened it.
 void unfit(fw::PicturePtr& picture, const FittedPicture& fitted) {
     fw::PictureOpenOptions options = fitted.options;
-    fw::PicturePtr again = fw::openPicture(fitted.path, options);
+    fw::PicturePtr again = fw::openPicture(fw::Path::fromCarried(fitted.path), options);
     if (!again) {
         throw fw::RuntimeException(QStringLiteral("Picture changed during the pass: ") +
                                    fitted.path);

@@ -29,14 +29,16 @@ bool isDesktopFileName(const QString& name) {
 }
 
 bool isRemovableDesktopFile(const QString& path, const QString& dataFolderPath) {
-    const fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
-    const fw::FolderItemPtr folder = fw::FolderItem::fromPath(dataFolderPath);
+    const fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
+    const fw::FolderItemPtr folder =
+        fw::FolderItem::fromPath(fw::Path::fromCarried(dataFolderPath));
     if (!item || !folder || !item->Parent() || item->Parent()->path() != folder->path() ||
         !isDesktopFileName(item->Name())) {
         return false;
     }
     struct stat st {};
-    return ::lstat(fw::bytesFromText(item->path()).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::lstat(fw::bytesFromText(item->path().carried()).constData(), &st) == 0 &&
+           S_ISREG(st.st_mode);
 }
 
 bool mayDeleteDesktopFile(const DesktopFileFacts& facts) {
@@ -97,7 +99,7 @@ QByteArray bytesDigest(const QByteArray& bytes) {
 QByteArray fileDigest(const QString& path) {
     QFile file;
     QCryptographicHash digest(QCryptographicHash::Sha1);
-    if (!fw::openRegularFile(path, file) || !digest.addData(&file)) {
+    if (!fw::openRegularFile(fw::Path::fromCarried(path), file) || !digest.addData(&file)) {
         return {};
     }
     return digest.result();
@@ -107,21 +109,22 @@ void removeDesktopFiles(const QStringList& paths, const QString& dataFolderPath,
                         const QStringList& listed, const QStringList& foreign) {
     for (const QString& path : paths) {
         if (mayDeleteDesktopFile(candidateFacts(path, dataFolderPath, listed, foreign))) {
-            fw::FolderItem::fromPath(path)->Delete();
+            fw::FolderItem::fromPath(fw::Path::fromCarried(path))->Delete();
         }
     }
 }
 
 void removeUnlistedDesktopFiles(const QStringList& listed, const QString& dataFolderPath) {
-    const fw::FolderItemPtr folder = fw::FolderItem::fromPath(dataFolderPath);
+    const fw::FolderItemPtr folder =
+        fw::FolderItem::fromPath(fw::Path::fromCarried(dataFolderPath));
     for (const QString& name : folder ? folder->Entries() : QStringList()) {
-        const QString path = folder->Child(name)->path();
+        const QString path = folder->Child(name)->path().carried();
         if (isDesktopFileName(name) &&
             mayDeleteDesktopFile(candidateFacts(path, dataFolderPath, listed, {}))) {
-            fw::removeFile(path);
+            fw::removeFile(fw::Path::fromCarried(path));
         }
     }
-    fw::removeStaleTemporaries(dataFolderPath, isDesktopFileName);
+    fw::removeStaleTemporaries(fw::Path::fromCarried(dataFolderPath), isDesktopFileName);
     removeStaleNameMarkers(dataFolderPath);
 }
 

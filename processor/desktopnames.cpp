@@ -25,10 +25,10 @@ QString markerName(const QString& name) {
 
 // The marker beside the file at path; "" for a path that names no file in a folder.
 QString markerOf(const QString& path) {
-    const fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
+    const fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
     const fw::FolderItemPtr folder = item ? item->Parent() : nullptr;
     const fw::FolderItemPtr marker = folder ? folder->Child(markerName(item->Name())) : nullptr;
-    return marker ? marker->path() : QString();
+    return marker ? marker->path().carried() : QString();
 }
 
 void release(std::map<QString, int>& markers) {
@@ -105,7 +105,8 @@ void releaseDesktopNames() {
 }
 
 void removeStaleNameMarkers(const QString& dataFolderPath) {
-    const fw::FolderItemPtr folder = fw::FolderItem::fromPath(dataFolderPath);
+    const fw::FolderItemPtr folder =
+        fw::FolderItem::fromPath(fw::Path::fromCarried(dataFolderPath));
     if (!folder) {
         return;
     }
@@ -115,10 +116,11 @@ void removeStaleNameMarkers(const QString& dataFolderPath) {
             continue;
         }
         const QString target = name.mid(1, name.size() - 1 - suffix.size());
-        const QString marker = folder->Child(name)->path();
+        const QString marker = folder->Child(name)->path().carried();
         if (isDesktopFileName(target) && held().count(marker) == 0 && !markerLive(marker) &&
-            fw::isRegularFile(marker) && !fw::isSymbolicLink(marker)) {
-            fw::removeFile(marker);
+            fw::isRegularFile(fw::Path::fromCarried(marker)) &&
+            !fw::isSymbolicLink(fw::Path::fromCarried(marker))) {
+            fw::removeFile(fw::Path::fromCarried(marker));
         }
     }
 }

@@ -54,9 +54,9 @@ bool takeFetched(const QString& reference, int n, const QString& target) {
         return false;
     }
     const QString path = std::exchange(fetched()[n], {}).path;
-    if (fw::isRegularFile(path) &&
+    if (fw::isRegularFile(fw::Path::fromCarried(path)) &&
         ::rename(fw::bytesFromText(path).constData(), fw::bytesFromText(target).constData()) != 0) {
-        fw::removeFile(path);
+        fw::removeFile(fw::Path::fromCarried(path));
     }
     return true;
 }
@@ -70,10 +70,10 @@ fw::FolderItemPtr downloadFlickrImage(const QString& reference, int n) {
         if (fw::deref(file).Exists() && !file->Delete()) {
             throw fw::IOException(QStringLiteral("an earlier download cannot be removed"));
         }
-        if (takeFetched(reference, n, file->path())) {
+        if (takeFetched(reference, n, file->path().carried())) {
             return file;
         }
-        fw::httpGetFile(url, file->path(), testseams::downloadTimeoutSeconds(),
+        fw::httpGetFile(url, file->path().carried(), testseams::downloadTimeoutSeconds(),
                         formats::kMaxRemotePictureBytes);
         return file;
     } catch (const fw::RuntimeException&) {
@@ -90,9 +90,9 @@ bool fetchRemotePictures() {
         return false;
     }
     try {
-        const QString folder = fw::deref(dataFolderItem()).path();
+        const QString folder = fw::deref(dataFolderItem()).path().carried();
         // What killed passes fetched and left.
-        fw::removeStaleTemporaries(folder, [](const QString& target) {
+        fw::removeStaleTemporaries(fw::Path::fromCarried(folder), [](const QString& target) {
             return target.startsWith(QLatin1String("flickr_"));
         });
         for (int n = 1; n < kSlots; ++n) {
@@ -117,7 +117,7 @@ bool fetchRemotePictures() {
 void dropFetchedPictures() {
     for (Fetched& picture : fetched()) {
         if (!picture.path.isEmpty()) {
-            fw::removeFile(picture.path);
+            fw::removeFile(fw::Path::fromCarried(picture.path));
         }
         picture = {};
     }

@@ -45,19 +45,19 @@ std::optional<QStringList> readTileList(int monitor) {
 // A picture file by the opener its name's last three letters choose, the generic one for
 // any other name and when the chosen one gives nothing. A decoding size only serves JPEGs.
 fw::PicturePtr openTile(const QString& path, bool allowDamaged, QSize decodeFor) {
-    if (!fw::FolderItem::fromPath(path) || !pictureFileAllowed(path)) {
+    if (!fw::FolderItem::fromPath(fw::Path::fromCarried(path)) || !pictureFileAllowed(path)) {
         return nullptr;
     }
     const QString ending = path.right(3).toLower();
     fw::PicturePtr picture;
     if (ending == QLatin1String("png")) {
-        if (auto png = fw::OpenAsPNG(path)) {
+        if (auto png = fw::OpenAsPNG(fw::Path::fromCarried(path))) {
             picture = fw::combinePictureWithMask(*png);
         }
     } else if (ending == QLatin1String("jpg")) {
-        picture = fw::OpenAsJPEG(path, allowDamaged, decodeFor);
+        picture = fw::OpenAsJPEG(fw::Path::fromCarried(path), allowDamaged, decodeFor);
     }
-    return picture ? picture : fw::OpenAsPicture(path);
+    return picture ? picture : fw::OpenAsPicture(fw::Path::fromCarried(path));
 }
 
 // Fits a picture to a cell (or the central rectangle) by the profile's method; any other
@@ -121,7 +121,7 @@ void createTileImage(int monitor) {
             if (mosaic::isWebTile(path)) {
                 const auto file = downloadFlickrImage(path, k + 11);
                 if (file) {
-                    path = file->path();
+                    path = file->path().carried();
                 }
             }
             auto tile = mosaic::isWebTile(path) ? nullptr : openTile(path, true, decodeFor);

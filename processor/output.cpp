@@ -37,7 +37,7 @@ void saveFailed() {
 
 bool saveQuietly(const fw::Picture& picture, const QString& path, int quality) {
     try {
-        return fw::saveJPEG(picture, path, quality);
+        return fw::saveJPEG(picture, fw::Path::fromCarried(path), quality);
     } catch (const std::exception&) {
         return false;
     }
@@ -105,7 +105,7 @@ std::future<QByteArray> saveDesktopOnWorker(const fw::PicturePtr& picture, const
             if (bytes.isEmpty() || path.isEmpty()) {
                 return {};
             }
-            fw::writeWholeFile(path, bytes);
+            fw::writeWholeFile(fw::Path::fromCarried(path), bytes);
             return bytesDigest(bytes);
         } catch (const std::exception&) {
             return {};
@@ -140,7 +140,7 @@ void beginMonitorFiles(int monitor, bool linesInTurn) {
     }
 
     const fw::FolderItemPtr preview = dataFile(previewName(monitor));
-    const QString previewPath = fw::deref(preview).path();
+    const QString previewPath = fw::deref(preview).path().carried();
     const fw::PicturePtr finishedPicture = imageStore[n];
     PendingFiles files;
     files.monitor = monitor;
@@ -149,17 +149,17 @@ void beginMonitorFiles(int monitor, bool linesInTurn) {
     // waits on a person) is not shared: the later second that is free is taken.
     fw::Date when = testseams::desktopFileTime();
     fw::FolderItemPtr desktopFile = dataFile(desktopFileName(monitor, when));
-    bool taken = takeDesktopName(fw::deref(desktopFile).path());
+    bool taken = takeDesktopName(fw::deref(desktopFile).path().carried());
     for (int tries = 0; tries < kNameTries && !taken; ++tries) {
         when.setTotalSeconds(when.TotalSeconds() + 1);
         desktopFile = dataFile(desktopFileName(monitor, when));
-        taken = takeDesktopName(fw::deref(desktopFile).path());
+        taken = takeDesktopName(fw::deref(desktopFile).path().carried());
     }
-    lastMacFile[n] = desktopFile->path();
+    lastMacFile[n] = desktopFile->path().carried();
     files.shown = MultiPaper ? finishedPicture : compositeImage;
     fw::deref(files.shown);
     if (taken) {
-        files.desktop = saveDesktopOnWorker(files.shown, desktopFile->path());
+        files.desktop = saveDesktopOnWorker(files.shown, desktopFile->path().carried());
     } else {
         // No free name: nothing is written over another pass's file.
         files.desktop = std::async(std::launch::deferred, [] { return QByteArray(); });
@@ -282,7 +282,7 @@ bool recordBeforeShowing(const PerMonitor<QString>& fresh, LogReservation& reser
             unshown << fresh[static_cast<size_t>(n)];
         }
     }
-    removeDesktopFiles(unshown, dataFolderItem()->path(), listOf(previousMacFile),
+    removeDesktopFiles(unshown, dataFolderItem()->path().carried(), listOf(previousMacFile),
                        foreignFiles(fresh, ownFiles(fresh)));
     desktopFileWritten.fill(false);
     if (!SLProcWarnings) {
@@ -297,7 +297,7 @@ void endPass() {
     debugLine(QStringLiteral("All done - apply new wallpaper"));
     const bool update = fw::textEquals(forcedMode, QStringLiteral("UPDATE"));
     desktopFileShown.fill(false);
-    const QString folder = dataFolderItem()->path();
+    const QString folder = dataFolderItem()->path().carried();
     const PerMonitor<QString> fresh = lastMacFile;
     // A box below lets other passes run; what this pass started from is kept here.
     PerMonitor<QString> previous = previousMacFile;

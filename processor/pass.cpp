@@ -49,16 +49,16 @@ bool openPicture(int monitor) {
     if (remote) {
         file = downloadFlickrImage(Papers[n], monitor);
     } else {
-        file = fw::FolderItem::fromPath(Papers[n]);
+        file = fw::FolderItem::fromPath(fw::Path::fromCarried(Papers[n]));
     }
     if (!file) {
         return false;
     }
     // A picture whose header claims more than the pass can hold is not opened.
-    const bool openable = !file->Directory() && pictureFileAllowed(file->path());
-    imageStore[n] = openable
-                        ? openMonitorPicture(monitor, file->path(), fw::pictureSize(file->path()))
-                        : nullptr;
+    const bool openable = !file->Directory() && pictureFileAllowed(file->path().carried());
+    imageStore[n] = openable ? openMonitorPicture(monitor, file->path().carried(),
+                                                  fw::pictureSize(file->path()))
+                             : nullptr;
     if (!imageStore[n] && openable) {
         imageStore[n] = fw::OpenAsPicture(file->path());
     }
@@ -284,7 +284,7 @@ void performWallpaper() {
     const bool handOverRead = fetchRemotePictures();
     QString why;
     const std::unique_ptr<PassLock> lock =
-        PassLock::acquire(folder->Child(QLatin1String(kPassLockName))->path(),
+        PassLock::acquire(folder->Child(QLatin1String(kPassLockName))->path().carried(),
                           testseams::passLockWaitMs(), 100, &why);
     if (!lock) {
         dropFetchedPictures();

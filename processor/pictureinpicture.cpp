@@ -92,8 +92,9 @@ std::optional<PipProfile> readInsetProfile(const fw::FolderItemPtr& folder, cons
 
 // An inset picture's file, when it is one a pass may open.
 fw::FolderItemPtr insetPictureFile(const QString& path) {
-    const fw::FolderItemPtr file = fw::FolderItem::fromPath(path);
-    return file && file->Exists() && !file->Directory() && pictureFileAllowed(file->path())
+    const fw::FolderItemPtr file = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
+    return file && file->Exists() && !file->Directory() &&
+                   pictureFileAllowed(file->path().carried())
                ? file
                : nullptr;
 }
@@ -228,7 +229,7 @@ void drawMonitorInsets(int monitor, const InsetFitter& fit) {
 
         fw::PicturePtr picture;
         if (const fw::FolderItemPtr pictureFile = insetPictureFile(assignment.picture)) {
-            picture = Module1::openInsetPicture(pictureFile->path(), profile.box.size());
+            picture = Module1::openInsetPicture(pictureFile->path().carried(), profile.box.size());
         }
         if (!picture) {
             warn(QStringLiteral("Error loading ZiV image file"));
@@ -269,7 +270,7 @@ std::vector<Module1::InsetPicture> plannedInsetPictures(int monitorCount) {
                 continue;
             }
             if (const fw::FolderItemPtr pictureFile = insetPictureFile(assignment.picture)) {
-                planned.push_back({pictureFile->path(), profile->box.size()});
+                planned.push_back({pictureFile->path().carried(), profile->box.size()});
             }
         }
     } catch (const std::exception&) {

@@ -14,7 +14,7 @@ bool pictureSizeAllowed(long long width, long long height) {
 }
 
 bool pictureFileAllowed(const QString& path) {
-    const QSize size = fw::pictureSize(path);
+    const QSize size = fw::pictureSize(fw::Path::fromCarried(path));
     return size.isEmpty() || pictureSizeAllowed(size.width(), size.height());
 }
 

@@ -41,7 +41,7 @@ void StaticText5_MouseDown() {
 
 void PushButton2_Action() {
     if (const fw::FolderItemPtr data = Module1::dataFolder()) {
-        ui::openLocalPath(data->path() + u'/');
+        ui::openLocalPath(data->path().carried() + u'/');
     }
     frmDebug()->Show();
 }

@@ -24,14 +24,14 @@ constexpr int kPreviewHeight = 98;
 // also when damaged, anything else through the general reader.
 fw::PicturePtr openLogPicture(const QString& path) {
     if (path.endsWith(u"png"_s, Qt::CaseInsensitive)) {
-        const fw::PicturePtr png = fw::OpenAsPNG(path);
+        const fw::PicturePtr png = fw::OpenAsPNG(fw::Path::fromCarried(path));
         return png ? fw::combinePictureWithMask(*png) : nullptr;
     }
     if (path.endsWith(u"jpg"_s, Qt::CaseInsensitive) ||
         path.endsWith(u"jpeg"_s, Qt::CaseInsensitive)) {
-        return fw::OpenAsJPEG(path, true);
+        return fw::OpenAsJPEG(fw::Path::fromCarried(path), true);
     }
-    return fw::OpenAsPicture(path);
+    return fw::OpenAsPicture(fw::Path::fromCarried(path));
 }
 
 void reloadLog() {
@@ -58,12 +58,12 @@ void lstLog_Change() {
     if (path.isEmpty()) {
         return;
     }
-    const fw::FolderItemPtr file = fw::FolderItem::fromPath(path);
+    const fw::FolderItemPtr file = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
     if (!file || !file->Exists()) {
         return;
     }
     // A file that is no readable picture keeps the preview shown.
-    const fw::PicturePtr picture = openLogPicture(file->path());
+    const fw::PicturePtr picture = openLogPicture(file->path().carried());
     const fw::PicturePtr preview =
         picture ? fw::ScaleEffect::BilinearScale(picture, kPreviewWidth, kPreviewHeight) : nullptr;
     if (preview) {

@@ -67,7 +67,7 @@ std::optional<QStringList> readLines(const fw::FolderItemPtr& file) {
     if (unread) {
         listUnread = true;
         if (!std::exchange(unreadTold, true)) {
-            fw::MsgBox(unreadableText(file->path()));
+            fw::MsgBox(unreadableText(file->path().carried()));
         }
         return std::nullopt;
     }
@@ -220,7 +220,7 @@ void saveCategories() {
     const fw::FolderItemPtr file = categoryListFile();
     if (file && file->Exists() && (listUnread || fw::existsUnreadable(file->path()))) {
         throw fw::IOException(QStringLiteral("not written over, as it could not be read: ") +
-                              file->path());
+                              file->path().carried());
     }
     fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
     const QStringList records = categoryList;

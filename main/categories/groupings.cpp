@@ -22,24 +22,24 @@ const QString kGroupingEnd = QStringLiteral(".grp");
 // JPEG accepting a damaged file, anything else the generic opener.
 fw::PicturePtr openThumbnailSource(const QString& path) {
     if (fw::textEquals(fw::Right(path, 3), QStringLiteral("png"))) {
-        const fw::PicturePtr png = fw::OpenAsPNG(path);
+        const fw::PicturePtr png = fw::OpenAsPNG(fw::Path::fromCarried(path));
         return png ? fw::combinePictureWithMask(*png) : nullptr;
     }
     if (fw::textEquals(fw::Right(path, 3), QStringLiteral("jpg")) ||
         fw::textEquals(fw::Right(path, 4), QStringLiteral("jpeg"))) {
-        return fw::OpenAsJPEG(path, true);
+        return fw::OpenAsJPEG(fw::Path::fromCarried(path), true);
     }
-    return fw::OpenAsPicture(path);
+    return fw::OpenAsPicture(fw::Path::fromCarried(path));
 }
 
 } // namespace
 
 void showGroupingThumbnail(const QString& location) {
-    const fw::FolderItemPtr file = fw::FolderItem::fromPath(location);
+    const fw::FolderItemPtr file = fw::FolderItem::fromPath(fw::Path::fromCarried(location));
     if (!file || !file->Exists() || file->Directory()) {
         return; // a web address or a missing file: the thumbnail stays as it was
     }
-    const fw::PicturePtr source = openThumbnailSource(file->path());
+    const fw::PicturePtr source = openThumbnailSource(file->path().carried());
     if (!source || source->Width() <= 0 || source->Height() <= 0) {
         return;
     }

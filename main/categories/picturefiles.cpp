@@ -76,8 +76,8 @@ void createDescriptionFile() {
     for (int row = 0; row < rows->ListCount(); ++row) {
         if (rows->Selected(row)) {
             try {
-                const fw::FolderItemPtr file =
-                    fw::FolderItem::fromPath(pictures::descriptionFilePath(rows->Cell(row, 0)));
+                const fw::FolderItemPtr file = fw::FolderItem::fromPath(
+                    fw::Path::fromCarried(pictures::descriptionFilePath(rows->Cell(row, 0))));
                 if (file) {
                     if (!file->Exists()) {
                         fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
@@ -98,7 +98,8 @@ void sendToEditor() {
     fw::ListBox* rows = frmSkyloom()->lstWallFiles();
     for (int row = 0; row < rows->ListCount(); ++row) {
         if (rows->Selected(row)) {
-            const fw::FolderItemPtr file = fw::FolderItem::fromPath(rows->Cell(row, 0));
+            const fw::FolderItemPtr file =
+                fw::FolderItem::fromPath(fw::Path::fromCarried(rows->Cell(row, 0)));
             if (!file || !file->Exists() || !file->Launch()) {
                 fw::MsgBox(QStringLiteral("Failed to open file"));
             }

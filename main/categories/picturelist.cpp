@@ -66,7 +66,7 @@ int numberAfterLastEquals(const QString& part) {
 void writeTitle(const QString& path, const QString& title) {
     try {
         const fw::FolderItemPtr file =
-            fw::FolderItem::fromPath(pictures::descriptionFilePath(path));
+            fw::FolderItem::fromPath(fw::Path::fromCarried(pictures::descriptionFilePath(path)));
         if (file && !file->Exists()) {
             fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
             out->WriteLine(title);
@@ -112,7 +112,7 @@ struct ListStamp {
 
 ListStamp stampOf(const fw::FolderItemPtr& file) {
     struct stat st {};
-    if (::stat(fw::bytesFromText(file->path()).constData(), &st) != 0) {
+    if (::stat(fw::bytesFromText(file->path().carried()).constData(), &st) != 0) {
         return {};
     }
     return {static_cast<qint64>(st.st_size),
@@ -198,7 +198,7 @@ bool listedWithoutMemo(const fw::FolderItemPtr& file, const QString& path) {
 bool listedInMemo(ListedPicturesMemo::Lists& lists, const fw::FolderItemPtr& file,
                   const QString& key, bool& known) {
     const ListStamp before = stampOf(file);
-    if (const auto it = lists.byPath.constFind(file->path());
+    if (const auto it = lists.byPath.constFind(file->path().carried());
         it != lists.byPath.cend() && it->stamp == before && before.size >= 0) {
         known = true;
         return it->keys.contains(key);
@@ -211,7 +211,7 @@ bool listedInMemo(ListedPicturesMemo::Lists& lists, const fw::FolderItemPtr& fil
     // Written to while it was read (the reading gives way): read again next time.
     known = stampOf(file) == before && before.size >= 0;
     const bool listed = keys.contains(key);
-    lists.byPath.insert(file->path(), {known ? before : ListStamp{}, std::move(keys)});
+    lists.byPath.insert(file->path().carried(), {known ? before : ListStamp{}, std::move(keys)});
     return listed;
 }
 
@@ -228,7 +228,7 @@ void addToList(const QString& name, const QString& path, const QString& summary)
         listed =
             memo != nullptr ? listedInMemo(*memo, file, key, known) : listedWithoutMemo(file, path);
     } else if (memo != nullptr) {
-        memo->byPath.remove(file->path());
+        memo->byPath.remove(file->path().carried());
     }
     fw::TextOutputStreamPtr out;
     try {
@@ -246,7 +246,7 @@ void addToList(const QString& name, const QString& path, const QString& summary)
     }
     out->Close();
     if (memo != nullptr && known) {
-        ListedPicturesMemo::Lists::List& list = memo->byPath[file->path()];
+        ListedPicturesMemo::Lists::List& list = memo->byPath[file->path().carried()];
         if (!listed) {
             list.keys.insert(key);
         }
@@ -310,7 +310,7 @@ void addRecord(const QString& path, const QString& category, const QString& /*th
                 QStringLiteral("Skipped (the path holds \"{}\" or a line break): ") + path);
             return;
         }
-        const fw::FolderItemPtr file = fw::FolderItem::fromPath(path);
+        const fw::FolderItemPtr file = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
         if (!file) {
             throw fw::NilObjectException(QStringLiteral("no file for ") + path);
         }

@@ -111,7 +111,7 @@ void categoryBackgroundUpdate::updateCategories() {
 void categoryBackgroundUpdate::updateCategory(const QString& name, const QString& referenceText,
                                               const QString& folderPath, const QString& treeFlag) {
     using namespace Module1;
-    const fw::FolderItemPtr folder = fw::FolderItem::fromPath(folderPath);
+    const fw::FolderItemPtr folder = fw::FolderItem::fromPath(fw::Path::fromCarried(folderPath));
     if (!folder || !folder->Exists() || !folder->Directory()) {
         queueAction(QStringLiteral("Error"), name);
         disableCategory(name);

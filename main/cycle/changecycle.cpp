@@ -281,7 +281,7 @@ Outcome pass(fw::Thread* self) {
     // Without the list no picture can be chosen: the pass says why rather than failing silently.
     if (const fw::FolderItemPtr list = categoryListFile();
         list && fw::existsUnreadable(list->path())) {
-        const QString why = unreadableListText(list->path());
+        const QString why = unreadableListText(list->path().carried());
         debug(why);
         main->lblAction()->setText(why);
         selection::messageLine(why);

@@ -17,13 +17,13 @@ PictureListRebuild::PictureListRebuild(const QString& category, bool createEmpty
     if (!list_) {
         throw fw::NilObjectException(QStringLiteral("no picture list for ") + category);
     }
-    kept_ = fw::FolderItem::fromPath(list_->path() + kKeptEnding);
+    kept_ = fw::FolderItem::fromPath(fw::Path::fromCarried(list_->path().carried() + kKeptEnding));
     if (list_->Exists()) {
         if (kept_->Exists()) {
             kept_->Delete(); // an older kept list than the one in place
         }
         if (!list_->MoveFileTo(kept_)) {
-            throw fw::IOException(QStringLiteral("cannot keep ") + list_->path());
+            throw fw::IOException(QStringLiteral("cannot keep ") + list_->path().carried());
         }
         hadList_ = true;
     }
@@ -72,7 +72,8 @@ void restoreInterruptedRebuilds() {
         }
     }
     for (const fw::FolderItemPtr& item : kept) {
-        item->MoveFileTo(fw::FolderItem::fromPath(item->path().chopped(kKeptEnding.size())));
+        item->MoveFileTo(fw::FolderItem::fromPath(
+            fw::Path::fromCarried(item->path().carried().chopped(kKeptEnding.size()))));
     }
 }
 

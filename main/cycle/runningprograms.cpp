@@ -22,7 +22,8 @@ QString fileName(const QString& path) {
 
 std::vector<RunningProgram> userPrograms() {
     std::vector<RunningProgram> programs;
-    const fw::FolderItemPtr proc = fw::FolderItem::fromPath(QStringLiteral("/proc"));
+    const fw::FolderItemPtr proc =
+        fw::FolderItem::fromPath(fw::Path::fromCarried(QStringLiteral("/proc")));
     const uid_t me = ::getuid();
     for (const QString& pid : proc->Entries()) {
         bool numeric = false;
@@ -30,18 +31,20 @@ std::vector<RunningProgram> userPrograms() {
         if (!numeric) {
             continue;
         }
-        const QString folder = proc->Child(pid)->path();
+        const QString folder = proc->Child(pid)->path().carried();
         struct stat st {};
         if (::stat(fw::bytesFromText(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
             st.st_uid != me) {
             continue;
         }
         RunningProgram program;
-        QString target = fw::linkTarget(folder + QStringLiteral("/exe"));
+        QString target =
+            fw::linkTarget(fw::Path::fromCarried(folder + QStringLiteral("/exe"))).carried();
         target.remove(QStringLiteral(" (deleted)")); // replaced on disk while it runs
         program.executable = fileName(target);
         QFile cmdline;
-        if (fw::openRegularFile(folder + QStringLiteral("/cmdline"), cmdline)) {
+        if (fw::openRegularFile(fw::Path::fromCarried(folder + QStringLiteral("/cmdline")),
+                                cmdline)) {
             // The interpreter, its options and the script lie at the start.
             QList<QByteArray> arguments = cmdline.read(4096).split('\0');
             if (!arguments.isEmpty() && arguments.back().isEmpty()) {
@@ -54,11 +57,13 @@ std::vector<RunningProgram> userPrograms() {
         const QString script = scriptArgument(program.executable, program.arguments);
         if (!script.isEmpty()) {
             // A relative script is found from the folder the process runs in.
-            const QString cwd = fw::linkTarget(folder + QStringLiteral("/cwd"));
+            const QString cwd =
+                fw::linkTarget(fw::Path::fromCarried(folder + QStringLiteral("/cwd"))).carried();
             const QString path = script.startsWith(u'/') ? script
                                  : cwd.isEmpty()         ? QString()
                                                          : cwd + u'/' + script;
-            const QString resolved = fileName(fw::canonicalPath(path));
+            const QString resolved =
+                fileName(fw::canonicalPath(fw::Path::fromCarried(path)).carried());
             if (resolved != fileName(script)) {
                 program.scriptTarget = resolved;
             }
@@ -78,7 +83,9 @@ QHash<QString, QString> programLinkTargets(const QStringList& names) {
             continue;
         }
         const QString found = QStandardPaths::findExecutable(name);
-        const QString target = found.isEmpty() ? QString() : fileName(fw::canonicalPath(found));
+        const QString target =
+            found.isEmpty() ? QString()
+                            : fileName(fw::canonicalPath(fw::Path::fromCarried(found)).carried());
         if (!target.isEmpty() && target != name) {
             targets.insert(name, target);
         }

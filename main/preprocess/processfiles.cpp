@@ -103,11 +103,11 @@ bool isPickerCategory(const QString& category) {
 bool savePicture(const fw::Picture& picture, const QString& target, SaveFormat format) {
     switch (format) {
     case SaveFormat::Jpeg:
-        return fw::saveJPEG(picture, target);
+        return fw::saveJPEG(picture, fw::Path::fromCarried(target));
     case SaveFormat::Bmp:
-        return fw::saveBMP(picture, target);
+        return fw::saveBMP(picture, fw::Path::fromCarried(target));
     case SaveFormat::Png:
-        return fw::savePNG(picture, target);
+        return fw::savePNG(picture, fw::Path::fromCarried(target));
     case SaveFormat::None:
         break;
     }
@@ -276,7 +276,7 @@ void PreProcessProgress::processFiles(const QString& category, const QString& ex
         }
         rctPreProgress()->setWidth(progressWidth(k + 1, count));
 
-        const fw::PicturePtr picture = fw::OpenAsPicture(path);
+        const fw::PicturePtr picture = fw::OpenAsPicture(fw::Path::fromCarried(path));
         if (!picture) {
             fw::MsgBox(QStringLiteral("Error: Cannot open: ") + path);
             redrawStatus();

@@ -7,7 +7,7 @@
 namespace skyloom::selection {
 
 fw::FolderItemPtr dataItem(const QString& dataFolder, const QString& relativePath) {
-    fw::FolderItemPtr item = fw::FolderItem::fromPath(dataFolder);
+    fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(dataFolder));
     for (const QString& part : relativePath.split(QLatin1Char('/'))) {
         if (!item) {
             break;

@@ -18,7 +18,7 @@ namespace {
 
 QString dataFolderPath() {
     const fw::FolderItemPtr folder = dataFolder();
-    return folder ? folder->path() : QString();
+    return folder ? folder->path().carried() : QString();
 }
 
 void choose(selection::Order order) {

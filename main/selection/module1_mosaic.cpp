@@ -15,7 +15,7 @@ void getRandomTile(int monitor) {
     const fw::FolderItemPtr folder = dataFolder();
     const auto slot = static_cast<size_t>(monitor);
     selection::MosaicContext context{
-        .dataFolder = folder ? folder->path() : QString(),
+        .dataFolder = folder ? folder->path().carried() : QString(),
         .monitor = monitor,
         .profileLine =
             [monitor](int line) { return getEffectFileLine(QString::number(monitor), line); },

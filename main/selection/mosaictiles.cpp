@@ -88,7 +88,7 @@ void getRandomTile(MosaicContext& c) {
                    "Couldn't open filestream for mozaic settings, write permissions error?"));
         return;
     }
-    report(c.debugLine, QStringLiteral("Mozaic settings saved: ") + file->path());
+    report(c.debugLine, QStringLiteral("Mozaic settings saved: ") + file->path().carried());
     try {
         const fw::TextOutputStreamPtr output = fw::TextOutputStream::Create(file);
         for (const QString& tile : tiles) {

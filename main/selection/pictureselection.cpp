@@ -128,11 +128,12 @@ private:
         if (target->Exists()) {
             target->Delete();
         }
-        if (const fw::FolderItemPtr source = fw::FolderItem::fromPath(downloaded)) {
+        if (const fw::FolderItemPtr source =
+                fw::FolderItem::fromPath(fw::Path::fromCarried(downloaded))) {
             source->CopyFileTo(target);
         }
         c_.remoteWallpaper = 1;
-        return target->path();
+        return target->path().carried();
     }
 
     Outcome search(const std::vector<Candidate>& pool) {

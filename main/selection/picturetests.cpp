@@ -14,7 +14,7 @@ namespace {
 // The file item of a path, or nullptr when the path cannot name a file: the framework gave nil
 // for a relative path and for a path whose folder does not exist.
 fw::FolderItemPtr resolve(const QString& path) {
-    fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
+    fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
     if (!item) {
         return nullptr;
     }

@@ -37,7 +37,7 @@ QString selectRandomPaper(const QString& category, const QString& suffix,
     }
     const fw::FolderItemPtr target = processFile(
         context.dataFolder, QStringLiteral("flrPaper") + suffix + QStringLiteral(".jpg"));
-    const fw::FolderItemPtr source = fw::FolderItem::fromPath(downloaded);
+    const fw::FolderItemPtr source = fw::FolderItem::fromPath(fw::Path::fromCarried(downloaded));
     if (!target || !source) {
         return {};
     }
@@ -46,20 +46,20 @@ QString selectRandomPaper(const QString& category, const QString& suffix,
     }
     source->CopyFileTo(target);
     context.remoteWallpaper = 1;
-    return target->path();
+    return target->path().carried();
 }
 
 QString downloadToFile(const QString& address, const QString& target, int timeoutSeconds) {
-    const fw::FolderItemPtr file = fw::FolderItem::fromPath(target);
+    const fw::FolderItemPtr file = fw::FolderItem::fromPath(fw::Path::fromCarried(target));
     if (!file) {
         return {};
     }
     if (file->Exists()) {
         file->Delete();
     }
-    const fw::HttpResult result =
-        fw::httpGetFile(address, file->path(), timeoutSeconds, formats::kMaxRemotePictureBytes);
-    return result.ok ? file->path() : QString();
+    const fw::HttpResult result = fw::httpGetFile(address, file->path().carried(), timeoutSeconds,
+                                                  formats::kMaxRemotePictureBytes);
+    return result.ok ? file->path().carried() : QString();
 }
 
 } // namespace skyloom::selection

@@ -22,7 +22,8 @@ QString startFolderPath() {
     };
     return chooserStartFolder(
         pathOf(fw::SpecialFolder::Desktop()), pathOf(fw::SpecialFolder::Pictures()),
-        pathOf(fw::SpecialFolder::Home()), [](const QString& path) { return fw::isFolder(path); });
+        pathOf(fw::SpecialFolder::Home()),
+        [](const QString& path) { return fw::isFolder(fw::Path::fromCarried(path)); });
 }
 
 bool Bool(const QString& text) {

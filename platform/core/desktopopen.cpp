@@ -28,7 +28,8 @@ bool openWebAddress(const QString& url) {
     return QDesktopServices::openUrl(QUrl(url));
 }
 
-bool openLocalFile(const QString& path) {
+bool openLocalFile(const Path& given) {
+    const QString path = given.carried();
     struct stat st {};
     if (path.isEmpty() || ::stat(bytesFromText(path).constData(), &st) != 0) {
         return false;

@@ -2,6 +2,7 @@
 // Handing a web address to the default browser, or a local file or folder to its default
 // application. An open sink, when installed, takes every request instead, so tests start neither.
 
+#include "platform/core/path.h"
 #include "platform/core/scopedinstall.h"
 
 #include <QString>
@@ -22,7 +23,7 @@ bool openWebAddress(const QString& url);
 
 // Opens the file or folder at path with its default application (FolderItem::Launch opens
 // through it). False when it does not exist or no GUI application runs.
-bool openLocalFile(const QString& path);
+bool openLocalFile(const Path& path);
 
 // Takes every request and tells whether a program took it; an empty sink restores the
 // desktop. Returns the sink it replaces.

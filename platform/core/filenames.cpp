@@ -61,35 +61,38 @@ QString safeFileName(const QString& outsideName) {
     return name;
 }
 
-bool isRegularFile(const QString& path) {
+bool isRegularFile(const Path& given) {
+    const QString path = given.carried();
     struct stat st {};
     return ::stat(bytesFromText(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool isSymbolicLink(const QString& path) {
+bool isSymbolicLink(const Path& given) {
+    const QString path = given.carried();
     struct stat st {};
     return ::lstat(bytesFromText(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-bool isFolder(const QString& path) {
+bool isFolder(const Path& given) {
+    const QString path = given.carried();
     struct stat st {};
     return ::stat(bytesFromText(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-QString linkTarget(const QString& path) {
+Path linkTarget(const Path& given) {
     QByteArray target(PATH_MAX, Qt::Uninitialized);
-    const ssize_t n = ::readlink(bytesFromText(path).constData(), target.data(), target.size());
-    return n < 0 ? QString() : textFromBytes(QByteArrayView(target.constData(), n));
+    const ssize_t n = ::readlink(given.native(), target.data(), target.size());
+    return n < 0 ? Path() : Path::fromBytes(QByteArrayView(target.constData(), n));
 }
 
-QString canonicalPath(const QString& path) {
+Path canonicalPath(const Path& given) {
     char resolved[PATH_MAX];
-    return ::realpath(bytesFromText(path).constData(), resolved) ? textFromBytes(resolved)
-                                                                 : QString();
+    return ::realpath(given.native(), resolved) ? Path::fromBytes(resolved) : Path();
 }
 
-bool createFolders(const QString& path) {
-    const FolderItemPtr folder = FolderItem::fromPath(path);
+bool createFolders(const Path& given) {
+    const QString path = given.carried();
+    const FolderItemPtr folder = FolderItem::fromPath(given);
     if (!folder) {
         return false;
     }
@@ -100,11 +103,13 @@ bool createFolders(const QString& path) {
     return (!parent || createFolders(parent->path())) && folder->CreateAsFolder();
 }
 
-bool removeFile(const QString& path) {
+bool removeFile(const Path& given) {
+    const QString path = given.carried();
     return !path.isEmpty() && ::unlink(bytesFromText(path).constData()) == 0;
 }
 
-bool openRegularFile(const QString& path, QFile& file) {
+bool openRegularFile(const Path& given, QFile& file) {
+    const QString path = given.carried();
     if (file.isOpen()) {
         file.close();
     }

@@ -31,24 +31,24 @@ QString safeFileName(const QString& outsideName);
 // Opens path for reading into file, only when it is a regular file: the name is opened without
 // blocking and the open descriptor is checked, so nothing swapped in between a check and the
 // open (a FIFO, a device) can hold the reader. False, with file closed, otherwise.
-bool openRegularFile(const QString& path, QFile& file);
+bool openRegularFile(const Path& path, QFile& file);
 
 // What stat and lstat tell of path, by its bytes (QFileInfo re-encodes a name that is not
 // UTF-8 into another one): a regular file (links followed), a symbolic link (not followed).
-bool isRegularFile(const QString& path);
-bool isSymbolicLink(const QString& path);
+bool isRegularFile(const Path& path);
+bool isSymbolicLink(const Path& path);
 // A folder at path (links followed), by its bytes.
-bool isFolder(const QString& path);
+bool isFolder(const Path& path);
 
 // What the symbolic link at path holds, its bytes carried; "" when path is no link.
-QString linkTarget(const QString& path);
+Path linkTarget(const Path& path);
 // The absolute path of what path names with every link, "." and ".." resolved (realpath); ""
 // when some part of it is missing.
-QString canonicalPath(const QString& path);
+Path canonicalPath(const Path& path);
 // Creates the folder at the absolute path with the folders above it that are missing. True
 // also when it exists already.
-bool createFolders(const QString& path);
+bool createFolders(const Path& path);
 // Removes the file (or link) at path; false when there is none or it cannot go.
-bool removeFile(const QString& path);
+bool removeFile(const Path& path);
 
 } // namespace fw

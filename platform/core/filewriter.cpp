@@ -60,7 +60,8 @@ QString replacedFile(const QString& path) {
 
 } // namespace
 
-AtomicFile::AtomicFile(const QString& targetPath) {
+AtomicFile::AtomicFile(const Path& targetFile) {
+    const QString targetPath = targetFile.carried();
     target_ = replacedFile(absoluteClean(targetPath));
     const qsizetype slash = target_.lastIndexOf(u'/');
     const QString fileName = target_.mid(slash + 1);
@@ -160,13 +161,15 @@ bool AtomicFile::isTemporaryNameOf(const QString& fileName, const QString& targe
                            bytesFromText(targetName).toStdString());
 }
 
-void writeWholeFile(const QString& path, const QByteArray& bytes) {
-    AtomicFile file(path);
+void writeWholeFile(const Path& given, const QByteArray& bytes) {
+    const QString path = given.carried();
+    AtomicFile file(given);
     file.write(bytes);
     file.commit();
 }
 
-qint64 appendWhole(const QString& path, const QByteArray& bytes) {
+qint64 appendWhole(const Path& given, const QByteArray& bytes) {
+    const QString path = given.carried();
     const QByteArray name = bytesFromText(path);
     // Without blocking: a FIFO put in the file's place would wait for a reader.
     const int fd =
@@ -226,7 +229,8 @@ qint64 appendWhole(const QString& path, const QByteArray& bytes) {
     return before;
 }
 
-void truncateFile(const QString& path, qint64 length) {
+void truncateFile(const Path& given, qint64 length) {
+    const QString path = given.carried();
     const int fd = ::open(bytesFromText(path).constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
     int error = fd < 0 ? errno : 0;
@@ -248,16 +252,17 @@ void truncateFile(const QString& path, qint64 length) {
     }
 }
 
-void removeStaleTemporaries(const QString& folder,
+void removeStaleTemporaries(const Path& folder,
                             const std::function<bool(const QString& targetName)>& ofTarget) {
-    removeStaleTemporaryFiles(bytesFromText(folder).toStdString(), [&](const std::string& target) {
+    removeStaleTemporaryFiles(folder.bytes().toStdString(), [&](const std::string& target) {
         return ofTarget(textFromBytes(QByteArray::fromStdString(target)));
     });
 }
 
-QByteArray readWholeFile(const QString& path) {
+QByteArray readWholeFile(const Path& given) {
+    const QString path = given.carried();
     QFile file(path);
-    if (!openRegularFile(path, file)) {
+    if (!openRegularFile(given, file)) {
         throw IOException(QStringLiteral("cannot open for reading: ") + path);
     }
     QByteArray bytes = file.readAll();

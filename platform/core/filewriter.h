@@ -11,6 +11,7 @@
 // Every failure is reported as fw::IOException; nothing here returns a status. The steps
 // themselves, the deferred folder sync and the write-fault seam are in atomicreplace.h.
 
+#include "platform/core/path.h"
 #include "platform/files/atomicreplace.h"
 
 #include <QByteArray>
@@ -25,7 +26,7 @@ public:
     // Creates the temporary file beside targetPath (an absolute path). When the target
     // is a symbolic link, the file it points to is replaced. Throws IOException when
     // the target is a folder or the temporary cannot be created.
-    explicit AtomicFile(const QString& targetPath);
+    explicit AtomicFile(const Path& targetPath);
     // Discards the temporary unless commit() succeeded.
     ~AtomicFile();
 
@@ -68,23 +69,23 @@ private:
 };
 
 // Replaces the file at path by bytes through an AtomicFile. Throws IOException.
-void writeWholeFile(const QString& path, const QByteArray& bytes);
+void writeWholeFile(const Path& path, const QByteArray& bytes);
 
 // Appends bytes to the file at path (created when missing) in one piece: after a failed or
 // short write the file is cut back to its length before, so a reader never meets half an
 // entry. Throws IOException on failure. The write-fault seam counts these bytes too.
 // Gives the file's length before the append.
-qint64 appendWhole(const QString& path, const QByteArray& bytes);
+qint64 appendWhole(const Path& path, const QByteArray& bytes);
 // Cuts the regular file at path back to length (what an append made undone); a file no longer
 // than length is left as it is, never grown. Throws IOException on failure.
-void truncateFile(const QString& path, qint64 length);
+void truncateFile(const Path& path, qint64 length);
 
 // Removes, in folder, the temporaries that writers which no longer run left for targets whose
 // name satisfies ofTarget (a killed writer cannot clean up after itself).
-void removeStaleTemporaries(const QString& folder,
+void removeStaleTemporaries(const Path& folder,
                             const std::function<bool(const QString& targetName)>& ofTarget);
 
 // The whole content of a file. Throws IOException when it cannot be read.
-QByteArray readWholeFile(const QString& path);
+QByteArray readWholeFile(const Path& path);
 
 } // namespace fw

@@ -49,18 +49,18 @@ qint64 folderStamp(const QString& path) {
 // Where a copy or move of source to destination lands: inside destination when it
 // is an existing folder, else destination itself.
 QString landingPath(const QString& sourceName, const FolderItemPtr& destination) {
-    return isFolder(destination->path()) ? joined(destination->path(), sourceName)
-                                         : destination->path();
+    return isFolder(destination->path()) ? joined(destination->path().carried(), sourceName)
+                                         : destination->path().carried();
 }
 
 bool copyFile(const QString& from, const QString& to) {
     // A FIFO or a device in place of the file would hold the copy, or never end it.
     QFile source;
-    if (!openRegularFile(from, source)) {
+    if (!openRegularFile(Path::fromCarried(from), source)) {
         return false;
     }
     try {
-        AtomicFile target(to);
+        AtomicFile target(Path::fromCarried(to));
         QByteArray chunk;
         while (!(chunk = source.read(1 << 20)).isEmpty()) {
             target.write(chunk);
@@ -97,12 +97,14 @@ QString trashFolder() {
 }
 
 bool makePrivateFolder(const QString& path) {
-    return ::mkdir(native(path).constData(), 0700) == 0 || (errno == EEXIST && isFolder(path));
+    return ::mkdir(native(path).constData(), 0700) == 0 ||
+           (errno == EEXIST && isFolder(Path::fromCarried(path)));
 }
 
 } // namespace
 
-FolderItemPtr FolderItem::fromPath(const QString& path) {
+FolderItemPtr FolderItem::fromPath(const Path& file) {
+    const QString path = file.carried();
     if (!path.startsWith(QLatin1Char('/')) || path.contains(QChar(0))) {
         return nullptr;
     }
@@ -152,7 +154,7 @@ bool FolderItem::Exists() const {
 }
 
 bool FolderItem::Directory() const {
-    return isFolder(path_);
+    return isFolder(bytes_);
 }
 
 bool FolderItem::Visible() const {
@@ -380,7 +382,7 @@ bool FolderItem::MoveToTrash() {
 }
 
 bool FolderItem::Launch() const {
-    return Exists() && openLocalFile(path_);
+    return Exists() && openLocalFile(bytes_);
 }
 
 } // namespace fw

@@ -10,6 +10,8 @@
 // otherwise the errno of the failing call, EIO when a copy failed), never by an
 // exception.
 
+#include "platform/core/path.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -25,14 +27,14 @@ class FolderItem {
 public:
     // nullptr for "" or a relative path. "//", "." and ".." are resolved lexically and a
     // trailing "/" is dropped, so "/a/b/" and "/a/./b" name the same item as "/a/b".
-    static FolderItemPtr fromPath(const QString& path);
+    static FolderItemPtr fromPath(const Path& path);
 
     // The last part of the path; "" for the root folder.
     QString Name() const;
     // The path, ending with "/" when the item is an existing folder.
     QString AbsolutePath() const;
-    // The path without a trailing "/" (except the root, "/").
-    const QString& path() const { return path_; }
+    // The path without a trailing "/" (except the root, "/"), by its bytes.
+    const Path& path() const { return bytes_; }
 
     // The item called name inside this one; nullptr for "", ".", ".." or a name holding
     // "/" or NUL (a child never leaves its folder).
@@ -87,12 +89,14 @@ public:
     int LastErrorCode() const { return lastError_; }
 
 private:
-    explicit FolderItem(QString cleanPath) : path_(std::move(cleanPath)) {}
+    explicit FolderItem(QString cleanPath)
+        : path_(std::move(cleanPath)), bytes_(Path::fromCarried(path_)) {}
     bool succeed();
     bool failWith(int error);
     const QStringList& listing(bool reread) const;
 
-    QString path_;
+    QString path_; // carried (bytetext.h), for names and children
+    Path bytes_;
     int lastError_ = 0;
     mutable QStringList entries_;
     mutable qint64 listedStamp_ = -1;

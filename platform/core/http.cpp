@@ -37,7 +37,7 @@ public:
 
     bool create() {
         try {
-            file_.emplace(path_);
+            file_.emplace(Path::fromCarried(path_));
         } catch (const IOException& e) {
             return failed(e);
         }

@@ -103,13 +103,14 @@ QString keptAsideName(const QString& base, int n) {
     return n == 0 ? base : base + u'.' + QString::number(n);
 }
 
-QString keepAside(const QString& path, const QString& suffix) {
+Path keepAside(const Path& given, const QString& suffix) {
+    const QString path = given.carried();
     const QByteArray source = bytesFromText(path);
     struct stat st {};
     if (path.isEmpty() || ::lstat(source.constData(), &st) != 0) {
         return {};
     }
-    const bool copy = !existsUnreadable(path) && S_ISREG(st.st_mode);
+    const bool copy = !existsUnreadable(given) && S_ISREG(st.st_mode);
     for (int n = 0; n < kMostCopies; ++n) {
         const QString kept = keptAsideName(path + suffix, n);
         const QByteArray target = bytesFromText(kept);
@@ -119,7 +120,7 @@ QString keepAside(const QString& path, const QString& suffix) {
         const int error =
             copy ? copyWithoutReplacing(source, target) : moveWithoutReplacing(source, target);
         if (error == 0) {
-            return kept;
+            return Path::fromCarried(kept);
         }
         if (error != EEXIST) {
             return {}; // another name would fail alike

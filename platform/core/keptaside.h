@@ -2,6 +2,8 @@
 // Copies kept aside for a person to look at (a damaged data file): each one keeps its own name,
 // so a later copy never replaces an earlier one.
 
+#include "platform/core/path.h"
+
 #include <QString>
 
 namespace fw {
@@ -14,6 +16,6 @@ QString keptAsideName(const QString& base, int n);
 // else (a FIFO, a folder, a file it may not read) is moved there as it is. Never replaces what is
 // there and never lands inside a folder of that name. Returns the path kept, or "" when nothing
 // was kept (nothing at path, or the copy or move failed).
-QString keepAside(const QString& path, const QString& suffix);
+Path keepAside(const Path& path, const QString& suffix);
 
 } // namespace fw

@@ -16,7 +16,7 @@ namespace fw {
 namespace {
 
 FolderItemPtr itemOf(const Path& path) {
-    return FolderItem::fromPath(path.carried());
+    return FolderItem::fromPath(path);
 }
 
 // A small configuration file's bytes; empty when it cannot be read. Opened without blocking, so
@@ -93,7 +93,7 @@ Path dataFolderPath() {
 
 FolderItemPtr SpecialFolder::Documents() {
     const Path path = userFolderPath("DOCUMENTS", "Documents");
-    createFolders(path.carried());
+    createFolders(path);
     return itemOf(path);
 }
 

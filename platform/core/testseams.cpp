@@ -25,8 +25,8 @@ OpenHook& openHook() {
 
 // The path as the framework names it, so "/a/./b" is refused as "/a/b" is.
 QString cleaned(const QString& path) {
-    const FolderItemPtr item = FolderItem::fromPath(path);
-    return item ? item->path() : path;
+    const FolderItemPtr item = FolderItem::fromPath(Path::fromCarried(path));
+    return item ? item->path().carried() : path;
 }
 
 } // namespace

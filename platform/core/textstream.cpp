@@ -36,9 +36,10 @@ TextInputStreamPtr TextInputStream::Open(const FolderItemPtr& item) {
     return open(deref(item, "nil folder item").path());
 }
 
-TextInputStreamPtr TextInputStream::open(const QString& path) {
+TextInputStreamPtr TextInputStream::open(const Path& given) {
+    const QString path = given.carried();
     TextInputStreamPtr stream(new TextInputStream(path));
-    if (!openRegularFile(path, stream->file_)) {
+    if (!openRegularFile(Path::fromCarried(path), stream->file_)) {
         throw IOException(QStringLiteral("cannot open for reading: ") + path);
     }
     stream->fill();
@@ -50,13 +51,14 @@ TextInputStreamPtr TextInputStream::open(const QString& path) {
 
 TextInputStream::TextInputStream(const QString& path) : file_(path) {}
 
-bool existsUnreadable(const QString& path) {
+bool existsUnreadable(const Path& given) {
+    const QString path = given.carried();
     struct stat st {};
     if (path.isEmpty() || ::stat(bytesFromText(path).constData(), &st) != 0) {
         return false;
     }
     try {
-        TextInputStream::open(path)->Close();
+        TextInputStream::open(given)->Close();
         return false;
     } catch (const IOException&) {
         return true;
@@ -154,9 +156,10 @@ TextOutputStreamPtr TextOutputStream::Create(const FolderItemPtr& item) {
     return create(require(item)->path());
 }
 
-TextOutputStreamPtr TextOutputStream::create(const QString& path) {
+TextOutputStreamPtr TextOutputStream::create(const Path& given) {
+    const QString path = given.carried();
     TextOutputStreamPtr stream(new TextOutputStream);
-    stream->whole_ = std::make_unique<AtomicFile>(path);
+    stream->whole_ = std::make_unique<AtomicFile>(Path::fromCarried(path));
     stream->uncaught_ = std::uncaught_exceptions();
     return stream;
 }
@@ -165,7 +168,8 @@ TextOutputStreamPtr TextOutputStream::Append(const FolderItemPtr& item) {
     return append(require(item)->path());
 }
 
-TextOutputStreamPtr TextOutputStream::append(const QString& path) {
+TextOutputStreamPtr TextOutputStream::append(const Path& given) {
+    const QString path = given.carried();
     TextOutputStreamPtr stream(new TextOutputStream);
     stream->append_.setFileName(path);
     // Opened by its bytes: QFile would encode a name that is not UTF-8 into another one.

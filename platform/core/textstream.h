@@ -28,7 +28,7 @@ public:
     // Opens a file for reading. Throws IOException when it is missing, not a regular file
     // (a folder, a FIFO, a device; links are followed) or unreadable; never returns nullptr.
     static TextInputStreamPtr Open(const FolderItemPtr& item);
-    static TextInputStreamPtr open(const QString& path);
+    static TextInputStreamPtr open(const Path& path);
 
     ~TextInputStream();
     TextInputStream(const TextInputStream&) = delete;
@@ -62,7 +62,7 @@ bool holdsLineBreak(QStringView text);
 // Whether something is at path (links followed) that a TextInputStream cannot open: a folder, a
 // FIFO, a device, a file the user may not read. A missing path is not unreadable. What a reader
 // could not read must not be written over by a save made from what it did read.
-bool existsUnreadable(const QString& path);
+bool existsUnreadable(const Path& path);
 
 class TextOutputStream {
 public:
@@ -70,11 +70,11 @@ public:
     // only at Close(). Going out of scope without Close() commits as Close() would,
     // except while an exception unwinds the stack: then the previous file is kept.
     static TextOutputStreamPtr Create(const FolderItemPtr& item);
-    static TextOutputStreamPtr create(const QString& path);
+    static TextOutputStreamPtr create(const Path& path);
     // Opens for appending, creating the file when missing; every write goes straight
     // to the file. Throws IOException when the path is there but not a regular file.
     static TextOutputStreamPtr Append(const FolderItemPtr& item);
-    static TextOutputStreamPtr append(const QString& path);
+    static TextOutputStreamPtr append(const Path& path);
 
     ~TextOutputStream();
     TextOutputStream(const TextOutputStream&) = delete;

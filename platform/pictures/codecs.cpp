@@ -125,7 +125,7 @@ private:
 // file that grows meanwhile cannot make it larger.
 QByteArray readPictureFile(const QString& path) {
     QFile file;
-    if (!openRegularFile(path, file) || file.size() > kLargestFileBytes) {
+    if (!openRegularFile(Path::fromCarried(path), file) || file.size() > kLargestFileBytes) {
         return {};
     }
     return file.read(file.size());
@@ -332,7 +332,7 @@ PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind 
 // format is checked in a mapping of the file and decoded from the file too.
 PicturePtr decode(const QString& path, const PictureOpenOptions& options, Kind kind) {
     QFile file;
-    if (!openRegularFile(path, file) || file.size() > kLargestFileBytes) {
+    if (!openRegularFile(Path::fromCarried(path), file) || file.size() > kLargestFileBytes) {
         return nullptr;
     }
     const qint64 size = file.size();
@@ -417,7 +417,7 @@ bool writeThroughTemporary(const QImage& image, const QString& path, const char*
         return false;
     }
     try {
-        AtomicFile file(path);
+        AtomicFile file(Path::fromCarried(path));
         file.write(bytes);
         file.commit();
     } catch (const IOException&) {
@@ -428,22 +428,26 @@ bool writeThroughTemporary(const QImage& image, const QString& path, const char*
 
 } // namespace
 
-PicturePtr openPicture(const QString& path, const PictureOpenOptions& options) {
+PicturePtr openPicture(const Path& given, const PictureOpenOptions& options) {
+    const QString path = given.carried();
     return decode(path, options, Kind::Any);
 }
 
-PicturePtr OpenAsPicture(const QString& path) {
-    return openPicture(path);
+PicturePtr OpenAsPicture(const Path& given) {
+    const QString path = given.carried();
+    return openPicture(given);
 }
 
-PicturePtr OpenAsJPEG(const QString& path, bool allowDamaged, QSize targetSize) {
+PicturePtr OpenAsJPEG(const Path& given, bool allowDamaged, QSize targetSize) {
+    const QString path = given.carried();
     PictureOpenOptions options;
     options.allowDamaged = allowDamaged;
     options.targetSize = targetSize;
     return decode(path, options, Kind::Jpeg);
 }
 
-PicturePtr OpenAsPNG(const QString& path) {
+PicturePtr OpenAsPNG(const Path& given) {
+    const QString path = given.carried();
     return decode(path, {}, Kind::Png);
 }
 
@@ -510,7 +514,8 @@ bool jpegIsComplete(const QByteArray& data) {
     return jpegIsCompleteIn(bytes);
 }
 
-bool saveJPEG(const Picture& picture, const QString& path, int quality) {
+bool saveJPEG(const Picture& picture, const Path& given, int quality) {
+    const QString path = given.carried();
     const QImage flat = flattened(picture);
     if (flat.isNull()) {
         return false;
@@ -519,7 +524,8 @@ bool saveJPEG(const Picture& picture, const QString& path, int quality) {
     return writeThroughTemporary(flat, path, "jpeg", q);
 }
 
-bool savePNG(const Picture& picture, const QString& path) {
+bool savePNG(const Picture& picture, const Path& given) {
+    const QString path = given.carried();
     const QImage image =
         picture.Mask() ? maskedImage(picture, picture.image().rect()) : picture.image();
     return writeThroughTemporary(image, path, "png", -1);
@@ -537,7 +543,8 @@ QByteArray jpegBytes(const Picture& picture, int quality) {
     return encodedBytes(flat, "jpeg", quality < 0 ? kDefaultJpegQuality : std::min(quality, 100));
 }
 
-bool saveBMP(const Picture& picture, const QString& path) {
+bool saveBMP(const Picture& picture, const Path& given) {
+    const QString path = given.carried();
     const QImage& source = picture.image();
     if (source.isNull()) {
         return false;
@@ -545,9 +552,10 @@ bool saveBMP(const Picture& picture, const QString& path) {
     return writeThroughTemporary(source.convertToFormat(QImage::Format_RGB888), path, "bmp", -1);
 }
 
-QSize pictureSize(const QString& path) {
+QSize pictureSize(const Path& given) {
+    const QString path = given.carried();
     QFile file;
-    if (!openRegularFile(path, file)) {
+    if (!openRegularFile(Path::fromCarried(path), file)) {
         return {};
     }
     // The orientation turns the size.
@@ -565,7 +573,8 @@ QSize pictureSize(const QString& path) {
     return size.isValid() ? orientedSize(size, orientation) : QSize();
 }
 
-bool pictureLooksWhole(const QString& path) {
+bool pictureLooksWhole(const Path& given) {
+    const QString path = given.carried();
     QByteArray data = readPictureFile(path);
     const bool jpeg = looksLikeJpeg(data);
     if (data.isEmpty() || (jpeg && !jpegIsComplete(data)) ||

@@ -2,6 +2,7 @@
 // Opening and saving picture files. Every opener returns nullptr for a file it cannot read;
 // every saver reports failure by its result and never leaves a half-written file.
 
+#include "platform/core/path.h"
 #include "platform/pictures/picture.h"
 
 #include <QByteArray>
@@ -30,14 +31,14 @@ struct PictureOpenOptions {
 // Any format the platform reads, as stored (no orientation tag is applied). Every opener here
 // reads regular files only (links to them included): a FIFO, a device or a folder gives nullptr
 // at once.
-PicturePtr openPicture(const QString& path, const PictureOpenOptions& options = {});
+PicturePtr openPicture(const Path& path, const PictureOpenOptions& options = {});
 // The framework's generic opener: openPicture with the default options.
-PicturePtr OpenAsPicture(const QString& path);
+PicturePtr OpenAsPicture(const Path& path);
 // Only a JPEG file (by content, not name).
-PicturePtr OpenAsJPEG(const QString& path, bool allowDamaged, QSize targetSize = {});
+PicturePtr OpenAsJPEG(const Path& path, bool allowDamaged, QSize targetSize = {});
 // Only a PNG file (by content); the picture keeps the file's alpha (combinePictureWithMask
 // in platform/pictures/masks.h turns it into a mask).
-PicturePtr OpenAsPNG(const QString& path);
+PicturePtr OpenAsPNG(const Path& path);
 
 // The size a JPEG of pictureSize is decoded at to serve a box of target: the smallest of the
 // codec's scales n/8 (n = 1 to 7) whose result (rounded down) still covers the box in both
@@ -58,9 +59,9 @@ inline constexpr int kDefaultJpegQuality = 75;
 
 // quality 0..100 (clamped); a negative quality means kDefaultJpegQuality. JPEG has no
 // transparency: translucent pixels are laid on white and the mask is not saved.
-bool saveJPEG(const Picture& picture, const QString& path, int quality = kDefaultJpegQuality);
+bool saveJPEG(const Picture& picture, const Path& path, int quality = kDefaultJpegQuality);
 // With alpha; a mask, when the picture has one, is folded into the saved alpha.
-bool savePNG(const Picture& picture, const QString& path);
+bool savePNG(const Picture& picture, const Path& path);
 
 // Pictures held in memory, read by the same decoder as the openers; nullptr for bytes that are
 // not a whole readable picture.
@@ -69,15 +70,15 @@ PicturePtr pictureFromBytes(const QByteArray& data);
 QByteArray jpegBytes(const Picture& picture, int quality = kDefaultJpegQuality);
 
 // Windows BMP, 24 bits, without alpha or mask.
-bool saveBMP(const Picture& picture, const QString& path);
+bool saveBMP(const Picture& picture, const Path& path);
 
 // A picture file's width and height from its header, without decoding; an invalid size
 // when the file is not a readable picture or not a regular file.
-QSize pictureSize(const QString& path);
+QSize pictureSize(const Path& path);
 
 // Whether the file would open as a picture, judged without decoding it: a regular file whose
 // header gives a size and, for a JPEG or PNG, whose segments or chunks run whole to their end
 // marker, as openPicture checks before it decodes.
-bool pictureLooksWhole(const QString& path);
+bool pictureLooksWhole(const Path& path);
 
 } // namespace fw

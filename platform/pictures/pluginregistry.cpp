@@ -308,7 +308,7 @@ int PluginRegistry::load(const QString& folder) {
     if (folder.isEmpty()) {
         return 0;
     }
-    const FolderItemPtr dir = FolderItem::fromPath(folder);
+    const FolderItemPtr dir = FolderItem::fromPath(Path::fromCarried(folder));
     if (!dir) {
         return 0;
     }
@@ -319,7 +319,7 @@ int PluginRegistry::load(const QString& folder) {
         if (!item || !isRegularFile(item->path())) {
             continue;
         }
-        const QString file = item->path();
+        const QString file = item->path().carried();
         void* handle = dlopen(bytesFromText(file).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             continue;

@@ -25,7 +25,7 @@ Function moduleCall(const char* file, const char* entry, QString& error) {
     }
     // An absolute path: dlopen then opens exactly this file and searches nowhere else.
     const FolderItemPtr folder = SpecialFolder::ApplicationFolder();
-    const QString path = folder ? folder->Child(QLatin1String(file))->path() : QString();
+    const QString path = folder ? folder->Child(QLatin1String(file))->path().carried() : QString();
     void* handle =
         path.isEmpty() ? nullptr : dlopen(bytesFromText(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {

@@ -25,7 +25,7 @@ std::map<int, QString>& lastFiles() {
 // GNOME reloads the background only when the address changes, so every composed
 // picture gets a new name, in the folder of the file it is made beside; the earlier ones go.
 QString composedPath(const QString& beside) {
-    const FolderItemPtr item = FolderItem::fromPath(beside);
+    const FolderItemPtr item = FolderItem::fromPath(Path::fromCarried(beside));
     const FolderItemPtr folder = item ? item->Parent() : nullptr;
     if (!folder) {
         return {};
@@ -38,7 +38,7 @@ QString composedPath(const QString& beside) {
     }
     const QString stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    return folder->Child(kComposedPrefix + stamp + QStringLiteral(".jpg"))->path();
+    return folder->Child(kComposedPrefix + stamp + QStringLiteral(".jpg"))->path().carried();
 }
 
 // Written whole, by the path's bytes.
@@ -49,7 +49,7 @@ bool saveComposed(const QImage& image, const QString& path) {
         return false;
     }
     try {
-        writeWholeFile(path, bytes);
+        writeWholeFile(Path::fromCarried(path), bytes);
         return true;
     } catch (const IOException&) {
         return false;

@@ -253,7 +253,7 @@ std::map<int, size_t> validateRequests(const std::vector<DesktopPictureRequest>&
             results[i].error = QStringLiteral("there is no desktop %1").arg(r.desktop);
             continue;
         }
-        if (r.file.isEmpty() || !isRegularFile(r.file) ||
+        if (r.file.isEmpty() || !isRegularFile(Path::fromCarried(r.file)) ||
             ::access(bytesFromText(r.file).constData(), R_OK) != 0) {
             results[i].error = QStringLiteral("picture file not found: \"%1\"").arg(r.file);
             continue;
@@ -265,7 +265,7 @@ std::map<int, size_t> validateRequests(const std::vector<DesktopPictureRequest>&
 
 QImage readDesktopPicture(const QString& file) {
     QFile opened;
-    if (!openRegularFile(file, opened)) {
+    if (!openRegularFile(Path::fromCarried(file), opened)) {
         return {};
     }
     QImageReader reader(&opened);

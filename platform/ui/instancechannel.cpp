@@ -83,8 +83,8 @@ QByteArray realPath(const QString& folder) {
     if (::realpath(path.constData(), resolved) != nullptr) {
         return QByteArray(resolved);
     }
-    const FolderItemPtr item = FolderItem::fromPath(folder);
-    return bytesFromText(item ? item->path() : folder);
+    const FolderItemPtr item = FolderItem::fromPath(Path::fromCarried(folder));
+    return bytesFromText(item ? item->path().carried() : folder);
 }
 
 // mkdir -p, by the path's bytes.
@@ -158,14 +158,14 @@ InstanceChannel::InstanceChannel(const QString& program, const QString& folder)
     if (!folder_.isEmpty()) {
         makeFolders(bytesFromText(folder_));
     }
-    FolderItemPtr runtime =
-        FolderItem::fromPath(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    FolderItemPtr runtime = FolderItem::fromPath(
+        Path::fromCarried(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)));
     if (!runtime) {
         runtime = SpecialFolder::Temporary();
     }
     const QString name = nameForFolder(program, folder);
     const FolderItemPtr socket = runtime ? runtime->Child(name) : nullptr;
-    path_ = socket ? socket->path() : name;
+    path_ = socket ? socket->path().carried() : name;
 }
 
 InstanceChannel::~InstanceChannel() {

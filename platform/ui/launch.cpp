@@ -65,19 +65,19 @@ bool launchProgram(const QString& name, QString* error, const QString& folder) {
         return fail(QStringLiteral("not a program name: \"%1\"").arg(name));
     }
     const FolderItemPtr own = SpecialFolder::ApplicationFolder();
-    const QString dir = folder.isEmpty() ? (own ? own->path() : QString()) : folder;
-    const FolderItemPtr parent = FolderItem::fromPath(dir);
+    const QString dir = folder.isEmpty() ? (own ? own->path().carried() : QString()) : folder;
+    const FolderItemPtr parent = FolderItem::fromPath(Path::fromCarried(dir));
     const FolderItemPtr program = parent ? parent->Child(name) : nullptr;
-    const QString path = program ? program->path() : dir + u'/' + name;
+    const QString path = program ? program->path().carried() : dir + u'/' + name;
     if (!program || !program->Exists()) {
         return fail(QStringLiteral("program not found: %1").arg(path));
     }
-    if (!isRegularFile(path) || ::access(bytesFromText(path).constData(), X_OK) != 0) {
+    if (!isRegularFile(program->path()) || ::access(bytesFromText(path).constData(), X_OK) != 0) {
         return fail(QStringLiteral("not an executable program: %1").arg(path));
     }
     // By the path's bytes: QProcess::startDetached would encode a name that is not UTF-8 into
     // another one.
-    if (!spawnDetached(path, {}, parent->path())) {
+    if (!spawnDetached(path, {}, parent->path().carried())) {
         return fail(QStringLiteral("program could not be started: %1").arg(path));
     }
     if (error) {

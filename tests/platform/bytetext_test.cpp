@@ -124,7 +124,7 @@ protected:
 TEST_F(ForeignNames, ANameThatBeginsWithUFEFFIsListedAndFoundByItsBytes) {
     testsupport::writeFileAt(folder_ + "/\xEF\xBB\xBFsky.jpg", "picture");
     testsupport::writeFileAt(folder_ + "/sky.jpg", "another");
-    const fw::FolderItemPtr folder = fw::FolderItem::fromPath(dir_.path());
+    const fw::FolderItemPtr folder = fw::FolderItem::fromPath(fw::Path::fromCarried(dir_.path()));
     QList<QByteArray> names;
     for (int i = 1; i <= folder->Count(); ++i) {
         names << fw::bytesFromText(fw::deref(folder->Item(i)).Name());
@@ -135,11 +135,11 @@ TEST_F(ForeignNames, ANameThatBeginsWithUFEFFIsListedAndFoundByItsBytes) {
     ASSERT_TRUE(marked);
     EXPECT_TRUE(marked->Exists());
     EXPECT_EQ(marked->Length(), 7);
-    EXPECT_EQ(fw::readWholeFile(marked->path()), "picture");
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(marked->path().carried())), "picture");
 }
 
 TEST_F(ForeignNames, AreListedOpenedWrittenAndCopiedByTheirOwnBytes) {
-    const fw::FolderItemPtr folder = fw::FolderItem::fromPath(dir_.path());
+    const fw::FolderItemPtr folder = fw::FolderItem::fromPath(fw::Path::fromCarried(dir_.path()));
     ASSERT_EQ(folder->Count(), 2);
     const fw::FolderItemPtr list = folder->Item(1);
     const fw::FolderItemPtr latin = folder->Item(2);
@@ -190,36 +190,43 @@ TEST_F(ForeignNames, PathQueriesAndStepsMeetTheNamesBytes) {
     ASSERT_EQ(::symlink("Caf\xE9.lst", QByteArray(folder_ + "/link\xFF").constData()), 0);
     const QString link = dir + fw::textFromBytes("/link\xFF");
 
-    EXPECT_TRUE(fw::isFolder(latin));
-    EXPECT_FALSE(fw::isFolder(list));
-    EXPECT_EQ(fw::bytesFromText(fw::linkTarget(link)), QByteArray("Caf\xE9.lst"));
-    EXPECT_EQ(fw::linkTarget(list), QString());
-    EXPECT_EQ(fw::canonicalPath(link), fw::canonicalPath(list));
-    EXPECT_EQ(fw::bytesFromText(fw::canonicalPath(list)).right(9), QByteArray("/Caf\xE9.lst"));
-    EXPECT_EQ(fw::canonicalPath(dir + fw::textFromBytes("/gone\xE9")), QString());
+    EXPECT_TRUE(fw::isFolder(fw::Path::fromCarried(latin)));
+    EXPECT_FALSE(fw::isFolder(fw::Path::fromCarried(list)));
+    EXPECT_EQ(fw::bytesFromText(fw::linkTarget(fw::Path::fromCarried(link)).carried()),
+              QByteArray("Caf\xE9.lst"));
+    EXPECT_EQ(fw::linkTarget(fw::Path::fromCarried(list)).carried(), QString());
+    EXPECT_EQ(fw::canonicalPath(fw::Path::fromCarried(link)).carried(),
+              fw::canonicalPath(fw::Path::fromCarried(list)).carried());
+    EXPECT_EQ(fw::bytesFromText(fw::canonicalPath(fw::Path::fromCarried(list)).carried()).right(9),
+              QByteArray("/Caf\xE9.lst"));
+    EXPECT_EQ(fw::canonicalPath(fw::Path::fromCarried(dir + fw::textFromBytes("/gone\xE9"))),
+              fw::Path());
 
     const QString nested = latin + fw::textFromBytes("/a\xFF/b");
-    EXPECT_TRUE(fw::createFolders(nested));
-    EXPECT_TRUE(fw::createFolders(nested)); // there already
+    EXPECT_TRUE(fw::createFolders(fw::Path::fromCarried(nested)));
+    EXPECT_TRUE(fw::createFolders(fw::Path::fromCarried(nested))); // there already
     struct stat st {};
     EXPECT_EQ(::stat(QByteArray(folder_ + "/\xE9t\xE9/a\xFF/b").constData(), &st), 0);
-    EXPECT_FALSE(fw::createFolders(list + QStringLiteral("/inside"))); // a file stands in the way
-    EXPECT_FALSE(fw::createFolders(QStringLiteral("relative/folder")));
+    EXPECT_FALSE(fw::createFolders(
+        fw::Path::fromCarried(list + QStringLiteral("/inside")))); // a file stands in the way
+    EXPECT_FALSE(fw::createFolders(fw::Path::fromCarried(QStringLiteral("relative/folder"))));
 
     {
         // A read fault refuses that name, however it is written, and no other.
         const fw::testseams::ScopedReadFault unreadable(dir + fw::textFromBytes("/./Caf\xE9.lst"));
-        EXPECT_THROW(fw::TextInputStream::open(list), fw::IOException);
-        EXPECT_THROW(fw::readWholeFile(latin + fw::textFromBytes("/../Caf\xE9.lst")),
-                     fw::IOException);
-        EXPECT_NO_THROW(fw::TextInputStream::open(link)); // a link is a name of its own
+        EXPECT_THROW(fw::TextInputStream::open(fw::Path::fromCarried(list)), fw::IOException);
+        EXPECT_THROW(
+            fw::readWholeFile(fw::Path::fromCarried(latin + fw::textFromBytes("/../Caf\xE9.lst"))),
+            fw::IOException);
+        EXPECT_NO_THROW(
+            fw::TextInputStream::open(fw::Path::fromCarried(link))); // a link is a name of its own
     }
-    EXPECT_NO_THROW(fw::TextInputStream::open(list));
+    EXPECT_NO_THROW(fw::TextInputStream::open(fw::Path::fromCarried(list)));
 
-    EXPECT_TRUE(fw::removeFile(link));
-    EXPECT_TRUE(fw::removeFile(list));
-    EXPECT_FALSE(fw::removeFile(list));
-    EXPECT_FALSE(fw::removeFile(latin)); // a folder is no file
+    EXPECT_TRUE(fw::removeFile(fw::Path::fromCarried(link)));
+    EXPECT_TRUE(fw::removeFile(fw::Path::fromCarried(list)));
+    EXPECT_FALSE(fw::removeFile(fw::Path::fromCarried(list)));
+    EXPECT_FALSE(fw::removeFile(fw::Path::fromCarried(latin))); // a folder is no file
     EXPECT_EQ(bytesOf("Caf\xE9.lst"), QByteArray("<missing>"));
 }
 

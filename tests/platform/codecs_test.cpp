@@ -63,36 +63,36 @@ protected:
 
 TEST_F(Codecs, JpegQualityChangesSizeAndReopens) {
     auto pic = noisyPicture(160, 120);
-    ASSERT_TRUE(fw::saveJPEG(*pic, file("q60.jpg"), 60));
-    ASSERT_TRUE(fw::saveJPEG(*pic, file("q90.jpg"), 90));
+    ASSERT_TRUE(fw::saveJPEG(*pic, fw::Path::fromCarried(file("q60.jpg")), 60));
+    ASSERT_TRUE(fw::saveJPEG(*pic, fw::Path::fromCarried(file("q90.jpg")), 90));
     EXPECT_LT(QFileInfo(file("q60.jpg")).size(), QFileInfo(file("q90.jpg")).size());
-    auto back = fw::OpenAsJPEG(file("q60.jpg"), false);
+    auto back = fw::OpenAsJPEG(fw::Path::fromCarried(file("q60.jpg")), false);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->image().size(), QSize(160, 120));
-    EXPECT_EQ(fw::pictureSize(file("q60.jpg")), QSize(160, 120));
+    EXPECT_EQ(fw::pictureSize(fw::Path::fromCarried(file("q60.jpg"))), QSize(160, 120));
     EXPECT_EQ(entries(), (QStringList{"q60.jpg", "q90.jpg"}));
 }
 
 TEST_F(Codecs, SavingReplacesAnExistingFile) {
-    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(30, 20), file("out.jpg"), 80));
-    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(40, 10), file("out.jpg"), 80));
-    EXPECT_EQ(fw::pictureSize(file("out.jpg")), QSize(40, 10));
-    ASSERT_TRUE(fw::savePNG(*noisyPicture(5, 6), file("out.png")));
-    ASSERT_TRUE(fw::savePNG(*noisyPicture(7, 3), file("out.png")));
-    EXPECT_EQ(fw::pictureSize(file("out.png")), QSize(7, 3));
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(30, 20), fw::Path::fromCarried(file("out.jpg")), 80));
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(40, 10), fw::Path::fromCarried(file("out.jpg")), 80));
+    EXPECT_EQ(fw::pictureSize(fw::Path::fromCarried(file("out.jpg"))), QSize(40, 10));
+    ASSERT_TRUE(fw::savePNG(*noisyPicture(5, 6), fw::Path::fromCarried(file("out.png"))));
+    ASSERT_TRUE(fw::savePNG(*noisyPicture(7, 3), fw::Path::fromCarried(file("out.png"))));
+    EXPECT_EQ(fw::pictureSize(fw::Path::fromCarried(file("out.png"))), QSize(7, 3));
     EXPECT_EQ(entries(), (QStringList{"out.jpg", "out.png"}));
 }
 
 TEST_F(Codecs, FailedSaveIsReportedAndLeavesNothing) {
     auto pic = noisyPicture(8, 8);
-    EXPECT_FALSE(fw::saveJPEG(*pic, file("missing/folder/a.jpg"), 80));
-    EXPECT_FALSE(fw::savePNG(*pic, file("missing/a.png")));
+    EXPECT_FALSE(fw::saveJPEG(*pic, fw::Path::fromCarried(file("missing/folder/a.jpg")), 80));
+    EXPECT_FALSE(fw::savePNG(*pic, fw::Path::fromCarried(file("missing/a.png"))));
     // A folder in the way of the rename.
     ASSERT_TRUE(QDir(dir_.path()).mkdir("taken.png"));
-    ASSERT_TRUE(fw::savePNG(*pic, file("taken.png/inner.png")));
-    EXPECT_FALSE(fw::savePNG(*pic, file("taken.png")));
+    ASSERT_TRUE(fw::savePNG(*pic, fw::Path::fromCarried(file("taken.png/inner.png"))));
+    EXPECT_FALSE(fw::savePNG(*pic, fw::Path::fromCarried(file("taken.png"))));
     EXPECT_TRUE(entries().isEmpty()) << entries().join(" ").toStdString();
-    EXPECT_FALSE(fw::savePNG(fw::Picture(0, 0), file("empty.png")));
+    EXPECT_FALSE(fw::savePNG(fw::Picture(0, 0), fw::Path::fromCarried(file("empty.png"))));
 }
 
 TEST_F(Codecs, PngAlphaSurvivesARoundTrip) {
@@ -100,8 +100,8 @@ TEST_F(Codecs, PngAlphaSurvivesARoundTrip) {
     pic.setPixel(0, 0, QColor(255, 0, 0, 255));
     pic.setPixel(1, 0, QColor(0, 0, 255, 128));
     pic.setPixel(2, 0, QColor(0, 255, 0, 0));
-    ASSERT_TRUE(fw::savePNG(pic, file("alpha.png")));
-    auto back = fw::OpenAsPNG(file("alpha.png"));
+    ASSERT_TRUE(fw::savePNG(pic, fw::Path::fromCarried(file("alpha.png"))));
+    auto back = fw::OpenAsPNG(fw::Path::fromCarried(file("alpha.png")));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->Pixel(0, 0), QColor(255, 0, 0, 255));
     EXPECT_NEAR(back->Pixel(1, 0).alpha(), 128, 1);
@@ -118,8 +118,8 @@ TEST_F(Codecs, PngAlphaSurvivesARoundTrip) {
     EXPECT_EQ(combined->Mask()->Pixel(2, 0), QColor(255, 255, 255));
 
     // A mask is saved as alpha, and the masked form draws as the original.
-    ASSERT_TRUE(fw::savePNG(*combined, file("masked.png")));
-    auto again = fw::OpenAsPNG(file("masked.png"));
+    ASSERT_TRUE(fw::savePNG(*combined, fw::Path::fromCarried(file("masked.png"))));
+    auto again = fw::OpenAsPNG(fw::Path::fromCarried(file("masked.png")));
     ASSERT_NE(again, nullptr);
     EXPECT_NEAR(again->Pixel(1, 0).alpha(), 128, 1);
     EXPECT_EQ(again->Pixel(2, 0).alpha(), 0);
@@ -130,25 +130,27 @@ TEST_F(Codecs, PngAlphaSurvivesARoundTrip) {
 }
 
 TEST_F(Codecs, TruncatedJpegOpensOnlyWhenDamageIsAllowed) {
-    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(200, 150), file("whole.jpg"), 85));
+    ASSERT_TRUE(
+        fw::saveJPEG(*noisyPicture(200, 150), fw::Path::fromCarried(file("whole.jpg")), 85));
     const QByteArray whole = readAll(file("whole.jpg"));
     writeAll(file("cut.jpg"), whole.left(whole.size() * 2 / 3));
 
-    EXPECT_NE(fw::OpenAsJPEG(file("whole.jpg"), false), nullptr);
-    auto damaged = fw::OpenAsJPEG(file("cut.jpg"), true);
+    EXPECT_NE(fw::OpenAsJPEG(fw::Path::fromCarried(file("whole.jpg")), false), nullptr);
+    auto damaged = fw::OpenAsJPEG(fw::Path::fromCarried(file("cut.jpg")), true);
     ASSERT_NE(damaged, nullptr);
     EXPECT_EQ(damaged->image().size(), QSize(200, 150));
-    EXPECT_EQ(fw::OpenAsJPEG(file("cut.jpg"), false), nullptr);
-    EXPECT_EQ(fw::OpenAsPicture(file("cut.jpg")), nullptr);
+    EXPECT_EQ(fw::OpenAsJPEG(fw::Path::fromCarried(file("cut.jpg")), false), nullptr);
+    EXPECT_EQ(fw::OpenAsPicture(fw::Path::fromCarried(file("cut.jpg"))), nullptr);
     fw::PictureOpenOptions lenient;
     lenient.allowDamaged = true;
-    EXPECT_NE(fw::openPicture(file("cut.jpg"), lenient), nullptr);
+    EXPECT_NE(fw::openPicture(fw::Path::fromCarried(file("cut.jpg")), lenient), nullptr);
 }
 
 // A JPEG file is read a piece at a time, by the structure check and by each codec: pieces
 // that end inside a marker or inside the entropy data change nothing.
 TEST_F(Codecs, AJpegFileLargerThanItsReadPiecesDecodesAsItsBytesDo) {
-    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(1400, 1000), file("large.jpg"), 95));
+    ASSERT_TRUE(
+        fw::saveJPEG(*noisyPicture(1400, 1000), fw::Path::fromCarried(file("large.jpg")), 95));
     const QByteArray data = readAll(file("large.jpg"));
     ASSERT_GT(data.size(), 3 * 256 * 1024);
     fw::PictureOpenOptions scaled;
@@ -157,7 +159,8 @@ TEST_F(Codecs, AJpegFileLargerThanItsReadPiecesDecodesAsItsBytesDo) {
     band.firstRow = 100;
     band.lastRow = 220;
     for (const fw::PictureOpenOptions& options : {fw::PictureOpenOptions{}, scaled, band}) {
-        const fw::PicturePtr fromFile = fw::openPicture(file("large.jpg"), options);
+        const fw::PicturePtr fromFile =
+            fw::openPicture(fw::Path::fromCarried(file("large.jpg")), options);
         ASSERT_NE(fromFile, nullptr);
         const fw::PicturePtr fromBytes =
             options.targetSize.isValid() ? nullptr : fw::pictureFromBytes(data);
@@ -172,13 +175,14 @@ TEST_F(Codecs, AJpegFileLargerThanItsReadPiecesDecodesAsItsBytesDo) {
           qsizetype(512 * 1024 + 3), data.size() - 2, data.size() - 1}) {
         writeAll(file("cut.jpg"), data.left(cut));
         EXPECT_FALSE(fw::jpegIsComplete(data.left(cut))) << cut;
-        EXPECT_EQ(fw::OpenAsPicture(file("cut.jpg")), nullptr) << cut;
-        EXPECT_NE(fw::OpenAsJPEG(file("cut.jpg"), true), nullptr) << cut;
+        EXPECT_EQ(fw::OpenAsPicture(fw::Path::fromCarried(file("cut.jpg"))), nullptr) << cut;
+        EXPECT_NE(fw::OpenAsJPEG(fw::Path::fromCarried(file("cut.jpg")), true), nullptr) << cut;
     }
 }
 
 TEST_F(Codecs, CorruptJpegDataCountsAsDamage) {
-    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(200, 150), file("whole.jpg"), 85));
+    ASSERT_TRUE(
+        fw::saveJPEG(*noisyPicture(200, 150), fw::Path::fromCarried(file("whole.jpg")), 85));
     QByteArray data = readAll(file("whole.jpg"));
     // Markers in the middle of the entropy-coded data: the structure is whole, the data not.
     for (qsizetype i = data.size() / 2; i < data.size() / 2 + 40; i += 4) {
@@ -187,8 +191,8 @@ TEST_F(Codecs, CorruptJpegDataCountsAsDamage) {
     }
     writeAll(file("corrupt.jpg"), data);
     ASSERT_TRUE(fw::jpegIsComplete(data));
-    EXPECT_NE(fw::OpenAsJPEG(file("corrupt.jpg"), true), nullptr);
-    EXPECT_EQ(fw::OpenAsJPEG(file("corrupt.jpg"), false), nullptr);
+    EXPECT_NE(fw::OpenAsJPEG(fw::Path::fromCarried(file("corrupt.jpg")), true), nullptr);
+    EXPECT_EQ(fw::OpenAsJPEG(fw::Path::fromCarried(file("corrupt.jpg")), false), nullptr);
 }
 
 TEST(JpegStructure, CompletenessFollowsSegmentsNotStrayEndMarkers) {
@@ -275,14 +279,14 @@ TEST(JpegStructure, FrameSizeComesFromTheFrameHeaderOnly) {
 }
 
 TEST_F(Codecs, HeaderSizeAgreesWithTheGenericReader) {
-    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(321, 123), file("a.jpg"), 80));
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(321, 123), fw::Path::fromCarried(file("a.jpg")), 80));
     const QByteArray data = readAll(file("a.jpg"));
     EXPECT_EQ(fw::jpegFrameSize(data), QSize(321, 123));
-    EXPECT_EQ(fw::pictureSize(file("a.jpg")), QSize(321, 123));
+    EXPECT_EQ(fw::pictureSize(fw::Path::fromCarried(file("a.jpg"))), QSize(321, 123));
     // A JPEG whose header the walk cannot read is still asked of the generic reader.
     writeAll(file("b.jpg"), data.left(2) + "junk" + data.mid(2));
     QImageReader reader(file("b.jpg"));
-    EXPECT_EQ(fw::pictureSize(file("b.jpg")), reader.size());
+    EXPECT_EQ(fw::pictureSize(fw::Path::fromCarried(file("b.jpg"))), reader.size());
 }
 
 // Opening a FIFO would wait for a writer and /dev/zero never ends: only regular files are read.
@@ -290,9 +294,9 @@ TEST_F(Codecs, OnlyRegularFilesAreRead) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(file("fifo.jpg")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link("/dev/zero", file("zero.jpg")));
     for (const char* name : {"fifo.jpg", "zero.jpg"}) {
-        EXPECT_EQ(fw::OpenAsPicture(file(name)), nullptr) << name;
-        EXPECT_EQ(fw::OpenAsJPEG(file(name), true), nullptr) << name;
-        EXPECT_FALSE(fw::pictureSize(file(name)).isValid()) << name;
+        EXPECT_EQ(fw::OpenAsPicture(fw::Path::fromCarried(file(name))), nullptr) << name;
+        EXPECT_EQ(fw::OpenAsJPEG(fw::Path::fromCarried(file(name)), true), nullptr) << name;
+        EXPECT_FALSE(fw::pictureSize(fw::Path::fromCarried(file(name))).isValid()) << name;
     }
 }
 
@@ -309,18 +313,18 @@ TEST_F(Codecs, AFifoSwappedInAfterTheCheckDoesNotHoldTheReader) {
         QFile::remove(path);
         writeAll(path, readAll(file("real.jpg")));
     };
-    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(4, 4), file("real.jpg"), 80));
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(4, 4), fw::Path::fromCarried(file("real.jpg")), 80));
     reset();
-    EXPECT_EQ(fw::OpenAsPicture(path), nullptr);
+    EXPECT_EQ(fw::OpenAsPicture(fw::Path::fromCarried(path)), nullptr);
     reset();
-    EXPECT_FALSE(fw::pictureSize(path).isValid());
+    EXPECT_FALSE(fw::pictureSize(fw::Path::fromCarried(path)).isValid());
     reset();
-    EXPECT_THROW(fw::readWholeFile(path), fw::IOException);
+    EXPECT_THROW(fw::readWholeFile(fw::Path::fromCarried(path)), fw::IOException);
     reset();
-    EXPECT_THROW(fw::TextInputStream::open(path), fw::IOException);
+    EXPECT_THROW(fw::TextInputStream::open(fw::Path::fromCarried(path)), fw::IOException);
     swap.reset();
     reset();
-    EXPECT_NE(fw::OpenAsPicture(path), nullptr);
+    EXPECT_NE(fw::OpenAsPicture(fw::Path::fromCarried(path)), nullptr);
 }
 
 TEST_F(Codecs, EveryAcceptedFormatOpens) {
@@ -353,10 +357,10 @@ TEST_F(Codecs, EveryAcceptedFormatOpens) {
                                         c.options + QStringList{path}),
                   0)
             << c.name;
-        const fw::PicturePtr picture = fw::OpenAsPicture(path);
+        const fw::PicturePtr picture = fw::OpenAsPicture(fw::Path::fromCarried(path));
         ASSERT_NE(picture, nullptr) << c.name;
         EXPECT_EQ(QSize(picture->Width(), picture->Height()), c.size) << c.name;
-        EXPECT_EQ(fw::pictureSize(path), c.size) << c.name;
+        EXPECT_EQ(fw::pictureSize(fw::Path::fromCarried(path)), c.size) << c.name;
         // Opened from the file, every format gives the very pixels its bytes give.
         const fw::PicturePtr fromBytes = fw::pictureFromBytes(readAll(path));
         ASSERT_NE(fromBytes, nullptr) << c.name;
@@ -394,14 +398,14 @@ TEST_F(Codecs, PhotosAreTurnedAsTheirExifOrientationSays) {
                           {7, {16, 32}, false}, {8, {16, 32}, false}};
     for (const Case& c : cases) {
         const QString path = file(QStringLiteral("o%1.jpg").arg(c.orientation));
-        ASSERT_TRUE(fw::saveJPEG(*stored, path, 95));
+        ASSERT_TRUE(fw::saveJPEG(*stored, fw::Path::fromCarried(path), 95));
         ASSERT_EQ(QProcess::execute(QStringLiteral("exiftool"),
                                     {QStringLiteral("-q"), QStringLiteral("-n"),
                                      QStringLiteral("-overwrite_original"),
                                      QStringLiteral("-Orientation=%1").arg(c.orientation), path}),
                   0);
-        EXPECT_EQ(fw::pictureSize(path), c.size) << c.orientation;
-        const fw::PicturePtr picture = fw::OpenAsPicture(path);
+        EXPECT_EQ(fw::pictureSize(fw::Path::fromCarried(path)), c.size) << c.orientation;
+        const fw::PicturePtr picture = fw::OpenAsPicture(fw::Path::fromCarried(path));
         ASSERT_NE(picture, nullptr) << c.orientation;
         ASSERT_EQ(QSize(picture->Width(), picture->Height()), c.size) << c.orientation;
         const QColor first =
@@ -410,7 +414,7 @@ TEST_F(Codecs, PhotosAreTurnedAsTheirExifOrientationSays) {
         // Scaled decoding covers the turned target.
         fw::PictureOpenOptions scaled;
         scaled.targetSize = c.size / 4;
-        const fw::PicturePtr small = fw::openPicture(path, scaled);
+        const fw::PicturePtr small = fw::openPicture(fw::Path::fromCarried(path), scaled);
         ASSERT_NE(small, nullptr);
         EXPECT_GE(small->Width(), c.size.width() / 4) << c.orientation;
         EXPECT_GE(small->Height(), c.size.height() / 4) << c.orientation;
@@ -420,62 +424,69 @@ TEST_F(Codecs, PhotosAreTurnedAsTheirExifOrientationSays) {
 TEST_F(Codecs, WhatIsNotAPictureGivesNothing) {
     writeAll(file("text.jpg"), "just some text, not a picture\n");
     writeAll(file("empty.png"), QByteArray());
-    ASSERT_TRUE(fw::savePNG(*noisyPicture(4, 4), file("real.png")));
-    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(4, 4), file("real.jpg"), 80));
+    ASSERT_TRUE(fw::savePNG(*noisyPicture(4, 4), fw::Path::fromCarried(file("real.png"))));
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(4, 4), fw::Path::fromCarried(file("real.jpg")), 80));
     for (const char* name : {"text.jpg", "empty.png", "nothing-here.jpg"}) {
-        EXPECT_EQ(fw::OpenAsPicture(file(name)), nullptr) << name;
-        EXPECT_EQ(fw::OpenAsJPEG(file(name), true), nullptr) << name;
-        EXPECT_EQ(fw::OpenAsPNG(file(name)), nullptr) << name;
-        EXPECT_FALSE(fw::pictureSize(file(name)).isValid()) << name;
+        EXPECT_EQ(fw::OpenAsPicture(fw::Path::fromCarried(file(name))), nullptr) << name;
+        EXPECT_EQ(fw::OpenAsJPEG(fw::Path::fromCarried(file(name)), true), nullptr) << name;
+        EXPECT_EQ(fw::OpenAsPNG(fw::Path::fromCarried(file(name))), nullptr) << name;
+        EXPECT_FALSE(fw::pictureSize(fw::Path::fromCarried(file(name))).isValid()) << name;
     }
     // Each special opener takes its own format only; the generic one takes both.
-    EXPECT_EQ(fw::OpenAsJPEG(file("real.png"), true), nullptr);
-    EXPECT_EQ(fw::OpenAsPNG(file("real.jpg")), nullptr);
-    EXPECT_NE(fw::OpenAsPicture(file("real.png")), nullptr);
-    EXPECT_NE(fw::OpenAsPicture(file("real.jpg")), nullptr);
+    EXPECT_EQ(fw::OpenAsJPEG(fw::Path::fromCarried(file("real.png")), true), nullptr);
+    EXPECT_EQ(fw::OpenAsPNG(fw::Path::fromCarried(file("real.jpg"))), nullptr);
+    EXPECT_NE(fw::OpenAsPicture(fw::Path::fromCarried(file("real.png"))), nullptr);
+    EXPECT_NE(fw::OpenAsPicture(fw::Path::fromCarried(file("real.jpg"))), nullptr);
     // A PNG cut short keeps its header but is refused, opened or checked.
     const QByteArray png = readAll(file("real.png"));
     writeAll(file("cut.png"), png.left(png.size() - 12));
-    EXPECT_TRUE(fw::pictureSize(file("cut.png")).isValid());
-    EXPECT_EQ(fw::OpenAsPicture(file("cut.png")), nullptr);
-    EXPECT_EQ(fw::OpenAsPNG(file("cut.png")), nullptr);
-    EXPECT_FALSE(fw::pictureLooksWhole(file("cut.png")));
-    EXPECT_TRUE(fw::pictureLooksWhole(file("real.png")));
-    EXPECT_FALSE(fw::pictureLooksWhole(file("text.jpg")));
+    EXPECT_TRUE(fw::pictureSize(fw::Path::fromCarried(file("cut.png"))).isValid());
+    EXPECT_EQ(fw::OpenAsPicture(fw::Path::fromCarried(file("cut.png"))), nullptr);
+    EXPECT_EQ(fw::OpenAsPNG(fw::Path::fromCarried(file("cut.png"))), nullptr);
+    EXPECT_FALSE(fw::pictureLooksWhole(fw::Path::fromCarried(file("cut.png"))));
+    EXPECT_TRUE(fw::pictureLooksWhole(fw::Path::fromCarried(file("real.png"))));
+    EXPECT_FALSE(fw::pictureLooksWhole(fw::Path::fromCarried(file("text.jpg"))));
 }
 
 TEST_F(Codecs, ScaledDecodingCoversTheTarget) {
-    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(1000, 800), file("big.jpg"), 85));
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(1000, 800), fw::Path::fromCarried(file("big.jpg")), 85));
     for (const QSize target :
          {QSize(300, 200), QSize(120, 700), QSize(999, 10), QSize(600, 10), QSize(10, 590)}) {
-        auto pic = fw::OpenAsJPEG(file("big.jpg"), false, target);
+        auto pic = fw::OpenAsJPEG(fw::Path::fromCarried(file("big.jpg")), false, target);
         ASSERT_NE(pic, nullptr);
         const QSize got = pic->image().size();
         EXPECT_GE(got.width(), target.width()) << target.width() << "x" << target.height();
         EXPECT_GE(got.height(), target.height()) << target.width() << "x" << target.height();
         EXPECT_EQ(got, fw::jpegScaledDecodeSize(QSize(1000, 800), target));
     }
-    EXPECT_EQ(fw::OpenAsJPEG(file("big.jpg"), false, QSize(300, 200))->image().size(),
+    EXPECT_EQ(fw::OpenAsJPEG(fw::Path::fromCarried(file("big.jpg")), false, QSize(300, 200))
+                  ->image()
+                  .size(),
               QSize(375, 300));
-    EXPECT_EQ(fw::OpenAsJPEG(file("big.jpg"), false, QSize(200, 200))->image().size(),
+    EXPECT_EQ(fw::OpenAsJPEG(fw::Path::fromCarried(file("big.jpg")), false, QSize(200, 200))
+                  ->image()
+                  .size(),
               QSize(250, 200));
-    EXPECT_EQ(fw::OpenAsJPEG(file("big.jpg"), false, QSize(2000, 2000))->image().size(),
+    EXPECT_EQ(fw::OpenAsJPEG(fw::Path::fromCarried(file("big.jpg")), false, QSize(2000, 2000))
+                  ->image()
+                  .size(),
               QSize(1000, 800));
 }
 
 // The direct decode gives the generic reader's pixels, for colour and grey files, in full and
 // at a scale; a CMYK file still opens.
 TEST_F(Codecs, DirectJpegDecodeMatchesTheGenericReader) {
-    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(203, 151), file("colour.jpg"), 90));
+    ASSERT_TRUE(
+        fw::saveJPEG(*noisyPicture(203, 151), fw::Path::fromCarried(file("colour.jpg")), 90));
     QImage grey = noisyPicture(203, 151)->image().convertToFormat(QImage::Format_Grayscale8);
     ASSERT_TRUE(grey.save(file("grey.jpg"), "JPEG", 90));
     for (const char* name : {"colour.jpg", "grey.jpg"}) {
         const QImage reference =
             QImage(file(name)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const auto pic = fw::OpenAsPicture(file(name));
+        const auto pic = fw::OpenAsPicture(fw::Path::fromCarried(file(name)));
         ASSERT_NE(pic, nullptr) << name;
         EXPECT_EQ(pic->image(), reference) << name;
-        const auto half = fw::OpenAsJPEG(file(name), false, QSize(100, 70));
+        const auto half = fw::OpenAsJPEG(fw::Path::fromCarried(file(name)), false, QSize(100, 70));
         ASSERT_NE(half, nullptr) << name;
         EXPECT_EQ(half->image().size(), QSize(101, 75)) << name;
         EXPECT_TRUE(half->image().pixelColor(50, 40).alpha() == 255) << name;
@@ -484,7 +495,7 @@ TEST_F(Codecs, DirectJpegDecodeMatchesTheGenericReader) {
     convert.start(QStringLiteral("convert"), {file("colour.jpg"), QStringLiteral("-colorspace"),
                                               QStringLiteral("CMYK"), file("cmyk.jpg")});
     if (convert.waitForFinished(30000) && convert.exitCode() == 0) {
-        const auto cmyk = fw::OpenAsPicture(file("cmyk.jpg"));
+        const auto cmyk = fw::OpenAsPicture(fw::Path::fromCarried(file("cmyk.jpg")));
         ASSERT_NE(cmyk, nullptr);
         EXPECT_EQ(cmyk->image().size(), QSize(203, 151));
     }
@@ -493,13 +504,13 @@ TEST_F(Codecs, DirectJpegDecodeMatchesTheGenericReader) {
 // At every scale the picture holds the codec's own pixels; where the codec rounds the size up
 // (1003 x 803 at 3/8 makes 377 x 302), its last column and row are dropped.
 TEST_F(Codecs, ScaledDecodeKeepsTheCodecsPixels) {
-    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(1003, 803), file("odd.jpg"), 90));
+    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(1003, 803), fw::Path::fromCarried(file("odd.jpg")), 90));
     if (QStandardPaths::findExecutable(QStringLiteral("djpeg")).isEmpty()) {
         GTEST_SKIP() << "djpeg (libjpeg-turbo-progs) is not installed";
     }
     for (const int eighths : {1, 3, 4, 5, 7, 8}) {
         const QSize target((1003 * eighths) / 8, (803 * eighths) / 8);
-        const auto picture = fw::OpenAsJPEG(file("odd.jpg"), false, target);
+        const auto picture = fw::OpenAsJPEG(fw::Path::fromCarried(file("odd.jpg")), false, target);
         ASSERT_NE(picture, nullptr) << eighths;
         ASSERT_EQ(picture->image().size(), target) << eighths;
         const QString ppm = file(QStringLiteral("odd%1.ppm").arg(eighths));
@@ -517,11 +528,12 @@ TEST_F(Codecs, ScaledDecodeKeepsTheCodecsPixels) {
 // are not made, nor columns beyond the codec's whole iMCUs; damage outside the band still
 // counts.
 TEST_F(Codecs, BandDecodeMakesOnlyItsRowsExactly) {
-    ASSERT_TRUE(fw::saveJPEG(*noisyPicture(1003, 803), file("colour.jpg"), 90));
+    ASSERT_TRUE(
+        fw::saveJPEG(*noisyPicture(1003, 803), fw::Path::fromCarried(file("colour.jpg")), 90));
     ASSERT_TRUE(
         fw::saveJPEG(*fw::Picture::fromImage(noisyPicture(517, 389)->image().convertToFormat(
                          QImage::Format_Grayscale8)),
-                     file("grey.jpg"), 90));
+                     fw::Path::fromCarried(file("grey.jpg")), 90));
     // Every chroma sampling, where the codec's own encoder is at hand to make them.
     QStringList samplings;
     if (!QStandardPaths::findExecutable(QStringLiteral("cjpeg")).isEmpty()) {
@@ -576,15 +588,15 @@ TEST_F(Codecs, BandDecodeMakesOnlyItsRowsExactly) {
     }
     for (const Case& c : all) {
         const QString path = file(QString::fromLatin1(c.file));
-        const QSize header = fw::pictureSize(path);
+        const QSize header = fw::pictureSize(fw::Path::fromCarried(path));
         fw::PictureOpenOptions options;
         options.targetSize = QSize(header.width() * c.eighths / 8, header.height() * c.eighths / 8);
-        const auto whole = fw::openPicture(path, options);
+        const auto whole = fw::openPicture(fw::Path::fromCarried(path), options);
         options.firstRow = c.first;
         options.lastRow = c.last;
         options.firstColumn = c.firstColumn;
         options.lastColumn = c.lastColumn;
-        const auto band = fw::openPicture(path, options);
+        const auto band = fw::openPicture(fw::Path::fromCarried(path), options);
         ASSERT_TRUE(whole && band) << c.file << c.eighths;
         const int firstColumn = c.lastColumn > 0 ? c.firstColumn : 0;
         const int lastColumn = c.lastColumn > 0 ? c.lastColumn : whole->Width();
@@ -622,13 +634,16 @@ TEST_F(Codecs, BandDecodeMakesOnlyItsRowsExactly) {
         }
         writeAll(file("damaged.jpg"), data);
         fw::PictureOpenOptions whole;
-        EXPECT_EQ(fw::openPicture(file("damaged.jpg"), whole), nullptr) << tenths;
+        EXPECT_EQ(fw::openPicture(fw::Path::fromCarried(file("damaged.jpg")), whole), nullptr)
+            << tenths;
         fw::PictureOpenOptions outside;
         outside.firstRow = tenths == 3 ? 700 : 0;
         outside.lastRow = tenths == 3 ? 803 : 80;
-        EXPECT_EQ(fw::openPicture(file("damaged.jpg"), outside), nullptr) << tenths;
+        EXPECT_EQ(fw::openPicture(fw::Path::fromCarried(file("damaged.jpg")), outside), nullptr)
+            << tenths;
         outside.allowDamaged = true;
-        EXPECT_NE(fw::openPicture(file("damaged.jpg"), outside), nullptr) << tenths;
+        EXPECT_NE(fw::openPicture(fw::Path::fromCarried(file("damaged.jpg")), outside), nullptr)
+            << tenths;
     }
 }
 
@@ -660,13 +675,14 @@ TEST_F(Codecs, LargeJpegGivesTheCodecsPixelsHoweverManyCodecsMakeIt) {
         const QImage codec = QImage(ppm)
                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied)
                                  .copy(QRect(QPoint(0, 0), options.targetSize));
-        const auto alone = fw::openPicture(path, options);
+        const auto alone = fw::openPicture(fw::Path::fromCarried(path), options);
         ASSERT_NE(alone, nullptr) << eighths;
         EXPECT_EQ(alone->image(), codec) << eighths;
 
-        auto beside =
-            std::async(std::launch::async, [&] { return fw::openPicture(path, options); });
-        const auto together = fw::openPicture(path, options);
+        auto beside = std::async(std::launch::async, [&] {
+            return fw::openPicture(fw::Path::fromCarried(path), options);
+        });
+        const auto together = fw::openPicture(fw::Path::fromCarried(path), options);
         const auto other = beside.get();
         ASSERT_TRUE(together && other) << eighths;
         EXPECT_EQ(together->image(), codec) << eighths;
@@ -674,7 +690,7 @@ TEST_F(Codecs, LargeJpegGivesTheCodecsPixelsHoweverManyCodecsMakeIt) {
 
         options.firstRow = 300 * eighths / 8;
         options.lastRow = 1900 * eighths / 8;
-        const auto band = fw::openPicture(path, options);
+        const auto band = fw::openPicture(fw::Path::fromCarried(path), options);
         ASSERT_NE(band, nullptr) << eighths;
         EXPECT_EQ(
             band->image().copy(0, options.firstRow, codec.width(),
@@ -707,7 +723,7 @@ TEST_F(Codecs, JpegEncodeGivesThePluginsPixels) {
             EXPECT_EQ(ours.size(), theirs.size()) << quality;
         }
     }
-    ASSERT_TRUE(fw::saveJPEG(*opaque, file("saved.jpg"), 60));
+    ASSERT_TRUE(fw::saveJPEG(*opaque, fw::Path::fromCarried(file("saved.jpg")), 60));
     EXPECT_EQ(QImage(file("saved.jpg")), QImage::fromData(fw::jpegBytes(*opaque, 60)));
 }
 

@@ -23,7 +23,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         target_ = dir_.filePath("data.cfg");
         previous_ = QByteArray(100 * 1024, 'p') + "end of the previous file\n";
-        fw::writeWholeFile(target_, previous_);
+        fw::writeWholeFile(fw::Path::fromCarried(target_), previous_);
     }
     QStringList entries() const {
         return QDir(dir_.path())
@@ -31,7 +31,7 @@ protected:
                        QDir::Name);
     }
     void expectPreviousAlone() const {
-        EXPECT_EQ(fw::readWholeFile(target_), previous_);
+        EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(target_)), previous_);
         EXPECT_EQ(entries(), QStringList({"data.cfg"}));
     }
     // Waits for a child and tells how it ended: the exit code, or 1000 + the signal.
@@ -50,13 +50,14 @@ protected:
 
 TEST_F(WholeFileWriter, CommitReplacesAndKeepsPermissions) {
     ASSERT_EQ(::chmod(QFile::encodeName(target_).constData(), 0640), 0);
-    fw::AtomicFile file(target_);
+    fw::AtomicFile file(fw::Path::fromCarried(target_));
     file.write("new ");
     file.write(QByteArray(200 * 1024, 'n'));
-    EXPECT_EQ(fw::readWholeFile(target_), previous_);
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(target_)), previous_);
     file.commit();
     EXPECT_THROW(file.commit(), fw::IOException);
-    EXPECT_EQ(fw::readWholeFile(target_), "new " + QByteArray(200 * 1024, 'n'));
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(target_)),
+              "new " + QByteArray(200 * 1024, 'n'));
     EXPECT_EQ(entries(), QStringList({"data.cfg"}));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(target_).constData(), &st), 0);
@@ -65,14 +66,14 @@ TEST_F(WholeFileWriter, CommitReplacesAndKeepsPermissions) {
 
 TEST_F(WholeFileWriter, WithoutCommitNothingChanges) {
     {
-        fw::AtomicFile file(target_);
+        fw::AtomicFile file(fw::Path::fromCarried(target_));
         file.write("abandoned");
         EXPECT_TRUE(QFileInfo::exists(file.temporaryPath()));
         EXPECT_TRUE(fw::AtomicFile::isTemporaryNameOf(QFileInfo(file.temporaryPath()).fileName(),
                                                       "data.cfg"));
     }
     expectPreviousAlone();
-    fw::AtomicFile discarded(target_);
+    fw::AtomicFile discarded(fw::Path::fromCarried(target_));
     discarded.write("abandoned");
     discarded.discard();
     EXPECT_THROW(discarded.write("more"), fw::IOException);
@@ -86,17 +87,18 @@ TEST_F(WholeFileWriter, ADeferredFolderSyncLeavesCommitsAsTheyAre) {
         const fw::DeferredFolderSync outer;
         {
             const fw::DeferredFolderSync inner;
-            fw::writeWholeFile(target_, "first");
-            EXPECT_EQ(fw::readWholeFile(target_), "first");
+            fw::writeWholeFile(fw::Path::fromCarried(target_), "first");
+            EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(target_)), "first");
             EXPECT_EQ(entries(), QStringList({"data.cfg"}));
         }
         fw::syncDeferredFolders();
         {
             const fw::testseams::ScopedWriteFault fault(3);
-            EXPECT_THROW(fw::writeWholeFile(target_, "second"), fw::IOException);
+            EXPECT_THROW(fw::writeWholeFile(fw::Path::fromCarried(target_), "second"),
+                         fw::IOException);
         }
-        EXPECT_EQ(fw::readWholeFile(target_), "first");
-        fw::writeWholeFile(target_, previous_);
+        EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(target_)), "first");
+        fw::writeWholeFile(fw::Path::fromCarried(target_), previous_);
     }
     fw::syncDeferredFolders();
     expectPreviousAlone();
@@ -104,7 +106,7 @@ TEST_F(WholeFileWriter, ADeferredFolderSyncLeavesCommitsAsTheyAre) {
 
 TEST_F(WholeFileWriter, FaultPartWayLeavesThePreviousFile) {
     fw::testseams::ScopedWriteFault fault(150 * 1024);
-    fw::AtomicFile file(target_);
+    fw::AtomicFile file(fw::Path::fromCarried(target_));
     const QByteArray chunk(10 * 1024, 'x');
     EXPECT_THROW(
         {
@@ -127,7 +129,7 @@ TEST_F(WholeFileWriter, RealWriteErrorLeavesThePreviousFile) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         int code = 1;
         try {
-            fw::writeWholeFile(target_, QByteArray(1024 * 1024, 'n'));
+            fw::writeWholeFile(fw::Path::fromCarried(target_), QByteArray(1024 * 1024, 'n'));
         } catch (const fw::IOException&) {
             code = 0;
         }
@@ -146,7 +148,7 @@ TEST_F(WholeFileWriter, KilledMidWriteLeavesThePreviousFileAndTheNextWriteCleans
         ::close(pipeFds[0]);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         try {
-            fw::AtomicFile file(target_);
+            fw::AtomicFile file(fw::Path::fromCarried(target_));
             const QByteArray chunk(256 * 1024, 'k');
             for (int i = 0; i < 4; ++i) {
                 file.write(chunk);
@@ -170,15 +172,15 @@ TEST_F(WholeFileWriter, KilledMidWriteLeavesThePreviousFileAndTheNextWriteCleans
     EXPECT_EQ(reap(pid), 1000 + SIGKILL);
     ASSERT_TRUE(midWrite);
 
-    EXPECT_EQ(fw::readWholeFile(target_), previous_);
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(target_)), previous_);
     const QStringList left = entries();
     ASSERT_EQ(left.size(), 2);
     EXPECT_TRUE(fw::AtomicFile::isTemporaryNameOf(left.first(), "data.cfg"))
         << left.first().toStdString();
     EXPECT_GE(QFileInfo(dir_.filePath(left.first())).size(), 1024 * 1024);
 
-    fw::writeWholeFile(target_, "next\n");
-    EXPECT_EQ(fw::readWholeFile(target_), "next\n");
+    fw::writeWholeFile(fw::Path::fromCarried(target_), "next\n");
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(target_)), "next\n");
     EXPECT_EQ(entries(), QStringList({"data.cfg"}));
 }
 
@@ -194,9 +196,9 @@ TEST_F(WholeFileWriter, OnlyTemporariesOfGoneWritersAreRemoved) {
                               ".data.cfg.~x-1", ".data.cfg.bak",
                               ".other.cfg.~" + QString::number(gone) + "-1"};
     for (const QString& name : kept + QStringList{goneTemp}) {
-        fw::writeWholeFile(dir_.filePath(name), "x");
+        fw::writeWholeFile(fw::Path::fromCarried(dir_.filePath(name)), "x");
     }
-    fw::writeWholeFile(target_, "next\n");
+    fw::writeWholeFile(fw::Path::fromCarried(target_), "next\n");
     QStringList expected = kept + QStringList{"data.cfg"};
     expected.sort();
     EXPECT_EQ(entries(), expected);
@@ -212,53 +214,57 @@ TEST_F(WholeFileWriter, StaleTemporariesOfOtherTargetsGoByTheirRule) {
     const QString dead = QString::number(gone);
     const QStringList names{".a1.jpg.~" + dead + "-1", ".a2.jpg.~1-1", ".b.txt.~" + dead + "-4"};
     for (const QString& name : names) {
-        fw::writeWholeFile(dir_.filePath(name), "x");
+        fw::writeWholeFile(fw::Path::fromCarried(dir_.filePath(name)), "x");
     }
-    fw::removeStaleTemporaries(dir_.path(),
+    fw::removeStaleTemporaries(fw::Path::fromCarried(dir_.path()),
                                [](const QString& target) { return target.endsWith(".jpg"); });
     EXPECT_EQ(entries(), QStringList({".a2.jpg.~1-1", ".b.txt.~" + dead + "-4", "data.cfg"}));
 }
 
 TEST_F(WholeFileWriter, AppendIsWholeOrNothing) {
     const QString log = dir_.filePath("log.txt");
-    fw::appendWhole(log, "one\ntwo\n");
-    fw::appendWhole(log, "three\n");
-    EXPECT_EQ(fw::readWholeFile(log), "one\ntwo\nthree\n");
+    fw::appendWhole(fw::Path::fromCarried(log), "one\ntwo\n");
+    fw::appendWhole(fw::Path::fromCarried(log), "three\n");
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(log)), "one\ntwo\nthree\n");
     for (const qint64 room : {0, 1, 5}) {
         const fw::testseams::ScopedWriteFault full(room);
-        EXPECT_THROW(fw::appendWhole(log, "four\nfive\n"), fw::IOException) << room;
-        EXPECT_EQ(fw::readWholeFile(log), "one\ntwo\nthree\n") << room;
+        EXPECT_THROW(fw::appendWhole(fw::Path::fromCarried(log), "four\nfive\n"), fw::IOException)
+            << room;
+        EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(log)), "one\ntwo\nthree\n") << room;
     }
-    EXPECT_THROW(fw::appendWhole(dir_.path(), "x"), fw::IOException);
+    EXPECT_THROW(fw::appendWhole(fw::Path::fromCarried(dir_.path()), "x"), fw::IOException);
     // A FIFO in the file's place with no reader: refused at once, not waited on.
     const QString fifo = dir_.filePath("fifo.log");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    EXPECT_THROW(fw::appendWhole(fifo, "x\n"), fw::IOException);
+    EXPECT_THROW(fw::appendWhole(fw::Path::fromCarried(fifo), "x\n"), fw::IOException);
 }
 
 TEST_F(WholeFileWriter, CuttingBackNeverGrowsAFile) {
     const QString log = dir_.filePath("log.txt");
-    fw::appendWhole(log, "one\ntwo\n");
-    fw::truncateFile(log, 4);
-    EXPECT_EQ(fw::readWholeFile(log), "one\n");
+    fw::appendWhole(fw::Path::fromCarried(log), "one\ntwo\n");
+    fw::truncateFile(fw::Path::fromCarried(log), 4);
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(log)), "one\n");
     // Replaced by a shorter file meanwhile: the length before is no place to cut to.
-    fw::truncateFile(log, 100);
-    EXPECT_EQ(fw::readWholeFile(log), "one\n");
+    fw::truncateFile(fw::Path::fromCarried(log), 100);
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(log)), "one\n");
 }
 
 TEST_F(WholeFileWriter, SymbolicLinkKeepsPointingToTheWrittenFile) {
     const QString link = dir_.filePath("current.cfg");
     ASSERT_TRUE(QFile::link(target_, link));
-    fw::writeWholeFile(link, "through the link\n");
+    fw::writeWholeFile(fw::Path::fromCarried(link), "through the link\n");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(fw::readWholeFile(target_), "through the link\n");
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(target_)), "through the link\n");
 }
 
 TEST_F(WholeFileWriter, ImpossibleTargetsThrow) {
-    EXPECT_THROW(fw::AtomicFile{dir_.path()}, fw::IOException);
-    EXPECT_THROW(fw::writeWholeFile(dir_.filePath("no/such/folder.cfg"), "x"), fw::IOException);
-    EXPECT_THROW(fw::readWholeFile(dir_.filePath("missing.cfg")), fw::IOException);
-    EXPECT_THROW(fw::readWholeFile(dir_.path()), fw::IOException);
+    EXPECT_THROW(fw::AtomicFile{fw::Path::fromCarried(dir_.path())}, fw::IOException);
+    EXPECT_THROW(
+        fw::writeWholeFile(fw::Path::fromCarried(dir_.filePath("no/such/folder.cfg")), "x"),
+        fw::IOException);
+    EXPECT_THROW(fw::readWholeFile(fw::Path::fromCarried(dir_.filePath("missing.cfg"))),
+                 fw::IOException);
+    EXPECT_THROW(fw::readWholeFile(fw::Path::fromCarried(dir_.path())), fw::IOException);
 }
 
 } // namespace

@@ -28,12 +28,12 @@ class Folder : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        root_ = fw::FolderItem::fromPath(dir_.path());
+        root_ = fw::FolderItem::fromPath(fw::Path::fromCarried(dir_.path()));
         ASSERT_TRUE(root_);
     }
     fw::FolderItemPtr file(const QString& name, const QByteArray& bytes = "x") const {
-        fw::writeWholeFile(dir_.filePath(name), bytes);
-        return fw::FolderItem::fromPath(dir_.filePath(name));
+        fw::writeWholeFile(fw::Path::fromCarried(dir_.filePath(name)), bytes);
+        return fw::FolderItem::fromPath(fw::Path::fromCarried(dir_.filePath(name)));
     }
     static QStringList names(const fw::FolderItemPtr& folder) {
         QStringList result;
@@ -48,18 +48,20 @@ protected:
 };
 
 TEST(FolderItemPath, NilAndNormalForms) {
-    EXPECT_FALSE(fw::FolderItem::fromPath(""));
-    EXPECT_FALSE(fw::FolderItem::fromPath("relative/file.jpg"));
-    const auto item = fw::FolderItem::fromPath("/a//b/./c/../d.jpg");
+    EXPECT_FALSE(fw::FolderItem::fromPath(fw::Path::fromBytes("")));
+    EXPECT_FALSE(fw::FolderItem::fromPath(fw::Path::fromBytes("relative/file.jpg")));
+    const auto item = fw::FolderItem::fromPath(fw::Path::fromBytes("/a//b/./c/../d.jpg"));
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->path(), "/a/b/d.jpg");
+    EXPECT_EQ(item->path().carried(), "/a/b/d.jpg");
     EXPECT_EQ(item->Name(), "d.jpg");
-    EXPECT_EQ(fw::FolderItem::fromPath("/a/b/")->path(), "/a/b");
-    EXPECT_EQ(fw::FolderItem::fromPath("/a/../../..")->path(), "/");
-    EXPECT_EQ(fw::FolderItem::fromPath("/../..x/y")->path(), "/..x/y");
-    EXPECT_EQ(item->Parent()->Parent()->Parent()->path(), "/");
-    EXPECT_FALSE(fw::FolderItem::fromPath("/")->Parent());
-    EXPECT_EQ(fw::FolderItem::fromPath("/")->Child("etc")->path(), "/etc");
+    EXPECT_EQ(fw::FolderItem::fromPath(fw::Path::fromBytes("/a/b/"))->path().carried(), "/a/b");
+    EXPECT_EQ(fw::FolderItem::fromPath(fw::Path::fromBytes("/a/../../.."))->path().carried(), "/");
+    EXPECT_EQ(fw::FolderItem::fromPath(fw::Path::fromBytes("/../..x/y"))->path().carried(),
+              "/..x/y");
+    EXPECT_EQ(item->Parent()->Parent()->Parent()->path().carried(), "/");
+    EXPECT_FALSE(fw::FolderItem::fromPath(fw::Path::fromBytes("/"))->Parent());
+    EXPECT_EQ(fw::FolderItem::fromPath(fw::Path::fromBytes("/"))->Child("etc")->path().carried(),
+              "/etc");
     for (const char* bad : {"", ".", "..", "a/b"}) {
         EXPECT_FALSE(item->Parent()->Child(bad)) << bad;
     }
@@ -74,8 +76,12 @@ TEST_F(Folder, ChildParentRoundTripAndFolderPaths) {
     EXPECT_TRUE(sub->CreateAsFolder());
     EXPECT_TRUE(sub->Directory());
     EXPECT_EQ(sub->AbsolutePath(), dir_.filePath("sub") + "/");
-    EXPECT_EQ(fw::FolderItem::fromPath(sub->AbsolutePath())->Child("f")->Parent()->path(),
-              sub->path());
+    EXPECT_EQ(fw::FolderItem::fromPath(fw::Path::fromCarried(sub->AbsolutePath()))
+                  ->Child("f")
+                  ->Parent()
+                  ->path()
+                  .carried(),
+              sub->path().carried());
     const auto deeper = root_->Child("no")->Child("deeper");
     EXPECT_FALSE(deeper->CreateAsFolder());
     EXPECT_EQ(deeper->LastErrorCode(), ENOENT);
@@ -163,10 +169,12 @@ TEST_F(Folder, CopyAndMove) {
     ASSERT_TRUE(sub->CreateAsFolder());
 
     EXPECT_TRUE(source->CopyFileTo(sub));
-    EXPECT_EQ(fw::readWholeFile(sub->Child("wallpaper.log")->path()), "entries\n");
+    EXPECT_EQ(
+        fw::readWholeFile(fw::Path::fromCarried(sub->Child("wallpaper.log")->path().carried())),
+        "entries\n");
     const auto backup = file("wallpaper.bak", "older backup, longer than the log\n");
     EXPECT_TRUE(source->CopyFileTo(backup));
-    EXPECT_EQ(fw::readWholeFile(backup->path()), "entries\n");
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(backup->path().carried())), "entries\n");
     const auto missing = root_->Child("missing");
     EXPECT_FALSE(missing->CopyFileTo(sub));
     EXPECT_EQ(missing->LastErrorCode(), ENOENT);
@@ -176,7 +184,7 @@ TEST_F(Folder, CopyAndMove) {
     EXPECT_TRUE(backup->MoveFileTo(sub));
     EXPECT_FALSE(backup->Exists());
     EXPECT_TRUE(sub->Child("wallpaper.bak")->MoveFileTo(root_->Child("renamed.bak")));
-    EXPECT_EQ(fw::readWholeFile(dir_.filePath("renamed.bak")), "entries\n");
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(dir_.filePath("renamed.bak"))), "entries\n");
     EXPECT_EQ(names(sub), QStringList({"wallpaper.log"}));
 }
 
@@ -190,15 +198,16 @@ TEST_F(Folder, MoveToTrashFollowsTheFreedesktopLayout) {
     ASSERT_TRUE(file("pictures/my pic.jpg", "second")->MoveToTrash());
 
     const QString trash = dataHome + "/Trash";
-    EXPECT_EQ(fw::readWholeFile(trash + "/files/my pic.jpg"), "first");
-    EXPECT_EQ(fw::readWholeFile(trash + "/files/my pic.2.jpg"), "second");
-    const QString info =
-        QString::fromUtf8(fw::readWholeFile(trash + "/info/my pic.2.jpg.trashinfo"));
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(trash + "/files/my pic.jpg")), "first");
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(trash + "/files/my pic.2.jpg")), "second");
+    const QString info = QString::fromUtf8(
+        fw::readWholeFile(fw::Path::fromCarried(trash + "/info/my pic.2.jpg.trashinfo")));
     const QRegularExpression form(
         "^\\[Trash Info\\]\nPath=(.*)\nDeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n$");
     const auto match = form.match(info);
     ASSERT_TRUE(match.hasMatch()) << info.toStdString();
-    EXPECT_EQ(match.captured(1), QString::fromLatin1(QUrl::toPercentEncoding(first->path(), "/")));
+    EXPECT_EQ(match.captured(1),
+              QString::fromLatin1(QUrl::toPercentEncoding(first->path().carried(), "/")));
     EXPECT_TRUE(match.captured(1).endsWith("/pictures/my%20pic.jpg"));
     EXPECT_TRUE(QFile::exists(trash + "/info/my pic.jpg.trashinfo"));
 
@@ -220,12 +229,13 @@ TEST_F(Folder, AnOpenSinkTakesWhatWouldBeOpenedAndGivesWayAfter) {
         EXPECT_TRUE(page->Launch());
         EXPECT_FALSE(root_->Child("missing.html")->Launch()); // never handed over
         EXPECT_TRUE(fw::openWebAddress(QStringLiteral("https://example.org/a b")));
-        EXPECT_TRUE(fw::openLocalFile(root_->path() + u'/'));
+        EXPECT_TRUE(fw::openLocalFile(fw::Path::fromCarried(root_->path().carried() + u'/')));
         ASSERT_EQ(recorder.requests().size(), 3U);
         EXPECT_EQ(recorder.requests().at(0).kind, fw::OpenRequest::Kind::LocalFile);
         EXPECT_EQ(recorder.requests().at(1).kind, fw::OpenRequest::Kind::WebAddress);
         EXPECT_EQ(recorder.targets(),
-                  (QStringList{page->path(), "https://example.org/a b", root_->path() + u'/'}));
+                  (QStringList{page->path().carried(), "https://example.org/a b",
+                               root_->path().carried() + u'/'}));
     }
     // The recorder put the desktop back: without a GUI application nothing opens.
     EXPECT_FALSE(page->Launch());
@@ -279,10 +289,10 @@ TEST(SpecialFolders, FollowTheUsersEnvironment) {
     testsupport::ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
     const auto documents = fw::SpecialFolder::Documents();
     ASSERT_TRUE(documents);
-    EXPECT_EQ(documents->path(), home.filePath("Documents"));
+    EXPECT_EQ(documents->path().carried(), home.filePath("Documents"));
     EXPECT_TRUE(documents->Directory());
-    EXPECT_EQ(fw::SpecialFolder::Home()->path(), QDir::cleanPath(home.path()));
-    EXPECT_EQ(fw::SpecialFolder::Desktop()->path(), home.filePath("Desktop"));
+    EXPECT_EQ(fw::SpecialFolder::Home()->path().carried(), QDir::cleanPath(home.path()));
+    EXPECT_EQ(fw::SpecialFolder::Desktop()->path().carried(), home.filePath("Desktop"));
     EXPECT_TRUE(fw::SpecialFolder::Temporary()->Directory());
     const auto program = fw::SpecialFolder::ApplicationFolder();
     ASSERT_TRUE(program);
@@ -300,7 +310,7 @@ TEST(SpecialFolders, AreFoundByTheBytesOfHomeAndTheUserDirsFile) {
     testsupport::ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
     testsupport::ScopedEnv data("XDG_DATA_HOME", std::nullopt);
     EXPECT_EQ(fw::homePath().bytes(), home);
-    EXPECT_EQ(fw::SpecialFolder::Home()->path(), fw::textFromBytes(home));
+    EXPECT_EQ(fw::SpecialFolder::Home()->path().carried(), fw::textFromBytes(home));
     EXPECT_EQ(fw::dataFolderPath().bytes(), home + "/Documents/Skyloom");
 
     testsupport::writeFileAt(home + "/.config/user-dirs.dirs",
@@ -318,8 +328,8 @@ TEST(SpecialFolders, AreFoundByTheBytesOfHomeAndTheUserDirsFile) {
     testsupport::writeFileAt(home + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/D\"\n");
     const auto documents = fw::SpecialFolder::Documents();
     ASSERT_TRUE(documents);
-    EXPECT_EQ(documents->path(), fw::textFromBytes(QByteArray(home + "/D")));
-    EXPECT_EQ(fw::SpecialFolder::DataFolder(documents)->path(),
+    EXPECT_EQ(documents->path().carried(), fw::textFromBytes(QByteArray(home + "/D")));
+    EXPECT_EQ(fw::SpecialFolder::DataFolder(documents)->path().carried(),
               fw::textFromBytes(QByteArray(home + "/D/Skyloom")));
     struct stat st {};
     EXPECT_EQ(::stat(QByteArray(home + "/D").constData(), &st), 0);

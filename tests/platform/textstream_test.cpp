@@ -14,10 +14,10 @@ class TextStream : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return dir_.filePath(name); }
     fw::FolderItemPtr item(const QString& name) const {
-        return fw::FolderItem::fromPath(path(name));
+        return fw::FolderItem::fromPath(fw::Path::fromCarried(path(name)));
     }
     fw::FolderItemPtr file(const QString& name, const QByteArray& bytes) const {
-        fw::writeWholeFile(path(name), bytes);
+        fw::writeWholeFile(fw::Path::fromCarried(path(name)), bytes);
         return item(name);
     }
     QStringList allLines(const fw::FolderItemPtr& f) const {
@@ -86,7 +86,8 @@ TEST_F(TextStream, Utf8RoundTripWithExactBytes) {
         out->Write(QStringLiteral("debug\n\r"));
         out->Close();
     }
-    EXPECT_EQ(fw::readWholeFile(path("u.txt")), text.toUtf8() + "\ndebug\n\r");
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path("u.txt"))),
+              text.toUtf8() + "\ndebug\n\r");
     EXPECT_EQ(allLines(item("u.txt")), QStringList({text, "debug", ""}));
     auto in = fw::TextInputStream::Open(item("u.txt"));
     EXPECT_EQ(in->ReadLine(), text);
@@ -109,13 +110,14 @@ TEST_F(TextStream, ALineWithALineBreakIsRefused) {
         }
         EXPECT_THROW(out->WriteLine("third"), fw::IOException);
         EXPECT_THROW(out->Close(), fw::IOException);
-        EXPECT_EQ(fw::readWholeFile(path("store.lst")), "one\ntwo\n");
+        EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path("store.lst"))), "one\ntwo\n");
 
         auto log = fw::TextOutputStream::Append(f);
         EXPECT_THROW(log->WriteLine(QString::fromUtf8(value)), fw::IOException);
         log->WriteLine("appended");
         log->Close();
-        EXPECT_EQ(fw::readWholeFile(path("store.lst")), "one\ntwo\nappended\n");
+        EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path("store.lst"))),
+                  "one\ntwo\nappended\n");
     }
     EXPECT_EQ(folderEntries(), QStringList("store.lst"));
 }
@@ -133,13 +135,15 @@ TEST_F(TextStream, InvalidUtf8ReadsAsTextThatWritesBackTheSameBytes) {
         out->WriteLine(line);
     }
     out->Close();
-    EXPECT_EQ(fw::readWholeFile(path("copy.txt")), bytes);
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path("copy.txt"))), bytes);
     EXPECT_EQ(fw::TextInputStream::Open(item("bad.txt"))->ReadAll(), lines.join(u'\n') + u'\n');
 }
 
 TEST_F(TextStream, OpeningWhatCannotBeReadThrows) {
     EXPECT_THROW(fw::TextInputStream::Open(item("missing.txt")), fw::IOException);
-    EXPECT_THROW(fw::TextInputStream::Open(fw::FolderItem::fromPath(dir_.path())), fw::IOException);
+    EXPECT_THROW(
+        fw::TextInputStream::Open(fw::FolderItem::fromPath(fw::Path::fromCarried(dir_.path()))),
+        fw::IOException);
     EXPECT_THROW(fw::TextInputStream::Open(nullptr), fw::RuntimeException);
     auto in = fw::TextInputStream::Open(file("c.txt", "x\n"));
     in->Close();
@@ -156,7 +160,7 @@ TEST_F(TextStream, OnlyRegularFilesAreOpened) {
     for (const char* name : {"fifo", "zero.cfg"}) {
         EXPECT_THROW(fw::TextInputStream::Open(item(name)), fw::IOException) << name;
         EXPECT_THROW(fw::TextOutputStream::Append(item(name)), fw::IOException) << name;
-        EXPECT_THROW(fw::readWholeFile(path(name)), fw::IOException) << name;
+        EXPECT_THROW(fw::readWholeFile(fw::Path::fromCarried(path(name))), fw::IOException) << name;
     }
     EXPECT_EQ(fw::TextInputStream::Open(item("link.txt"))->ReadLine(), "through the link");
 }
@@ -164,23 +168,24 @@ TEST_F(TextStream, OnlyRegularFilesAreOpened) {
 TEST_F(TextStream, AppendCreatesAndWritesStraightToTheFile) {
     auto out = fw::TextOutputStream::Append(item("log.txt"));
     out->WriteLine("first");
-    EXPECT_EQ(fw::readWholeFile(path("log.txt")), "first\n");
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path("log.txt"))), "first\n");
     out->Close();
     out = fw::TextOutputStream::Append(item("log.txt"));
     out->Write("second\r\n");
     out->Close();
-    EXPECT_EQ(fw::readWholeFile(path("log.txt")), "first\nsecond\r\n");
-    EXPECT_THROW(fw::TextOutputStream::Append(fw::FolderItem::fromPath(dir_.path())),
-                 fw::IOException);
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path("log.txt"))), "first\nsecond\r\n");
+    EXPECT_THROW(
+        fw::TextOutputStream::Append(fw::FolderItem::fromPath(fw::Path::fromCarried(dir_.path()))),
+        fw::IOException);
 }
 
 TEST_F(TextStream, CreateReplacesOnlyOnceComplete) {
     file("s.cfg", "old\n");
     auto out = fw::TextOutputStream::Create(item("s.cfg"));
     out->WriteLine("new");
-    EXPECT_EQ(fw::readWholeFile(path("s.cfg")), "old\n");
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path("s.cfg"))), "old\n");
     out.reset(); // leaving the scope normally closes the stream
-    EXPECT_EQ(fw::readWholeFile(path("s.cfg")), "new\n");
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path("s.cfg"))), "new\n");
 
     // An exception that leaves the writer's scope keeps the previous file.
     try {
@@ -189,7 +194,7 @@ TEST_F(TextStream, CreateReplacesOnlyOnceComplete) {
         throw fw::RuntimeException("rule failed");
     } catch (const fw::RuntimeException&) {
     }
-    EXPECT_EQ(fw::readWholeFile(path("s.cfg")), "new\n");
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path("s.cfg"))), "new\n");
     EXPECT_EQ(folderEntries(), QStringList({"s.cfg"}));
 }
 
@@ -200,7 +205,7 @@ TEST_F(TextStream, FailedWriteKeepsThePreviousFileAndReportsAtClose) {
     out->WriteLine("a line longer than the ten bytes allowed");
     EXPECT_THROW(out->Close(), fw::IOException);
     EXPECT_THROW(out->Close(), fw::IOException);
-    EXPECT_EQ(fw::readWholeFile(path("s.cfg")), "previous\n");
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path("s.cfg"))), "previous\n");
     EXPECT_EQ(folderEntries(), QStringList({"s.cfg"}));
 }
 

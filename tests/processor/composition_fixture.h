@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(temp_.isValid());
         ASSERT_TRUE(QDir(temp_.path()).mkpath(QStringLiteral("Skyloom/process")));
         ASSERT_TRUE(QDir(temp_.path()).mkpath(QStringLiteral("Skyloom/effects")));
-        Module1::preferenceLocation = fw::FolderItem::fromPath(temp_.path());
+        Module1::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(temp_.path()));
         Module1::SLProcWarnings = false;
         Module1::debugLog.clear();
     }
@@ -57,8 +57,9 @@ protected:
     QString savePicture(const QString& name, int width, int height, const QColor& colour) const {
         const QString path = dataPath(name);
         const auto picture = filledPicture(width, height, colour);
-        const bool saved = name.endsWith(QLatin1String(".png")) ? fw::savePNG(*picture, path)
-                                                                : fw::saveJPEG(*picture, path, 95);
+        const bool saved = name.endsWith(QLatin1String(".png"))
+                               ? fw::savePNG(*picture, fw::Path::fromCarried(path))
+                               : fw::saveJPEG(*picture, fw::Path::fromCarried(path), 95);
         EXPECT_TRUE(saved) << path.toStdString();
         return path;
     }

@@ -325,7 +325,7 @@ TEST_F(OpenMonitorPicture, ScaledDecodeKeepsTheHeaderSizeAndTheResult) {
         const QImage scaled = M::imageStore[1]->image();
         EXPECT_EQ(M::ruleSize(M::imageStore[1]), QSize(1440, 1080));
 
-        M::imageStore[1] = fw::OpenAsPicture(path);
+        M::imageStore[1] = fw::OpenAsPicture(fw::Path::fromCarried(path));
         M::ImageScale(1920, 1080, 1);
         const QImage full = M::imageStore[1]->image();
         ASSERT_EQ(scaled.size(), full.size());
@@ -407,9 +407,11 @@ TEST_F(OpenMonitorPicture, APictureTheSpreadReplacesIsCheckedNotDecoded) {
         EXPECT_EQ(M::ruleSize(replaced), QSize(4000, 3000)) << onWorkers;
         for (const QString& refused : {cut, notPicture, cutPng}) {
             M::Papers[2] = refused;
-            EXPECT_FALSE(M::openMonitorPicture(2, refused, fw::pictureSize(refused)))
+            EXPECT_FALSE(
+                M::openMonitorPicture(2, refused, fw::pictureSize(fw::Path::fromCarried(refused))))
                 << refused.toStdString() << onWorkers;
-            EXPECT_FALSE(fw::openPicture(refused)) << "the same files do not open";
+            EXPECT_FALSE(fw::openPicture(fw::Path::fromCarried(refused)))
+                << "the same files do not open";
         }
     }
     M::chkMultiIgnore = true;
@@ -618,7 +620,8 @@ TEST_F(OpenMonitorPicture, ACoveringSpreadIsDecodedInItsBandWithTheSamePieces) {
                 return qAlpha(decoded.pixel(x, y)) == 255;
             }));
             EXPECT_EQ(made, 1) << position;
-            EXPECT_EQ(pieces(band), pieces(fw::OpenAsPicture(file))) << position;
+            EXPECT_EQ(pieces(band), pieces(fw::OpenAsPicture(fw::Path::fromCarried(file))))
+                << position;
         }
     };
     expectBands(path, QSize(2000, 1500), false);
@@ -656,7 +659,8 @@ TEST_F(OpenMonitorPicture, ACoveringSpreadIsDecodedInItsBandWithTheSamePieces) {
             const fw::Picture* const made = opened.get();
             M::requireAllRows(opened);
             EXPECT_EQ(opened.get(), made) << format;
-            EXPECT_EQ(pieces(opened), pieces(fw::OpenAsPicture(other))) << format;
+            EXPECT_EQ(pieces(opened), pieces(fw::OpenAsPicture(fw::Path::fromCarried(other))))
+                << format;
         }
         M::Papers[1] = path;
     }
@@ -666,7 +670,8 @@ TEST_F(OpenMonitorPicture, ACoveringSpreadIsDecodedInItsBandWithTheSamePieces) {
         profile(QStringLiteral("Centred"), false);
         const fw::PicturePtr band = M::openMonitorPicture(1, path, QSize(2000, 1500));
         profile(QStringLiteral("Top-Left"), averageBackground);
-        EXPECT_EQ(pieces(band), pieces(fw::OpenAsPicture(path))) << averageBackground;
+        EXPECT_EQ(pieces(band), pieces(fw::OpenAsPicture(fw::Path::fromCarried(path))))
+            << averageBackground;
     }
     M::Papers = {};
     M::MonitorCount = 0;

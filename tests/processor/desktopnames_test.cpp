@@ -25,12 +25,12 @@ TEST(DesktopNames, ANameIsGivenOnceWhileItsHolderLives) {
                             QStringLiteral(".taken"));
     };
     // Another pass holds its marker locked; a killed one left its marker unlocked.
-    fw::writeWholeFile(marker(theirs), {});
+    fw::writeWholeFile(fw::Path::fromCarried(marker(theirs)), {});
     const int other = ::open(QFile::encodeName(marker(theirs)).constData(), O_RDONLY);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    fw::writeWholeFile(marker(stale), {});
-    fw::writeWholeFile(existing, "a picture");
+    fw::writeWholeFile(fw::Path::fromCarried(marker(stale)), {});
+    fw::writeWholeFile(fw::Path::fromCarried(existing), "a picture");
 
     EXPECT_TRUE(slproc::takeDesktopName(mine));
     EXPECT_FALSE(slproc::takeDesktopName(mine));
@@ -40,7 +40,7 @@ TEST(DesktopNames, ANameIsGivenOnceWhileItsHolderLives) {
     EXPECT_FALSE(slproc::takeDesktopName(existing));
     EXPECT_FALSE(slproc::heldByAnotherPass(existing));
 
-    fw::writeWholeFile(marker(existing), {});
+    fw::writeWholeFile(fw::Path::fromCarried(marker(existing)), {});
     slproc::removeStaleNameMarkers(dir.path());
     EXPECT_FALSE(QFile::exists(marker(existing)));
     EXPECT_FALSE(QFile::exists(marker(stale)));

@@ -25,7 +25,7 @@ TEST(Download, UrlIsTheTextBeforeTheSeparator) {
 TEST(Download, CompleteAnswerGivesTheFile) {
     QTemporaryDir docs;
     QDir().mkpath(docs.filePath("Skyloom"));
-    M::preferenceLocation = fw::FolderItem::fromPath(docs.path());
+    M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(docs.path()));
     HttpServer server;
     server.answerOthers(HttpServer::response(200, "picture bytes"));
     const fw::FolderItemPtr file = M::downloadFlickrImage(server.url("/a.jpg{|}secret"), 3);
@@ -40,8 +40,9 @@ TEST(Download, CompleteAnswerGivesTheFile) {
 TEST(Download, FailedAnswerLeavesNoEarlierFile) {
     QTemporaryDir docs;
     QDir().mkpath(docs.filePath("Skyloom"));
-    M::preferenceLocation = fw::FolderItem::fromPath(docs.path());
-    fw::writeWholeFile(docs.filePath("Skyloom/flickr_1.jpg"), "last pass's picture");
+    M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(docs.path()));
+    fw::writeWholeFile(fw::Path::fromCarried(docs.filePath("Skyloom/flickr_1.jpg")),
+                       "last pass's picture");
     HttpServer server;
     server.answerOthers(HttpServer::response(404, "gone"));
     fw::MessageRecorder messages;
@@ -64,17 +65,17 @@ TEST(Download, UnreachableDataFolderNotices) {
 TEST(Download, PicturesFetchedAheadAreTakenWithoutAnotherRequest) {
     QTemporaryDir docs;
     QDir().mkpath(docs.filePath("Skyloom/process"));
-    M::preferenceLocation = fw::FolderItem::fromPath(docs.path());
+    M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(docs.path()));
     HttpServer server;
     server.answer("/a.jpg", 200, "picture a");
     server.answer("/gone.jpg", 404, "gone");
     server.answerOthers(HttpServer::response(200, "other"));
     const QString a = server.url("/a.jpg{|}title");
     const QString gone = server.url("/gone.jpg");
-    fw::writeWholeFile(docs.filePath("Skyloom/process/wallpaper.cfg"),
+    fw::writeWholeFile(fw::Path::fromCarried(docs.filePath("Skyloom/process/wallpaper.cfg")),
                        ("10\n" + a + "\n" + gone + "\n/local/c.jpg\n").toUtf8());
     const QString stale = docs.filePath("Skyloom/.flickr_4.jpg.~999999999-0");
-    fw::writeWholeFile(stale, "left by a killed pass");
+    fw::writeWholeFile(fw::Path::fromCarried(stale), "left by a killed pass");
 
     M::fetchRemotePictures();
     EXPECT_EQ(server.requestCount(), 2);

@@ -64,7 +64,8 @@ class FormatsRoundTrip : public skyloom::testing::EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        slproc::Module1::preferenceLocation = fw::FolderItem::fromPath(home_.path());
+        slproc::Module1::preferenceLocation =
+            fw::FolderItem::fromPath(fw::Path::fromCarried(home_.path()));
     }
     void TearDown() override {
         slproc::Module1::preferenceLocation.reset();
@@ -154,7 +155,7 @@ TEST_F(FormatsRoundTrip, SettingsReachTheProcessorWhateverTheBrowseFolderHolds) 
         ASSERT_TRUE(Module1::saveSettings());
         Module1::imageBrowsePath = folder;
         Module1::saveSettings(); // refused for a line break: the file stays as saved before
-        EXPECT_EQ(fw::readWholeFile(settings).count('\n'), 97);
+        EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(settings)).count('\n'), 97);
 
         P::chkHighQuality = P::SLProcWarnings = P::chkForceScreens = false;
         P::cboZivFont = P::spnZivFontSize = P::cboMultiCheck = QString();

@@ -56,9 +56,10 @@ TEST_F(MonitorFiles, SameBytesAsSavingInTurnAndThePictureIsHeld) {
         M::compositeImage = testsupport::filledPicture(320, 240, Qt::black);
         M::writeMonitorFiles(1);
 
-        ASSERT_TRUE(fw::saveJPEG(*M::imageStore[1], dataPath(QStringLiteral("a.jpg")), 60));
+        ASSERT_TRUE(fw::saveJPEG(*M::imageStore[1],
+                                 fw::Path::fromCarried(dataPath(QStringLiteral("a.jpg"))), 60));
         ASSERT_TRUE(fw::saveJPEG(spread ? *M::imageStore[1] : *M::compositeImage,
-                                 dataPath(QStringLiteral("b.jpg"))));
+                                 fw::Path::fromCarried(dataPath(QStringLiteral("b.jpg")))));
         EXPECT_EQ(bytesOf(dataPath(QStringLiteral("monitor 1.jpg"))),
                   bytesOf(dataPath(QStringLiteral("a.jpg"))))
             << spread;
@@ -115,7 +116,8 @@ TEST_F(MonitorFiles, TheCanvasIsMadeOnlyWhereThePictureLeavesItToShow) {
 
         const fw::PicturePtr expected = testsupport::filledPicture(320, 240, Qt::black);
         expected->graphics().DrawPicture(*c.picture, 0, c.grid ? 0 : c.taskBar);
-        ASSERT_TRUE(fw::saveJPEG(*expected, dataPath(QStringLiteral("b.jpg"))));
+        ASSERT_TRUE(
+            fw::saveJPEG(*expected, fw::Path::fromCarried(dataPath(QStringLiteral("b.jpg")))));
         ASSERT_TRUE(M::desktopFileWritten[1]) << c.what;
         EXPECT_EQ(bytesOf(M::lastMacFile[1]), bytesOf(dataPath(QStringLiteral("b.jpg")))) << c.what;
         EXPECT_EQ(M::desktopPicture[1] == c.picture, c.itself) << c.what;
@@ -147,10 +149,13 @@ TEST_F(MonitorFiles, MonitorsBegunTogetherAreFinishedInTurn) {
         const size_t i = static_cast<size_t>(n);
         ASSERT_TRUE(M::desktopFileWritten[i]) << n;
         EXPECT_EQ(M::desktopPicture[i], M::imageStore[i]) << n;
-        ASSERT_TRUE(fw::saveJPEG(*M::imageStore[i], dataPath(QStringLiteral("alone.jpg"))));
+        ASSERT_TRUE(fw::saveJPEG(*M::imageStore[i],
+                                 fw::Path::fromCarried(dataPath(QStringLiteral("alone.jpg")))));
         EXPECT_EQ(bytesOf(M::lastMacFile[i]), bytesOf(dataPath(QStringLiteral("alone.jpg")))) << n;
         if (n != 2) {
-            ASSERT_TRUE(fw::saveJPEG(*M::imageStore[i], dataPath(QStringLiteral("alone.jpg")), 60));
+            ASSERT_TRUE(fw::saveJPEG(*M::imageStore[i],
+                                     fw::Path::fromCarried(dataPath(QStringLiteral("alone.jpg"))),
+                                     60));
             EXPECT_EQ(bytesOf(dataPath(QStringLiteral("monitor %1.jpg").arg(n))),
                       bytesOf(dataPath(QStringLiteral("alone.jpg"))))
                 << n;

@@ -209,7 +209,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         QDir(home.path()).mkpath(QStringLiteral("Skyloom/process"));
-        Module1::preferenceLocation = fw::FolderItem::fromPath(home.path());
+        Module1::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(home.path()));
         Module1::lstPips.clear();
         Module1::pips.clear();
         Module1::chkScalemode = false;
@@ -242,7 +242,7 @@ protected:
     }
     QString picture(const QString& name, const QColor& colour) const {
         const QString path = data(name);
-        EXPECT_TRUE(fw::savePNG(*filledPicture(40, 40, colour), path));
+        EXPECT_TRUE(fw::savePNG(*filledPicture(40, 40, colour), fw::Path::fromCarried(path)));
         return path;
     }
     void pictureList(const QStringList& paths) const {
@@ -382,7 +382,7 @@ TEST_F(PipFolder, AnInsetIsDecodedAtTheScaleOfItsBox) {
         p.monitor = 1;
         p.box = box;
         const fw::PicturePtr reference = filledPicture(400, 300, Qt::white);
-        drawInset(*reference, fw::OpenAsPicture(path), path, p, scaleMode,
+        drawInset(*reference, fw::OpenAsPicture(fw::Path::fromCarried(path)), path, p, scaleMode,
                   Module1::ImageScalePassed, nullptr);
         const QImage expected = reference->image();
         long long total = 0;

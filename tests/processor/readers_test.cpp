@@ -28,7 +28,7 @@ QStringList settingsLines(const std::map<int, QString>& values) {
 
 void writeFile(const QString& path, const QStringList& lines) {
     QDir().mkpath(QFileInfo(path).path());
-    const fw::TextOutputStreamPtr out = fw::TextOutputStream::create(path);
+    const fw::TextOutputStreamPtr out = fw::TextOutputStream::create(fw::Path::fromCarried(path));
     for (const QString& line : lines) {
         out->WriteLine(line);
     }
@@ -202,7 +202,7 @@ TEST(SettingsReader, WallpaperLines) {
 
 TEST(SettingsReader, LoadsTheThreeFilesAndNoticesAMissingSettingsFile) {
     QTemporaryDir docs;
-    M::preferenceLocation = fw::FolderItem::fromPath(docs.path());
+    M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(docs.path()));
     const QString data = docs.path() + QStringLiteral("/Skyloom/");
     writeFile(data + "process/wallpaper.cfg", {"10", "/pics/one.jpg"});
     writeFile(data + "process/method.cfg", {"UPDATE"});
@@ -322,7 +322,7 @@ TEST(ProfileReader, OverscaleOnlyInTheMultiMonitorProfile) {
 TEST(ProfileReader, MissingProfileNoticesAndChangesNothing) {
     QTemporaryDir docs;
     QDir().mkpath(docs.path() + QStringLiteral("/Skyloom/effects"));
-    M::preferenceLocation = fw::FolderItem::fromPath(docs.path());
+    M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(docs.path()));
     M::cboPosition = QStringLiteral("Centred");
     M::SLProcWarnings = false;
     {

@@ -22,15 +22,17 @@ class DataFolder {
 public:
     DataFolder() {
         QDir().mkpath(data());
-        M::preferenceLocation = fw::FolderItem::fromPath(docs_.path());
+        M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(docs_.path()));
     }
     ~DataFolder() { M::preferenceLocation = nullptr; }
     QString data() const { return docs_.path() + QStringLiteral("/Skyloom"); }
     QString file(const QString& name) const { return data() + QLatin1Char('/') + name; }
     void write(const QString& name, const QByteArray& bytes) const {
-        fw::writeWholeFile(file(name), bytes);
+        fw::writeWholeFile(fw::Path::fromCarried(file(name)), bytes);
     }
-    QByteArray read(const QString& name) const { return fw::readWholeFile(file(name)); }
+    QByteArray read(const QString& name) const {
+        return fw::readWholeFile(fw::Path::fromCarried(file(name)));
+    }
     bool exists(const QString& name) const { return QFile::exists(file(name)); }
 
 private:

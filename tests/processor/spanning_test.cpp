@@ -165,7 +165,8 @@ TEST_F(Spanning, GridGivesEachMonitorItsOwnRectangle) {
     EXPECT_EQ(compositeImage, nullptr);
 
     // The decorated composite is the profile's preview, in the data folder.
-    const auto preview = fw::OpenAsPicture(dataPath(QStringLiteral("monitor Multi.jpg")));
+    const auto preview =
+        fw::OpenAsPicture(fw::Path::fromCarried(dataPath(QStringLiteral("monitor Multi.jpg"))));
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->Width(), 1920);
     EXPECT_EQ(preview->Height(), 2104);

@@ -124,7 +124,7 @@ constexpr qint64 kSettingsHeadBytes = 1 << 20;
 // Throws when the file holds no settings (not text at all): no line of it is applied then.
 void requireSettingsText(const QString& path) {
     QFile file;
-    if (!fw::openRegularFile(path, file)) {
+    if (!fw::openRegularFile(fw::Path::fromCarried(path), file)) {
         throw fw::IOException(QStringLiteral("cannot read ") + path);
     }
     const QByteArray head = file.read(kSettingsHeadBytes);
@@ -311,7 +311,7 @@ QString writeSettings() {
         }
         // A file the reader could not read is not written over by what the windows hold.
         if (fw::existsUnreadable(file->path())) {
-            unreadable = file->path();
+            unreadable = file->path().carried();
             throw fw::IOException(QStringLiteral("cannot be read: ") + unreadable);
         }
         const fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
@@ -367,7 +367,7 @@ void loadSettings() {
     bool damaged = false;
     try {
         in = fw::TextInputStream::Open(file);
-        requireSettingsText(file->path());
+        requireSettingsText(file->path().carried());
         Reading reading;
         for (const Row& row : table()) {
             readLine(row, *in, reading);
@@ -394,7 +394,7 @@ void loadSettings() {
                 : kSaveFailure +
                       QStringLiteral("\n\nThe damaged file could not be kept aside and is left "
                                      "as it is: ") +
-                      file->path();
+                      file->path().carried();
         fw::MsgBox(
             QStringLiteral("Settings file was damaged, a new version has been created (LS)"));
         settled(failure);

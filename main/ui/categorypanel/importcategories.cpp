@@ -91,7 +91,9 @@ void ImportCategoriesWindow::btnCreate_Action() {
 
     const QString typed = txtWatchFolder()->Text();
     const fw::FolderItemPtr parent =
-        typed.startsWith(u'/') && fw::isFolder(typed) ? fw::FolderItem::fromPath(typed) : nullptr;
+        typed.startsWith(u'/') && fw::isFolder(fw::Path::fromCarried(typed))
+            ? fw::FolderItem::fromPath(fw::Path::fromCarried(typed))
+            : nullptr;
     if (!parent || !parent->Directory()) {
         fw::MsgBox(u"Cannot locate folder"_s);
         btnCreate()->setCaption(u"Create"_s);

@@ -42,7 +42,7 @@ std::vector<int> selectedRows(const fw::ListBox* list) {
 
 // A picture file the open and delete commands may act on.
 bool pictureFile(const QString& path) {
-    return path.startsWith(u'/') && fw::isRegularFile(path) &&
+    return path.startsWith(u'/') && fw::isRegularFile(fw::Path::fromCarried(path)) &&
            hasPictureExtension(path, Module1::supportedFormats);
 }
 
@@ -50,14 +50,15 @@ void openPictures(const fw::ListBox* list) {
     for (const int row : selectedRows(list)) {
         const QString path = list->Cell(row, 0);
         if (pictureFile(path)) {
-            fw::openLocalFile(path);
+            fw::openLocalFile(fw::Path::fromCarried(path));
         }
     }
 }
 
 void openFolders(const fw::ListBox* list) {
     for (const int row : selectedRows(list)) {
-        const fw::FolderItemPtr item = fw::FolderItem::fromPath(list->Cell(row, 0));
+        const fw::FolderItemPtr item =
+            fw::FolderItem::fromPath(fw::Path::fromCarried(list->Cell(row, 0)));
         if (item && item->Exists() && item->Parent()) {
             fw::openLocalFile(item->Parent()->path());
         }
@@ -94,14 +95,14 @@ bool deletablePicture(const QString& path) {
     if (pictureFile(path)) {
         return true;
     }
-    const fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
+    const fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
     return item && !item->Exists() && item->Parent() && item->Parent()->Directory() &&
            hasPictureExtension(path, Module1::supportedFormats);
 }
 
 // Moves the file to the Trash; says so when it could not. A file already gone counts as moved.
 bool trash(const QString& path) {
-    const fw::FolderItemPtr file = fw::FolderItem::fromPath(path);
+    const fw::FolderItemPtr file = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
     if (file && !file->Exists()) {
         return true;
     }

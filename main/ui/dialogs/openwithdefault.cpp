@@ -17,11 +17,11 @@ bool saidWhenNotOpened(bool opened, const QString& target) {
 } // namespace
 
 bool openWithDefaultProgram(const fw::FolderItem& file) {
-    return saidWhenNotOpened(file.Launch(), file.path());
+    return saidWhenNotOpened(file.Launch(), file.path().carried());
 }
 
 bool openLocalPath(const QString& path) {
-    return saidWhenNotOpened(fw::openLocalFile(path), path);
+    return saidWhenNotOpened(fw::openLocalFile(fw::Path::fromCarried(path)), path);
 }
 
 bool openWebPage(const QString& url) {

@@ -61,14 +61,14 @@ void DebugWindow::PushButton1_Action() {
     const QString name = QString::fromLatin1(kDebugLogFileName);
     const fw::FolderItemPtr desktop = fw::SpecialFolder::Desktop();
     const fw::FolderItemPtr file = desktop ? desktop->Child(name) : nullptr;
-    const QString path = file ? file->path() : name;
+    const QString path = file ? file->path().carried() : name;
     try {
         if (!file) {
             throw fw::IOException(u"no Desktop folder"_s);
         }
         // Many Linux desktops start without the folder.
         fw::createFolders(desktop->path());
-        fw::writeWholeFile(path, debugLogText(lines));
+        fw::writeWholeFile(fw::Path::fromCarried(path), debugLogText(lines));
     } catch (const fw::IOException&) {
         fw::MsgBox(u"The debug log could not be exported to "_s + path);
     }

@@ -108,7 +108,7 @@ void CurrentWallpapersPanel::setCategory(int k, const QString& category) {
 
 std::function<bool(const QString&)>& CurrentWallpapersPanel::opener() {
     static std::function<bool(const QString&)> open = [](const QString& path) {
-        const fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
+        const fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
         return item && item->Launch();
     };
     return open;
@@ -135,10 +135,10 @@ void CurrentWallpapersPanel::btnOpenLocation_Action(int k) {
     if (path.isEmpty()) {
         return;
     }
-    const fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
+    const fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
     const fw::FolderItemPtr folder = item ? item->Parent() : nullptr;
     if (folder && folder->Directory()) {
-        opener()(folder->path());
+        opener()(folder->path().carried());
     }
 }
 
@@ -147,9 +147,9 @@ void CurrentWallpapersPanel::btnOpenFile_Action(int k) {
     if (path.isEmpty()) {
         return;
     }
-    const fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
+    const fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
     if (item && item->Exists()) {
-        opener()(item->path());
+        opener()(item->path().carried());
     }
 }
 
@@ -162,7 +162,7 @@ void CurrentWallpapersPanel::btnDeleteFile_Action(int k) {
         return;
     }
     try {
-        const fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
+        const fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
         if (!item || !item->Parent() || !item->Parent()->Directory()) {
             throw std::runtime_error("no file item for the row's path");
         }

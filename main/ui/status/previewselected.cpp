@@ -62,7 +62,7 @@ Selection selectedPicture(const fw::ListBox& list) {
 }
 
 fw::PicturePtr openLocal(const QString& path) {
-    const fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
+    const fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
     if (!item || !fw::isRegularFile(item->path())) {
         return nullptr;
     }
@@ -112,7 +112,8 @@ void previewSelected() {
     fw::PicturePtr picture = openLocal(chosen.path);
     if (!picture) {
         if (remote && !chosen.path.isEmpty()) {
-            fw::removeFile(chosen.path); // what came down is no picture: none is kept
+            fw::removeFile(
+                fw::Path::fromCarried(chosen.path)); // what came down is no picture: none is kept
         }
         showNoPicture(*window);
         return;
@@ -137,7 +138,7 @@ void previewSelected() {
     canvas->widget()->repaint();
     main->lstWallFiles()->SetFocus();
 
-    const fw::FolderItemPtr file = fw::FolderItem::fromPath(chosen.path);
+    const fw::FolderItemPtr file = fw::FolderItem::fromPath(fw::Path::fromCarried(chosen.path));
     QString details = file && file->Exists() ? preview::sizeLine(width, height, file->Length())
                                              : u"Error getting image details"_s;
     details += preview::titleLine(chosen.summary);

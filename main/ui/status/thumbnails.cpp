@@ -67,7 +67,7 @@ void showThumbnail(const QString& path, const QString& caption, int monitor) {
         return;
     }
     fw::PicturePtr picture;
-    const fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
+    const fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
     if (item && fw::isRegularFile(item->path())) {
         picture = fw::OpenAsPicture(item->path());
     }

@@ -138,7 +138,7 @@ TEST_F(ShellTest, CountdownShowsTheTimeLeftKeepsItInTimerCfgAndTriggersAtZero) {
     main->lblAction()->setText("before");
     main->Minutes = 3;
     const auto timerFile = [this] {
-        return fw::readWholeFile(data("timer.cfg"));
+        return fw::readWholeFile(fw::Path::fromCarried(data("timer.cfg")));
     };
 
     skyloom::countdown::minuteTick_Action();
@@ -375,10 +375,11 @@ TEST_F(ShellTest, MenuQuitSavesTheCategoriesTheSettingsAndTheLog) {
         shell._OptionsQuit_Action();
         EXPECT_TRUE(shell.quitting);
     }
-    EXPECT_EQ(fw::readWholeFile(data("wallpaper.log")),
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(data("wallpaper.log"))),
               QByteArray("/p/a.jpg\na.jpg\n1\n2026-01-01 10:00:00\n"));
     EXPECT_TRUE(QFile::exists(data("settings.cfg")));
-    EXPECT_EQ(fw::readWholeFile(data("categories/categories.lst")), QByteArray("Flowers{}1{}\n"));
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(data("categories/categories.lst"))),
+              QByteArray("Flowers{}1{}\n"));
     M::categoryList.clear();
 }
 

@@ -75,7 +75,9 @@ protected:
         }
         return QString::fromUtf8(file.readAll()).split(u'\n').value(line - 1);
     }
-    void touch(const QString& name) const { fw::writeWholeFile(data(name), "x\n"); }
+    void touch(const QString& name) const {
+        fw::writeWholeFile(fw::Path::fromCarried(data(name)), "x\n");
+    }
     bool exists(const QString& name) const { return QFile::exists(data(name)); }
 };
 
@@ -421,10 +423,12 @@ TEST_F(Preferences, ARefusedDelimiterBecomesASemicolonTypedOrLoaded) {
     EXPECT_EQ(w->txtMetaDelimiter()->Text(), u","_s);
 
     ASSERT_TRUE(M::saveSettings());
-    QStringList lines = QString::fromUtf8(fw::readWholeFile(data(u"settings.cfg"_s))).split(u'\n');
+    QStringList lines =
+        QString::fromUtf8(fw::readWholeFile(fw::Path::fromCarried(data(u"settings.cfg"_s))))
+            .split(u'\n');
     ASSERT_EQ(lines.value(58), u",=MetaTagDelimiter"_s);
     lines[58] = u"/=MetaTagDelimiter"_s;
-    fw::writeWholeFile(data(u"settings.cfg"_s), lines.join(u'\n').toUtf8());
+    fw::writeWholeFile(fw::Path::fromCarried(data(u"settings.cfg"_s)), lines.join(u'\n').toUtf8());
     M::loadSettings();
     EXPECT_EQ(w->txtMetaDelimiter()->Text(), u";"_s);
     EXPECT_EQ(texts().last(), u"The \"/\" character cannot be used as a delimiter"_s);
@@ -479,7 +483,7 @@ TEST_F(Preferences, ThePreviewIsTheSelectedPictureStretchedAndAMissingOneChanges
     PreferencesWindow* w = frmPreferences();
     auto portrait = fw::Picture::create(50, 100);
     portrait->image().fill(QColor(200, 30, 30));
-    ASSERT_TRUE(fw::savePNG(*portrait, data(u"Tall.PNG"_s)));
+    ASSERT_TRUE(fw::savePNG(*portrait, fw::Path::fromCarried(data(u"Tall.PNG"_s))));
     fw::ListBox* log = w->lstLog();
     log->AddRow({data(u"Tall.PNG"_s), u"Tall.PNG"_s, u"1"_s, u"2026-12-18 09:00:00"_s});
     log->AddRow({data(u"gone.jpg"_s), u"gone.jpg"_s, u"1"_s, u"2026-12-18 08:00:00"_s});

@@ -75,7 +75,7 @@ protected:
         destroyWindows();
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath(QStringLiteral("Skyloom/categories"));
-        M::preferenceLocation = fw::FolderItem::fromPath(dir.path());
+        M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(dir.path()));
         M::threadProcess.clear();
         M::catUpdate.clear();
         M::categoryUpdate.clear();

@@ -44,7 +44,7 @@ TEST_F(StartUpSequence, RunsToARunningState) {
     EXPECT_EQ(M::supportedFormats,
               (QStringList{"tif", "tiff", "jpg", "jpeg", "gif", "png", "bmp"}));
     EXPECT_TRUE(M::preferenceLocation);
-    M::preferenceLocation = fw::FolderItem::fromPath(dir.path());
+    M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(dir.path()));
 
     skyloom::MainWindow* main = frmSkyloom();
     EXPECT_EQ(main->DateControl1()->TextSize(), 8);
@@ -67,7 +67,7 @@ TEST_F(StartUpSequence, RunsToARunningState) {
 TEST_F(StartUpSequence, FillsTheProfileListWithNoProfileChosen) {
     skyloom::App shell;
     shell.Event_Open();
-    M::preferenceLocation = fw::FolderItem::fromPath(dir.path());
+    M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(dir.path()));
     for (const char* name : {"Corner.ziv", ".hidden.ziv"}) {
         QFile file(data(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

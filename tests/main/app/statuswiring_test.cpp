@@ -133,7 +133,7 @@ TEST_F(StatusWiring, AnEntryAppendedAfterTheLoadSurvivesQuit) {
         skyloom::App shell;
         shell._OptionsQuit_Action();
     }
-    EXPECT_EQ(fw::readWholeFile(data("wallpaper.log")),
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(data("wallpaper.log"))),
               QByteArray("/p/b.jpg\nb.jpg\n1\n2026-01-02 10:00:00\n"
                          "/p/c.jpg\nc.jpg\n2\n2026-01-03 10:00:00\n"));
 }
@@ -150,11 +150,13 @@ TEST_F(StatusWiring, StoredExclusionsSurviveStartUpAndQuitWithTheLogUnused) {
     frmPreferences()->PushButton2()->Push();
     EXPECT_TRUE(window->Visible());
     window->PushButton4()->Push();
-    EXPECT_EQ(fw::readWholeFile(data("appExclusions.cfg")), QByteArray("vlc\nsteam\nobs\n"));
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(data("appExclusions.cfg"))),
+              QByteArray("vlc\nsteam\nobs\n"));
 
     window->lstAppExclusions()->RemoveRow(2);
     skyloom::buttons::btnQuit_Action();
-    EXPECT_EQ(fw::readWholeFile(data("appExclusions.cfg")), QByteArray("vlc\nsteam\n"));
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(data("appExclusions.cfg"))),
+              QByteArray("vlc\nsteam\n"));
 }
 
 TEST_F(StatusWiring, ThePreviewSizeFileIsReadWithItsMinimums) {

@@ -156,7 +156,7 @@ TEST_F(Wiring, TheFxLibraryButtonsOpenTheirWindows) {
 TEST_F(Wiring, PicturesGetTheMetadataReadersSummary) {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("p.jpg"));
-    ASSERT_TRUE(fw::saveJPEG(fw::Picture(30, 20), file));
+    ASSERT_TRUE(fw::saveJPEG(fw::Picture(30, 20), fw::Path::fromCarried(file)));
     skyloom::frmPreferences()->chkUseXMP()->setValue(true);
     EXPECT_EQ(skyloom::categories::storeWindows().pictureSummary(file),
               QStringLiteral("Subject=|Keywords=|Comments=|Title=|Width=30|Height=20|"));
@@ -233,7 +233,8 @@ public:
         } else {
             fault_.emplace(0);
         }
-        before_ = kind == Unreadable::DiskFull ? fw::readWholeFile(path) : QByteArray();
+        before_ = kind == Unreadable::DiskFull ? fw::readWholeFile(fw::Path::fromCarried(path))
+                                               : QByteArray();
     }
     ~BrokenList() {
         if (kind_ == Unreadable::NoPermission) {
@@ -252,7 +253,7 @@ public:
             break;
         case Unreadable::DiskFull:
             fault_.reset();
-            EXPECT_EQ(fw::readWholeFile(path_), before_);
+            EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path_)), before_);
             break;
         }
     }

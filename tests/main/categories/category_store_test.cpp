@@ -74,7 +74,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("Skyloom/categories")));
-        M::preferenceLocation = fw::FolderItem::fromPath(dir_.path());
+        M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(dir_.path()));
         M::categoryList.clear();
         M::noSettingUpdate = false;
         M::catUpdate.clear();
@@ -379,7 +379,9 @@ TEST_F(CategoryStore, ANameThatBeginsWithUFEFFKeepsItsBytesThroughQuits) {
         M::saveCategories();
     }
     EXPECT_EQ(read(QStringLiteral("categories/categories.lst")), categories);
-    EXPECT_EQ(fw::FolderItem::fromPath(path(QStringLiteral("categories")))->Count(), 2);
+    EXPECT_EQ(fw::FolderItem::fromPath(fw::Path::fromCarried(path(QStringLiteral("categories"))))
+                  ->Count(),
+              2);
 }
 
 TEST_F(CategoryStore, AKilledSaveLeavesThePreviousListByteIdentical) {
@@ -527,7 +529,7 @@ TEST_F(CategoryStore, PicturesWhoseNamesTheHandOverCannotCarryAreRefused) {
     ::close(fd);
 
     // As the category scan meets them.
-    const fw::FolderItemPtr scanned = fw::FolderItem::fromPath(folder);
+    const fw::FolderItemPtr scanned = fw::FolderItem::fromPath(fw::Path::fromCarried(folder));
     ASSERT_EQ(scanned->Count(), 3);
     for (int n = 1; n <= scanned->Count(); ++n) {
         M::addRecord(scanned->Item(n)->AbsolutePath(), QStringLiteral("Sea"));
@@ -669,7 +671,9 @@ TEST_F(CategoryStore, ANameThatIsNotUtf8StaysLinkedToItsListThroughQuits) {
     EXPECT_EQ(read(QStringLiteral("categories/categories.lst")), categories);
     EXPECT_EQ(testsupport::readFileAt(folder + "cat_Caf\xE9.lst"), latinList);
     EXPECT_EQ(testsupport::readFileAt(folder + "cat_Caf\xC3\xA9.lst"), utf8List);
-    EXPECT_EQ(fw::FolderItem::fromPath(path(QStringLiteral("categories")))->Count(), 3);
+    EXPECT_EQ(fw::FolderItem::fromPath(fw::Path::fromCarried(path(QStringLiteral("categories"))))
+                  ->Count(),
+              3);
 }
 
 TEST_F(CategoryStore, ALongListShowsEveryEntryInOrderWithItsMarks) {

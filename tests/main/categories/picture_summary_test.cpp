@@ -25,7 +25,7 @@ class PictureSummary : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(folder_.path("")).mkpath(QStringLiteral("Skyloom/categories")));
-        M::preferenceLocation = fw::FolderItem::fromPath(folder_.path(""));
+        M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(folder_.path("")));
         M::supportedFormats = {"tif", "tiff", "jpg", "jpeg", "gif", "png", "bmp"};
         M::categoryList.clear();
         frmPreferences()->chkUseXMP()->setValue(true);

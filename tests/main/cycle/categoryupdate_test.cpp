@@ -85,7 +85,7 @@ public:
 class CategoryUpdate : public ::testing::Test {
 protected:
     void SetUp() override {
-        M::preferenceLocation = fw::FolderItem::fromPath(data.documents());
+        M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(data.documents()));
         M::supportedFormats = {"tif", "tiff", "jpg", "jpeg", "gif", "png", "bmp"};
         M::threadProcess.clear();
         M::catUpdate.clear();

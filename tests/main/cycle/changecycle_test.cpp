@@ -48,7 +48,7 @@ public:
 class ChangeCycle : public ::testing::Test {
 protected:
     void SetUp() override {
-        M::preferenceLocation = fw::FolderItem::fromPath(data.documents());
+        M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(data.documents()));
         M::MonitorCount = 2;
         for (int n = 1; n <= 2; ++n) {
             M::ADDesktopWidth[n] = M::DesktopWidthStart[n] = 800;

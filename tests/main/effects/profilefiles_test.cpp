@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home_.isValid());
         QDir(home_.path()).mkpath(QStringLiteral("Skyloom/effects"));
-        Module1::preferenceLocation = fw::FolderItem::fromPath(home_.path());
+        Module1::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(home_.path()));
     }
     void TearDown() override { Module1::preferenceLocation.reset(); }
 
@@ -118,13 +118,14 @@ TEST_F(ProfileFiles, WrittenProfileReadsBackLineForLine) {
 TEST_F(ProfileFiles, FailedWriteKeepsThePreviousProfileWhole) {
     const fw::FolderItemPtr file = effects::profileFile(QStringLiteral("Monitor 1"));
     effects::writeProfile(file, numbered());
-    const QByteArray before = fw::readWholeFile(effectsPath("Monitor 1.cfg"));
+    const QByteArray before =
+        fw::readWholeFile(fw::Path::fromCarried(effectsPath("Monitor 1.cfg")));
     {
         fw::testseams::ScopedWriteFault diskFull(100);
         EXPECT_THROW(effects::writeProfile(file, QStringList(126, QStringLiteral("changed"))),
                      fw::IOException);
     }
-    EXPECT_EQ(fw::readWholeFile(effectsPath("Monitor 1.cfg")), before);
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(effectsPath("Monitor 1.cfg"))), before);
     EXPECT_EQ(QDir(home_.path() + "/Skyloom/effects").entryList(QDir::Files | QDir::Hidden),
               QStringList{"Monitor 1.cfg"});
 }
@@ -181,7 +182,7 @@ TEST_F(ProfileFiles, DefaultProfilesCopyVisibleFilesOnly) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(name);
     }
-    effects::copyDefaultProfiles(fw::FolderItem::fromPath(defaults.path()),
+    effects::copyDefaultProfiles(fw::FolderItem::fromPath(fw::Path::fromCarried(defaults.path())),
                                  effects::effectsFolder());
     EXPECT_EQ(QDir(home_.path() + "/Skyloom/effects")
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

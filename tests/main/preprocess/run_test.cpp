@@ -50,7 +50,7 @@ protected:
         QDir(home.path()).mkpath("Skyloom/effects");
         QDir(home.path()).mkpath("pictures");
         QDir(home.path()).mkpath("out");
-        M::preferenceLocation = fw::FolderItem::fromPath(home.path());
+        M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(home.path()));
         previousSurvey = pp::setSurvey([this] {
             M::MonitorCount = 1;
             M::ADDesktopWidth[1] = desktop.width();
@@ -109,7 +109,9 @@ protected:
         p.graphics().ForeColor = colour;
         p.graphics().FillRect(0, 0, w, h);
         const bool png = name.endsWith(".png");
-        EXPECT_TRUE(png ? fw::savePNG(p, path) : fw::saveJPEG(p, path, 95)) << name.toStdString();
+        EXPECT_TRUE(png ? fw::savePNG(p, fw::Path::fromCarried(path))
+                        : fw::saveJPEG(p, fw::Path::fromCarried(path), 95))
+            << name.toStdString();
         return path;
     }
     QStringList texts() const {
@@ -179,7 +181,8 @@ TEST_F(Run, ExportsEachWritablePictureAndCountsTheOthers) {
     for (const Expect& x : {Expect{"a.jpg", QColor(200, 0, 0), 150},      // 1620 x 1080
                             Expect{"b.JPEG", QColor(0, 0, 200), 0},       // ratios match: stretched
                             Expect{"c.png", QColor(200, 200, 0), 285}}) { // 1350 x 1080
-        const fw::PicturePtr out = fw::openPicture(home.filePath("out/") + x.name);
+        const fw::PicturePtr out =
+            fw::openPicture(fw::Path::fromCarried(home.filePath("out/") + x.name));
         ASSERT_TRUE(out) << x.name;
         EXPECT_EQ(QSize(out->Width(), out->Height()), QSize(1920, 1080)) << x.name;
         EXPECT_TRUE(near(out->Pixel(960, 540), x.colour)) << x.name;
@@ -234,7 +237,7 @@ TEST_F(Run, TaskBarShrinksTheCanvasInPlaceAndTheSurveyedHeightStays) {
 
     run("Nature", "");
 
-    const fw::PicturePtr out = fw::openPicture(a);
+    const fw::PicturePtr out = fw::openPicture(fw::Path::fromCarried(a));
     ASSERT_TRUE(out);
     EXPECT_EQ(QSize(out->Width(), out->Height()), QSize(1920, 1178));
     EXPECT_EQ(M::ADDesktopHeight[1], 1200);
@@ -292,7 +295,8 @@ TEST_F(Run, SameNamesGetDistinctExportsAndAFailedPictureLetsTheRunGoOn) {
     run("Nature", home.filePath("out") + "/");
     EXPECT_EQ(QDir(home.filePath("out")).entryList(QDir::Files),
               (QStringList{"sea (2).jpg", "sea.jpg"}));
-    const fw::PicturePtr second = fw::openPicture(home.filePath("out/sea (2).jpg"));
+    const fw::PicturePtr second =
+        fw::openPicture(fw::Path::fromCarried(home.filePath("out/sea (2).jpg")));
     ASSERT_TRUE(second);
     EXPECT_TRUE(near(second->Pixel(960, 540), QColor(0, 0, 200)));
     EXPECT_EQ(texts(), (QStringList{"Error: Cannot open: " + missing,

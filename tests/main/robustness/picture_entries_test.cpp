@@ -143,10 +143,10 @@ TEST_F(NotAPictureFile, IsNeitherReadNorChosen) {
         EXPECT_FALSE(checkFileExists(path)) << path.toStdString();
         EXPECT_EQ(orientationOf(path, QStringLiteral("L")), Orientation::Unreadable)
             << path.toStdString();
-        EXPECT_EQ(fw::OpenAsPicture(path), nullptr) << path.toStdString();
-        EXPECT_EQ(fw::OpenAsJPEG(path, true), nullptr) << path.toStdString();
-        EXPECT_EQ(fw::OpenAsPNG(path), nullptr) << path.toStdString();
-        EXPECT_FALSE(fw::pictureSize(path).isValid()) << path.toStdString();
+        EXPECT_EQ(fw::OpenAsPicture(fw::Path::fromCarried(path)), nullptr) << path.toStdString();
+        EXPECT_EQ(fw::OpenAsJPEG(fw::Path::fromCarried(path), true), nullptr) << path.toStdString();
+        EXPECT_EQ(fw::OpenAsPNG(fw::Path::fromCarried(path)), nullptr) << path.toStdString();
+        EXPECT_FALSE(fw::pictureSize(fw::Path::fromCarried(path)).isValid()) << path.toStdString();
     }
 
     for (const bool orientation : {false, true}) {

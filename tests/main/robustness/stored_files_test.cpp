@@ -77,8 +77,8 @@ public:
         for (const char* sub : {"categories", "effects", "groups", "process", "FXLibrary"}) {
             QDir(dir_.path()).mkpath(kData + QLatin1Char('/') + QLatin1String(sub));
         }
-        M::preferenceLocation =
-            fw::FolderItem::fromPath(dir_.filePath(QStringLiteral("home/Documents")));
+        M::preferenceLocation = fw::FolderItem::fromPath(
+            fw::Path::fromCarried(dir_.filePath(QStringLiteral("home/Documents"))));
         before_ = robustness::filesBelow(dir_.path());
     }
     ~DataFolder() { M::preferenceLocation = nullptr; }
@@ -94,7 +94,9 @@ public:
         file.close();
         before_ = robustness::filesBelow(dir_.path());
     }
-    QByteArray read(const QString& relative) const { return fw::readWholeFile(path(relative)); }
+    QByteArray read(const QString& relative) const {
+        return fw::readWholeFile(fw::Path::fromCarried(path(relative)));
+    }
 
     // Whatever was created since the last write lies inside the data folder.
     void expectNothingOutside() const {
@@ -168,7 +170,8 @@ TEST_P(StoredFiles, StateFilesKeepTheirFallbacks) {
         EXPECT_TRUE(exclusion.isEmpty() || !exclusion.trimmed().isEmpty());
     }
 
-    M::applyVersionFile(fw::FolderItem::fromPath(data_.path(QStringLiteral("version.cfg"))));
+    M::applyVersionFile(
+        fw::FolderItem::fromPath(fw::Path::fromCarried(data_.path(QStringLiteral("version.cfg")))));
     EXPECT_TRUE(frmSkyloom()->Title().startsWith(QStringLiteral("Skyloom v")));
 
     startup::loadPreviewWindow();

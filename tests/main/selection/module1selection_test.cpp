@@ -34,7 +34,8 @@ TEST(Module1Survey, TwoXineramaHeadsFillTheTablesAndTheInformationList) {
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
     }
     DataFolder data;
-    M::preferenceLocation = fw::FolderItem::fromPath(QFileInfo(data.root()).path());
+    M::preferenceLocation =
+        fw::FolderItem::fromPath(fw::Path::fromCarried(QFileInfo(data.root()).path()));
     QString error;
     const auto x = testsupport::TwoMonitorDisplay::start(&error);
     ASSERT_NE(x, nullptr) << error.toStdString();
@@ -58,7 +59,8 @@ TEST(Module1Survey, TwoXineramaHeadsFillTheTablesAndTheInformationList) {
 
 TEST(Module1Choice, SequentialChoiceReadsTheLiveSettings) {
     DataFolder data;
-    M::preferenceLocation = fw::FolderItem::fromPath(QFileInfo(data.root()).path());
+    M::preferenceLocation =
+        fw::FolderItem::fromPath(fw::Path::fromCarried(QFileInfo(data.root()).path()));
     const QString wide = data.picture(QStringLiteral("w.png"), 60, 30);
     const QString tall = data.picture(QStringLiteral("t.png"), 30, 60);
     data.categories({{QStringLiteral("Sea"), {wide, tall}}});
@@ -84,7 +86,8 @@ TEST(Module1Choice, SequentialChoiceReadsTheLiveSettings) {
 
 TEST(Module1Choice, FailedPreviewDownloadShowsItsMessageOnlyWhenAsked) {
     DataFolder data;
-    M::preferenceLocation = fw::FolderItem::fromPath(QFileInfo(data.root()).path());
+    M::preferenceLocation =
+        fw::FolderItem::fromPath(fw::Path::fromCarried(QFileInfo(data.root()).path()));
     fw::MessageRecorder recorder;
     skyloom::frmPreferences()->chkDisplayError()->setValue(false);
     EXPECT_EQ(M::downloadFlickrPreview(QStringLiteral("http://127.0.0.1:1/none.jpg")), QString());
@@ -100,7 +103,8 @@ TEST(Module1Choice, FailedPreviewDownloadShowsItsMessageOnlyWhenAsked) {
 
 TEST(Module1Mosaic, ProfileGridAndTheNoticeForTooFewPictures) {
     DataFolder data;
-    M::preferenceLocation = fw::FolderItem::fromPath(QFileInfo(data.root()).path());
+    M::preferenceLocation =
+        fw::FolderItem::fromPath(fw::Path::fromCarried(QFileInfo(data.root()).path()));
     QDir(data.root()).mkpath(QStringLiteral("effects"));
     QStringList profile(126, QString());
     profile[98] = QStringLiteral("2"); // line 99, tiles across

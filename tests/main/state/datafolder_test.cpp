@@ -27,7 +27,8 @@ QMap<QString, QByteArray> filesBelow(const QString& root) {
             }
             files.insert(info.fileName() + QLatin1Char('/'), {});
         } else {
-            files.insert(info.fileName(), fw::readWholeFile(info.filePath()));
+            files.insert(info.fileName(),
+                         fw::readWholeFile(fw::Path::fromCarried(info.filePath())));
         }
     }
     return files;
@@ -42,7 +43,7 @@ protected:
         qputenv("HOME", home.path().toUtf8());
         qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("XDG_DOCUMENTS_DIR");
-        program = fw::FolderItem::fromPath(QStringLiteral(SKYLOOM_BIN_DIR));
+        program = fw::FolderItem::fromPath(fw::Path::fromCarried(QStringLiteral(SKYLOOM_BIN_DIR)));
     }
     QString data() const { return home.filePath(QStringLiteral("Documents/Skyloom")); }
 
@@ -53,15 +54,15 @@ protected:
 TEST_F(DataFolder, FirstStartWithAnEmptyHomeCreatesTheFoldersAndCopiesTheDefaultsOnce) {
     const fw::FolderItemPtr documents = fw::SpecialFolder::Documents();
     ASSERT_NE(documents, nullptr);
-    ASSERT_EQ(documents->path(), home.filePath(QStringLiteral("Documents")));
+    ASSERT_EQ(documents->path().carried(), home.filePath(QStringLiteral("Documents")));
 
     EXPECT_TRUE(df::prepareDataFolder(documents, program));
     for (const QString& name : df::subFolderNames()) {
         EXPECT_TRUE(QFileInfo(data() + QLatin1Char('/') + name).isDir()) << name.toStdString();
     }
     const QString bin = QStringLiteral(SKYLOOM_BIN_DIR);
-    EXPECT_EQ(fw::readWholeFile(data() + QStringLiteral("/settings.cfg")),
-              fw::readWholeFile(bin + QStringLiteral("/settings.cfg")));
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(data() + QStringLiteral("/settings.cfg"))),
+              fw::readWholeFile(fw::Path::fromCarried(bin + QStringLiteral("/settings.cfg"))));
     for (const char* name : {"SL5.cfg", "SL5.5.cfg"}) {
         EXPECT_TRUE(QFile::exists(data() + QLatin1Char('/') + QLatin1String(name))) << name;
     }
@@ -70,14 +71,15 @@ TEST_F(DataFolder, FirstStartWithAnEmptyHomeCreatesTheFoldersAndCopiesTheDefault
     const QStringList defaults =
         QDir(bin + QStringLiteral("/effects")).entryList(QDir::Files | QDir::NoDotAndDotDot);
     for (const QString& name : defaults) {
-        EXPECT_EQ(fw::readWholeFile(data() + QStringLiteral("/effects/") + name),
-                  fw::readWholeFile(bin + QStringLiteral("/effects/") + name))
+        EXPECT_EQ(
+            fw::readWholeFile(fw::Path::fromCarried(data() + QStringLiteral("/effects/") + name)),
+            fw::readWholeFile(fw::Path::fromCarried(bin + QStringLiteral("/effects/") + name)))
             << name.toStdString();
     }
 
     // A second start copies nothing: user changes survive, and nothing else appears.
-    fw::writeWholeFile(data() + QStringLiteral("/settings.cfg"), "mine\n");
-    fw::writeWholeFile(data() + QStringLiteral("/SL5.cfg"), "mine too\n");
+    fw::writeWholeFile(fw::Path::fromCarried(data() + QStringLiteral("/settings.cfg")), "mine\n");
+    fw::writeWholeFile(fw::Path::fromCarried(data() + QStringLiteral("/SL5.cfg")), "mine too\n");
     const auto before = filesBelow(data());
     EXPECT_FALSE(df::prepareDataFolder(documents, program));
     EXPECT_EQ(filesBelow(data()), before);
@@ -94,27 +96,39 @@ TEST_F(DataFolder, RemovedSettingsFileComesBackAsAFirstStart) {
 TEST_F(DataFolder, ExistingEffectsFolderGetsOnlyTheMissingMultiProfile) {
     QTemporaryDir programDir;
     QDir(programDir.path()).mkpath(QStringLiteral("effects/sub"));
-    fw::writeWholeFile(programDir.filePath(QStringLiteral("effects/monitor Multi.cfg")), "multi\n");
-    fw::writeWholeFile(programDir.filePath(QStringLiteral("effects/Monitor 1.cfg")), "one\n");
-    const fw::FolderItemPtr documents = fw::FolderItem::fromPath(home.path());
+    fw::writeWholeFile(
+        fw::Path::fromCarried(programDir.filePath(QStringLiteral("effects/monitor Multi.cfg"))),
+        "multi\n");
+    fw::writeWholeFile(
+        fw::Path::fromCarried(programDir.filePath(QStringLiteral("effects/Monitor 1.cfg"))),
+        "one\n");
+    const fw::FolderItemPtr documents =
+        fw::FolderItem::fromPath(fw::Path::fromCarried(home.path()));
     QDir(home.path()).mkpath(QStringLiteral("Skyloom/effects"));
 
-    df::prepareDataFolder(documents, fw::FolderItem::fromPath(programDir.path()));
+    df::prepareDataFolder(documents,
+                          fw::FolderItem::fromPath(fw::Path::fromCarried(programDir.path())));
     const QString effects = home.filePath(QStringLiteral("Skyloom/effects"));
-    EXPECT_EQ(fw::readWholeFile(effects + QStringLiteral("/monitor Multi.cfg")),
-              QByteArray("multi\n"));
+    EXPECT_EQ(
+        fw::readWholeFile(fw::Path::fromCarried(effects + QStringLiteral("/monitor Multi.cfg"))),
+        QByteArray("multi\n"));
     EXPECT_FALSE(QFile::exists(effects + QStringLiteral("/Monitor 1.cfg")));
 }
 
 TEST_F(DataFolder, NewEffectsFolderTakesVisibleFilesOnly) {
     QTemporaryDir programDir;
     QDir(programDir.path()).mkpath(QStringLiteral("effects/sub"));
-    fw::writeWholeFile(programDir.filePath(QStringLiteral("effects/Monitor 2.cfg")), "two\n");
-    fw::writeWholeFile(programDir.filePath(QStringLiteral("effects/.hidden")), "x\n");
-    const fw::FolderItemPtr documents = fw::FolderItem::fromPath(home.path());
+    fw::writeWholeFile(
+        fw::Path::fromCarried(programDir.filePath(QStringLiteral("effects/Monitor 2.cfg"))),
+        "two\n");
+    fw::writeWholeFile(
+        fw::Path::fromCarried(programDir.filePath(QStringLiteral("effects/.hidden"))), "x\n");
+    const fw::FolderItemPtr documents =
+        fw::FolderItem::fromPath(fw::Path::fromCarried(home.path()));
 
     // No SLSaver.cfg, settings.cfg or monitor Multi.cfg in this program folder: nothing fails.
-    EXPECT_TRUE(df::prepareDataFolder(documents, fw::FolderItem::fromPath(programDir.path())));
+    EXPECT_TRUE(df::prepareDataFolder(
+        documents, fw::FolderItem::fromPath(fw::Path::fromCarried(programDir.path()))));
     const QString effects = home.filePath(QStringLiteral("Skyloom/effects"));
     EXPECT_EQ(QDir(effects).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList(QStringLiteral("Monitor 2.cfg")));

@@ -71,7 +71,7 @@ protected:
         destroyWindows();
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath(QStringLiteral("Skyloom"));
-        M::preferenceLocation = fw::FolderItem::fromPath(dir.path());
+        M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(dir.path()));
         M::imageBrowsePath.clear();
         M::MonitorCount = 2;
         M::ADDesktopWidth = {0, 1920, 1280};
@@ -85,10 +85,10 @@ protected:
     }
 
     QString path() const { return dir.filePath(QStringLiteral("Skyloom/settings.cfg")); }
-    QByteArray bytes() const { return fw::readWholeFile(path()); }
+    QByteArray bytes() const { return fw::readWholeFile(fw::Path::fromCarried(path())); }
     QStringList lines() const { return linesOf(bytes()); }
     void writeLines(const QStringList& content) const {
-        fw::writeWholeFile(path(), bytesOf(content));
+        fw::writeWholeFile(fw::Path::fromCarried(path()), bytesOf(content));
     }
     // What freshly built windows write, with line n's value replaced.
     static QStringList freshWith(int line, const QString& value) {
@@ -145,9 +145,10 @@ TEST_F(SettingsStore, FreshWindowsWriteTheDefaultFile) {
     EXPECT_TRUE(messages.messages().empty());
 
     // The default file shipped beside the programs is exactly this.
-    EXPECT_EQ(bytes(),
-              fw::readWholeFile(QStringLiteral(SKYLOOM_TEST_DATA "/../resources/settings.cfg")));
-    EXPECT_EQ(bytes(), fw::readWholeFile(QStringLiteral(SKYLOOM_BIN_DIR "/settings.cfg")));
+    EXPECT_EQ(bytes(), fw::readWholeFile(fw::Path::fromCarried(
+                           QStringLiteral(SKYLOOM_TEST_DATA "/../resources/settings.cfg"))));
+    EXPECT_EQ(bytes(), fw::readWholeFile(
+                           fw::Path::fromCarried(QStringLiteral(SKYLOOM_BIN_DIR "/settings.cfg"))));
 }
 
 TEST_F(SettingsStore, WriterFormsColoursFractionsTextsAndBothRadioLines) {
@@ -469,7 +470,8 @@ TEST_F(SettingsStore, DamagedFileIsKeptAsideAndReplacedFromTheValuesReadSoFar) {
     EXPECT_EQ(told[0],
               QStringLiteral("Settings file was damaged, a new version has been created (LS)"));
     EXPECT_NE(fileWhenTold, damaged) << "told before the new version was written";
-    EXPECT_EQ(fw::readWholeFile(path() + QStringLiteral(".damaged")), damaged);
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path() + QStringLiteral(".damaged"))),
+              damaged);
     EXPECT_TRUE(frmPreferences()->chkChangeStartUp()->Value()); // line 1 was read
     EXPECT_FALSE(frmSkyloom()->chkZiV1()->Value());             // line 21 was not
     const QStringList rewritten = lines();
@@ -504,15 +506,15 @@ TEST_F(SettingsStore, FileThatHoldsNoSettingsIsKeptAsideAndToldAsDamaged) {
             break;
         case Kind::Folder:
             ASSERT_TRUE(QDir().mkpath(path()));
-            fw::writeWholeFile(path() + QStringLiteral("/inside"), "kept");
+            fw::writeWholeFile(fw::Path::fromCarried(path() + QStringLiteral("/inside")), "kept");
             break;
         case Kind::NoPermission:
-            fw::writeWholeFile(path(), noise.left(100));
+            fw::writeWholeFile(fw::Path::fromCarried(path()), noise.left(100));
             ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0), 0);
             denied.emplace(path());
             break;
         case Kind::Noise:
-            fw::writeWholeFile(path(), noise);
+            fw::writeWholeFile(fw::Path::fromCarried(path()), noise);
             break;
         }
         destroyWindows();
@@ -535,15 +537,16 @@ TEST_F(SettingsStore, FileThatHoldsNoSettingsIsKeptAsideAndToldAsDamaged) {
             EXPECT_TRUE(S_ISFIFO(st.st_mode));
             break;
         case Kind::Folder:
-            EXPECT_EQ(fw::readWholeFile(kept + QStringLiteral("/inside")), "kept");
+            EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(kept + QStringLiteral("/inside"))),
+                      "kept");
             break;
         case Kind::NoPermission:
             EXPECT_EQ(st.st_mode & 07777, 0u);
             ::chmod(QFile::encodeName(kept).constData(), 0600);
-            EXPECT_EQ(fw::readWholeFile(kept), noise.left(100));
+            EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(kept)), noise.left(100));
             break;
         case Kind::Noise:
-            EXPECT_EQ(fw::readWholeFile(kept), noise);
+            EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(kept)), noise);
             break;
         }
     }
@@ -603,7 +606,7 @@ TEST_F(SettingsStore, ForeignBytesInAFolderValueSurviveALoadAndASave) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray stored = saved.left(lineStart) + c.value + saved.mid(from);
-        fw::writeWholeFile(path(), stored);
+        fw::writeWholeFile(fw::Path::fromCarried(path()), stored);
         destroyWindows();
         M::loadSettings();
         EXPECT_TRUE(messages.messages().empty());
@@ -716,25 +719,29 @@ TEST_F(SettingsStore, DamagedCopiesNeverReplaceOlderOnes) {
         QFile::remove(first + QStringLiteral(".1"));
         QFile::remove(first + QStringLiteral(".2"));
         if (older == Older::File) {
-            fw::writeWholeFile(first, "older copy");
+            fw::writeWholeFile(fw::Path::fromCarried(first), "older copy");
         } else {
             ASSERT_TRUE(QDir().mkpath(first));
-            fw::writeWholeFile(first + QStringLiteral("/settings.cfg"), "inside");
+            fw::writeWholeFile(fw::Path::fromCarried(first + QStringLiteral("/settings.cfg")),
+                               "inside");
         }
         for (const QByteArray& damaged : {noise, QByteArray(300, '\0')}) {
-            fw::writeWholeFile(path(), damaged);
+            fw::writeWholeFile(fw::Path::fromCarried(path()), damaged);
             destroyWindows();
             M::loadSettings();
             EXPECT_EQ(lines().size(), 97);
         }
         if (older == Older::File) {
-            EXPECT_EQ(fw::readWholeFile(first), "older copy");
+            EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(first)), "older copy");
         } else {
             EXPECT_EQ(QDir(first).entryList(QDir::Files), QStringList("settings.cfg"));
-            EXPECT_EQ(fw::readWholeFile(first + QStringLiteral("/settings.cfg")), "inside");
+            EXPECT_EQ(
+                fw::readWholeFile(fw::Path::fromCarried(first + QStringLiteral("/settings.cfg"))),
+                "inside");
         }
-        EXPECT_EQ(fw::readWholeFile(first + QStringLiteral(".1")), noise);
-        EXPECT_EQ(fw::readWholeFile(first + QStringLiteral(".2")), QByteArray(300, '\0'));
+        EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(first + QStringLiteral(".1"))), noise);
+        EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(first + QStringLiteral(".2"))),
+                  QByteArray(300, '\0'));
     }
     // One that cannot be read is moved aside the same way.
     ASSERT_TRUE(QFile::remove(path()));
@@ -744,7 +751,8 @@ TEST_F(SettingsStore, DamagedCopiesNeverReplaceOlderOnes) {
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(first + QStringLiteral(".3")).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_EQ(fw::readWholeFile(first + QStringLiteral(".2")), QByteArray(300, '\0'));
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(first + QStringLiteral(".2"))),
+              QByteArray(300, '\0'));
 }
 
 // With no name left to keep it under, the damaged file is not written over: it is all there is.
@@ -756,7 +764,7 @@ TEST_F(SettingsStore, ADamagedFileThatCannotBeKeptAsideIsLeftAsItIs) {
         ::close(fd);
     }
     const QByteArray damaged(512, '\0');
-    fw::writeWholeFile(path(), damaged);
+    fw::writeWholeFile(fw::Path::fromCarried(path()), damaged);
     destroyWindows();
     M::loadSettings();
     EXPECT_EQ(bytes(), damaged);
@@ -768,7 +776,7 @@ TEST_F(SettingsStore, ADamagedFileThatCannotBeKeptAsideIsLeftAsItIs) {
 
 // On a full disk the damaged file is told first, then the save's failure in its own words.
 TEST_F(SettingsStore, ADamagedFileIsToldBeforeTheSaveThatFailed) {
-    fw::writeWholeFile(path(), QByteArray(512, '\0'));
+    fw::writeWholeFile(fw::Path::fromCarried(path()), QByteArray(512, '\0'));
     destroyWindows();
     {
         const fw::testseams::ScopedWriteFault diskFull(100);
@@ -781,7 +789,8 @@ TEST_F(SettingsStore, ADamagedFileIsToldBeforeTheSaveThatFailed) {
         u"An error occurred whilst attempting to save your settings"));
     EXPECT_TRUE(messages.messages()[1].text.endsWith(u"No space left on device"))
         << messages.messages()[1].text.toStdString();
-    EXPECT_EQ(fw::readWholeFile(path() + QStringLiteral(".damaged")), QByteArray(512, '\0'));
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path() + QStringLiteral(".damaged"))),
+              QByteArray(512, '\0'));
 }
 
 TEST_F(SettingsStore, FailedSaveKeepsThePreviousFileAndReportsIt) {

@@ -26,7 +26,7 @@ protected:
         destroyWindows();
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath(QStringLiteral("Skyloom"));
-        M::preferenceLocation = fw::FolderItem::fromPath(dir.path());
+        M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(dir.path()));
     }
     void TearDown() override {
         M::preferenceLocation = nullptr;
@@ -84,7 +84,7 @@ TEST_F(StartUp, TimerFileHoldsTheCountdownWhileContinuingIsTicked) {
 
     frmPreferences()->chkContinueTimer()->setValue(true);
     M::saveTimerSetting();
-    EXPECT_EQ(fw::readWholeFile(data("timer.cfg")), QByteArray("4\n"));
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(data("timer.cfg"))), QByteArray("4\n"));
 
     QDir(dir.filePath(QStringLiteral("Skyloom"))).removeRecursively();
     M::saveTimerSetting();
@@ -96,7 +96,7 @@ TEST_F(StartUp, TimerFileHoldsTheCountdownWhileContinuingIsTicked) {
 }
 
 TEST_F(StartUp, CountdownAtStartComesFromTheIntervalOrTheTimerFile) {
-    fw::writeWholeFile(data("timer.cfg"), "37\n");
+    fw::writeWholeFile(fw::Path::fromCarried(data("timer.cfg")), "37\n");
     frmPreferences()->txtChangeEvery()->setText(QStringLiteral("60"));
     M::loadTimerSettings();
     EXPECT_EQ(frmSkyloom()->Minutes, 60);
@@ -107,7 +107,7 @@ TEST_F(StartUp, CountdownAtStartComesFromTheIntervalOrTheTimerFile) {
     EXPECT_EQ(frmSkyloom()->lblAction()->Text(),
               QStringLiteral("Timer continued from 37 minute(s)/seconds"));
 
-    fw::writeWholeFile(data("timer.cfg"), "\n");
+    fw::writeWholeFile(fw::Path::fromCarried(data("timer.cfg")), "\n");
     frmSkyloom()->Minutes = 12;
     M::loadTimerSettings();
     EXPECT_EQ(frmSkyloom()->Minutes, 12);
@@ -119,32 +119,34 @@ TEST_F(StartUp, CountdownAtStartComesFromTheIntervalOrTheTimerFile) {
     M::loadTimerSettings();
     EXPECT_EQ(frmSkyloom()->Minutes, 12);
     EXPECT_FALSE(QFile::exists(data("timer.cfg")));
-    EXPECT_TRUE(fw::readWholeFile(data("settings.cfg")).startsWith("False=ChangeOnStart\n"));
+    EXPECT_TRUE(fw::readWholeFile(fw::Path::fromCarried(data("settings.cfg")))
+                    .startsWith("False=ChangeOnStart\n"));
     EXPECT_TRUE(messages.messages().empty());
 }
 
 TEST_F(StartUp, VersionFileSetsTheNumbersAndTheTitle) {
-    fw::writeWholeFile(data("version.cfg"), "6.1.3\nignored\n");
-    M::applyVersionFile(fw::FolderItem::fromPath(data("version.cfg")));
+    fw::writeWholeFile(fw::Path::fromCarried(data("version.cfg")), "6.1.3\nignored\n");
+    M::applyVersionFile(fw::FolderItem::fromPath(fw::Path::fromCarried(data("version.cfg"))));
     EXPECT_EQ(frmSkyloom()->majorNumber, 6);
     EXPECT_EQ(frmSkyloom()->minorNumber, 1);
     EXPECT_EQ(frmSkyloom()->BuildNumber, 3);
     EXPECT_EQ(frmSkyloom()->Title(), QStringLiteral("Skyloom v6.1"));
 
-    fw::writeWholeFile(data("version.cfg"), "6\n");
-    M::applyVersionFile(fw::FolderItem::fromPath(data("version.cfg")));
+    fw::writeWholeFile(fw::Path::fromCarried(data("version.cfg")), "6\n");
+    M::applyVersionFile(fw::FolderItem::fromPath(fw::Path::fromCarried(data("version.cfg"))));
     EXPECT_EQ(frmSkyloom()->minorNumber, 0);
     EXPECT_EQ(frmSkyloom()->BuildNumber, 0);
 
     // A missing file leaves what the window holds.
     destroyWindows();
-    M::applyVersionFile(fw::FolderItem::fromPath(data("missing.cfg")));
+    M::applyVersionFile(fw::FolderItem::fromPath(fw::Path::fromCarried(data("missing.cfg"))));
     EXPECT_EQ(frmSkyloom()->majorNumber, 2);
     EXPECT_EQ(frmSkyloom()->BuildNumber, 101);
 }
 
 TEST_F(StartUp, ShippedVersionFileReadsBack) {
-    M::applyVersionFile(fw::FolderItem::fromPath(QStringLiteral(SKYLOOM_BIN_DIR "/version.cfg")));
+    M::applyVersionFile(fw::FolderItem::fromPath(
+        fw::Path::fromCarried(QStringLiteral(SKYLOOM_BIN_DIR "/version.cfg"))));
     EXPECT_TRUE(frmSkyloom()->Title().startsWith(QStringLiteral("Skyloom v")));
     EXPECT_GE(frmSkyloom()->majorNumber, 6);
 }
@@ -188,7 +190,7 @@ TEST_F(StartUp, FirstStartGuideBeginsOnlyWhenTheSettingsFileWasMissing) {
     EXPECT_EQ(frmSkyloom()->firstRun, 1);
     EXPECT_TRUE(QFileInfo(data("categories")).isDir());
 
-    fw::writeWholeFile(data("settings.cfg"), "x\n");
+    fw::writeWholeFile(fw::Path::fromCarried(data("settings.cfg")), "x\n");
     destroyWindows();
     M::migrateSettings();
     EXPECT_EQ(frmSkyloom()->firstRun, 0);

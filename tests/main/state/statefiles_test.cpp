@@ -63,7 +63,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath(QStringLiteral("Skyloom"));
-        M::preferenceLocation = fw::FolderItem::fromPath(dir.path());
+        M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(dir.path()));
         M::exclusions = QStringLiteral("stale");
     }
     void TearDown() override { M::preferenceLocation = nullptr; }
@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(ExclusionsFile, ReadSkipsBlankLinesAndKeepsBlanksAroundText) {
-    fw::writeWholeFile(path(), "a\n\n   \nb\n  wide pano \n");
+    fw::writeWholeFile(fw::Path::fromCarried(path()), "a\n\n   \nb\n  wide pano \n");
     M::LoadExclusions();
     EXPECT_EQ(M::exclusions, QStringLiteral("a|b|  wide pano "));
 }
@@ -91,20 +91,20 @@ TEST_F(ExclusionsFile, MissingFileIsCreatedEmpty) {
 TEST_F(ExclusionsFile, SaveThenLoadGivesTheSameList) {
     M::exclusions = QStringLiteral("one| two |three");
     ASSERT_TRUE(M::saveExclusions());
-    EXPECT_EQ(fw::readWholeFile(path()), QByteArray("one\n two \nthree\n"));
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path())), QByteArray("one\n two \nthree\n"));
     M::exclusions.clear();
     M::LoadExclusions();
     EXPECT_EQ(M::exclusions, QStringLiteral("one| two |three"));
 }
 
 TEST_F(ExclusionsFile, FailedSaveKeepsThePreviousFileAndSaysSo) {
-    fw::writeWholeFile(path(), "keep\n");
+    fw::writeWholeFile(fw::Path::fromCarried(path()), "keep\n");
     M::exclusions = QStringLiteral("a very long exclusion that does not fit|b");
     fw::MessageRecorder messages;
     {
         fw::testseams::ScopedWriteFault diskFull(4);
         EXPECT_FALSE(M::saveExclusions());
     }
-    EXPECT_EQ(fw::readWholeFile(path()), QByteArray("keep\n"));
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path())), QByteArray("keep\n"));
     ASSERT_EQ(messages.messages().size(), 1u);
 }

@@ -19,7 +19,7 @@ const QString kSep = QString(QChar(0x00AC));
 class PipList : public ::testing::Test {
 protected:
     void SetUp() override {
-        M::preferenceLocation = fw::FolderItem::fromPath(data.documents());
+        M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(data.documents()));
         skyloom::frmSkyloom()->lstPips()->DeleteAllRows();
     }
     void TearDown() override { M::preferenceLocation = nullptr; }

@@ -11,7 +11,8 @@ namespace skyloom::dialogs {
 
 void selectCategoryFolder(fw::TextField& field) {
     // A folder moved or deleted since is no place to open the chooser at.
-    const fw::FolderItemPtr start = fw::FolderItem::fromPath(Module1::previousFolderPath);
+    const fw::FolderItemPtr start =
+        fw::FolderItem::fromPath(fw::Path::fromCarried(Module1::previousFolderPath));
     const QString folder = fw::SelectFolder(
         u"Select a folder for this category"_s,
         start && start->Directory() ? start->AbsolutePath() : QString(), u"Select"_s);

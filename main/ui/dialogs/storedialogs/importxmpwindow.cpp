@@ -88,7 +88,8 @@ void ImportXMPWindow::btnFolderSelect_Action() {
 
 void ImportXMPWindow::btnCreate_Action() {
     btnCreate()->setCaption(u"Wait..."_s);
-    const fw::FolderItemPtr folder = fw::FolderItem::fromPath(txtWatchFolder()->Text());
+    const fw::FolderItemPtr folder =
+        fw::FolderItem::fromPath(fw::Path::fromCarried(txtWatchFolder()->Text()));
     if (!folder || !folder->Exists()) {
         fw::MsgBox(u"Cannot locate folder"_s);
         return;

@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Skyloom/categories")));
         qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("share")).toUtf8());
-        M::preferenceLocation = fw::FolderItem::fromPath(dir.path());
+        M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(dir.path()));
         M::categoryList.clear();
         M::noSettingUpdate = false;
         M::catUpdate.clear();

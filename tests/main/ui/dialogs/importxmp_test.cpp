@@ -45,7 +45,7 @@ protected:
         destroyWindows();
         ASSERT_TRUE(QDir(data.path("")).mkpath(u"Skyloom/categories"_s));
         ASSERT_TRUE(QDir(pictures.path("")).mkpath(u"."_s));
-        M::preferenceLocation = fw::FolderItem::fromPath(data.path(""));
+        M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(data.path("")));
         M::categoryList.clear();
         M::supportedFormats = {u"tif"_s, u"tiff"_s, u"jpg"_s, u"jpeg"_s,
                                u"gif"_s, u"png"_s,  u"bmp"_s};

@@ -68,7 +68,7 @@ protected:
         destroyDialogs();
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir(dir.path()).mkpath(u"Skyloom/categories"_s));
-        M::preferenceLocation = fw::FolderItem::fromPath(dir.path());
+        M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(dir.path()));
         M::categoryList.clear();
         M::catUpdate.clear();
         M::exclusions.clear();

@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(home_.isValid());
         QDir(home_.path()).mkpath(QStringLiteral("Skyloom/effects"));
         QDir(home_.path()).mkpath(QStringLiteral("Skyloom/FXLibrary"));
-        Module1::preferenceLocation = fw::FolderItem::fromPath(home_.path());
+        Module1::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(home_.path()));
         Module1::TaskBarHeight = 0;
         Module1::ADDesktopX = {};
         Module1::ADDesktopY = {};
@@ -56,7 +56,7 @@ protected:
         return path(QStringLiteral("effects/Monitor ") + label + QStringLiteral(".cfg"));
     }
     QStringList fileLines(const QString& file) const {
-        QString text = QString::fromUtf8(fw::readWholeFile(file));
+        QString text = QString::fromUtf8(fw::readWholeFile(fw::Path::fromCarried(file)));
         if (text.endsWith(QLatin1Char('\n'))) {
             text.chop(1);
         }

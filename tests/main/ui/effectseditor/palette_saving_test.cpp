@@ -147,10 +147,11 @@ TEST_F(EditorTest, ExportFilesTheProfileReplacingAnEarlierExport) {
     editor()->btnSaveEffects11()->Push();
     EXPECT_EQ(messages(),
               std::vector<QString>{"Effects profile has been saved to your FX Library"});
-    EXPECT_EQ(fw::readWholeFile(path("FXLibrary/MonitorMultiEffects.fx")),
-              fw::readWholeFile(profilePath("Multi")));
-    EXPECT_EQ(fw::readWholeFile(path("FXLibrary/MonitorMultiEffects.jpg")), "picture");
-    EXPECT_EQ(fw::readWholeFile(path("FXLibrary/MonitorMultiEffects.txt")),
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path("FXLibrary/MonitorMultiEffects.fx"))),
+              fw::readWholeFile(fw::Path::fromCarried(profilePath("Multi"))));
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path("FXLibrary/MonitorMultiEffects.jpg"))),
+              "picture");
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path("FXLibrary/MonitorMultiEffects.txt"))),
               "Effects Profile saved from monitor Multi\nBackup of Effects Settings\n");
 }
 

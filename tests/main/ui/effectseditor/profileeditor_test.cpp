@@ -120,15 +120,15 @@ TEST_F(EditorTest, MonitorSlotsNameTheirFiles) {
 TEST_F(EditorTest, WriteReadWriteIsByteIdentical) {
     writeText(profilePath("4"), QString::fromUtf8(effects::encodeProfile(editedProfile())));
     Module1::loadEffects(QStringLiteral("Monitor 4"));
-    const QByteArray first = fw::readWholeFile(profilePath("4"));
+    const QByteArray first = fw::readWholeFile(fw::Path::fromCarried(profilePath("4")));
     Module1::saveEffects(4);
-    const QByteArray once = fw::readWholeFile(profilePath("4"));
+    const QByteArray once = fw::readWholeFile(fw::Path::fromCarried(profilePath("4")));
     EXPECT_EQ(once, first);
 
     fw::SingleInstance<EffectsConfigWindow>::destroy();
     Module1::loadEffects(QStringLiteral("Monitor 4"));
     Module1::saveEffects(4);
-    EXPECT_EQ(fw::readWholeFile(profilePath("4")), once);
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(profilePath("4"))), once);
     EXPECT_EQ(editor()->cboPosition()->Text(), QStringLiteral("Absolute"));
     EXPECT_TRUE(editor()->txtAbsX()->Enabled());
     EXPECT_EQ(editor()->colBackground()->FillColor(), QColor(10, 20, 30));
@@ -252,14 +252,14 @@ TEST_F(EditorTest, EveryProfileControlExistsWithItsKind) {
 
 TEST_F(EditorTest, FailedSaveKeepsTheProfileAndSaysWhich) {
     Module1::saveEffects(2);
-    const QByteArray before = fw::readWholeFile(profilePath("2"));
+    const QByteArray before = fw::readWholeFile(fw::Path::fromCarried(profilePath("2")));
     editor()->monitorNum = 2;
     editor()->spnIgnoreResize()->setText(QStringLiteral("777"));
     {
         fw::testseams::ScopedWriteFault diskFull(50);
         editor()->btnSaveEffects()->Push();
     }
-    EXPECT_EQ(fw::readWholeFile(profilePath("2")), before);
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(profilePath("2"))), before);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_TRUE(messages()[0].contains(QStringLiteral("\"Monitor 2\" could not be saved")));
 }
@@ -276,10 +276,11 @@ TEST_F(EditorTest, DefaultProfilesAreAFreshEditorFillingCentred) {
     frmEffectsConfig()->rdoResizeAspectFill()->setValue(true);
     frmEffectsConfig()->cboPosition()->setText(QStringLiteral("Centred"));
     Module1::saveEffects(1);
-    const QByteArray fresh = fw::readWholeFile(profilePath("1"));
+    const QByteArray fresh = fw::readWholeFile(fw::Path::fromCarried(profilePath("1")));
     int count = 0;
     for (const QString& name : QDir(defaults).entryList(QDir::Files)) {
-        EXPECT_EQ(fw::readWholeFile(defaults + QLatin1Char('/') + name), fresh)
+        EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(defaults + QLatin1Char('/') + name)),
+                  fresh)
             << name.toStdString();
         ++count;
     }

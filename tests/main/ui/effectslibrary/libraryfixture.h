@@ -52,7 +52,7 @@ protected:
             QDir(home_.path()).mkpath(QStringLiteral("Skyloom/") + QLatin1String(folder));
         }
         QDir(home_.path()).mkpath(QStringLiteral("Desktop"));
-        M::preferenceLocation = fw::FolderItem::fromPath(home_.path());
+        M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(home_.path()));
         M::MonitorCount = 3;
         M::TaskBarHeight = 0;
         fw::setDialogSink(dialogs_);
@@ -84,7 +84,9 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
         f.write(bytes);
     }
-    QByteArray read(const QString& path) const { return fw::readWholeFile(path); }
+    QByteArray read(const QString& path) const {
+        return fw::readWholeFile(fw::Path::fromCarried(path));
+    }
     QStringList entries(const QString& folderInData) const {
         return QDir(data(folderInData)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }

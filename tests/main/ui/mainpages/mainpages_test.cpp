@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath(QStringLiteral("Skyloom/categories"));
         QDir(dir.path()).mkpath(QStringLiteral("Skyloom/effects"));
-        M::preferenceLocation = fw::FolderItem::fromPath(dir.path());
+        M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(dir.path()));
         M::MonitorCount = 2;
         M::ADDesktopX = {};
         M::ADDesktopY = {};
@@ -368,12 +368,12 @@ TEST_F(MainPages, TheThumbnailReaderFollowsTheEndOfTheLocation) {
         return path(name);
     };
     const QString png = path(QStringLiteral("red.png"));
-    ASSERT_TRUE(fw::savePNG(*picture(Qt::red), png));
+    ASSERT_TRUE(fw::savePNG(*picture(Qt::red), fw::Path::fromCarried(png)));
     const QString jpeg = path(QStringLiteral("blue.jpeg"));
-    ASSERT_TRUE(fw::saveJPEG(*picture(Qt::blue), jpeg, 95));
+    ASSERT_TRUE(fw::saveJPEG(*picture(Qt::blue), fw::Path::fromCarried(jpeg), 95));
     const QByteArray jpegBytes = bytes(QStringLiteral("blue.jpeg"));
     const QString large = path(QStringLiteral("large.jpg"));
-    ASSERT_TRUE(fw::saveJPEG(*picture(Qt::blue, 640, 480), large, 95));
+    ASSERT_TRUE(fw::saveJPEG(*picture(Qt::blue, 640, 480), fw::Path::fromCarried(large), 95));
     const QByteArray largeBytes = bytes(QStringLiteral("large.jpg"));
     const QString tiff = path(QStringLiteral("green.TIFF"));
     ASSERT_TRUE(picture(Qt::green)->image().save(tiff, "TIFF"));

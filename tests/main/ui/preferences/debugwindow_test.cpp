@@ -88,7 +88,7 @@ TEST_F(DebugList, ExportWritesEveryRowAsAUtf8LineAndASecondExportReplacesTheFirs
 }
 
 TEST_F(DebugList, AnEmptyListSaysSoAndThenWritesAnEmptyFile) {
-    fw::writeWholeFile(exported(), "earlier\n");
+    fw::writeWholeFile(fw::Path::fromCarried(exported()), "earlier\n");
     frmDebug()->PushButton1()->Push();
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text, u"Debug log is empty"_s);
@@ -97,7 +97,7 @@ TEST_F(DebugList, AnEmptyListSaysSoAndThenWritesAnEmptyFile) {
 }
 
 TEST_F(DebugList, AFailedExportSaysWhereAndKeepsTheEarlierFileWhole) {
-    fw::writeWholeFile(exported(), "earlier\n");
+    fw::writeWholeFile(fw::Path::fromCarried(exported()), "earlier\n");
     addRows(50, u"a longer row of the debug list, number "_s);
     {
         fw::testseams::ScopedWriteFault diskFull(100);

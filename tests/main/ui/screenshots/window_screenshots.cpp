@@ -110,7 +110,8 @@ void shootPages(fw::Window* window, fw::TabPanel* tabs, const QDir& folder, cons
 void shootEffectsLibrary(const QDir& folder) {
     QTemporaryDir home;
     QDir(home.path()).mkpath(u"Skyloom/FXLibrary"_s);
-    skyloom::Module1::preferenceLocation = fw::FolderItem::fromPath(home.path());
+    skyloom::Module1::preferenceLocation =
+        fw::FolderItem::fromPath(fw::Path::fromCarried(home.path()));
     skyloom::Module1::MonitorCount = 2;
     const QString library = home.filePath(u"Skyloom/FXLibrary/"_s);
     for (const QString& name : {u"Autumn Frame"_s, u"Calendar Corner"_s, u"Sunset"_s}) {
@@ -187,7 +188,7 @@ void shootPagesWithData(skyloom::MainWindow* main, const QDir& folder) {
     write(u"Beach pair.grp"_s, (pictures[1] + u"\n"_s + pictures[0] + u"\n"_s).toUtf8());
     write(u"Corner.ziv"_s, "2\n60\n80\n320\n180\nHolidays\nTrue\n3\n255\n255\n0\n0\n0\n0\n");
     write(u"Clock.ziv"_s, "1\n100\n100\n300\n200\n\nTrue\n1\n255\n255\n0\n");
-    M::preferenceLocation = fw::FolderItem::fromPath(dir.path());
+    M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(dir.path()));
     M::MonitorCount = 2;
     M::ADDesktopX[2] = 1920;
 

@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override {
         CurrentWallpapersPanel::opener() = [](const QString& path) {
-            const fw::FolderItemPtr item = fw::FolderItem::fromPath(path);
+            const fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
             return item && item->Launch();
         };
         qunsetenv("XDG_DATA_HOME");

@@ -63,7 +63,7 @@ class StatusTest : public ::testing::Test {
 protected:
     void SetUp() override {
         destroyWindows();
-        M::preferenceLocation = fw::FolderItem::fromPath(data.documents());
+        M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(data.documents()));
         M::MonitorCount = 1;
         for (int m = 0; m <= 10; ++m) {
             M::Papers[size_t(m)].clear();
