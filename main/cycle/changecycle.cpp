@@ -146,7 +146,7 @@ void handOver() {
         throw LaunchFailure(QStringLiteral("the hand-over files were not written"));
     }
     QString why;
-    if (!fw::launchProgram(kProcessorName, &why, processorFolder())) {
+    if (!fw::launchProgram(kProcessorName, &why, fw::Path::fromCarried(processorFolder()))) {
         throw LaunchFailure(why);
     }
     ++starts;

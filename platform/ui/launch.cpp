@@ -54,7 +54,7 @@ bool spawnDetached(const QString& program, const QStringList& arguments,
 
 } // namespace
 
-bool launchProgram(const QString& name, QString* error, const QString& folder) {
+bool launchProgram(const QString& name, QString* error, const Path& folder) {
     const auto fail = [error](const QString& why) {
         if (error) {
             *error = why;
@@ -65,7 +65,8 @@ bool launchProgram(const QString& name, QString* error, const QString& folder) {
         return fail(QStringLiteral("not a program name: \"%1\"").arg(name));
     }
     const FolderItemPtr own = SpecialFolder::ApplicationFolder();
-    const QString dir = folder.isEmpty() ? (own ? own->path().carried() : QString()) : folder;
+    const QString dir =
+        folder.isEmpty() ? (own ? own->path().carried() : QString()) : folder.carried();
     const FolderItemPtr parent = FolderItem::fromPath(Path::fromCarried(dir));
     const FolderItemPtr program = parent ? parent->Child(name) : nullptr;
     const QString path = program ? program->path().carried() : dir + u'/' + name;
@@ -86,7 +87,8 @@ bool launchProgram(const QString& name, QString* error, const QString& folder) {
     return true;
 }
 
-bool launchProgramWith(const QString& program, const QStringList& arguments, QString* error) {
+bool launchProgramWith(const Path& file, const QStringList& arguments, QString* error) {
+    const QString program = file.carried();
     const auto fail = [error](const QString& why) {
         if (error) {
             *error = why;

@@ -84,7 +84,7 @@ void openPicturesWith(const fw::ListBox* list) {
     for (const int row : selectedRows(list)) {
         const QString path = list->Cell(row, 0);
         if (pictureFile(path)) {
-            fw::launchProgramWith(program, {path});
+            fw::launchProgramWith(fw::Path::fromCarried(program), {path});
         }
     }
 }
