@@ -73,7 +73,7 @@ fw::FolderItemPtr downloadFlickrImage(const QString& reference, int n) {
         if (takeFetched(reference, n, file->path().carried())) {
             return file;
         }
-        fw::httpGetFile(url, file->path().carried(), testseams::downloadTimeoutSeconds(),
+        fw::httpGetFile(url, file->path(), testseams::downloadTimeoutSeconds(),
                         formats::kMaxRemotePictureBytes);
         return file;
     } catch (const fw::RuntimeException&) {
@@ -105,8 +105,8 @@ bool fetchRemotePictures() {
                                  QStringLiteral(".~") + QString::number(::getpid()) +
                                  QStringLiteral("-0");
             fetched()[n] = {reference, path};
-            fw::httpGetFile(downloadUrl(reference), path, testseams::downloadTimeoutSeconds(),
-                            formats::kMaxRemotePictureBytes);
+            fw::httpGetFile(downloadUrl(reference), fw::Path::fromCarried(path),
+                            testseams::downloadTimeoutSeconds(), formats::kMaxRemotePictureBytes);
         }
     } catch (const fw::RuntimeException&) {
         // Met again, and told, when the pass downloads under the lock.

@@ -57,8 +57,8 @@ QString downloadToFile(const QString& address, const QString& target, int timeou
     if (file->Exists()) {
         file->Delete();
     }
-    const fw::HttpResult result = fw::httpGetFile(address, file->path().carried(), timeoutSeconds,
-                                                  formats::kMaxRemotePictureBytes);
+    const fw::HttpResult result =
+        fw::httpGetFile(address, file->path(), timeoutSeconds, formats::kMaxRemotePictureBytes);
     return result.ok ? file->path().carried() : QString();
 }
 

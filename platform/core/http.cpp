@@ -80,8 +80,9 @@ HttpResult httpGetPage(const QString& url, int timeoutSeconds, qint64 maxBytes) 
     return get(url, nullptr, timeoutSeconds, maxBytes);
 }
 
-HttpResult httpGetFile(const QString& url, const QString& path, int timeoutSeconds,
+HttpResult httpGetFile(const QString& url, const Path& target, int timeoutSeconds,
                        qint64 maxBytes) {
+    const QString path = target.carried();
     WholeFileDevice file(path);
     if (!file.create()) {
         HttpResult result;
@@ -108,12 +109,12 @@ QString HTTPSocket::Get(const QString& url, int timeoutSeconds, qint64 maxBytes)
     return last_.text;
 }
 
-bool HTTPSocket::Get(const QString& url, const QString& path, int timeoutSeconds, qint64 maxBytes) {
+bool HTTPSocket::Get(const QString& url, const Path& path, int timeoutSeconds, qint64 maxBytes) {
     last_ = httpGetFile(url, path, timeoutSeconds, maxBytes);
     if (last_.status == 0) {
         Event_Error(last_.error);
     } else {
-        Event_DownloadComplete(url, last_.status, path);
+        Event_DownloadComplete(url, last_.status, path.carried());
     }
     return last_.ok;
 }

@@ -6,6 +6,7 @@
 // from https to http. Each request has its own connection state; two requests share none.
 
 #include "platform/core/httpresult.h"
+#include "platform/core/path.h"
 
 #include <QString>
 
@@ -33,8 +34,7 @@ HttpResult httpGetPage(const QString& url, int timeoutSeconds, qint64 maxBytes);
 // only after a complete 2xx answer. On any failure (no 2xx, time-out, refused connection, a
 // body shorter than announced, a write error) the temporary file is removed and the target
 // is left as it was: a file that existed before stays, none is created.
-HttpResult httpGetFile(const QString& url, const QString& path, int timeoutSeconds,
-                       qint64 maxBytes);
+HttpResult httpGetFile(const QString& url, const Path& path, int timeoutSeconds, qint64 maxBytes);
 
 // The framework's HTTP socket: one object per request, its events called when it ends.
 class HTTPSocket {
@@ -47,7 +47,7 @@ public:
     // The page text, empty when no complete answer arrived.
     QString Get(const QString& url, int timeoutSeconds, qint64 maxBytes);
     // True when the file arrived complete with a 2xx answer.
-    bool Get(const QString& url, const QString& path, int timeoutSeconds, qint64 maxBytes);
+    bool Get(const QString& url, const Path& path, int timeoutSeconds, qint64 maxBytes);
 
     int HTTPStatusCode() const { return last_.status; }
     const HttpResult& lastResult() const { return last_; }

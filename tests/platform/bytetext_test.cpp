@@ -135,7 +135,7 @@ TEST_F(ForeignNames, ANameThatBeginsWithUFEFFIsListedAndFoundByItsBytes) {
     ASSERT_TRUE(marked);
     EXPECT_TRUE(marked->Exists());
     EXPECT_EQ(marked->Length(), 7);
-    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(marked->path().carried())), "picture");
+    EXPECT_EQ(fw::readWholeFile(marked->path()), "picture");
 }
 
 TEST_F(ForeignNames, AreListedOpenedWrittenAndCopiedByTheirOwnBytes) {

@@ -169,12 +169,10 @@ TEST_F(Folder, CopyAndMove) {
     ASSERT_TRUE(sub->CreateAsFolder());
 
     EXPECT_TRUE(source->CopyFileTo(sub));
-    EXPECT_EQ(
-        fw::readWholeFile(fw::Path::fromCarried(sub->Child("wallpaper.log")->path().carried())),
-        "entries\n");
+    EXPECT_EQ(fw::readWholeFile(sub->Child("wallpaper.log")->path()), "entries\n");
     const auto backup = file("wallpaper.bak", "older backup, longer than the log\n");
     EXPECT_TRUE(source->CopyFileTo(backup));
-    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(backup->path().carried())), "entries\n");
+    EXPECT_EQ(fw::readWholeFile(backup->path()), "entries\n");
     const auto missing = root_->Child("missing");
     EXPECT_FALSE(missing->CopyFileTo(sub));
     EXPECT_EQ(missing->LastErrorCode(), ENOENT);

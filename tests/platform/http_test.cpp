@@ -102,7 +102,8 @@ TEST(Http, AFileArrivesCompleteAtItsTarget) {
         SCOPED_TRACE(path);
         const QString target = dir.filePath(QStringLiteral("flrPaper1.jpg"));
         QFile::remove(target);
-        const fw::HttpResult r = fw::httpGetFile(server.url(path), target, 80, kLimit);
+        const fw::HttpResult r =
+            fw::httpGetFile(server.url(path), fw::Path::fromCarried(target), 80, kLimit);
         EXPECT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(r.status, 200);
         QFile f(target);
@@ -111,11 +112,13 @@ TEST(Http, AFileArrivesCompleteAtItsTarget) {
         EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("flrPaper1.jpg")});
     }
     fw::HTTPSocket socket;
-    EXPECT_TRUE(
-        socket.Get(server.url("/pic.jpg"), dir.filePath(QStringLiteral("again.jpg")), 80, kLimit));
+    EXPECT_TRUE(socket.Get(server.url("/pic.jpg"),
+                           fw::Path::fromCarried(dir.filePath(QStringLiteral("again.jpg"))), 80,
+                           kLimit));
     // A name that is not UTF-8 gets the file under its own bytes, not under U+FFFD's.
     const QString foreign = dir.path() + fw::textFromBytes("/Caf\xE9.jpg");
-    EXPECT_TRUE(fw::httpGetFile(server.url("/pic.jpg"), foreign, 80, kLimit).ok);
+    EXPECT_TRUE(
+        fw::httpGetFile(server.url("/pic.jpg"), fw::Path::fromCarried(foreign), 80, kLimit).ok);
     EXPECT_TRUE(testsupport::readFileAt(QFile::encodeName(dir.path()) + "/Caf\xE9.jpg") == picture);
 }
 
@@ -142,7 +145,8 @@ TEST(Http, FailuresLeaveNoFileAndSaySo) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const fw::HttpResult file =
-            fw::httpGetFile(c.url, dir.filePath(QStringLiteral("pic.jpg")), c.timeout, kLimit);
+            fw::httpGetFile(c.url, fw::Path::fromCarried(dir.filePath(QStringLiteral("pic.jpg"))),
+                            c.timeout, kLimit);
         EXPECT_FALSE(file.ok);
         EXPECT_FALSE(file.error.isEmpty());
         if (c.status >= 0) {
@@ -169,7 +173,8 @@ TEST(Http, AFailedDownloadLeavesAnEarlierFileAlone) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old picture");
     }
-    EXPECT_FALSE(fw::httpGetFile(server.url("/missing.jpg"), target, 80, kLimit).ok);
+    EXPECT_FALSE(
+        fw::httpGetFile(server.url("/missing.jpg"), fw::Path::fromCarried(target), 80, kLimit).ok);
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("old picture"));
@@ -177,7 +182,8 @@ TEST(Http, AFailedDownloadLeavesAnEarlierFileAlone) {
 
     // A target in a folder that does not exist: a clear failure, no request.
     const fw::HttpResult r = fw::httpGetFile(
-        server.url("/missing.jpg"), dir.filePath(QStringLiteral("no/such.jpg")), 80, kLimit);
+        server.url("/missing.jpg"),
+        fw::Path::fromCarried(dir.filePath(QStringLiteral("no/such.jpg"))), 80, kLimit);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
 }
@@ -196,8 +202,9 @@ TEST(Http, AnAnswerOverItsLimitFails) {
     for (const char* path : {"/endless", "/announced", "/over"}) {
         SCOPED_TRACE(path);
         QTemporaryDir dir;
-        const fw::HttpResult file =
-            fw::httpGetFile(server.url(path), dir.filePath(QStringLiteral("pic.jpg")), 80, limit);
+        const fw::HttpResult file = fw::httpGetFile(
+            server.url(path), fw::Path::fromCarried(dir.filePath(QStringLiteral("pic.jpg"))), 80,
+            limit);
         EXPECT_FALSE(file.ok);
         EXPECT_EQ(file.error, QStringLiteral("the answer is larger than 65536 bytes"));
         EXPECT_TRUE(entries(dir.path()).isEmpty()) << entries(dir.path()).join(' ').toStdString();
@@ -239,8 +246,9 @@ TEST(Http, AHeaderOverItsLimitFails) {
     for (const char* path : {"/one-line", "/many-lines", "/status-line", "/over"}) {
         SCOPED_TRACE(path);
         QTemporaryDir dir;
-        const fw::HttpResult file =
-            fw::httpGetFile(server.url(path), dir.filePath(QStringLiteral("pic.jpg")), 80, kLimit);
+        const fw::HttpResult file = fw::httpGetFile(
+            server.url(path), fw::Path::fromCarried(dir.filePath(QStringLiteral("pic.jpg"))), 80,
+            kLimit);
         EXPECT_FALSE(file.ok);
         EXPECT_EQ(file.error, tooLarge);
         EXPECT_TRUE(entries(dir.path()).isEmpty()) << entries(dir.path()).join(' ').toStdString();
@@ -298,14 +306,16 @@ TEST(Http, ASlowButSteadyAnswerArrivesAndASilenceEndsIt) {
 
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("steady.jpg"));
-    const fw::HttpResult file = fw::httpGetFile(server.url("/steady"), target, 2, kLimit);
+    const fw::HttpResult file =
+        fw::httpGetFile(server.url("/steady"), fw::Path::fromCarried(target), 2, kLimit);
     EXPECT_TRUE(file.ok) << file.error.toStdString();
     QFile arrived(target);
     ASSERT_TRUE(arrived.open(QIODevice::ReadOnly));
     EXPECT_TRUE(arrived.readAll() == piece.repeated(8));
 
     const fw::HttpResult stalled = fw::httpGetFile(
-        server.url("/stalls"), dir.filePath(QStringLiteral("stalls.jpg")), 2, kLimit);
+        server.url("/stalls"), fw::Path::fromCarried(dir.filePath(QStringLiteral("stalls.jpg"))), 2,
+        kLimit);
     EXPECT_FALSE(stalled.ok);
     EXPECT_EQ(stalled.error, QStringLiteral("nothing arrived for 2 s"));
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("steady.jpg")});
@@ -329,9 +339,9 @@ TEST(Http, ABodyThatTricklesFailsByItsRate) {
     for (const QByteArray path : {"/announced", "/chunked"}) {
         SCOPED_TRACE(path.constData());
         QTemporaryDir dir;
-        const fw::HttpResult file =
-            fw::httpGetFile(server.url(QString::fromLatin1(path)),
-                            dir.filePath(QStringLiteral("pic.jpg")), 1, limit);
+        const fw::HttpResult file = fw::httpGetFile(
+            server.url(QString::fromLatin1(path)),
+            fw::Path::fromCarried(dir.filePath(QStringLiteral("pic.jpg"))), 1, limit);
         EXPECT_FALSE(file.ok);
         EXPECT_EQ(file.error, slow) << file.error.toStdString();
         EXPECT_TRUE(entries(dir.path()).isEmpty()) << entries(dir.path()).join(' ').toStdString();
@@ -358,9 +368,9 @@ TEST(Http, AHeaderThatTricklesFailsAtTheTimeout) {
     for (const QByteArray path : {"/byte-drip", "/line-drip"}) {
         SCOPED_TRACE(path.constData());
         QTemporaryDir dir;
-        const fw::HttpResult file =
-            fw::httpGetFile(server.url(QString::fromLatin1(path)),
-                            dir.filePath(QStringLiteral("pic.jpg")), 1, kLimit);
+        const fw::HttpResult file = fw::httpGetFile(
+            server.url(QString::fromLatin1(path)),
+            fw::Path::fromCarried(dir.filePath(QStringLiteral("pic.jpg"))), 1, kLimit);
         EXPECT_FALSE(file.ok);
         EXPECT_EQ(file.status, 0);
         EXPECT_EQ(file.error, late);
@@ -412,7 +422,8 @@ TEST(Http, KillingAThreadThatWaitsOnADownloadLeavesNoFile) {
     QTemporaryDir dir;
     bool returned = false;
     FnThread t([&] {
-        fw::httpGetFile(server.url("/hang"), dir.filePath(QStringLiteral("pic.jpg")), 80, kLimit);
+        fw::httpGetFile(server.url("/hang"),
+                        fw::Path::fromCarried(dir.filePath(QStringLiteral("pic.jpg"))), 80, kLimit);
         returned = true;
     });
     t.Run();

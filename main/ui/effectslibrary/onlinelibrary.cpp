@@ -53,8 +53,8 @@ bool fetchProfileFiles(const QString& onlineName, const fw::FolderItemPtr& folde
             const fw::FolderItemPtr target = fw::deref(folder).Child(disk + file.ending);
             arrived = target && !target->Directory() &&
                       socket.Get(fw::webServiceUrl(u"FXLibrary/"_s + request + file.ending),
-                                 fw::deref(target).path().carried(),
-                                 EffectsLibraryWindow::kTimeoutSeconds, file.maxBytes);
+                                 fw::deref(target).path(), EffectsLibraryWindow::kTimeoutSeconds,
+                                 file.maxBytes);
         } catch (const fw::RuntimeException&) {
             arrived = false;
         }

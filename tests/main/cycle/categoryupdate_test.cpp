@@ -472,8 +472,8 @@ TEST(DownloadSocket, UnreachableHostGivesNothing) {
     skyloom::FXSocket page;
     EXPECT_EQ(page.Get(QStringLiteral("http://127.0.0.1:1/list"), 80, 1 << 20), QString());
     skyloom::FXSocket file;
-    EXPECT_FALSE(
-        file.Get(QStringLiteral("http://127.0.0.1:1/p.jpg"), dir.filePath("p.jpg"), 80, 1 << 20));
+    EXPECT_FALSE(file.Get(QStringLiteral("http://127.0.0.1:1/p.jpg"),
+                          fw::Path::fromCarried(dir.filePath("p.jpg")), 80, 1 << 20));
     EXPECT_FALSE(QFile::exists(dir.filePath("p.jpg")));
 }
 
