@@ -111,7 +111,7 @@ QString unusableReason(const fw::FolderItemPtr& data, bool subFoldersMade) {
     }
     for (const QString& name : subFolderNames()) {
         const fw::FolderItemPtr folder = child(data, name);
-        if (!subFoldersMade && !folder->Exists()) {
+        if (!subFoldersMade && !fw::entryPresent(folder)) {
             continue;
         }
         if (const QString problem = fw::folderUseProblem(folder); !problem.isEmpty()) {

@@ -26,4 +26,9 @@ QString folderUseProblem(const FolderItemPtr& folder) {
     return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
 }
 
+bool entryPresent(const FolderItemPtr& item) {
+    struct stat info {};
+    return item && ::lstat(bytesFromText(item->path()).constData(), &info) == 0;
+}
+
 } // namespace fw

@@ -11,5 +11,7 @@ namespace fw {
 // directory", "Permission denied", "Read-only file system", "No such file or directory"); empty
 // when it can. Links are followed: a link to a usable folder is one.
 QString folderUseProblem(const FolderItemPtr& folder);
+// Whether anything is named so in its folder, a link that leads nowhere included.
+bool entryPresent(const FolderItemPtr& item);
 
 } // namespace fw

@@ -296,6 +296,12 @@ TEST_F(ClaimBlackBox, AStartOverAnUnusableDataFolderEndsWithOneWritingNothing) {
         {"categories a file",
          [&](const Home& h) { replaceByFile(h.data(QStringLiteral("categories"))); },
          QStringLiteral("categories: ") + notAFolder},
+        {"groups a link to nowhere",
+         [&](const Home& h) {
+             ASSERT_TRUE(QFile::link(h.dir.filePath(QStringLiteral("gone")),
+                                     h.data(QStringLiteral("groups"))));
+         },
+         QStringLiteral("groups: ") + QString::fromLocal8Bit(std::strerror(ENOENT))},
         {"the data folder unreadable",
          [](const Home& h) {
              giveHome(h);
@@ -343,6 +349,61 @@ TEST_F(ClaimBlackBox, AStartOverAnUnusableDataFolderEndsWithOneWritingNothing) {
         EXPECT_FALSE(errors.contains("Welcome")) << errors.toStdString();
         EXPECT_EQ(snapshot(home.dir.path()), before);
     }
+}
+
+// With a display the reason is also shown in a box; once it is answered the start ends with 1,
+// having written nothing.
+TEST_F(ClaimBlackBox, AStartOverAnUnusableDataFolderOnADisplayTellsInABox) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
+        !testsupport::xvfbInstalled()) {
+        GTEST_SKIP() << "xdotool and Xvfb are needed (scripts/setup.sh installs them)";
+    }
+    QString error;
+    const auto x = testsupport::XServer::startXvfb(
+        &error, {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")});
+    Home home;
+    const auto session =
+        x != nullptr ? testsupport::DesktopSession::start(
+                           x->display(), home.dir.filePath(QStringLiteral(".session")), &error)
+                     : nullptr;
+    if (session == nullptr) {
+        GTEST_SKIP() << "needs Xvfb, openbox and tint2: " << error.toStdString();
+    }
+    ASSERT_TRUE(QDir(home.data(QStringLiteral("categories"))).removeRecursively());
+    testsupport::writeFile(home.data(QStringLiteral("categories")), "a file");
+    const QStringList before = snapshot(home.dir.path());
+
+    QProcess start;
+    QProcessEnvironment env = testsupport::homeEnvironment(x->display(), home.dir.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.dir.path());
+    start.setProcessEnvironment(env);
+    start.start(kProgram, {});
+    ASSERT_TRUE(start.waitForStarted(10000));
+    const auto xdotool = [&](const QStringList& arguments) {
+        QProcess tool;
+        QProcessEnvironment toolEnv = QProcessEnvironment::systemEnvironment();
+        toolEnv.insert(QStringLiteral("DISPLAY"), x->display());
+        tool.setProcessEnvironment(toolEnv);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        return tool.waitForFinished(20000) && tool.exitCode() == 0;
+    };
+    const QStringList box = {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--name"), QStringLiteral("^Skyloom$")};
+    const bool shown = testsupport::waitFor(
+        [&] { return start.state() != QProcess::Running || xdotool(box); }, 20000);
+    EXPECT_TRUE(shown && start.state() == QProcess::Running) << "no box";
+    xdotool(box + QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                              QStringLiteral("key"), QStringLiteral("Return")});
+    const bool ended = start.waitForFinished(20000);
+    if (!ended) {
+        start.kill();
+        start.waitForFinished(5000);
+    }
+    const QByteArray errors = start.readAllStandardError();
+    ASSERT_TRUE(ended) << "the box was not answered:\n" << errors.toStdString();
+    EXPECT_EQ(start.exitCode(), 1) << errors.toStdString();
+    EXPECT_EQ(errors.count("Skyloom cannot use its data folder"), 1) << errors.toStdString();
+    EXPECT_EQ(snapshot(home.dir.path()), before);
 }
 
 } // namespace
