@@ -63,14 +63,19 @@ QStringList listing(const QString& folder) {
 
 using Claim = fw::InstanceChannel::Claim;
 
+// Counts in shown the requests to show that the instance takes.
+void countShows(fw::InstanceChannel& instance, int* shown) {
+    instance.onShowRequested([shown] {
+        ++*shown;
+        return true;
+    });
+}
+
 // However a later start reaches the folder, it finds the instance and asks it to show.
 TEST_F(InstanceChannelTest, ALaterStartOverTheSameFolderByAnyPathAsksTheFirstToShow) {
     fw::InstanceChannel first(kProgram, folder());
     int shown = 0;
-    first.onShowRequested([&] {
-        ++shown;
-        return true;
-    });
+    countShows(first, &shown);
     ASSERT_EQ(first.claim(), Claim::Instance);
     EXPECT_TRUE(QFileInfo(folder()).isDir()); // made for the claim
     EXPECT_EQ(fw::InstanceChannel::instanceSocket(kProgram, folder()), first.socketName());
@@ -178,10 +183,7 @@ TEST_F(InstanceChannelTest, TheClaimHoldsWhateverItMeets) {
             const testsupport::ScopedEnv firstRuntime("XDG_RUNTIME_DIR", row.firstRuntime);
             fw::InstanceChannel first(kProgram, folder());
             int shown = 0;
-            first.onShowRequested([&] {
-                ++shown;
-                return true;
-            });
+            countShows(first, &shown);
             ASSERT_EQ(first.claim(), Claim::Instance);
             EXPECT_EQ(first.lockless(), row.lockFault != 0);
             for (const std::optional<QByteArray>& secondRuntime :

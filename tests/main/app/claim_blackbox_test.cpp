@@ -102,12 +102,19 @@ QStringList snapshot(const QString& home) {
     return entries;
 }
 
+// Whether program ends by itself within ms; one that does not is killed.
+bool endsWithin(QProcess& program, int ms) {
+    if (program.waitForFinished(ms)) {
+        return true;
+    }
+    program.kill();
+    program.waitForFinished(5000);
+    return false;
+}
+
 void endProgram(QProcess& program) {
     ::kill(pid_t(program.processId()), SIGTERM);
-    if (!program.waitForFinished(30000)) {
-        program.kill();
-        program.waitForFinished(5000);
-    }
+    endsWithin(program, 30000);
 }
 
 class ClaimBlackBox : public ::testing::Test {
@@ -213,12 +220,8 @@ TEST_F(ClaimBlackBox, OneProgramRunsWhateverTheClaimMeets) {
             clock.start();
             second.start(kProgram, {});
             ASSERT_TRUE(second.waitForStarted(10000));
-            const bool ended = second.waitForFinished(20000);
+            const bool ended = endsWithin(second, 20000);
             const qint64 ms = clock.elapsed();
-            if (!ended) {
-                second.kill();
-                second.waitForFinished(5000);
-            }
             const QByteArray errors = second.readAllStandardError();
             std::printf("[ claim    ] %-52s second start, %s runtime folder: %lld ms\n", row.name,
                         where ? "another" : "no", static_cast<long long>(ms));
@@ -333,11 +336,7 @@ TEST_F(ClaimBlackBox, AStartOverAnUnusableDataFolderEndsWithOneWritingNothing) {
         start.setProcessEnvironment(home.environment(home.dir.path()));
         start.start(program, arguments);
         ASSERT_TRUE(start.waitForStarted(10000));
-        const bool ended = start.waitForFinished(20000);
-        if (!ended) {
-            start.kill();
-            start.waitForFinished(5000);
-        }
+        const bool ended = endsWithin(start, 20000);
         const QByteArray errors = start.readAllStandardError();
         ASSERT_TRUE(ended) << "still running:\n" << errors.toStdString();
         EXPECT_EQ(start.exitStatus(), QProcess::NormalExit);
@@ -394,11 +393,7 @@ TEST_F(ClaimBlackBox, AStartOverAnUnusableDataFolderOnADisplayTellsInABox) {
     EXPECT_TRUE(shown && start.state() == QProcess::Running) << "no box";
     xdotool(box + QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync"),
                               QStringLiteral("key"), QStringLiteral("Return")});
-    const bool ended = start.waitForFinished(20000);
-    if (!ended) {
-        start.kill();
-        start.waitForFinished(5000);
-    }
+    const bool ended = endsWithin(start, 20000);
     const QByteArray errors = start.readAllStandardError();
     ASSERT_TRUE(ended) << "the box was not answered:\n" << errors.toStdString();
     EXPECT_EQ(start.exitCode(), 1) << errors.toStdString();
