@@ -133,15 +133,19 @@ private:
     void ReadPhotoshopBlock(metadata::Stream& s, std::uint64_t end, Walk& walk);
     void ProcessXMPData(const std::string& text);
     // One entry whose value bytes the caller places: its value field holds at, and the entry is
-    // left out when at is negative.
+    // left out when at is negative. The directory's other values keep clear of the size bytes
+    // from at, so the directory may lie around them.
     struct PinnedValue {
         std::string key;
         std::int64_t at = -1;
+        std::int64_t size = 0;
     };
     std::string serialiseBlock(TiffDataCoreClass& block, std::int32_t offset, std::int32_t link,
                                const PinnedValue* pinned);
-    // The Exif segment's TIFF block; empty when it does not fit in one segment.
-    std::string tiffBlock(const std::string& thumbnail);
+    // The Exif segment's TIFF block. Where one segment cannot hold it all, it leaves out the
+    // thumbnail, then the bytes kept behind the maker note, then the note, naming each in
+    // leftOut; empty when the directories alone do not fit.
+    std::string tiffBlock(const std::string& thumbnail, std::vector<std::string>& leftOut);
     bool reporting() const { return !DisableStringReport; }
 
     double TIFFDataOffset = 0;
