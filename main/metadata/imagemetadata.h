@@ -7,6 +7,7 @@
 #include "main/metadata/bytes.h"
 #include "main/metadata/colorprofile.h"
 #include "main/metadata/exifdata.h"
+#include "main/metadata/fileio.h"
 #include "main/metadata/gpsdata.h"
 #include "main/metadata/imagesummary.h"
 #include "main/metadata/iptcdata.h"
@@ -38,6 +39,8 @@ public:
     static constexpr std::int32_t kCannotCreate = 8;
     static constexpr std::int32_t kUnknownFormat = 9;
     static constexpr std::int32_t kSegmentTooLarge = 10;
+    // The file opened (or was made) but its bytes could not be written: a full disk.
+    static constexpr std::int32_t kCannotWrite = 11;
 
     // Reads the file (links followed). An empty path reads nothing.
     virtual void ReadFile(const std::filesystem::path& file, bool stopAfterTiff);
@@ -91,6 +94,8 @@ private:
     struct Walk;
 
     void ErrorOccured(std::int32_t id, const std::string& message);
+    // Reports a failed whole-file write by its step: 11 once the file opened, else notOpened.
+    void writeFailed(const metadata::Written& written, std::int32_t notOpened);
     void read(const std::shared_ptr<metadata::Source>& source, const std::string& path,
               bool stopAfterTiff);
     // The readers of the walk's kinds of segment, each given the stream at the segment's data;

@@ -5,6 +5,7 @@
 #include "main/metadata/jpeglayout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <system_error>
 #include <vector>
@@ -289,16 +290,12 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
         }
     }
     const std::int32_t failure = exists ? kCannotOpen : kCannotCreate;
-    const std::string failureText =
-        exists ? "Unable to open file stream" : "Unable to create file stream";
 
     if (kind != 1) {
         if (kind == 0) {
             ErrorOccured(kUnknownFormat, "Unknown File format.");
         }
-        if (!metadata::replaceFile(target, image, file)) {
-            ErrorOccured(failure, failureText);
-        }
+        writeFailed(metadata::replaceFile(target, image, file), failure);
         return;
     }
 
@@ -406,9 +403,20 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
         }
         ErrorOccured(kSegmentTooLarge, "Segment too large: left out " + parts);
     }
-    if (!metadata::replaceFile(target, out, file)) {
-        ErrorOccured(failure, failureText);
+    writeFailed(metadata::replaceFile(target, out, file), failure);
+}
+
+void ImageMetaData::writeFailed(const metadata::Written& written, std::int32_t notOpened) {
+    if (written.error == 0) {
+        return;
     }
+    if (!written.opened) {
+        ErrorOccured(notOpened, notOpened == kCannotCreate ? "Unable to create file stream"
+                                                           : "Unable to open file stream");
+        return;
+    }
+    ErrorOccured(kCannotWrite,
+                 std::string("Unable to write file stream: ") + std::strerror(written.error));
 }
 
 } // namespace skyloom

@@ -9,6 +9,7 @@
 #include "tests/main/metadata/bytebuilder.h"
 #include "tests/main/metadata/fixtures.h"
 #include "tests/main/metadata/makernote.h"
+#include "tests/main/metadata/targets.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +31,10 @@
 
 using namespace skyloom;
 using fixtures::bytes;
+using fixtures::commentedJpeg;
 using fixtures::kFirmware;
 using fixtures::makerNoteTags;
+using fixtures::OpenFolder;
 using fixtures::withMakerNote;
 
 namespace {
@@ -64,30 +67,6 @@ std::map<std::string, std::vector<std::string>> contents(TiffDataCoreClass& bloc
     }
     return out;
 }
-
-// A JPEG of a comment segment, a table segment holding tables and the end marker.
-std::string commentedJpeg(const std::string& comment, const std::string& tables) {
-    ByteBuilder b;
-    b.u8(0xFF).u8(0xD8).segment(0xFE, comment).segment(0xDB, tables).u8(0xFF).u8(0xD9);
-    return b.bytes;
-}
-
-// A folder under /tmp that other users can reach (a test's own folder may lie where they
-// cannot), with the given mode; its path is empty when it could not be made.
-struct OpenFolder {
-    std::string path;
-    explicit OpenFolder(mode_t mode) {
-        char name[] = "/tmp/skyloom-writer-XXXXXX";
-        if (::mkdtemp(name) != nullptr && ::chmod(name, mode) == 0) {
-            path = name;
-        }
-    }
-    ~OpenFolder() {
-        if (!path.empty()) {
-            std::filesystem::remove_all(path);
-        }
-    }
-};
 
 class Writer : public ::testing::Test {
 protected:
@@ -492,7 +471,9 @@ TEST_F(Writer, ATargetInAFolderThatRefusesTemporariesIsWrittenInPlaceOrReportsIt
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             const std::string after = bytes(folder_.read("closed/t.jpg"));
             if (diskFull) {
-                EXPECT_EQ(m.ErrorID, ImageMetaData::kCannotOpen);
+                // The file opened: the error names the write.
+                EXPECT_EQ(m.ErrorID, ImageMetaData::kCannotWrite);
+                EXPECT_EQ(m.ErrorMessage, "Unable to write file stream: No space left on device");
                 EXPECT_EQ(hex(after), hex(target));
             } else {
                 EXPECT_EQ(m.ErrorID, 0) << m.ErrorMessage;
