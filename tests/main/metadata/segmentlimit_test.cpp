@@ -10,6 +10,8 @@
 #include <QJsonValue>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -171,7 +173,9 @@ TEST_F(SegmentLimit, TheThumbnailIsLeftOutFirstAndEveryDirectoryAndNoteValueKept
         }
         const auto before = directoryTags(source);
         ASSERT_GE(before.size(), 35u);
-        ASSERT_EQ(fixtures::makerNoteTags(source).size(), 3u);
+        ASSERT_EQ(std::count_if(before.begin(), before.end(),
+                                [](const auto& tag) { return tag.first.startsWith("Canon:"); }),
+                  3);
 
         ImageMetaData m;
         m.ReadFile(source.toStdString(), false);
@@ -231,6 +235,64 @@ TEST_F(SegmentLimit, TheThumbnailIsLeftOutFirstAndEveryDirectoryAndNoteValueKept
             EXPECT_TRUE(known.contains(warning)) << warning.toStdString();
         }
     }
+}
+
+// Metadata grown a few bytes at a time past what one segment holds: what the writer leaves out
+// comes in its order (the thumbnail, then the bytes kept behind the note, then the note), the
+// note keeps every byte while it is written, and once the directories alone do not fit the
+// file is not written at all.
+TEST_F(SegmentLimit, GrownStepByStepItLeavesOutTheThumbnailThenTheBytesBehindTheNoteThenTheNote) {
+    const std::string picture =
+        bytes(folder_.read(folder_.convert("p.jpg", {"-size", "48x32", "xc:red"})));
+    folder_.write("source.jpg",
+                  QByteArray::fromStdString(fixtures::withMakerNote(picture, true, 0, true)));
+    ImageMetaData m;
+    m.ReadFile(folder_.path("source.jpg").toStdString(), false);
+    ASSERT_TRUE(m.ExifData && m.ExifData->makerNoteOffset);
+    ASSERT_EQ(m.ExifData->makerNoteTail, fixtures::kFirmware);
+    m.ExifData->makerNoteTail += std::string(400, 't');
+    const auto note = m.ExifData->values("927C");
+    m.Thumbnail = std::make_shared<ThumbnailHolder>();
+    m.Thumbnail->setPictureData(bytes(folder_.read(thumbnail(2000))));
+    const std::string target = folder_.path("target.jpg").toStdString();
+
+    std::vector<std::string> messages;
+    for (std::size_t description = 62400; description < 66000; description += 16) {
+        SCOPED_TRACE(description);
+        m.TIFFData->setImageDescription(std::string(description, 'd'));
+        m.ErrorMessage.clear();
+        std::filesystem::remove(target);
+        m.WriteTo(target, 1, picture.substr(2));
+        if (messages.empty() || messages.back() != m.ErrorMessage) {
+            messages.push_back(m.ErrorMessage);
+        }
+        if (!std::filesystem::exists(target)) {
+            break;
+        }
+        ImageMetaData back;
+        back.ReadFile(target, false);
+        ASSERT_TRUE(back.TIFFData && back.ExifData);
+        EXPECT_EQ(back.TIFFData->Make(), "Canon");
+        EXPECT_EQ(back.TIFFData->ImageDescription().size(), description);
+        const bool noteLeftOut = m.ErrorMessage.ends_with(" the maker note") &&
+                                 !m.ErrorMessage.ends_with("behind the maker note");
+        if (noteLeftOut) {
+            EXPECT_FALSE(back.ExifData->hasKey("927C"));
+        } else {
+            EXPECT_EQ(back.ExifData->values("927C"), note);
+        }
+    }
+    // Leaving out every byte behind the note, but not the note, needs the one size in between.
+    std::erase(messages, "Segment too large: left out the thumbnail, the bytes behind the maker "
+                         "note");
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{
+                  "", "Segment too large: left out the thumbnail",
+                  "Segment too large: left out the thumbnail, part of the bytes behind the maker "
+                  "note",
+                  "Segment too large: left out the thumbnail, the maker note",
+                  "Segment too large: the Exif directories do not fit in one segment; the file "
+                  "was not written"}));
 }
 
 } // namespace
