@@ -203,7 +203,7 @@ int copyAttributes(const std::string& path, int fd, bool& accessList) {
 
 // Opens a new sibling named ".<name>.~<pid>-<n>" and suffix, for writing.
 int openSibling(const std::string& folder, const std::string& name, const std::string& suffix,
-                std::string& path, int& error) {
+                mode_t mode, std::string& path, int& error) {
     error = g_refusal.load();
     if (error != 0) {
         return -1;
@@ -213,7 +213,7 @@ int openSibling(const std::string& folder, const std::string& name, const std::s
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate =
             folder + '/' + prefix + pid + '-' + std::to_string(++g_counter) + suffix;
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         error = errno;
         if (fd >= 0) {
             path = candidate;
@@ -231,28 +231,11 @@ int openSibling(const std::string& folder, const std::string& name, const std::s
 
 int openTemporary(const std::string& folder, const std::string& name, std::string& path,
                   int& error) {
-    error = g_refusal.load();
-    if (error != 0) {
-        return -1;
+    const int fd = openSibling(folder, name, std::string(), 0666, path, error);
+    if (fd >= 0) {
+        markLive(path, true);
     }
-    const std::string prefix = temporaryPrefix(name);
-    const std::string pid = std::to_string(static_cast<long long>(::getpid()));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate =
-            folder + '/' + prefix + pid + '-' + std::to_string(++g_counter);
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        error = errno;
-        if (fd >= 0) {
-            path = candidate;
-            markLive(path, true);
-            error = 0;
-            return fd;
-        }
-        if (error != EEXIST) {
-            break;
-        }
-    }
-    return -1;
+    return fd;
 }
 
 int writeAll(int fd, const char* p, std::int64_t left, std::int64_t& written) {
@@ -421,7 +404,7 @@ int rewriteInPlace(const std::string& target, std::string_view bytes, std::strin
     // cannot be made for want of room means no room for the write either.
     std::string backup;
     int error = 0;
-    const int copy = openSibling(folderOf(target), nameOf(target), ".old", backup, error);
+    const int copy = openSibling(folderOf(target), nameOf(target), ".old", 0600, backup, error);
     if (copy >= 0) {
         std::int64_t written = 0;
         error =

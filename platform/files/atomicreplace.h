@@ -1,7 +1,9 @@
 #pragma once
 // The steps of replacing a file whole that need nothing beyond the standard library and POSIX:
-// the hidden temporary beside the target (".<name>.~<pid>-<n>"), its sync and rename over the
-// target, the folder's sync, and the removal of temporaries that gone writers left behind.
+// the hidden temporary beside the target (".<name>.~<pid>-<n>"), what it takes over from the
+// target, its sync and rename over the target, the folder's sync, the removal of temporaries
+// that gone writers left behind, and the careful rewrite in place of a file that a replacement
+// would change.
 // fw::AtomicFile (filewriter.h) is built on them, and so is the metadata writer, which links no
 // Qt. Failures are reported as error numbers (errno values), never thrown.
 
@@ -83,9 +85,10 @@ void syncDeferredFolders();
 namespace testseams {
 
 // While an instance lives, every whole-file replacement fails with ENOSPC ("disk
-// full") as soon as more than failAfterBytes bytes in total have reached its temporary file (or
-// the file rewritten in place), and every appendWhole (filewriter.h) as soon as more than
-// failAfterBytes of its bytes have reached the file.
+// full") as soon as more than failAfterBytes bytes in total have reached its temporary file (for
+// a rewrite in place: the copy of the previous bytes, or the file itself, each counted on its
+// own), and every appendWhole (filewriter.h) as soon as more than failAfterBytes of its bytes
+// have reached the file.
 class ScopedWriteFault {
 public:
     explicit ScopedWriteFault(std::int64_t failAfterBytes);
