@@ -405,6 +405,10 @@ int rewriteInPlace(const std::string& target, std::string_view bytes, std::strin
     std::string backup;
     int error = 0;
     const int copy = openSibling(folderOf(target), nameOf(target), ".old", 0600, backup, error);
+    if (copy < 0 && (error == ENOSPC || error == EDQUOT)) {
+        ::close(fd);
+        return error;
+    }
     if (copy >= 0) {
         std::int64_t written = 0;
         error =
