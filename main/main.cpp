@@ -3,6 +3,7 @@
 #include "main/app/app.h"
 #include "main/app/heap.h"
 #include "main/app/wiring.h"
+#include "main/state/datafolder.h"
 #include "main/ui/dialogs/formats/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/core/bytetext.h"
@@ -19,16 +20,36 @@
 
 namespace {
 
-// A running program holds the data folder but cannot be asked to come forward (it is stopped,
-// or it does not answer): this start ends, saying why, rather than run beside it.
-void tellAlreadyRunning(const QString& folder) {
-    const QString text = QStringLiteral("Skyloom is already running for the folder %1, but it does "
-                                        "not answer, so its window cannot be brought forward.")
-                             .arg(fw::readableText(folder));
+// Told once: on standard error, and in a box when there is a display.
+void tell(const QString& text) {
     QTextStream(stderr) << text << "\n";
     if (fw::displayAvailable()) {
         fw::MsgBox(text);
     }
+}
+
+// A running program holds the data folder but cannot be asked to come forward (it is stopped,
+// or it does not answer): this start ends, saying why, rather than run beside it.
+void tellAlreadyRunning(const QString& folder) {
+    tell(QStringLiteral("Skyloom is already running for the folder %1, but it does not answer, so "
+                        "its window cannot be brought forward.")
+             .arg(fw::readableText(folder)));
+}
+
+// Neither the folder's lock nor its name could be had: nothing would keep a second program
+// from writing the same files.
+void tellUnclaimable(const QString& folder, const QString& reason) {
+    tell(QStringLiteral("Skyloom cannot make sure that it is the only one running for the folder "
+                        "%1 (%2), so it does not start.")
+             .arg(fw::readableText(folder), reason));
+}
+
+// What the data folder holds cannot be used (a file where a folder belongs, a folder that
+// cannot be read or written): the start would fail at every step, or run as a first start
+// over files it never read.
+QString dataFolderProblem(const QString& folder) {
+    return skyloom::datafolder::unusableReason(
+        fw::FolderItem::fromPath(fw::Path::fromCarried(folder)), false);
 }
 
 } // namespace
@@ -59,6 +80,16 @@ int main(int argc, char** argv) {
     case fw::InstanceChannel::Claim::Unreachable:
         tellAlreadyRunning(instance.folder());
         return 0;
+    case fw::InstanceChannel::Claim::Unusable:
+        tell(skyloom::datafolder::unusableText(instance.folder(), instance.reason()));
+        return 1;
+    case fw::InstanceChannel::Claim::Unclaimable:
+        tellUnclaimable(instance.folder(), instance.reason());
+        return 1;
+    }
+    if (const QString problem = dataFolderProblem(instance.folder()); !problem.isEmpty()) {
+        tell(skyloom::datafolder::unusableText(instance.folder(), problem));
+        return 1;
     }
     instance.holdUntilProcessEnds();
     instance.onShowRequested([] {

@@ -37,8 +37,7 @@ bool isRemovableDesktopFile(const QString& path, const QString& dataFolderPath) 
         return false;
     }
     struct stat st {};
-    return ::lstat(fw::bytesFromText(item->path().carried()).constData(), &st) == 0 &&
-           S_ISREG(st.st_mode);
+    return ::lstat(item->path().bytes().constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool mayDeleteDesktopFile(const DesktopFileFacts& facts) {

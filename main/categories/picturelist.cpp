@@ -112,7 +112,7 @@ struct ListStamp {
 
 ListStamp stampOf(const fw::FolderItemPtr& file) {
     struct stat st {};
-    if (::stat(fw::bytesFromText(file->path().carried()).constData(), &st) != 0) {
+    if (::stat(file->path().bytes().constData(), &st) != 0) {
         return {};
     }
     return {static_cast<qint64>(st.st_size),

@@ -1,6 +1,7 @@
 #include "main/metadata/colorprofile.h"
 
 #include "main/metadata/bytes.h"
+#include "main/metadata/hooks.h"
 #include "main/metadata/imagemetadata.h"
 #include "main/metadata/tagtable.h"
 
@@ -267,8 +268,12 @@ void ColorProfileObject::decode(std::string_view data, std::uint64_t& bytesLeft)
         owner->AppendToStringResult("    Preferred CMM Type: " + PreferredCMMType);
         owner->AppendToStringResult("    Primary Platform: " + PrimaryPlatform);
         owner->AppendToStringResult("    Profile Device: " + ProfileDevice);
-        owner->AppendToStringResult("    Profile Version: " +
-                                    metadata::formatFixed(ProfileVersion, 1));
+        // "0.0": one decimal, in the user's separator like every other number of the report.
+        std::string versionText = metadata::formatFixed(ProfileVersion, 1);
+        if (const std::size_t point = versionText.find('.'); point != std::string::npos) {
+            versionText.replace(point, 1, metadata::decimalSeparator());
+        }
+        owner->AppendToStringResult("    Profile Version: " + versionText);
     }
 
     // The tag table is read against the data and one extra zero byte, so a tag ending one byte

@@ -46,56 +46,8 @@ bool readWholeFile(const std::filesystem::path& path, std::string& bytes) {
     return !in.bad();
 }
 
-namespace {
-
-// Rewrites the file through its own descriptor. Room for longer content is claimed before a byte
-// changes, and a write that fails midway puts the previous bytes back.
-bool writeInPlace(const std::filesystem::path& path, const std::string& bytes,
-                  const std::string& previous) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    const auto size = static_cast<off_t>(bytes.size());
-    if (ok && size > info.st_size &&
-        ::posix_fallocate(fd, info.st_size, size - info.st_size) != 0) {
-        // Whatever room was claimed goes again.
-        ok = false;
-        if (::ftruncate(fd, info.st_size) == 0) {
-            ::fsync(fd);
-        }
-    }
-    std::int64_t written = 0;
-    if (ok) {
-        ok =
-            ::lseek(fd, 0, SEEK_SET) == 0 &&
-            fw::writeAll(fd, bytes.data(), static_cast<std::int64_t>(bytes.size()), written) == 0 &&
-            ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
-        if (!ok) {
-            // The previous bytes go back into blocks the file holds already.
-            for (std::size_t at = 0; at < previous.size();) {
-                const ssize_t n = ::pwrite(fd, previous.data() + at, previous.size() - at,
-                                           static_cast<off_t>(at));
-                if (n <= 0 && errno != EINTR) {
-                    break;
-                }
-                at += n > 0 ? static_cast<std::size_t>(n) : 0;
-            }
-            if (::ftruncate(fd, static_cast<off_t>(previous.size())) == 0) {
-                ::fsync(fd);
-            }
-        }
-    }
-    ::close(fd);
-    return ok;
-}
-
-} // namespace
-
-bool replaceFile(const std::filesystem::path& target, const std::string& bytes,
-                 const std::string& previous) {
+Written replaceFile(const std::filesystem::path& target, const std::string& bytes,
+                    const std::string& previous) {
     std::error_code error;
     // A link keeps pointing at the file it named, and the file keeps its permissions.
     std::filesystem::path path = std::filesystem::weakly_canonical(target, error);
@@ -103,22 +55,31 @@ bool replaceFile(const std::filesystem::path& target, const std::string& bytes,
         path = target;
     }
     path = std::filesystem::absolute(path, error).lexically_normal();
-    // A file renamed into place would belong to the writer: another owner's file is rewritten
-    // where it is, so it stays theirs with its access list.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && info.st_uid != ::geteuid()) {
-        return userMayWrite(path) && writeInPlace(path, bytes, previous);
+    Written result;
+    auto inPlace = [&] {
+        result.error = fw::rewriteInPlace(path.string(), bytes, previous, result.opened);
+        return result;
+    };
+    // A renamed file would be new: another owner's file (the rename would make it the writer's),
+    // one with more links or with extended attributes (an access list among them) is rewritten
+    // where it is, so it stays what it is.
+    if (std::filesystem::exists(path, error) && !fw::replacementKeepsIdentity(path.string())) {
+        return userMayWrite(path) ? inPlace() : result;
     }
     bool made = false;
-    const int failure = fw::replaceWhole(path.string(), bytes, made);
-    if (failure == 0) {
-        return true;
+    result.error = fw::replaceWhole(path.string(), bytes, made, true);
+    result.opened = made;
+    if (result.error == 0) {
+        return result;
     }
-    // A folder the user may not write into, or a shared sticky folder that refuses the rename
-    // over a file of another owner, still leaves a file the user may write.
-    const bool refused = !made || failure == EPERM || failure == EACCES;
-    return refused && std::filesystem::exists(path, error) && userMayWrite(path) &&
-           writeInPlace(path, bytes, previous);
+    // A folder the user may not write into, a shared sticky folder that refuses the rename over
+    // a file of another owner, or a group the writer cannot give, still leaves a file the user
+    // may write.
+    const bool refused = !made || result.error == EPERM || result.error == EACCES;
+    if (refused && std::filesystem::exists(path, error) && userMayWrite(path)) {
+        return inPlace();
+    }
+    return result;
 }
 
 } // namespace skyloom::metadata

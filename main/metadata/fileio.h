@@ -1,10 +1,12 @@
 #pragma once
 // Whole-file reads and writes for the writer and the restore: a write goes through the
 // framework's whole-file replacement (a synced temporary renamed over the target), so a failure
-// leaves the target as it was. A file of another owner (whom a rename would take it from), or in
+// leaves the target as it was. A file that a replacement would change (another owner's, one with
+// more links, a group the writer cannot give, extended attributes such as an access list), or in
 // a folder the user may not write into or whose rename the folder refuses (a sticky folder), is
-// rewritten in place when the user may write the file.
+// rewritten in place when the user may write the file; a failure there puts its bytes back.
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -16,8 +18,14 @@ namespace skyloom::metadata {
 // read-only file writable.
 bool userMayWrite(const std::filesystem::path& path);
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes);
+// How a write ended: error 0 when the file holds the new bytes; otherwise opened tells whether
+// the file could be opened or made, so that the failure was the write's.
+struct Written {
+    int error = EACCES;
+    bool opened = false;
+};
 // previous: the target's bytes now, put back when a write in place fails midway.
-bool replaceFile(const std::filesystem::path& target, const std::string& bytes,
-                 const std::string& previous);
+Written replaceFile(const std::filesystem::path& target, const std::string& bytes,
+                    const std::string& previous);
 
 } // namespace skyloom::metadata

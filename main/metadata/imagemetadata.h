@@ -7,6 +7,7 @@
 #include "main/metadata/bytes.h"
 #include "main/metadata/colorprofile.h"
 #include "main/metadata/exifdata.h"
+#include "main/metadata/fileio.h"
 #include "main/metadata/gpsdata.h"
 #include "main/metadata/imagesummary.h"
 #include "main/metadata/iptcdata.h"
@@ -38,6 +39,8 @@ public:
     static constexpr std::int32_t kCannotCreate = 8;
     static constexpr std::int32_t kUnknownFormat = 9;
     static constexpr std::int32_t kSegmentTooLarge = 10;
+    // The file opened (or was made) but its bytes could not be written: a full disk.
+    static constexpr std::int32_t kCannotWrite = 11;
 
     // Reads the file (links followed). An empty path reads nothing.
     virtual void ReadFile(const std::filesystem::path& file, bool stopAfterTiff);
@@ -91,6 +94,8 @@ private:
     struct Walk;
 
     void ErrorOccured(std::int32_t id, const std::string& message);
+    // Reports a failed whole-file write by its step: 11 once the file opened, else notOpened.
+    void writeFailed(const metadata::Written& written, std::int32_t notOpened);
     void read(const std::shared_ptr<metadata::Source>& source, const std::string& path,
               bool stopAfterTiff);
     // The readers of the walk's kinds of segment, each given the stream at the segment's data;
@@ -133,15 +138,19 @@ private:
     void ReadPhotoshopBlock(metadata::Stream& s, std::uint64_t end, Walk& walk);
     void ProcessXMPData(const std::string& text);
     // One entry whose value bytes the caller places: its value field holds at, and the entry is
-    // left out when at is negative.
+    // left out when at is negative. The directory's other values keep clear of the size bytes
+    // from at, so the directory may lie around them.
     struct PinnedValue {
         std::string key;
         std::int64_t at = -1;
+        std::int64_t size = 0;
     };
     std::string serialiseBlock(TiffDataCoreClass& block, std::int32_t offset, std::int32_t link,
                                const PinnedValue* pinned);
-    // The Exif segment's TIFF block; empty when it does not fit in one segment.
-    std::string tiffBlock(const std::string& thumbnail);
+    // The Exif segment's TIFF block. Where one segment cannot hold it all, it leaves out the
+    // thumbnail, then the bytes kept behind the maker note, then the note, naming each in
+    // leftOut; empty when the directories alone do not fit.
+    std::string tiffBlock(const std::string& thumbnail, std::vector<std::string>& leftOut);
     bool reporting() const { return !DisableStringReport; }
 
     double TIFFDataOffset = 0;

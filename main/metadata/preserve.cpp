@@ -105,7 +105,7 @@ void ImageMetaData::RestoreData(const std::filesystem::path& file) {
         return;
     }
     const std::string_view data(bytes);
-    bool written = true;
+    metadata::Written written{0, true};
     if (RAWMetaDataType == 1 && data.substr(0, 2) == "\xFF\xD8") {
         // The target's own metadata segments before the scan give way to the kept ones.
         const metadata::JpegPicture picture = metadata::jpegPicture(data);
@@ -133,9 +133,7 @@ void ImageMetaData::RestoreData(const std::filesystem::path& file) {
         written = metadata::replaceFile(file, out, bytes);
     }
     // A TIFF target stays as it is: the kept directories point at the source's strips.
-    if (!written) {
-        ErrorOccured(kCannotOpen, "Unable to open file stream");
-    }
+    writeFailed(written, kCannotOpen);
 }
 
 } // namespace skyloom

@@ -124,7 +124,17 @@ std::string ImageMetaData::serialiseBlock(TiffDataCoreClass& block, std::int32_t
         } else if (isPinned) {
             putU32(out, static_cast<std::uint32_t>(pinned->at));
         } else {
-            putU32(out, static_cast<std::uint32_t>(base + static_cast<std::int64_t>(area.size())));
+            std::int64_t valueAt = base + static_cast<std::int64_t>(area.size());
+            const std::int64_t size = static_cast<std::int64_t>(values.size());
+            // The pinned bytes keep their place; a value that would meet them goes behind them.
+            if (pinned && pinned->size > 0 && valueAt < pinned->at + pinned->size &&
+                valueAt + size > pinned->at) {
+                const std::int64_t behind =
+                    pinned->at + pinned->size + (pinned->size + pinned->at) % 2;
+                area.append(static_cast<std::size_t>(behind - valueAt), '\0');
+                valueAt = behind;
+            }
+            putU32(out, static_cast<std::uint32_t>(valueAt));
             area += values;
             // Values start on even offsets.
             if (values.size() % 2 == 1) {

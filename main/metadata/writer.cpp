@@ -5,6 +5,8 @@
 #include "main/metadata/jpeglayout.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <system_error>
 #include <vector>
 
@@ -26,27 +28,10 @@ void putSegment(std::string& out, std::uint8_t code, const std::string& data) {
     out += data;
 }
 
-// Offsets for pieces of the given sizes laid one after another from from, each on an even
-// offset, around the bytes [holeAt, holeAt + holeSize) that keep their place.
-std::vector<std::int64_t> placeAround(const std::vector<std::int64_t>& sizes, std::int64_t from,
-                                      std::int64_t holeAt, std::int64_t holeSize) {
-    std::vector<std::int64_t> at;
-    std::int64_t next = from;
-    for (const std::int64_t size : sizes) {
-        next += next % 2;
-        if (holeSize > 0 && next < holeAt + holeSize && next + size > holeAt) {
-            next = holeAt + holeSize;
-            next += next % 2;
-        }
-        at.push_back(next);
-        next += size;
-    }
-    return at;
-}
-
 } // namespace
 
-std::string ImageMetaData::tiffBlock(const std::string& thumbnail) {
+std::string ImageMetaData::tiffBlock(const std::string& thumbnail,
+                                     std::vector<std::string>& leftOut) {
     // No pointer may lead to a directory that is not written.
     if (!ExifData && TIFFData->hasKey("8769")) {
         TIFFData->Remove("8769", 1);
@@ -88,109 +73,186 @@ std::string ImageMetaData::tiffBlock(const std::string& thumbnail) {
 
     // A maker note read from a file stays at its offset from the TIFF header: many makers point
     // from inside the note to its data by offsets from there.
+    const bool hasNote = ExifData && ExifData->hasKey("927C");
     std::string note;
-    PinnedValue pin{"927C", -1};
-    if (ExifData && ExifData->makerNoteOffset && ExifData->ValueCount("927C") == 1) {
+    std::string tail;
+    std::int64_t noteAt = -1;
+    if (hasNote && ExifData->makerNoteOffset && ExifData->ValueCount("927C") == 1) {
         note = metadata::toText(ExifData->values("927C").front());
-        pin.at = note.size() > 4 && *ExifData->makerNoteOffset >= 8
+        noteAt = note.size() > 4 && *ExifData->makerNoteOffset >= 8
                      ? std::int64_t(*ExifData->makerNoteOffset)
                      : -1;
         // The note's own entries may reach into the bytes that followed it: they stay behind it,
         // as far as one segment has room.
-        const std::int64_t room = static_cast<std::int64_t>(kMostSegmentData) - 6 - pin.at -
+        const std::int64_t room = static_cast<std::int64_t>(kMostSegmentData) - 6 - noteAt -
                                   static_cast<std::int64_t>(note.size());
-        if (pin.at >= 0 && note.size() == ExifData->makerNoteSize && room > 0) {
-            note += ExifData->makerNoteTail.substr(0, static_cast<std::size_t>(room));
+        if (noteAt >= 0 && note.size() == ExifData->makerNoteSize && room > 0) {
+            tail = ExifData->makerNoteTail.substr(0, static_cast<std::size_t>(room));
         }
     }
-    const bool pinned = pin.at >= 0;
-    // One more pass without the note when it cannot keep its offset in one segment.
-    for (const bool withNote : {true, false}) {
-        if (!withNote && !pinned) {
-            break;
+    const bool pinned = noteAt >= 0;
+    const PinnedValue noNote{"927C", -1};
+
+    // What one layout holds besides the directories, which are always written.
+    struct Plan {
+        bool thumbnail;
+        bool note;
+        std::size_t tail;
+    };
+    struct Placement {
+        std::vector<TiffDataCoreClass*> blocks;
+        std::vector<std::int64_t> at;
+        PinnedValue note;
+        std::int64_t end = 0;
+    };
+    auto notePin = [&](const Placement& p, const Plan& plan) -> const PinnedValue* {
+        return !plan.note ? &noNote : pinned ? &p.note : nullptr;
+    };
+    // Directories one after another from offset 8, each on an even offset, around the note's
+    // bytes that keep their place. The EXIF directory, which holds the note, may lie around
+    // them with its values, as cameras write it; every other one goes wholly before or behind.
+    auto place = [&](const Plan& plan) {
+        Placement p;
+        p.note = PinnedValue{"927C", noteAt, 0};
+        if (plan.note && pinned) {
+            p.note.size = static_cast<std::int64_t>(note.size() + plan.tail);
         }
-        PinnedValue exifPin = pin;
-        if (!withNote) {
-            exifPin.at = -1;
-        }
-        std::vector<TiffDataCoreClass*> blocks{TIFFData.get()};
-        std::vector<std::int64_t> sizes{BlockSize(*TIFFData)};
-        auto add = [&](TiffDataCoreClass* block, std::int64_t size) {
-            blocks.push_back(block);
-            sizes.push_back(size);
+        const std::int64_t holeEnd = noteAt + p.note.size;
+        std::int64_t next = 8;
+        auto put = [&](TiffDataCoreClass* block, std::int64_t head,
+                       const std::function<std::int64_t(std::int64_t)>& sizeAt) {
+            next += next % 2;
+            if (p.note.size > 0 && next < holeEnd && next + head > noteAt) {
+                next = holeEnd + holeEnd % 2;
+            }
+            p.blocks.push_back(block);
+            p.at.push_back(next);
+            next += sizeAt(next);
         };
+        auto whole = [&](TiffDataCoreClass* block, std::int64_t size) {
+            put(block, size, [size](std::int64_t) { return size; });
+        };
+        whole(TIFFData.get(), BlockSize(*TIFFData));
         if (ExifData) {
-            add(ExifData.get(),
-                static_cast<std::int64_t>(
-                    serialiseBlock(*ExifData, 0, 0, pinned ? &exifPin : nullptr).size()));
+            const PinnedValue* pin = notePin(p, plan);
+            const std::int64_t table =
+                2 + 12 * std::int64_t(ExifData->Count() - (pin && pin->at < 0 ? 1 : 0)) + 4;
+            put(ExifData.get(), p.note.size > 0 ? table : 0, [&](std::int64_t at) {
+                return static_cast<std::int64_t>(
+                    serialiseBlock(*ExifData, static_cast<std::int32_t>(at), 0, pin).size());
+            });
             if (Interoperability) {
-                add(Interoperability.get(), BlockSize(*Interoperability));
+                whole(Interoperability.get(), BlockSize(*Interoperability));
             }
         }
         if (GPSData) {
-            add(GPSData.get(), BlockSize(*GPSData));
+            whole(GPSData.get(), BlockSize(*GPSData));
         }
-        if (thumbDirectory) {
-            add(thumbDirectory.get(),
-                BlockSize(*thumbDirectory) + static_cast<std::int64_t>(thumbnail.size()));
+        if (thumbDirectory && plan.thumbnail) {
+            whole(thumbDirectory.get(),
+                  BlockSize(*thumbDirectory) + static_cast<std::int64_t>(thumbnail.size()));
         }
-        const std::int64_t holeSize = withNote && pinned ? std::int64_t(note.size()) : 0;
-        const std::vector<std::int64_t> at = placeAround(sizes, 8, pin.at, holeSize);
-        std::int64_t end = at.back() + sizes.back();
-        if (holeSize > 0) {
-            end = std::max(end, pin.at + holeSize);
-        }
-        if (end + 6 > static_cast<std::int64_t>(kMostSegmentData)) {
-            if (withNote && pinned) {
-                continue;
+        p.end = std::max(next, p.note.size > 0 ? holeEnd : 0);
+        return p;
+    };
+    auto fits = [](const Placement& p) {
+        return p.end + 6 <= static_cast<std::int64_t>(kMostSegmentData);
+    };
+
+    // Too large for one segment: what can be made again goes first (the thumbnail), then what
+    // no directory holds (the bytes behind the note), then the note; never a directory.
+    Plan plan{thumbDirectory != nullptr, hasNote, tail.size()};
+    Placement placement = place(plan);
+    if (!fits(placement) && plan.thumbnail) {
+        plan.thumbnail = false;
+        placement = place(plan);
+        leftOut.push_back("the thumbnail");
+    }
+    if (!fits(placement) && plan.tail > 0) {
+        const std::size_t wholeTail = plan.tail;
+        plan.tail = 0;
+        placement = place(plan);
+        if (fits(placement)) {
+            // The longest start of those bytes that still fits: a longer one never fits better.
+            std::size_t fitting = 0;
+            std::size_t tooLong = wholeTail;
+            while (tooLong - fitting > 1) {
+                const std::size_t middle = fitting + (tooLong - fitting) / 2;
+                plan.tail = middle;
+                (fits(place(plan)) ? fitting : tooLong) = middle;
             }
-            return {};
+            plan.tail = fitting;
+            placement = place(plan);
         }
-        if (!withNote) {
-            ErrorOccured(kSegmentTooLarge, "Segment too large");
-        }
-        auto offsetOf = [&](const TiffDataCoreClass* block) {
-            const auto i = std::find(blocks.begin(), blocks.end(), block) - blocks.begin();
-            return at[static_cast<std::size_t>(i)];
-        };
-        if (ExifData) {
-            TIFFData->setValue("8769", 1, offsetOf(ExifData.get()));
-            if (Interoperability) {
-                ExifData->setValue("A005", 1, offsetOf(Interoperability.get()));
-            }
-        }
-        if (GPSData) {
-            TIFFData->setValue("8825", 1, offsetOf(GPSData.get()));
-        }
-        std::string tiff(static_cast<std::size_t>(end), '\0');
-        std::string header;
-        writeAsHex(header, "4D4D");
-        metadata::putU16(header, 42);
-        metadata::putU32(header, static_cast<std::uint32_t>(at.front()));
-        tiff.replace(0, header.size(), header);
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
-            TiffDataCoreClass* block = blocks[i];
-            const auto offset = static_cast<std::int32_t>(at[i]);
-            std::string bytes;
-            if (block == TIFFData.get()) {
-                const std::int64_t link = thumbDirectory ? offsetOf(thumbDirectory.get()) : 0;
-                bytes = BlockAsString(*block, offset, static_cast<std::int32_t>(link));
-            } else if (block == ExifData.get()) {
-                bytes = serialiseBlock(*block, offset, 0, pinned ? &exifPin : nullptr);
-            } else if (block == thumbDirectory.get()) {
-                thumbDirectory->setJPEGInterchangeFormat(offset + BlockSize(*thumbDirectory));
-                bytes = BlockAsString(*block, offset, 0) + thumbnail;
+        leftOut.push_back(plan.tail > 0 ? "part of the bytes behind the maker note"
+                                        : "the bytes behind the maker note");
+    }
+    if (!fits(placement) && plan.note) {
+        plan.note = false;
+        plan.tail = 0;
+        placement = place(plan);
+        std::erase_if(leftOut, [](const std::string& part) {
+            return part.ends_with("behind the maker note");
+        });
+        leftOut.push_back("the maker note");
+        // Without the note the thumbnail may fit again.
+        if (thumbDirectory && !plan.thumbnail) {
+            plan.thumbnail = true;
+            if (Placement with = place(plan); fits(with)) {
+                placement = with;
+                std::erase(leftOut, "the thumbnail");
             } else {
-                bytes = BlockAsString(*block, offset, 0);
+                plan.thumbnail = false;
             }
-            tiff.replace(static_cast<std::size_t>(at[i]), bytes.size(), bytes);
         }
-        if (holeSize > 0) {
-            tiff.replace(static_cast<std::size_t>(pin.at), note.size(), note);
-        }
-        return tiff;
     }
-    return {};
+    if (!fits(placement)) {
+        return {};
+    }
+
+    const std::vector<TiffDataCoreClass*>& blocks = placement.blocks;
+    const std::vector<std::int64_t>& at = placement.at;
+    auto offsetOf = [&](const TiffDataCoreClass* block) {
+        const auto i = std::find(blocks.begin(), blocks.end(), block) - blocks.begin();
+        return at[static_cast<std::size_t>(i)];
+    };
+    if (ExifData) {
+        TIFFData->setValue("8769", 1, offsetOf(ExifData.get()));
+        if (Interoperability) {
+            ExifData->setValue("A005", 1, offsetOf(Interoperability.get()));
+        }
+    }
+    if (GPSData) {
+        TIFFData->setValue("8825", 1, offsetOf(GPSData.get()));
+    }
+    std::string tiff(static_cast<std::size_t>(placement.end), '\0');
+    std::string header;
+    writeAsHex(header, "4D4D");
+    metadata::putU16(header, 42);
+    metadata::putU32(header, static_cast<std::uint32_t>(at.front()));
+    tiff.replace(0, header.size(), header);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        TiffDataCoreClass* block = blocks[i];
+        const auto offset = static_cast<std::int32_t>(at[i]);
+        std::string bytes;
+        if (block == TIFFData.get()) {
+            const std::int64_t link = plan.thumbnail ? offsetOf(thumbDirectory.get()) : 0;
+            bytes = BlockAsString(*block, offset, static_cast<std::int32_t>(link));
+        } else if (block == ExifData.get()) {
+            bytes = serialiseBlock(*block, offset, 0, notePin(placement, plan));
+        } else if (block == thumbDirectory.get()) {
+            thumbDirectory->setJPEGInterchangeFormat(offset + BlockSize(*thumbDirectory));
+            bytes = BlockAsString(*block, offset, 0) + thumbnail;
+        } else {
+            bytes = BlockAsString(*block, offset, 0);
+        }
+        tiff.replace(static_cast<std::size_t>(at[i]), bytes.size(), bytes);
+    }
+    if (placement.note.size > 0) {
+        const std::string kept = note + tail.substr(0, plan.tail);
+        tiff.replace(static_cast<std::size_t>(noteAt), kept.size(), kept);
+    }
+    return tiff;
 }
 
 void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t kind,
@@ -228,23 +290,21 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
         }
     }
     const std::int32_t failure = exists ? kCannotOpen : kCannotCreate;
-    const std::string failureText =
-        exists ? "Unable to open file stream" : "Unable to create file stream";
 
     if (kind != 1) {
         if (kind == 0) {
             ErrorOccured(kUnknownFormat, "Unknown File format.");
         }
-        if (!metadata::replaceFile(target, image, file)) {
-            ErrorOccured(failure, failureText);
-        }
+        writeFailed(metadata::replaceFile(target, image, file), failure);
         return;
     }
 
     // The thumbnail's bytes may come from the very file that is rewritten: fetch them first.
     const std::string thumbnail = Thumbnail ? Thumbnail->PictureData() : std::string();
-    auto tooLarge = [&] {
-        ErrorOccured(kSegmentTooLarge, "Segment too large");
+    // What a segment's 16-bit length could not hold, told in one error once all is laid out.
+    std::vector<std::string> leftOut;
+    auto tooLarge = [&](const std::string& part) {
+        leftOut.push_back(part);
     };
 
     std::string out = "\xFF\xD8";
@@ -261,12 +321,14 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
         TIFFData = std::make_shared<TIFFDataObject>();
     }
     if (TIFFData) {
-        std::string tiff = tiffBlock(thumbnail);
+        const std::string tiff = tiffBlock(thumbnail, leftOut);
         if (tiff.empty()) {
-            tooLarge();
-        } else {
-            putSegment(out, 0xE1, std::string("Exif\0\0", 6) + tiff);
+            // The directories cannot be made again from anything: rather no write than none.
+            ErrorOccured(kSegmentTooLarge, "Segment too large: the Exif directories do not fit "
+                                           "in one segment; the file was not written");
+            return;
         }
+        putSegment(out, 0xE1, std::string("Exif\0\0", 6) + tiff);
     }
 
     if (IPTCData) {
@@ -279,14 +341,14 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
     if (Photoshop) {
         const std::string data = std::string("Photoshop 3.0\0", 14) + Photoshop->asRawData();
         if (data.size() > kMostSegmentData) {
-            tooLarge();
+            tooLarge("the Photoshop resources");
         } else {
             putSegment(out, 0xED, data);
         }
     }
     if (!JPEGComment.empty()) {
         if (JPEGComment.size() > kMostSegmentData) {
-            tooLarge();
+            tooLarge("the comment");
         } else {
             putSegment(out, 0xFE, JPEGComment);
         }
@@ -294,7 +356,7 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
     if (XMP) {
         const std::string data = kXmpIdentifier + std::string(1, '\0') + XMP->text();
         if (data.size() > kMostSegmentData) {
-            tooLarge();
+            tooLarge("the XMP packet");
         } else {
             putSegment(out, 0xE1, data);
         }
@@ -303,7 +365,7 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
         const std::string& profile = ColorProfile->RawData;
         const std::size_t parts = (profile.size() + kMostProfilePart - 1) / kMostProfilePart;
         if (parts > 255) {
-            tooLarge();
+            tooLarge("the ICC profile");
         } else {
             for (std::size_t i = 0; i < parts; ++i) {
                 std::string data("ICC_PROFILE\0", 12);
@@ -317,7 +379,7 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
     if (DCT) {
         const std::string data = DCT->asRawData();
         if (data.size() > kMostSegmentData) {
-            tooLarge();
+            tooLarge("the Adobe segment");
         } else {
             putSegment(out, 0xEE, data);
         }
@@ -328,15 +390,33 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
         }
         const std::string data = kept.substr(3);
         if (data.size() > kMostSegmentData) {
-            tooLarge();
+            tooLarge("a kept " + metadata::hexOf(kept.substr(0, 2)) + " segment");
             continue;
         }
         putSegment(out, static_cast<std::uint8_t>(kept[1]), data);
     }
     out += image;
-    if (!metadata::replaceFile(target, out, file)) {
-        ErrorOccured(failure, failureText);
+    if (!leftOut.empty()) {
+        std::string parts;
+        for (const std::string& part : leftOut) {
+            parts += (parts.empty() ? "" : ", ") + part;
+        }
+        ErrorOccured(kSegmentTooLarge, "Segment too large: left out " + parts);
     }
+    writeFailed(metadata::replaceFile(target, out, file), failure);
+}
+
+void ImageMetaData::writeFailed(const metadata::Written& written, std::int32_t notOpened) {
+    if (written.error == 0) {
+        return;
+    }
+    if (!written.opened) {
+        ErrorOccured(notOpened, notOpened == kCannotCreate ? "Unable to create file stream"
+                                                           : "Unable to open file stream");
+        return;
+    }
+    ErrorOccured(kCannotWrite,
+                 std::string("Unable to write file stream: ") + std::strerror(written.error));
 }
 
 } // namespace skyloom

@@ -1,7 +1,9 @@
 #include "main/state/datafolder.h"
 
 #include "main/state/module1.h"
+#include "platform/core/bytetext.h"
 #include "platform/core/filenames.h"
+#include "platform/core/folderaccess.h"
 #include "platform/core/specialfolder.h"
 
 namespace skyloom::Module1 {
@@ -102,6 +104,27 @@ bool prepareDataFolder(const fw::FolderItemPtr& documents, const fw::FolderItemP
     copyWhenMissing(defaults ? child(defaults, QStringLiteral("monitor Multi.cfg")) : nullptr,
                     child(effects, QStringLiteral("monitor Multi.cfg")));
     return firstStart;
+}
+
+QString unusableReason(const fw::FolderItemPtr& data, bool subFoldersMade) {
+    if (const QString problem = fw::folderUseProblem(data); !problem.isEmpty()) {
+        return problem;
+    }
+    for (const QString& name : subFolderNames()) {
+        const fw::FolderItemPtr folder = child(data, name);
+        if (!subFoldersMade && !fw::entryPresent(folder)) {
+            continue;
+        }
+        if (const QString problem = fw::folderUseProblem(folder); !problem.isEmpty()) {
+            return folder->Name() + QStringLiteral(": ") + problem;
+        }
+    }
+    return {};
+}
+
+QString unusableText(const QString& data, const QString& reason) {
+    return QStringLiteral("Skyloom cannot use its data folder %1 (%2), so it does not start.")
+        .arg(fw::readableText(data), reason);
 }
 
 } // namespace skyloom::datafolder

@@ -45,4 +45,25 @@ ScopedReadFault::ScopedReadFault(const QString& path)
           return cleaned(opened) != refused && (!outer || outer(opened));
       }) {}
 
+namespace {
+
+int& lockFaultError() {
+    static int error = [] {
+        bool ok = false;
+        const int given = qEnvironmentVariableIntValue("SKYLOOM_TEST_LOCK_ERRNO", &ok);
+        return ok && given > 0 ? given : 0;
+    }();
+    return error;
+}
+
+} // namespace
+
+int setLockFault(int error) {
+    return std::exchange(lockFaultError(), error);
+}
+
+int lockFault() {
+    return lockFaultError();
+}
+
 } // namespace fw::testseams

@@ -36,4 +36,11 @@ private:
     ScopedOpenHook hook_;
 };
 
+// The error the instance claim's lock on its data folder fails with in place of the system's
+// answer (ENOLCK, as on a file system without a lock service): the one installed, else the
+// positive number in SKYLOOM_TEST_LOCK_ERRNO (read once), else 0 for none.
+int setLockFault(int error);
+using ScopedLockFault = ScopedInstall<int, &setLockFault>;
+int lockFault();
+
 } // namespace fw::testseams

@@ -1,7 +1,9 @@
 #pragma once
 // The steps of replacing a file whole that need nothing beyond the standard library and POSIX:
-// the hidden temporary beside the target (".<name>.~<pid>-<n>"), its sync and rename over the
-// target, the folder's sync, and the removal of temporaries that gone writers left behind.
+// the hidden temporary beside the target (".<name>.~<pid>-<n>"), what it takes over from the
+// target, its sync and rename over the target, the folder's sync, the removal of temporaries
+// that gone writers left behind, and the careful rewrite in place of a file that a replacement
+// would change.
 // fw::AtomicFile (filewriter.h) is built on them, and so is the metadata writer, which links no
 // Qt. Failures are reported as error numbers (errno values), never thrown.
 
@@ -21,19 +23,38 @@ int openTemporary(const std::string& folder, const std::string& name, std::strin
 // seam. 0, or the error number.
 int writeAll(int fd, const char* data, std::int64_t size, std::int64_t& written);
 
-// Gives the temporary the target's permission bits (when the target exists), syncs and closes
-// it, renames it over target and syncs the folder (or leaves that to a DeferredFolderSync). The
-// descriptor is closed in every case. 0, or the error number with step naming what failed; the
-// caller then discards the temporary.
+// Gives the temporary what the target is (when it exists): its owner and group where the writer
+// may give them, its extended attributes (its access list always) and its permission bits;
+// then syncs and closes it, renames it over target and syncs the folder (or leaves that to a
+// DeferredFolderSync). With wholeIdentity an owner, group or attribute that cannot be given is
+// a failure (EPERM for owner and group) before the rename. The descriptor is closed in every
+// case. 0, or the error number with step naming what failed; the caller then discards the
+// temporary.
 int commitTemporary(int fd, const std::string& temporary, const std::string& target,
-                    const char*& step);
+                    const char*& step, bool wholeIdentity = false);
 
 // Removes a temporary that was not committed.
 void discardTemporary(const std::string& temporary);
 
 // Replaces target (an absolute path, links already resolved) by bytes through a temporary.
 // 0, or the error number; made tells whether the temporary could be created at all.
-int replaceWhole(const std::string& target, std::string_view bytes, bool& made);
+int replaceWhole(const std::string& target, std::string_view bytes, bool& made,
+                 bool wholeIdentity = false);
+
+// Whether a replacement can keep what the existing target is: the writer owns it, it has one
+// link and no extended attributes (an access list among them). The group is left to
+// commitTemporary's wholeIdentity. True when the target does not exist.
+bool replacementKeepsIdentity(const std::string& target);
+
+// Rewrites the regular file target through its own descriptor, so it keeps its inode, links,
+// owner, group, mode and attributes. The previous bytes (the file's now) go first into a synced
+// hidden sibling ".<name>.~<pid>-<n>.old" where the folder lets the writer make one; room for
+// longer content is claimed before a byte changes; a write that fails midway puts the previous
+// bytes back, and the sibling goes once the file holds whole bytes again. A writer killed midway
+// leaves the file partly rewritten and the sibling with its previous bytes, which no clean-up
+// removes. 0, or the error number; opened tells whether the file could be opened for writing.
+int rewriteInPlace(const std::string& target, std::string_view bytes, std::string_view previous,
+                   bool& opened);
 
 // Whether fileName looks like a temporary of a target named targetName.
 bool isTemporaryName(const std::string& fileName, const std::string& targetName);
@@ -64,9 +85,10 @@ void syncDeferredFolders();
 namespace testseams {
 
 // While an instance lives, every whole-file replacement fails with ENOSPC ("disk
-// full") as soon as more than failAfterBytes bytes in total have reached its temporary file (or
-// the file rewritten in place), and every appendWhole (filewriter.h) as soon as more than
-// failAfterBytes of its bytes have reached the file.
+// full") as soon as more than failAfterBytes bytes in total have reached its temporary file (for
+// a rewrite in place: the copy of the previous bytes, or the file itself, each counted on its
+// own), and every appendWhole (filewriter.h) as soon as more than failAfterBytes of its bytes
+// have reached the file.
 class ScopedWriteFault {
 public:
     explicit ScopedWriteFault(std::int64_t failAfterBytes);

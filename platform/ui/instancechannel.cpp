@@ -1,23 +1,20 @@
 #include "platform/ui/instancechannel.h"
 
 #include "platform/core/bytetext.h"
-#include "platform/core/folderitem.h"
-#include "platform/core/specialfolder.h"
+#include "platform/core/testseams.h"
 
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,16 +25,25 @@ namespace {
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kAnswerTimeoutMs = 1000;
 constexpr int kRetryMs = 100;
+// How long the folder may stay locked by a process that holds no name here before it counts as
+// out of reach: an ending instance lets go of its name and its lock together, with its process.
+constexpr int kUnseenHolderMs = 1000;
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 const QByteArray kShown = QByteArrayLiteral("shown\n");
 const QByteArray kEnding = QByteArrayLiteral("ending\n");
 
 enum class Reply {
-    Nobody, // no instance listens
+    Nobody, // nobody takes the request: the name's holder is on its way out, or just went
     Shown,
-    Ending, // said so: it is on its way out
-    Silent, // took the request and said nothing in time: stopped, or too busy to answer
+    Ending,  // said so: it is on its way out
+    Silent,  // took the request and said nothing in time: too busy to answer
+    Stopped, // stopped by a signal or a debugger: it cannot answer until resumed
+    Foreign, // not this user's: it is not asked
 };
+
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // Runs the event loop for that long; with a socket, until it has a line to read or closes.
 void runFor(int ms, QLocalSocket* socket = nullptr) {
@@ -54,83 +60,18 @@ void runFor(int ms, QLocalSocket* socket = nullptr) {
     loop.exec();
 }
 
-// Asks the instance at path to come to the front. The answer is awaited with the event loop
-// running, so an instance in this very process answers too.
-Reply askToShow(const QString& path) {
-    QLocalSocket other;
-    other.connectToServer(path);
-    if (!other.waitForConnected(kConnectTimeoutMs)) {
-        return Reply::Nobody;
-    }
-    other.write(kShowRequest);
-    other.waitForBytesWritten(kConnectTimeoutMs);
-    if (!other.canReadLine()) {
-        runFor(kAnswerTimeoutMs, &other);
-    }
-    const QByteArray answer = other.readLine();
-    other.disconnectFromServer();
-    if (answer == kShown) {
-        return Reply::Shown;
-    }
-    return answer.isEmpty() ? Reply::Silent : Reply::Ending;
+// The process at the other end of a connected socket, as the kernel knows it.
+bool peerOf(const QLocalSocket& socket, ucred* peer) {
+    socklen_t size = sizeof *peer;
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, peer, &size) ==
+               0 &&
+           size == sizeof *peer;
 }
 
-// The folder as the file system knows it, links resolved; its cleaned text when it cannot be
-// resolved (it does not exist).
-QByteArray realPath(const QString& folder) {
-    const QByteArray path = bytesFromText(folder);
-    char resolved[PATH_MAX];
-    if (::realpath(path.constData(), resolved) != nullptr) {
-        return QByteArray(resolved);
-    }
-    const FolderItemPtr item = FolderItem::fromPath(Path::fromCarried(folder));
-    return bytesFromText(item ? item->path().carried() : folder);
-}
-
-// mkdir -p, by the path's bytes.
-void makeFolders(const QByteArray& path) {
-    for (qsizetype at = path.indexOf('/', 1); at >= 0; at = path.indexOf('/', at + 1)) {
-        ::mkdir(path.left(at).constData(), 0700);
-    }
-    ::mkdir(path.constData(), 0700);
-}
-
-// What an instance writes into its lock file: its process and its socket.
-struct Owner {
-    pid_t pid = 0;
-    QString socket;
-};
-
-Owner readOwner(const QString& lockFile) {
-    Owner owner;
-    const int fd = ::open(bytesFromText(lockFile).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        return owner;
-    }
-    QByteArray content;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0 && content.size() < 65536;) {
-        content.append(buffer, n);
-    }
-    ::close(fd);
-    // Whole only once both lines have been written.
-    const QList<QByteArray> lines = content.split('\n');
-    if (lines.size() < 3 || lines.at(1).isEmpty()) {
-        return owner;
-    }
-    bool ok = false;
-    const long pid = lines.at(0).toLong(&ok);
-    if (ok && pid > 0) {
-        owner.pid = static_cast<pid_t>(pid);
-    }
-    owner.socket = textFromBytes(lines.at(1));
-    return owner;
-}
-
-// Stopped by a signal (SIGSTOP, SIGTSTP) or by a debugger: it cannot answer until resumed.
+// Stopped by a signal (SIGSTOP, SIGTSTP): it cannot answer until resumed.
 bool processStopped(pid_t pid) {
-    const int fd =
-        ::open(QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData(), O_RDONLY);
+    const int fd = ::open(QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return false;
     }
@@ -151,127 +92,208 @@ bool processStopped(pid_t pid) {
     return stat.at(close + 2) == 'T';
 }
 
+// Asks the instance listening on name to come to the front. The answer is awaited with the
+// event loop running, so an instance in this very process answers too.
+Reply askToShow(const QString& name) {
+    QLocalSocket other;
+    other.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    other.connectToServer(name);
+    if (!other.waitForConnected(kConnectTimeoutMs)) {
+        return Reply::Nobody;
+    }
+    ucred peer{};
+    if (!peerOf(other, &peer) || peer.uid != ::geteuid()) {
+        return Reply::Foreign;
+    }
+    if (processStopped(peer.pid)) {
+        return Reply::Stopped;
+    }
+    other.write(kShowRequest);
+    other.waitForBytesWritten(kConnectTimeoutMs);
+    if (!other.canReadLine()) {
+        runFor(kAnswerTimeoutMs, &other);
+    }
+    const QByteArray answer = other.readLine();
+    const bool stillThere = other.state() == QLocalSocket::ConnectedState;
+    other.disconnectFromServer();
+    if (answer == kShown) {
+        return Reply::Shown;
+    }
+    if (answer.isEmpty()) {
+        return stillThere ? Reply::Silent : Reply::Nobody;
+    }
+    return Reply::Ending;
+}
+
+QString nameFor(const QString& program, const struct stat& folder) {
+    return program + QLatin1Char('-') + QString::number(quint64(folder.st_dev), 16) +
+           QLatin1Char('-') + QString::number(quint64(folder.st_ino), 16);
+}
+
+// mkdir -p, by the path's bytes.
+void makeFolders(const QByteArray& path) {
+    for (qsizetype at = path.indexOf('/', 1); at >= 0; at = path.indexOf('/', at + 1)) {
+        ::mkdir(path.left(at).constData(), 0700);
+    }
+    ::mkdir(path.constData(), 0700);
+}
+
 } // namespace
 
 InstanceChannel::InstanceChannel(const QString& program, const QString& folder)
-    : program_(program), folder_(folder) {
-    if (!folder_.isEmpty()) {
-        makeFolders(bytesFromText(folder_));
-    }
-    FolderItemPtr runtime = FolderItem::fromPath(
-        Path::fromCarried(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)));
-    if (!runtime) {
-        runtime = SpecialFolder::Temporary();
-    }
-    const QString name = nameForFolder(program, folder);
-    const FolderItemPtr socket = runtime ? runtime->Child(name) : nullptr;
-    path_ = socket ? socket->path().carried() : name;
-}
+    : program_(program), folder_(folder) {}
 
 InstanceChannel::~InstanceChannel() {
+    if (server_ && holdUntilProcessEnds_) {
+        // The name stays bound, refusing every caller, until the process ends: a later start
+        // waits for it rather than take the folder while this process still runs.
+        const int kept = ::fcntl(int(server_->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+        if (kept >= 0) {
+            ::shutdown(kept, SHUT_RDWR);
+        }
+    }
     server_.reset();
-    if (lockFd_ >= 0 && !holdUntilProcessEnds_) {
-        ::close(lockFd_);
+    if (folderFd_ >= 0 && !holdUntilProcessEnds_) {
+        ::close(folderFd_);
     }
 }
 
 QString InstanceChannel::nameForFolder(const QString& program, const QString& folder) {
-    const QByteArray digest = QCryptographicHash::hash(realPath(folder), QCryptographicHash::Sha1);
-    return program + QLatin1Char('-') + QString::fromLatin1(digest.toHex().left(16)) +
-           QStringLiteral(".socket");
+    struct stat info {};
+    if (::stat(bytesFromText(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return {};
+    }
+    return nameFor(program, info);
 }
 
-QString InstanceChannel::lockName(const QString& program) {
-    return QLatin1Char('.') + program + QStringLiteral(".lock");
-}
-
-QString InstanceChannel::instanceSocket(const QString& program, const QString& folder) {
-    return readOwner(folder + QLatin1Char('/') + lockName(program)).socket;
-}
-
-bool InstanceChannel::takeLock() {
-    if (lockFd_ < 0) {
-        lockFd_ = ::open(bytesFromText(folder_ + QLatin1Char('/') + lockName(program_)).constData(),
-                         O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (lockFd_ < 0) {
-            lockable_ = false;
-            return false;
+bool InstanceChannel::openFolder() {
+    if (folderFd_ >= 0) {
+        return true;
+    }
+    const QByteArray path = bytesFromText(folder_);
+    if (!path.isEmpty()) {
+        makeFolders(path);
+    }
+    // A folder only, and never an open that waits (a FIFO in its place).
+    folderFd_ = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    struct stat info {};
+    if (folderFd_ < 0 || ::fstat(folderFd_, &info) != 0) {
+        reason_ = systemError(errno);
+        if (folderFd_ >= 0) {
+            ::close(folderFd_);
+            folderFd_ = -1;
         }
+        return false;
     }
-    return ::flock(lockFd_, LOCK_EX | LOCK_NB) == 0;
+    name_ = nameFor(program_, info);
+    return true;
 }
 
-void InstanceChannel::writeOwner() {
-    const QByteArray content =
-        QByteArray::number(static_cast<qint64>(::getpid())) + '\n' + bytesFromText(path_) + '\n';
-    if (::ftruncate(lockFd_, 0) == 0) {
-        // A later start reads it whole or not at all (it waits for both lines).
-        [[maybe_unused]] const ssize_t written =
-            ::pwrite(lockFd_, content.constData(), static_cast<size_t>(content.size()), 0);
+InstanceChannel::Name InstanceChannel::takeName() {
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    if (server_->listen(name_)) {
+        return Name::Listening;
     }
+    const bool inUse = server_->serverError() == QAbstractSocket::AddressInUseError;
+    reason_ = server_->errorString();
+    server_.reset();
+    return inUse ? Name::InUse : Name::Failed;
+}
+
+InstanceChannel::Lock InstanceChannel::takeLock() {
+    int result = 0;
+    do {
+        const int fault = testseams::lockFault();
+        result = fault != 0 ? (errno = fault, -1) : ::flock(folderFd_, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) {
+        return Lock::Held;
+    }
+    if (errno == EWOULDBLOCK) {
+        return Lock::Busy;
+    }
+    // ENOLCK (no lock service), EBADF (a lock the file system refuses on a folder), EINVAL,
+    // EOPNOTSUPP: this file system cannot lock.
+    const QString lockError = systemError(errno);
+    reason_ = reason_.isEmpty() ? lockError : lockError + QStringLiteral("; ") + reason_;
+    return Lock::Unsupported;
 }
 
 InstanceChannel::Claim InstanceChannel::claim() {
+    if (!openFolder()) {
+        return Claim::Unusable;
+    }
     const QDeadlineTimer deadline(endWaitMs);
     QElapsedTimer silent;
-    bool ending = false; // it said it is on its way out: a quit's last steps may keep it silent
+    QElapsedTimer unseen; // the folder locked by nobody who listens here
+    bool ending = false;  // it said it is on its way out: a quit's last steps may keep it silent
     for (;;) {
-        Owner owner;
-        if (lockable_) {
-            if (takeLock()) {
+        reason_.clear();
+        const Name name = takeName();
+        if (name != Name::InUse) {
+            silent.invalidate();
+            const Lock lock = takeLock();
+            if (lock == Lock::Held || (lock == Lock::Unsupported && name == Name::Listening)) {
+                lockless_ = lock == Lock::Unsupported;
                 break;
             }
-        }
-        if (lockable_) {
-            owner = readOwner(folder_ + QLatin1Char('/') + lockName(program_));
+            if (lock == Lock::Unsupported) {
+                return Claim::Unclaimable;
+            }
+            // Held elsewhere, by a process that holds no name here: another machine or network
+            // namespace, or an instance this very moment on its way out.
+            server_.reset();
+            if (!unseen.isValid()) {
+                unseen.start();
+            } else if (unseen.hasExpired(kUnseenHolderMs)) {
+                return Claim::Unreachable;
+            }
         } else {
-            owner.socket = path_; // no lock: the socket alone decides
+            unseen.invalidate();
+            const Reply reply = askToShow(name_);
+            switch (reply) {
+            case Reply::Shown:
+                return Claim::Shown;
+            case Reply::Stopped:
+            case Reply::Foreign:
+                return Claim::Unreachable;
+            default:
+                break;
+            }
+            ending = ending || reply == Reply::Ending;
+            if (reply != Reply::Silent || ending) {
+                silent.invalidate();
+            } else if (!silent.isValid()) {
+                silent.start();
+            } else if (silent.hasExpired(silentWaitMs)) {
+                return Claim::Unreachable;
+            }
         }
-        if (owner.pid > 0 && processStopped(owner.pid)) {
-            return Claim::Unreachable;
-        }
-        const Reply reply = owner.socket.isEmpty() ? Reply::Nobody : askToShow(owner.socket);
-        if (reply == Reply::Shown) {
-            return Claim::Shown;
-        }
-        if (!lockable_ && reply == Reply::Nobody) {
-            break;
-        }
-        ending = ending || reply == Reply::Ending;
-        if (reply != Reply::Silent || ending) {
-            silent.invalidate();
-        } else if (!silent.isValid()) {
-            silent.start();
-        } else if (silent.hasExpired(silentWaitMs)) {
-            return Claim::Unreachable;
-        }
-        // Nobody listens, but the lock is held: an instance on its way out of its process, or
-        // another start that is about to listen.
+        // The holder is on its way out of its process, or another start is about to listen.
         if (deadline.hasExpired()) {
             return Claim::Unreachable;
         }
         runFor(kRetryMs);
     }
-    if (lockable_) {
-        writeOwner();
-    }
-    listen();
+    reason_.clear();
+    answerRequests();
     return Claim::Instance;
 }
 
-bool InstanceChannel::listen() {
-    // This start holds the folder: whatever lies at the path is a dead instance's socket.
-    QLocalServer::removeServer(path_);
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(path_)) {
-        // Without the socket this instance still runs; it only cannot be found by the next.
-        server_.reset();
-        return false;
+void InstanceChannel::answerRequests() {
+    if (!server_) {
+        return; // without its name this instance still runs; a later start finds its lock only
     }
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
         while (QLocalSocket* peer = server_->nextPendingConnection()) {
             QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            ucred caller{};
+            if (!peerOf(*peer, &caller) || caller.uid != ::geteuid()) {
+                peer->abort(); // another user's start does not command this window
+                peer->deleteLater();
+                continue;
+            }
             QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, peer] {
                 const QByteArray request = peer->readAll();
                 if (request.startsWith(kShowRequest.trimmed())) {
@@ -282,7 +304,6 @@ bool InstanceChannel::listen() {
             });
         }
     });
-    return true;
 }
 
 } // namespace fw

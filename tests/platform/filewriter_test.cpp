@@ -4,15 +4,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -62,6 +65,60 @@ TEST_F(WholeFileWriter, CommitReplacesAndKeepsPermissions) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(target_).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A data file replaced whole keeps its access-list entries, its other extended attributes and,
+// where the writer may give them, its owner and group; an access list that the folder's default
+// gives new files is not the replaced file's.
+TEST_F(WholeFileWriter, CommitKeepsTheAccessListAttributesAndGroup) {
+    const QByteArray name = QFile::encodeName(target_);
+    // A tool's output; none when it failed.
+    auto run = [](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished();
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0
+                   ? std::optional<QString>(QString::fromUtf8(process.readAllStandardOutput()))
+                   : std::nullopt;
+    };
+    if (!run("setfacl", {"-m", "u:4242:rw-", target_})) {
+        GTEST_SKIP() << "setfacl is missing, or the file system keeps no access lists";
+    }
+    const bool attribute = ::setxattr(name.constData(), "user.skyloom", "kept", 4, 0) == 0;
+    const bool superuser = ::geteuid() == 0;
+    if (superuser) {
+        ASSERT_EQ(::chown(name.constData(), 65534, 12346), 0);
+    }
+    // The folder's default list would give the temporary an entry the file does not have.
+    ASSERT_TRUE(run("setfacl", {"-d", "-m", "u:4343:r--", dir_.path()}));
+    struct stat before {};
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+    const auto acl = run("getfacl", {"-cp", target_});
+    ASSERT_TRUE(acl && acl->contains("user:4242:rw-"));
+
+    fw::writeWholeFile(fw::Path::fromCarried(target_), "new");
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(target_)), "new");
+    EXPECT_EQ(run("getfacl", {"-cp", target_}).value_or("").toStdString(), acl->toStdString());
+    if (attribute) {
+        char value[16] = {};
+        EXPECT_EQ(::getxattr(name.constData(), "user.skyloom", value, sizeof value), 4);
+        EXPECT_STREQ(value, "kept");
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(name.constData(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (superuser) {
+        EXPECT_EQ(after.st_uid, 65534u);
+        EXPECT_EQ(after.st_gid, 12346u);
+    }
+    EXPECT_EQ(entries(), QStringList({"data.cfg"}));
+
+    // Without an access list of its own, the file gets none from the folder's default.
+    ASSERT_TRUE(run("setfacl", {"-b", target_}));
+    const auto plain = run("getfacl", {"-cp", target_});
+    ASSERT_TRUE(plain && !plain->contains("4343"));
+    fw::writeWholeFile(fw::Path::fromCarried(target_), "newer");
+    EXPECT_EQ(run("getfacl", {"-cp", target_}).value_or("").toStdString(), plain->toStdString());
 }
 
 TEST_F(WholeFileWriter, WithoutCommitNothingChanges) {

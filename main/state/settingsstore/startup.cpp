@@ -6,6 +6,7 @@
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/specialfolder.h"
 #include "platform/core/textstream.h"
 
@@ -39,6 +40,13 @@ void setupUIMac() {
 void migrateSettings() {
     if (datafolder::prepareDataFolder(preferenceLocation, fw::SpecialFolder::ApplicationFolder())) {
         frmSkyloom()->firstRun = 1;
+    }
+    // A sub-folder that could not be made leaves the program nowhere to keep its files: the
+    // start fails here, before it reads or offers anything.
+    if (const fw::FolderItemPtr data = dataFolder()) {
+        if (const QString reason = datafolder::unusableReason(data, true); !reason.isEmpty()) {
+            throw fw::IOException(datafolder::unusableText(data->path().carried(), reason));
+        }
     }
 }
 

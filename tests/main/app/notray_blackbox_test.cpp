@@ -1,6 +1,7 @@
 // Black box: the built Skyloom6 under a private plain Xvfb, where there is no system tray,
 // starts, shows its main window and keeps running.
 #include "platform/ui/instancechannel.h"
+#include "tests/support/instance.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 
@@ -12,8 +13,6 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -104,11 +103,13 @@ TEST(NoTrayBlackBox, ASecondStartShowsTheRunningOnesWindowAndEnds) {
     ASSERT_TRUE(written.open(QIODevice::WriteOnly));
     written.write(settings);
     written.close();
-    // A dead instance's socket lies in the runtime folder: it must not stop the first start.
-    QFile stale(
-        home.filePath(fw::InstanceChannel::nameForFolder(QStringLiteral("skyloom6"), data)));
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.close();
+    // What an older program left in the data folder and the runtime folder does not stop it.
+    for (const QString& stale : {QString(data + QStringLiteral(".skyloom6.lock")),
+                                 home.filePath(QStringLiteral("skyloom6-0123.socket"))}) {
+        QFile file(stale);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("999999\n");
+    }
 
     QString error;
     const auto x = testsupport::XServer::startXvfb(
@@ -121,12 +122,11 @@ TEST(NoTrayBlackBox, ASecondStartShowsTheRunningOnesWindowAndEnds) {
     first.setProcessEnvironment(env);
     first.start(kProgram, {});
     ASSERT_TRUE(first.waitForStarted(10000));
-    // Up and listening (the stray file replaced by its socket), its window hidden.
-    const QByteArray socketPath = QFile::encodeName(
-        home.filePath(fw::InstanceChannel::nameForFolder(QStringLiteral("skyloom6"), data)));
+    // Up and listening, its window hidden.
+    const QString socketName =
+        fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"), data);
     const auto listening = [&] {
-        struct stat info {};
-        return ::stat(socketPath.constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+        return testsupport::listenerPid(socketName) > 0;
     };
     EXPECT_TRUE(testsupport::waitFor(
                     [&] { return listening() || first.state() != QProcess::Running; }, 20000) &&

@@ -26,8 +26,6 @@
 #include <memory>
 #include <optional>
 #include <sys/inotify.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -118,21 +116,8 @@ private:
 
 // The pid of the process that listens on the instance socket; none when nobody does.
 std::optional<pid_t> instancePid(const QString& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray native = QFile::encodeName(path);
-    std::copy(native.begin(), native.end(), address.sun_path);
-    std::optional<pid_t> pid;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        ucred peer{};
-        socklen_t size = sizeof peer;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0) {
-            pid = peer.pid;
-        }
-    }
-    ::close(fd);
-    return pid;
+    const pid_t pid = testsupport::listenerPid(path);
+    return pid > 0 ? std::optional<pid_t>(pid) : std::nullopt;
 }
 
 // A private X server of one 1024 x 768 screen; none when Xvfb is missing or fails (error says).

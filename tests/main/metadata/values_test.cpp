@@ -286,7 +286,25 @@ TEST(Values, NumberPatternsWriteTheUsersDecimalSeparatorAndNothingElseChanges) {
     TIFFDataObject tiff;
     tiff.AddData("011A", 5, rational(72, 1));
     tiff.AddData("0102", 3, TagValues{std::int64_t(8), std::int64_t(8)});
+    // The report's profile line, for profiles of versions 2.1 and 4.0.
+    auto profileVersion = [](std::uint32_t major, std::uint32_t minor) {
+        ImageMetaData owner;
+        ColorProfileObject icc;
+        icc.parent = &owner;
+        ByteBuilder header;
+        header.u32(129).text("lcms").u8(major).u8(minor).u16(0).text(std::string(117, '\0'));
+        icc.RawData = header.bytes;
+        icc.ProcessColorProfile();
+        const std::string line = "    Profile Version: ";
+        const std::size_t at = owner.StringResult.find(line);
+        return at == std::string::npos
+                   ? std::string("(no line)")
+                   : owner.StringResult.substr(at + line.size(), owner.StringResult.find('\n', at) -
+                                                                     at - line.size());
+    };
     const std::pair<std::string, std::string> cases[] = {
+        {profileVersion(2, 0x10), "2,1"},
+        {profileVersion(4, 0x00), "4,0"},
         {Rational(5, 2, false).StringValue(), "2,5"},
         {Rational(4, 2, false).StringValue(), "2"},
         {Rational(-1, 4, true).StringValue(), "-,25"},

@@ -8,6 +8,8 @@
 #include "platform/files/atomicreplace.h"
 #include "tests/main/metadata/bytebuilder.h"
 #include "tests/main/metadata/fixtures.h"
+#include "tests/main/metadata/makernote.h"
+#include "tests/main/metadata/targets.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,11 @@
 
 using namespace skyloom;
 using fixtures::bytes;
+using fixtures::commentedJpeg;
+using fixtures::kFirmware;
+using fixtures::makerNoteTags;
+using fixtures::OpenFolder;
+using fixtures::withMakerNote;
 
 namespace {
 
@@ -60,30 +67,6 @@ std::map<std::string, std::vector<std::string>> contents(TiffDataCoreClass& bloc
     }
     return out;
 }
-
-// A JPEG of a comment segment, a table segment holding tables and the end marker.
-std::string commentedJpeg(const std::string& comment, const std::string& tables) {
-    ByteBuilder b;
-    b.u8(0xFF).u8(0xD8).segment(0xFE, comment).segment(0xDB, tables).u8(0xFF).u8(0xD9);
-    return b.bytes;
-}
-
-// A folder under /tmp that other users can reach (a test's own folder may lie where they
-// cannot), with the given mode; its path is empty when it could not be made.
-struct OpenFolder {
-    std::string path;
-    explicit OpenFolder(mode_t mode) {
-        char name[] = "/tmp/skyloom-writer-XXXXXX";
-        if (::mkdtemp(name) != nullptr && ::chmod(name, mode) == 0) {
-            path = name;
-        }
-    }
-    ~OpenFolder() {
-        if (!path.empty()) {
-            std::filesystem::remove_all(path);
-        }
-    }
-};
 
 class Writer : public ::testing::Test {
 protected:
@@ -282,59 +265,6 @@ TEST_F(Writer, ARewrittenJpegReadsBackEqualAndValidates) {
     }
 }
 
-// A Canon-style maker note: a directory whose texts lie at offsets counted from the TIFF header,
-// gap bytes behind the EXIF directory, in the Exif segment of picture. With outside, the note's
-// stated size leaves out its last text, as some cameras write it, and IFD0's software text
-// follows that text.
-const std::string kFirmware("Firmware 1.00\0", 14);
-std::string withMakerNote(const std::string& picture, bool little, std::uint32_t gap,
-                          bool outside = false) {
-    ByteBuilder t;
-    t.little = little;
-    const std::string make("Canon\0", 6);
-    const std::string software("Maker's tool\0", 13);
-    const std::uint32_t ifd0Entries = outside ? 3 : 2;
-    const std::uint32_t makeAt = 8 + 2 + ifd0Entries * 12 + 4;
-    const std::uint32_t exifAt = makeAt + 6;
-    const std::uint32_t noteAt = exifAt + 2 + 2 * 12 + 4 + gap;
-    const std::string imageType = std::string("IMG:TEST JPEG") + std::string(19, '\0');
-    ByteBuilder note;
-    note.little = little;
-    const std::uint32_t textsAt = noteAt + 2 + 3 * 12 + 4;
-    note.u16(3).entry(0x0006, 2, 32, textsAt).entry(0x0007, 2, 14, textsAt + 32);
-    note.entry(0x0010, 4, 1, 0x80000001).u32(0).text(imageType).text(kFirmware);
-
-    t.text(little ? "II" : "MM").u16(42).u32(8);
-    t.u16(ifd0Entries).entry(0x010F, 2, 6, makeAt);
-    if (outside) {
-        t.entry(0x0131, 2, 13, noteAt + static_cast<std::uint32_t>(note.size()));
-    }
-    t.entry(0x8769, 4, 1, exifAt).u32(0).text(make);
-    t.u16(2)
-        .entry(0x9000, 7, 4, 0)
-        .entry(0x927C, 7, static_cast<std::uint32_t>(note.size() - (outside ? 14 : 0)), noteAt);
-    t.bytes.replace(t.size() - 16, 4, "0230");
-    t.u32(0).text(std::string(gap, '\0')).text(note.bytes);
-    if (outside) {
-        t.text(software);
-    }
-    ByteBuilder file;
-    file.u8(0xFF).u8(0xD8).segment(0xE1, std::string("Exif\0\0", 6) + t.bytes);
-    return file.bytes + picture.substr(2);
-}
-
-// exiftool's maker-note tags of a file.
-std::map<QString, QJsonValue> makerNoteTags(const QString& file) {
-    std::map<QString, QJsonValue> tags;
-    const QJsonObject x = fixtures::exif(file);
-    for (auto it = x.begin(); it != x.end(); ++it) {
-        if (it.key().startsWith("Canon:")) {
-            tags[it.key()] = it.value();
-        }
-    }
-    return tags;
-}
-
 TEST_F(Writer, AMakerNoteKeepsItsOffsetsFromTheTiffHeader) {
     const std::string picture = bytes(folder_.read(jpeg("picture.jpg")));
     struct Case {
@@ -413,6 +343,7 @@ TEST_F(Writer, AMakerNoteKeepsItsOffsetsFromTheTiffHeader) {
     const QString target = jpeg("far.jpg");
     far.WriteTo(target.toStdString(), 1, std::string());
     EXPECT_EQ(far.ErrorID, ImageMetaData::kSegmentTooLarge);
+    EXPECT_EQ(far.ErrorMessage, "Segment too large: left out the maker note");
     EXPECT_TRUE(makerNoteTags(target).empty());
     EXPECT_EQ(fixtures::exif(target)["IFD0:Make"].toString(), "Canon");
     EXPECT_EQ(fixtures::exif(target)["ExifIFD:ExifVersion"].toString(), "0230");
@@ -451,7 +382,7 @@ TEST_F(Writer, RefusesTargetsItHasNoLayoutForAndReportsWhatItLeavesOut) {
     big.JFIFData->Xdensity = big.JFIFData->Ydensity = 72;
     big.WriteTo(folder_.path("big.jpg").toStdString(), 1, "\xFF\xD9");
     EXPECT_EQ(big.ErrorID, ImageMetaData::kSegmentTooLarge);
-    EXPECT_EQ(big.ErrorMessage, "Segment too large");
+    EXPECT_EQ(big.ErrorMessage, "Segment too large: left out the comment");
     EXPECT_EQ(hex(bytes(folder_.read("big.jpg"))), "FFD8FFE000104A46494600010101004800480000FFD9");
 
     ImageMetaData empty;
@@ -540,7 +471,9 @@ TEST_F(Writer, ATargetInAFolderThatRefusesTemporariesIsWrittenInPlaceOrReportsIt
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             const std::string after = bytes(folder_.read("closed/t.jpg"));
             if (diskFull) {
-                EXPECT_EQ(m.ErrorID, ImageMetaData::kCannotOpen);
+                // The file opened: the error names the write.
+                EXPECT_EQ(m.ErrorID, ImageMetaData::kCannotWrite);
+                EXPECT_EQ(m.ErrorMessage, "Unable to write file stream: No space left on device");
                 EXPECT_EQ(hex(after), hex(target));
             } else {
                 EXPECT_EQ(m.ErrorID, 0) << m.ErrorMessage;

@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
 namespace df = skyloom::datafolder;
 
 namespace {
@@ -138,4 +142,74 @@ TEST_F(DataFolder, NewEffectsFolderTakesVisibleFilesOnly) {
 
 TEST_F(DataFolder, NoDocumentsFolderDoesNothing) {
     EXPECT_FALSE(df::prepareDataFolder(nullptr, program));
+}
+
+// What makes a data folder unusable is found before the preparation writes anything (a file or a
+// link to nowhere where a folder belongs), and after it whatever could not be made.
+TEST_F(DataFolder, AnUnusableDataFolderIsToldWithTheEntryAndTheSystemsReason) {
+    const QString notAFolder = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    const QString missing = QString::fromLocal8Bit(std::strerror(ENOENT));
+    struct Row {
+        const char* name;
+        std::function<void(const QString& data)> arrange;
+        QString before; // with missing sub-folders still to be made
+        QString after;  // once they should have been
+    };
+    const Row rows[] = {
+        {"all there", [](const QString&) {}, {}, {}},
+        {"sub-folders missing",
+         [](const QString& data) { QDir(data + QStringLiteral("/FXLibrary")).removeRecursively(); },
+         {},
+         QStringLiteral("FXLibrary: ") + missing},
+        {"categories a file",
+         [](const QString& data) {
+             QDir(data + QStringLiteral("/categories")).removeRecursively();
+             fw::writeWholeFile(fw::Path::fromCarried(data + QStringLiteral("/categories")), "x");
+         },
+         QStringLiteral("categories: ") + notAFolder, QStringLiteral("categories: ") + notAFolder},
+        {"Effects a file, found ignoring case",
+         [](const QString& data) {
+             QDir(data + QStringLiteral("/effects")).removeRecursively();
+             fw::writeWholeFile(fw::Path::fromCarried(data + QStringLiteral("/Effects")), "x");
+         },
+         QStringLiteral("Effects: ") + notAFolder, QStringLiteral("Effects: ") + notAFolder},
+        {"groups a link to nowhere",
+         [](const QString& data) {
+             QDir(data + QStringLiteral("/groups")).removeRecursively();
+             QFile::link(data + QStringLiteral("/gone"), data + QStringLiteral("/groups"));
+         },
+         QStringLiteral("groups: ") + missing, QStringLiteral("groups: ") + missing},
+        {"process a link to a folder elsewhere",
+         [this](const QString& data) {
+             QDir(data + QStringLiteral("/process")).removeRecursively();
+             QDir().mkpath(home.filePath(QStringLiteral("elsewhere")));
+             QFile::link(home.filePath(QStringLiteral("elsewhere")),
+                         data + QStringLiteral("/process"));
+         },
+         {},
+         {}},
+        {"the data folder a file",
+         [](const QString& data) {
+             QDir(data).removeRecursively();
+             fw::writeWholeFile(fw::Path::fromCarried(data), "x");
+         },
+         notAFolder, notAFolder},
+        {"no data folder", [](const QString& data) { QDir(data).removeRecursively(); }, missing,
+         missing},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const QString& name : df::subFolderNames()) {
+            ASSERT_TRUE(QDir().mkpath(data() + QLatin1Char('/') + name));
+        }
+        row.arrange(data());
+        const fw::FolderItemPtr folder = fw::FolderItem::fromPath(fw::Path::fromCarried(data()));
+        EXPECT_EQ(df::unusableReason(folder, false), row.before);
+        EXPECT_EQ(df::unusableReason(folder, true), row.after);
+        QFile::remove(data());
+        QDir(data()).removeRecursively();
+    }
+    EXPECT_EQ(df::unusableText(QStringLiteral("/h/Documents/Skyloom"), notAFolder),
+              QStringLiteral("Skyloom cannot use its data folder /h/Documents/Skyloom (") +
+                  notAFolder + QStringLiteral("), so it does not start."));
 }
