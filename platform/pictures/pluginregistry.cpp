@@ -3,6 +3,7 @@
 #include "platform/core/bytetext.h"
 #include "platform/core/filenames.h"
 #include "platform/core/folderitem.h"
+#include "platform/core/specialfolder.h"
 #include "platform/pictures/nativepixels.h"
 #include "platform/pictures/plugincall.h"
 
@@ -296,8 +297,10 @@ PluginRegistry::~PluginRegistry() {
 PluginRegistry& PluginRegistry::shared() {
     static PluginRegistry* registry = [] {
         auto* r = new PluginRegistry; // kept for the process: plug-in code stays mapped
-        if (QCoreApplication::instance()) {
-            r->load(QCoreApplication::applicationDirPath());
+        // The program's own folder by its bytes (applicationDirPath decodes them).
+        const FolderItemPtr own = SpecialFolder::ApplicationFolder();
+        if (QCoreApplication::instance() && own) {
+            r->load(own->path().carried());
         }
         return r;
     }();
@@ -320,7 +323,7 @@ int PluginRegistry::load(const QString& folder) {
             continue;
         }
         const QString file = item->path().carried();
-        void* handle = dlopen(bytesFromText(file).constData(), RTLD_NOW | RTLD_LOCAL);
+        void* handle = dlopen(item->path().native(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             continue;
         }
