@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     // this one's main window back and ends, which is also how the window returns on a desktop
     // without a tray. A start while this one quits waits until its process has ended and then
     // runs in its place.
-    fw::InstanceChannel instance(QStringLiteral("skyloom6"), fw::dataFolderPath().carried());
+    fw::InstanceChannel instance(QStringLiteral("skyloom6"), fw::dataFolderPath());
     switch (instance.claim()) {
     case fw::InstanceChannel::Claim::Instance:
         break;

@@ -140,8 +140,8 @@ void makeFolders(const QByteArray& path) {
 
 } // namespace
 
-InstanceChannel::InstanceChannel(const QString& program, const QString& folder)
-    : program_(program), folder_(folder) {}
+InstanceChannel::InstanceChannel(const QString& program, const Path& folder)
+    : program_(program), folder_(folder.carried()) {}
 
 InstanceChannel::~InstanceChannel() {
     if (server_ && holdUntilProcessEnds_) {
@@ -158,9 +158,9 @@ InstanceChannel::~InstanceChannel() {
     }
 }
 
-QString InstanceChannel::nameForFolder(const QString& program, const QString& folder) {
+QString InstanceChannel::nameForFolder(const QString& program, const Path& folder) {
     struct stat info {};
-    if (::stat(bytesFromText(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    if (::stat(folder.native(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         return {};
     }
     return nameFor(program, info);

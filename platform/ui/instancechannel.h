@@ -13,6 +13,8 @@
 // becomes the instance. What a dead instance held is free at once: the kernel lets go of both.
 // The lock is the folder's, not the program's: one claiming program holds a folder at a time.
 
+#include "platform/core/path.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -24,7 +26,7 @@ namespace fw {
 class InstanceChannel {
 public:
     // The claim of `program` on `folder`, made (with its parents) when missing.
-    InstanceChannel(const QString& program, const QString& folder);
+    InstanceChannel(const QString& program, const Path& folder);
     ~InstanceChannel();
     InstanceChannel(const InstanceChannel&) = delete;
     InstanceChannel& operator=(const InstanceChannel&) = delete;
@@ -68,10 +70,10 @@ public:
 
     // "<program>-<device>-<inode>" of the folder as the file system knows it (links followed),
     // a name in the abstract namespace of local sockets; empty while the folder does not exist.
-    static QString nameForFolder(const QString& program, const QString& folder);
+    static QString nameForFolder(const QString& program, const Path& folder);
     // Where the instance that holds folder listens, for a local socket set to the abstract
     // namespace.
-    static QString instanceSocket(const QString& program, const QString& folder) {
+    static QString instanceSocket(const QString& program, const Path& folder) {
         return nameForFolder(program, folder);
     }
 

@@ -73,12 +73,13 @@ void countShows(fw::InstanceChannel& instance, int* shown) {
 
 // However a later start reaches the folder, it finds the instance and asks it to show.
 TEST_F(InstanceChannelTest, ALaterStartOverTheSameFolderByAnyPathAsksTheFirstToShow) {
-    fw::InstanceChannel first(kProgram, folder());
+    fw::InstanceChannel first(kProgram, fw::Path::fromCarried(folder()));
     int shown = 0;
     countShows(first, &shown);
     ASSERT_EQ(first.claim(), Claim::Instance);
     EXPECT_TRUE(QFileInfo(folder()).isDir()); // made for the claim
-    EXPECT_EQ(fw::InstanceChannel::instanceSocket(kProgram, folder()), first.socketName());
+    EXPECT_EQ(fw::InstanceChannel::instanceSocket(kProgram, fw::Path::fromCarried(folder())),
+              first.socketName());
 
     const QString link = home.filePath(QStringLiteral("link"));
     ASSERT_TRUE(QFile::link(home.path(), link));
@@ -98,15 +99,16 @@ TEST_F(InstanceChannelTest, ALaterStartOverTheSameFolderByAnyPathAsksTheFirstToS
     for (const Row& row : rows) {
         const testsupport::ScopedEnv rowRuntime("XDG_RUNTIME_DIR", row.runtime);
         const int before = shown;
-        fw::InstanceChannel later(kProgram, row.folder);
+        fw::InstanceChannel later(kProgram, fw::Path::fromCarried(row.folder));
         EXPECT_EQ(later.claim(), Claim::Shown) << row.name;
         EXPECT_TRUE(processUntil([&] { return shown == before + 1; })) << row.name;
     }
     // The lock is the folder's own: another program's claim on it does not run beside this one,
     // nor does it ask this one to show. Another folder is another instance.
-    fw::InstanceChannel other(QStringLiteral("other"), folder());
+    fw::InstanceChannel other(QStringLiteral("other"), fw::Path::fromCarried(folder()));
     EXPECT_EQ(other.claim(), Claim::Unreachable);
-    fw::InstanceChannel elsewhere(kProgram, home.filePath(QStringLiteral("Elsewhere")));
+    fw::InstanceChannel elsewhere(
+        kProgram, fw::Path::fromCarried(home.filePath(QStringLiteral("Elsewhere"))));
     EXPECT_EQ(elsewhere.claim(), Claim::Instance);
 }
 
@@ -181,7 +183,7 @@ TEST_F(InstanceChannelTest, TheClaimHoldsWhateverItMeets) {
         const fw::testseams::ScopedLockFault fault(row.lockFault);
         {
             const testsupport::ScopedEnv firstRuntime("XDG_RUNTIME_DIR", row.firstRuntime);
-            fw::InstanceChannel first(kProgram, folder());
+            fw::InstanceChannel first(kProgram, fw::Path::fromCarried(folder()));
             int shown = 0;
             countShows(first, &shown);
             ASSERT_EQ(first.claim(), Claim::Instance);
@@ -190,7 +192,7 @@ TEST_F(InstanceChannelTest, TheClaimHoldsWhateverItMeets) {
                  {std::optional<QByteArray>(otherRuntime.path().toUtf8()),
                   std::optional<QByteArray>()}) {
                 const testsupport::ScopedEnv rowRuntime("XDG_RUNTIME_DIR", secondRuntime);
-                fw::InstanceChannel second(kProgram, folder());
+                fw::InstanceChannel second(kProgram, fw::Path::fromCarried(folder()));
                 QElapsedTimer clock;
                 clock.start();
                 const Claim claim = second.claim();
@@ -221,7 +223,7 @@ TEST_F(InstanceChannelTest, AFolderThatCannotBeUsedOrClaimedIsTold) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a folder");
     file.close();
-    fw::InstanceChannel overFile(kProgram, folder());
+    fw::InstanceChannel overFile(kProgram, fw::Path::fromCarried(folder()));
     EXPECT_EQ(overFile.claim(), Claim::Unusable);
     EXPECT_EQ(overFile.reason(), QString::fromLocal8Bit(std::strerror(ENOTDIR)));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -231,13 +233,13 @@ TEST_F(InstanceChannelTest, AFolderThatCannotBeUsedOrClaimedIsTold) {
     // A FIFO in the folder's place is no folder either, and opening it does not wait.
     ASSERT_TRUE(QFile::remove(folder()));
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder()).constData(), 0600), 0);
-    fw::InstanceChannel overFifo(kProgram, folder());
+    fw::InstanceChannel overFifo(kProgram, fw::Path::fromCarried(folder()));
     EXPECT_EQ(overFifo.claim(), Claim::Unusable);
     ASSERT_TRUE(QFile::remove(folder()));
 
     // A name too long for a local socket and no locks on the file system.
     const fw::testseams::ScopedLockFault noLocks(ENOLCK);
-    fw::InstanceChannel unnamed(QString(120, QLatin1Char('p')), folder());
+    fw::InstanceChannel unnamed(QString(120, QLatin1Char('p')), fw::Path::fromCarried(folder()));
     EXPECT_EQ(unnamed.claim(), Claim::Unclaimable);
     EXPECT_TRUE(unnamed.reason().contains(QString::fromLocal8Bit(std::strerror(ENOLCK))))
         << unnamed.reason().toStdString();
@@ -246,7 +248,7 @@ TEST_F(InstanceChannelTest, AFolderThatCannotBeUsedOrClaimedIsTold) {
 // A start while the instance quits waits until it has gone, then takes its place; one that
 // keeps ending past the wait stands down, telling it cannot get through.
 TEST_F(InstanceChannelTest, AStartDuringTheQuitWaitsForTheInstanceToGoAndTakesItsPlace) {
-    auto ending = std::make_unique<fw::InstanceChannel>(kProgram, folder());
+    auto ending = std::make_unique<fw::InstanceChannel>(kProgram, fw::Path::fromCarried(folder()));
     int asked = 0;
     ending->onShowRequested([&] {
         ++asked;
@@ -256,7 +258,7 @@ TEST_F(InstanceChannelTest, AStartDuringTheQuitWaitsForTheInstanceToGoAndTakesIt
     QElapsedTimer clock;
     clock.start();
     QTimer::singleShot(400, [&] { ending.reset(); });
-    fw::InstanceChannel later(kProgram, folder());
+    fw::InstanceChannel later(kProgram, fw::Path::fromCarried(folder()));
     EXPECT_EQ(later.claim(), Claim::Instance);
     EXPECT_GE(clock.elapsed(), 400);
     EXPECT_LT(clock.elapsed(), 3000);
@@ -264,11 +266,11 @@ TEST_F(InstanceChannelTest, AStartDuringTheQuitWaitsForTheInstanceToGoAndTakesIt
     EXPECT_EQ(ending, nullptr);
 
     // Now the instance: the next start is shown to it and stands down.
-    fw::InstanceChannel next(kProgram, folder());
+    fw::InstanceChannel next(kProgram, fw::Path::fromCarried(folder()));
     EXPECT_EQ(next.claim(), Claim::Shown);
 
     later.onShowRequested([] { return false; });
-    fw::InstanceChannel patient(kProgram, folder());
+    fw::InstanceChannel patient(kProgram, fw::Path::fromCarried(folder()));
     patient.endWaitMs = 300;
     clock.restart();
     EXPECT_EQ(patient.claim(), Claim::Unreachable);
@@ -284,19 +286,19 @@ TEST_F(InstanceChannelTest, AClaimHeldUntilTheProcessEndsOutlivesItsChannel) {
         const fw::testseams::ScopedLockFault fault(lockFault);
         const QString released = home.filePath(QStringLiteral("released%1").arg(lockFault));
         {
-            fw::InstanceChannel channel(kProgram, released);
+            fw::InstanceChannel channel(kProgram, fw::Path::fromCarried(released));
             ASSERT_EQ(channel.claim(), Claim::Instance);
         }
-        fw::InstanceChannel next(kProgram, released);
+        fw::InstanceChannel next(kProgram, fw::Path::fromCarried(released));
         EXPECT_EQ(next.claim(), Claim::Instance);
 
         const QString held = home.filePath(QStringLiteral("held%1").arg(lockFault));
         {
-            fw::InstanceChannel channel(kProgram, held);
+            fw::InstanceChannel channel(kProgram, fw::Path::fromCarried(held));
             ASSERT_EQ(channel.claim(), Claim::Instance);
             channel.holdUntilProcessEnds();
         }
-        fw::InstanceChannel later(kProgram, held);
+        fw::InstanceChannel later(kProgram, fw::Path::fromCarried(held));
         later.endWaitMs = 300;
         EXPECT_EQ(later.claim(), Claim::Unreachable);
     }
@@ -318,10 +320,10 @@ TEST_F(InstanceChannelTest, WhatAnOlderProgramLeftDoesNotBlockAStart) {
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.write("999999\n" + socketPath + "\n");
     lock.close();
-    fw::InstanceChannel revived(kProgram, folder());
+    fw::InstanceChannel revived(kProgram, fw::Path::fromCarried(folder()));
     EXPECT_EQ(revived.claim(), Claim::Instance);
     // It really listens: the next start finds it.
-    fw::InstanceChannel later(kProgram, folder());
+    fw::InstanceChannel later(kProgram, fw::Path::fromCarried(folder()));
     EXPECT_EQ(later.claim(), Claim::Shown);
 }
 
@@ -343,7 +345,7 @@ TEST_F(InstanceChannelTest, AnInstanceThatCannotAnswerIsToldWithoutTheLongWait) 
         QDir().mkpath(folder());
         const QByteArray folderPath = QFile::encodeName(folder());
         const QByteArray socketName =
-            fw::InstanceChannel::nameForFolder(kProgram, folder()).toUtf8();
+            fw::InstanceChannel::nameForFolder(kProgram, fw::Path::fromCarried(folder())).toUtf8();
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
@@ -382,7 +384,7 @@ TEST_F(InstanceChannelTest, AnInstanceThatCannotAnswerIsToldWithoutTheLongWait) 
             ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
             ASSERT_TRUE(WIFSTOPPED(status));
         }
-        fw::InstanceChannel later(kProgram, folder());
+        fw::InstanceChannel later(kProgram, fw::Path::fromCarried(folder()));
         later.silentWaitMs = 1500;
         QElapsedTimer clock;
         clock.start();
@@ -395,7 +397,7 @@ TEST_F(InstanceChannelTest, AnInstanceThatCannotAnswerIsToldWithoutTheLongWait) 
         }
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
-        fw::InstanceChannel next(kProgram, folder());
+        fw::InstanceChannel next(kProgram, fw::Path::fromCarried(folder()));
         EXPECT_EQ(next.claim(), Claim::Instance);
     }
 }
@@ -407,15 +409,21 @@ TEST(InstanceChannelName, OneNamePerProgramAndFolderItself) {
     QDir().mkpath(home.filePath(QStringLiteral("b")));
     const QString link = home.filePath(QStringLiteral("link"));
     ASSERT_TRUE(QFile::link(a, link));
-    const QString name = fw::InstanceChannel::nameForFolder(QStringLiteral("skyloom6"), a);
+    const QString name =
+        fw::InstanceChannel::nameForFolder(QStringLiteral("skyloom6"), fw::Path::fromCarried(a));
     EXPECT_TRUE(name.startsWith(QStringLiteral("skyloom6-")));
-    EXPECT_EQ(name, fw::InstanceChannel::nameForFolder(QStringLiteral("skyloom6"), a + "/"));
-    EXPECT_EQ(name, fw::InstanceChannel::nameForFolder(QStringLiteral("skyloom6"), link));
-    EXPECT_NE(name, fw::InstanceChannel::nameForFolder(QStringLiteral("skyloom6"),
-                                                       home.filePath(QStringLiteral("b"))));
-    EXPECT_NE(name, fw::InstanceChannel::nameForFolder(QStringLiteral("other"), a));
-    EXPECT_EQ(fw::InstanceChannel::nameForFolder(QStringLiteral("skyloom6"),
-                                                 home.filePath(QStringLiteral("none"))),
+    EXPECT_EQ(name, fw::InstanceChannel::nameForFolder(QStringLiteral("skyloom6"),
+                                                       fw::Path::fromCarried(a + "/")));
+    EXPECT_EQ(name, fw::InstanceChannel::nameForFolder(QStringLiteral("skyloom6"),
+                                                       fw::Path::fromCarried(link)));
+    EXPECT_NE(name, fw::InstanceChannel::nameForFolder(
+                        QStringLiteral("skyloom6"),
+                        fw::Path::fromCarried(home.filePath(QStringLiteral("b")))));
+    EXPECT_NE(name, fw::InstanceChannel::nameForFolder(QStringLiteral("other"),
+                                                       fw::Path::fromCarried(a)));
+    EXPECT_EQ(fw::InstanceChannel::nameForFolder(
+                  QStringLiteral("skyloom6"),
+                  fw::Path::fromCarried(home.filePath(QStringLiteral("none")))),
               QString());
 }
 

@@ -67,7 +67,8 @@ public:
         return env;
     }
     QString socketName() const {
-        return fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"), data({}));
+        return fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"),
+                                                   fw::Path::fromCarried(data({})));
     }
 
     QTemporaryDir dir;

@@ -123,8 +123,8 @@ TEST(NoTrayBlackBox, ASecondStartShowsTheRunningOnesWindowAndEnds) {
     first.start(kProgram, {});
     ASSERT_TRUE(first.waitForStarted(10000));
     // Up and listening, its window hidden.
-    const QString socketName =
-        fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"), data);
+    const QString socketName = fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"),
+                                                                   fw::Path::fromCarried(data));
     const auto listening = [&] {
         return testsupport::listenerPid(socketName) > 0;
     };

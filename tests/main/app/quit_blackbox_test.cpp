@@ -90,7 +90,8 @@ public:
     }
     // Where the program that holds the data folder listens, as its lock file says.
     QString socketPath() const {
-        return fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"), data({}));
+        return fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"),
+                                                   fw::Path::fromCarried(data({})));
     }
     // The settings file's writes since the last call (each whole write ends in one of these).
     int newSettingsWrites() const {

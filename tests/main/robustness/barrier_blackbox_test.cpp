@@ -123,7 +123,8 @@ TEST_P(BarrierBlackBox, AStoreFailureInAHandlerIsToldOnceAndTheProgramRunsOn) {
     ASSERT_TRUE(run.start({1024, 768}, &error)) << error.toStdString();
     const QString display = run.display();
     const auto socket = [&] {
-        return fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"), data);
+        return fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"),
+                                                   fw::Path::fromCarried(data));
     };
     ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::programAnswers(socket(), 2000); },
                                      20000, 50));

@@ -130,7 +130,7 @@ protected:
 
     QString socketPath() const {
         return fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"),
-                                                   fw::textFromBytes(data));
+                                                   fw::Path::fromBytes(data));
     }
 
     // Ends the running Skyloom6 with SIGTERM, as its own Quit; its standard error.

@@ -121,7 +121,8 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
         const auto socketPath = [&] {
-            return fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"), data({}));
+            return fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"),
+                                                       fw::Path::fromCarried(data({})));
         };
         QProcess program;
         program.setProcessEnvironment(env);
