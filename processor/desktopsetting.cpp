@@ -14,7 +14,8 @@ desktopRequests(int monitorCount, const Module1::PerMonitor<QString>& files,
     for (int n = std::min(monitorCount, Module1::kSlots - 1); n >= 1; --n) {
         if (written[n]) {
             const fw::PicturePtr& picture = pictures[static_cast<size_t>(n)];
-            requests.push_back({n, files[n], picture ? picture->image() : QImage()});
+            requests.push_back(
+                {n, fw::Path::fromCarried(files[n]), picture ? picture->image() : QImage()});
         }
     }
     return requests;

@@ -124,7 +124,7 @@ setGsettingsDesktops(const GsettingsDesktop& kind,
         perDesktop[desktop] = {true, {}};
     }
 
-    QString file = requests[winners.begin()->second].file;
+    QString file = requests[winners.begin()->second].file.carried();
     const bool spanned = monitors.size() > 1;
     if (spanned) {
         QRect bounds;
@@ -136,7 +136,7 @@ setGsettingsDesktops(const GsettingsDesktop& kind,
             const int desktop = static_cast<int>(n);
             const auto it = winners.find(desktop);
             const QString source =
-                it != winners.end() ? requests[it->second].file : lastFiles()[desktop];
+                it != winners.end() ? requests[it->second].file.carried() : lastFiles()[desktop];
             // A picture the caller holds is drawn as it is; only the others are read back.
             QImage image = it != winners.end() ? requests[it->second].picture : QImage();
             if (image.isNull() && !source.isEmpty()) {
@@ -177,7 +177,7 @@ setGsettingsDesktops(const GsettingsDesktop& kind,
         if (!error.isEmpty()) {
             r = {false, error};
         } else if (r.done) {
-            lastFiles()[desktop] = requests[winners.at(desktop)].file;
+            lastFiles()[desktop] = requests[winners.at(desktop)].file.carried();
         }
     }
     finishRequests(requests, perDesktop, results);

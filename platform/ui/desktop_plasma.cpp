@@ -56,7 +56,7 @@ setPlasmaDesktops(const std::vector<DesktopPictureRequest>& requests,
     }
     std::map<int, QString> files;
     for (const auto& [desktop, index] : winners) {
-        files[desktop - 1] = requests[index].file;
+        files[desktop - 1] = requests[index].file.carried();
     }
     const QString error = run(plasmaScript(files));
     std::map<int, DesktopPictureResult> perDesktop;

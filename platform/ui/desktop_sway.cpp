@@ -92,11 +92,10 @@ setSwayDesktops(const std::vector<DesktopPictureRequest>& requests,
                 false, QStringLiteral("sway lists no output for desktop %1").arg(desktop)};
             continue;
         }
-        const QStringList args = swayArguments(output, requests[index].file);
+        const QStringList args = swayArguments(output, requests[index].file.carried());
         if (args.isEmpty()) {
-            perDesktop[desktop] = {
-                false,
-                QStringLiteral("cannot be passed to sway: \"%1\"").arg(requests[index].file)};
+            perDesktop[desktop] = {false, QStringLiteral("cannot be passed to sway: \"%1\"")
+                                              .arg(displayPath(requests[index].file))};
             continue;
         }
         const ToolResult r = run(kSwaymsg, args);

@@ -292,11 +292,11 @@ void uploadRoot(PreparedX11Root& p, const std::vector<DesktopPictureRequest>& re
     for (const auto& [desktop, index] : p.winners) {
         QImage image = requests[index].picture;
         if (image.isNull()) {
-            image = readDesktopPicture(requests[index].file);
+            image = readDesktopPicture(requests[index].file.carried());
         }
         if (image.isNull()) {
-            p.perDesktop[desktop] = {
-                false, QStringLiteral("picture cannot be read: \"%1\"").arg(requests[index].file)};
+            p.perDesktop[desktop] = {false, QStringLiteral("picture cannot be read: \"%1\"")
+                                                .arg(displayPath(requests[index].file))};
             continue;
         }
         p.perDesktop[desktop] = {true, {}};

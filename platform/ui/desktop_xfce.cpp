@@ -84,7 +84,7 @@ setXfceDesktops(const std::vector<DesktopPictureRequest>& requests,
         const ScreenInfo& monitor = monitors[static_cast<size_t>(desktop - 1)];
         DesktopPictureResult outcome{true, {}};
         for (const QStringList& args :
-             xfceArguments(properties, desktop - 1, monitor.name, requests[index].file)) {
+             xfceArguments(properties, desktop - 1, monitor.name, requests[index].file.carried())) {
             const ToolResult r = run(tool, args);
             if (!r.started || r.exitCode != 0) {
                 outcome = {

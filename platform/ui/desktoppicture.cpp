@@ -176,7 +176,7 @@ void DesktopPictureService::reserve() {
     }
 }
 
-DesktopPictureResult DesktopPictureService::setPicture(int desktop, const QString& file) {
+DesktopPictureResult DesktopPictureService::setPicture(int desktop, const Path& file) {
     return setPictures({{desktop, file}}).front();
 }
 
@@ -253,9 +253,9 @@ std::map<int, size_t> validateRequests(const std::vector<DesktopPictureRequest>&
             results[i].error = QStringLiteral("there is no desktop %1").arg(r.desktop);
             continue;
         }
-        if (r.file.isEmpty() || !isRegularFile(Path::fromCarried(r.file)) ||
-            ::access(bytesFromText(r.file).constData(), R_OK) != 0) {
-            results[i].error = QStringLiteral("picture file not found: \"%1\"").arg(r.file);
+        if (r.file.isEmpty() || !isRegularFile(r.file) || ::access(r.file.native(), R_OK) != 0) {
+            results[i].error =
+                QStringLiteral("picture file not found: \"%1\"").arg(displayPath(r.file));
             continue;
         }
         winners[r.desktop] = i;

@@ -5,6 +5,7 @@
 // (its shell's script call over D-Bus), sway and its kin (swaymsg), or any other X11 session
 // (the root window's background pixmap).
 
+#include "platform/core/path.h"
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -16,11 +17,11 @@ namespace fw {
 
 struct DesktopPictureRequest {
     DesktopPictureRequest() = default;
-    DesktopPictureRequest(int desktopNumber, QString path, QImage held = {})
+    DesktopPictureRequest(int desktopNumber, Path path, QImage held = {})
         : desktop(desktopNumber), file(std::move(path)), picture(std::move(held)) {}
 
     int desktop = 0; // 1 = the main monitor
-    QString file;    // absolute path of a picture file
+    Path file;       // absolute path of a picture file
     // The file's picture when the caller holds it already; backends that draw the pixels
     // themselves take it instead of reading the file back. Null: the file is read.
     QImage picture;
@@ -67,7 +68,7 @@ public:
     // one); one result per request, in order. A later request for the same desktop wins.
     std::vector<DesktopPictureResult>
     setPictures(const std::vector<DesktopPictureRequest>& requests);
-    DesktopPictureResult setPicture(int desktop, const QString& file);
+    DesktopPictureResult setPicture(int desktop, const Path& file);
 
     // Hands requests that all hold their pictures to the session ahead of setPictures, where
     // that shows nothing yet (plain X11: the new root pixmap is made), so the caller can do

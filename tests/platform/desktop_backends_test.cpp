@@ -46,7 +46,8 @@ QString readAll(const QString& path) {
 TEST(DesktopBackends, ASessionNoBackendServesFailsTheRequest) {
     fw::DesktopPictureService none(
         {"Hyprland", {}, QStringLiteral(":0"), QStringLiteral("wayland-1"), true, true, {}, true});
-    const fw::DesktopPictureResult r = none.setPicture(1, QStringLiteral("/tmp/a.jpg"));
+    const fw::DesktopPictureResult r =
+        none.setPicture(1, fw::Path::fromCarried(QStringLiteral("/tmp/a.jpg")));
     EXPECT_FALSE(r.done);
     EXPECT_FALSE(r.error.isEmpty());
 }
@@ -69,7 +70,8 @@ TEST(DesktopBackends, MateAndCinnamonSettingsWordForWord) {
     const QString url = QStringLiteral("'file://") + dir.path() + QStringLiteral("/sky%20one.jpg'");
 
     Recorder mate;
-    ASSERT_TRUE(fw::setGsettingsDesktops(fw::mateDesktop(), {{1, a}}, {kTwo[0]}, mate.runner())
+    ASSERT_TRUE(fw::setGsettingsDesktops(fw::mateDesktop(), {{1, fw::Path::fromCarried(a)}},
+                                         {kTwo[0]}, mate.runner())
                     .front()
                     .done);
     EXPECT_EQ(mate.calls,
@@ -79,10 +81,10 @@ TEST(DesktopBackends, MateAndCinnamonSettingsWordForWord) {
                    QLatin1Char('\'') + a + QLatin1Char('\'')}}));
 
     Recorder cinnamon;
-    ASSERT_TRUE(
-        fw::setGsettingsDesktops(fw::cinnamonDesktop(), {{1, a}}, {kTwo[0]}, cinnamon.runner())
-            .front()
-            .done);
+    ASSERT_TRUE(fw::setGsettingsDesktops(fw::cinnamonDesktop(), {{1, fw::Path::fromCarried(a)}},
+                                         {kTwo[0]}, cinnamon.runner())
+                    .front()
+                    .done);
     EXPECT_EQ(
         cinnamon.calls,
         (std::vector<QStringList>{
@@ -92,8 +94,9 @@ TEST(DesktopBackends, MateAndCinnamonSettingsWordForWord) {
     // Two monitors: one composed picture, spanned.
     for (const fw::GsettingsDesktop* desktop : {&fw::mateDesktop(), &fw::cinnamonDesktop()}) {
         Recorder two;
-        const auto results =
-            fw::setGsettingsDesktops(*desktop, {{1, a}, {2, b}}, kTwo, two.runner());
+        const auto results = fw::setGsettingsDesktops(
+            *desktop, {{1, fw::Path::fromCarried(a)}, {2, fw::Path::fromCarried(b)}}, kTwo,
+            two.runner());
         EXPECT_TRUE(results[0].done && results[1].done) << desktop->schema.toStdString();
         ASSERT_EQ(two.calls.size(), 2u);
         EXPECT_EQ(two.calls[0].last(), QStringLiteral("'spanned'"));
@@ -212,14 +215,17 @@ TEST(DesktopBackends, PlasmaReceivesOneScriptOverDBus) {
     };
 
     // No shell on the bus: a failure, never a success.
-    auto results = fw::setPlasmaDesktops({{1, a}}, kTwo, viaBus);
+    auto results = fw::setPlasmaDesktops({{1, fw::Path::fromCarried(a)}}, kTwo, viaBus);
     EXPECT_FALSE(results[0].done);
     EXPECT_FALSE(results[0].error.isEmpty());
 
     QProcess shell;
     shell.start(QStringLiteral(PLASMASHELL_STANDIN), {bus.address(), record});
     ASSERT_TRUE(testsupport::serviceAppears(bus.address(), QStringLiteral("org.kde.plasmashell")));
-    results = fw::setPlasmaDesktops({{2, b}, {1, a}, {3, a}}, kTwo, viaBus);
+    results = fw::setPlasmaDesktops({{2, fw::Path::fromCarried(b)},
+                                     {1, fw::Path::fromCarried(a)},
+                                     {3, fw::Path::fromCarried(a)}},
+                                    kTwo, viaBus);
     EXPECT_TRUE(results[0].done) << results[0].error.toStdString();
     EXPECT_TRUE(results[1].done);
     EXPECT_FALSE(results[2].done); // there is no desktop 3
@@ -266,7 +272,7 @@ TEST(DesktopBackends, SwayGetsOneQuotedCommandPerOutput) {
                        "{\"x\":0,\"y\":0,\"width\":1920,\"height\":1080}}]'\n"
                        "case \"$4\" in *fail*) exit 1;; esac\nexit 0"));
 
-    auto results = fw::setSwayDesktops({{1, a}}, {kTwo[0]}, fw::runTool);
+    auto results = fw::setSwayDesktops({{1, fw::Path::fromCarried(a)}}, {kTwo[0]}, fw::runTool);
     EXPECT_TRUE(results[0].done) << results[0].error.toStdString();
     EXPECT_EQ(swaymsg.calls(), QStringLiteral("-t\nget_outputs\n-r\n--\n"
                                               "output\n\"HDMI-A-1\"\nbg\n\"%1\"\nfill\n--\n")
@@ -274,7 +280,8 @@ TEST(DesktopBackends, SwayGetsOneQuotedCommandPerOutput) {
 
     const StandInTool again(QStringLiteral("swaymsg"),
                             QStringLiteral("[ \"$1\" = -t ] && echo '[]'"));
-    results = fw::setSwayDesktops({{1, a}, {2, b}}, kTwo, fw::runTool);
+    results = fw::setSwayDesktops({{1, fw::Path::fromCarried(a)}, {2, fw::Path::fromCarried(b)}},
+                                  kTwo, fw::runTool);
     // An empty listing falls back on the survey's order only when there is an output to take.
     EXPECT_FALSE(results[0].done);
     EXPECT_FALSE(results[1].done);
@@ -291,14 +298,17 @@ TEST(DesktopBackends, SwayTwoMonitorsAndWhatCannotBeSent) {
         QStringLiteral("[ \"$1\" = -t ] && echo '[{\"name\":\"HDMI-A-1\",\"rect\":{\"x\":0,"
                        "\"y\":0}},{\"name\":\"DP-2\",\"rect\":{\"x\":1920,\"y\":0}}]'\n"
                        "case \"$4\" in *fail*) exit 1;; esac\nexit 0"));
-    auto results = fw::setSwayDesktops({{2, b}, {1, a}}, kTwo, fw::runTool);
+    auto results = fw::setSwayDesktops(
+        {{2, fw::Path::fromCarried(b)}, {1, fw::Path::fromCarried(a)}}, kTwo, fw::runTool);
     EXPECT_TRUE(results[0].done && results[1].done);
     EXPECT_EQ(swaymsg.calls(), QStringLiteral("-t\nget_outputs\n-r\n--\n"
                                               "output\n\"HDMI-A-1\"\nbg\n\"%1\"\nfill\n--\n"
                                               "output\n\"DP-2\"\nbg\n\"%2\"\nfill\n--\n")
                                    .arg(a, b));
 
-    results = fw::setSwayDesktops({{1, quote}, {2, failing}}, kTwo, fw::runTool);
+    results = fw::setSwayDesktops(
+        {{1, fw::Path::fromCarried(quote)}, {2, fw::Path::fromCarried(failing)}}, kTwo,
+        fw::runTool);
     EXPECT_FALSE(results[0].done); // never sent
     EXPECT_FALSE(results[0].error.isEmpty());
     EXPECT_FALSE(results[1].done); // swaymsg said no
@@ -309,8 +319,9 @@ TEST(DesktopBackends, MateThroughTheRealToolCall) {
     QTemporaryDir dir;
     const QString a = picture(dir, QStringLiteral("a.jpg"));
     const StandInTool gsettings(QStringLiteral("gsettings"), QStringLiteral("exit 0"));
-    EXPECT_TRUE(
-        fw::setGsettingsDesktops(fw::mateDesktop(), {{1, a}}, {kTwo[0]}, fw::runTool)[0].done);
+    EXPECT_TRUE(fw::setGsettingsDesktops(fw::mateDesktop(), {{1, fw::Path::fromCarried(a)}},
+                                         {kTwo[0]}, fw::runTool)[0]
+                    .done);
     EXPECT_EQ(gsettings.calls(),
               QStringLiteral("set\norg.mate.background\npicture-options\n'zoom'\n--\n"
                              "set\norg.mate.background\npicture-filename\n'%1'\n--\n")

@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
     std::vector<fw::DesktopPictureRequest> requests;
     for (int i = 0; i + 1 < args.size(); i += 2) {
         const QStringList parts = args[i + 1].split(QLatin1Char('|'));
-        requests.push_back(
-            {args[i].toInt(), parts[0], parts.size() > 1 ? QImage(parts[1]) : QImage()});
+        requests.push_back({args[i].toInt(), fw::Path::fromCarried(parts[0]),
+                            parts.size() > 1 ? QImage(parts[1]) : QImage()});
     }
     fw::DesktopPictureService service;
     QTextStream out(stdout);

@@ -342,8 +342,8 @@ TEST(DesktopX11, PreparedPicturesShowOnlyWhenSet) {
     const QImage left = filled({320, 200}, Qt::red);
     const QImage right = filled({320, 200}, Qt::blue);
     const std::vector<fw::DesktopPictureRequest> requests{
-        {2, dir.filePath(QStringLiteral("right.jpg")), right},
-        {1, dir.filePath(QStringLiteral("left.jpg")), left}};
+        {2, fw::Path::fromCarried(dir.filePath(QStringLiteral("right.jpg"))), right},
+        {1, fw::Path::fromCarried(dir.filePath(QStringLiteral("left.jpg"))), left}};
     fw::SessionEnvironment session;
     session.display = x->display();
     fw::DesktopPictureService service(session);
@@ -369,7 +369,7 @@ TEST(DesktopX11, PreparedPicturesShowOnlyWhenSet) {
     service.prepare(requests);
     const QImage green = filled({320, 200}, Qt::green);
     const QString greenFile = writePicture(dir, QStringLiteral("green.png"), green);
-    ASSERT_TRUE(service.setPictures({{1, greenFile, green}}).front().done);
+    ASSERT_TRUE(service.setPictures({{1, fw::Path::fromCarried(greenFile), green}}).front().done);
     const QImage after = root();
     ASSERT_EQ(after.size(), QSize(640, 200));
     EXPECT_EQ(after.copy(0, 0, 320, 200), green);
@@ -403,7 +403,8 @@ TEST(DesktopX11, ARootMadeAheadShowsOnlyThePicturesDrawnIntoIt) {
         fw::DesktopPictureService service(session);
         service.reserve();
         EXPECT_EQ(rootPixmap(x->display(), "_XROOTPMAP_ID").id, 0u) << "nothing shows yet";
-        for (const auto& r : service.setPictures({{2, rightFile}, {1, leftFile}})) {
+        for (const auto& r : service.setPictures(
+                 {{2, fw::Path::fromCarried(rightFile)}, {1, fw::Path::fromCarried(leftFile)}})) {
             EXPECT_TRUE(r.done) << r.error.toStdString();
         }
     }
@@ -417,7 +418,7 @@ TEST(DesktopX11, ARootMadeAheadShowsOnlyThePicturesDrawnIntoIt) {
     {
         fw::DesktopPictureService service(session);
         service.reserve();
-        EXPECT_FALSE(service.setPictures({{1, broken}}).front().done);
+        EXPECT_FALSE(service.setPictures({{1, fw::Path::fromCarried(broken)}}).front().done);
     }
     EXPECT_EQ(shown(), std::pair(left, right))
         << "an unreadable picture leaves the desktop as it was";
@@ -427,8 +428,9 @@ TEST(DesktopX11, ARootMadeAheadShowsOnlyThePicturesDrawnIntoIt) {
     {
         fw::DesktopPictureService service(session);
         service.reserve();
-        service.prepare({{1, greenFile, green}});
-        ASSERT_TRUE(service.setPictures({{1, greenFile, green}}).front().done);
+        service.prepare({{1, fw::Path::fromCarried(greenFile), green}});
+        ASSERT_TRUE(
+            service.setPictures({{1, fw::Path::fromCarried(greenFile), green}}).front().done);
     }
     EXPECT_EQ(shown(), std::pair(green, right));
     EXPECT_TRUE(rootPixmap(x->display(), "_XROOTPMAP_ID").alive);

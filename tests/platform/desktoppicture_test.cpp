@@ -88,11 +88,12 @@ TEST(DesktopPicture, BackendFitsTheSession) {
 
 TEST(DesktopPicture, NoBackendCarriesOutNothing) {
     fw::DesktopPictureService service(fw::SessionEnvironment{});
-    const auto results = service.setPictures({{1, QStringLiteral("/tmp/a.jpg")}, {2, {}}});
+    const auto results =
+        service.setPictures({{1, fw::Path::fromCarried(QStringLiteral("/tmp/a.jpg"))}, {2, {}}});
     ASSERT_EQ(results.size(), 2u);
     EXPECT_FALSE(results[0].done);
     EXPECT_FALSE(results[0].error.isEmpty());
-    EXPECT_FALSE(service.setPicture(1, QStringLiteral("/tmp/a.jpg")).done);
+    EXPECT_FALSE(service.setPicture(1, fw::Path::fromCarried(QStringLiteral("/tmp/a.jpg"))).done);
 }
 
 TEST(DesktopPicture, GnomeArgumentsWordForWord) {
@@ -249,8 +250,10 @@ TEST(DesktopPicture, GnomeSpansOneComposedPictureOverSeveralMonitors) {
     FakeTools tools;
     for (int round = 0; round < 2; ++round) {
         tools.calls.clear();
-        const auto results =
-            fw::setGnomeDesktops({{2, blue}, {1, red}, {3, red}}, kTwoMonitors, tools.runner());
+        const auto results = fw::setGnomeDesktops({{2, fw::Path::fromCarried(blue)},
+                                                   {1, fw::Path::fromCarried(red)},
+                                                   {3, fw::Path::fromCarried(red)}},
+                                                  kTwoMonitors, tools.runner());
         ASSERT_EQ(results.size(), 3u);
         EXPECT_TRUE(results[0].done) << results[0].error.toStdString();
         EXPECT_TRUE(results[1].done);
@@ -278,8 +281,10 @@ TEST(DesktopPicture, GnomeComposesAHeldPictureInsteadOfReadingItsFile) {
     QImage green(1280, 1024, QImage::Format_ARGB32_Premultiplied);
     green.fill(Qt::green);
     FakeTools tools;
-    const auto results = fw::setGnomeDesktops({{1, red}, DesktopPictureRequest(2, blue, green)},
-                                              kTwoMonitors, tools.runner());
+    const auto results =
+        fw::setGnomeDesktops({{1, fw::Path::fromCarried(red)},
+                              DesktopPictureRequest(2, fw::Path::fromCarried(blue), green)},
+                             kTwoMonitors, tools.runner());
     ASSERT_TRUE(results[0].done && results[1].done) << results[1].error.toStdString();
     const QStringList composed =
         QDir(dir.path()).entryList({QStringLiteral("desktop-spanned-*.jpg")}, QDir::Files);
@@ -295,7 +300,7 @@ TEST(DesktopPicture, GnomeOneMonitorSetsTheFileItselfAndReportsFailure) {
     const QString red = writePicture(dir, "skyloom1.jpg", Qt::red, {64, 48});
     FakeTools tools;
     const std::vector<ScreenInfo> one{kTwoMonitors[0]};
-    auto results = fw::setGnomeDesktops({{1, red}}, one, tools.runner());
+    auto results = fw::setGnomeDesktops({{1, fw::Path::fromCarried(red)}}, one, tools.runner());
     ASSERT_TRUE(results[0].done);
     ASSERT_EQ(tools.calls.size(), 3u);
     EXPECT_EQ(tools.calls[0], (QStringList{"gsettings", "set", "org.gnome.desktop.background",
@@ -304,15 +309,17 @@ TEST(DesktopPicture, GnomeOneMonitorSetsTheFileItselfAndReportsFailure) {
 
     tools.calls.clear();
     tools.failOn = 2; // picture-uri-dark is optional
-    EXPECT_TRUE(fw::setGnomeDesktops({{1, red}}, one, tools.runner())[0].done);
+    EXPECT_TRUE(
+        fw::setGnomeDesktops({{1, fw::Path::fromCarried(red)}}, one, tools.runner())[0].done);
     tools.calls.clear();
     tools.failOn = 1; // picture-uri is not
-    results = fw::setGnomeDesktops({{1, red}}, one, tools.runner());
+    results = fw::setGnomeDesktops({{1, fw::Path::fromCarried(red)}}, one, tools.runner());
     EXPECT_FALSE(results[0].done);
     EXPECT_FALSE(results[0].error.isEmpty());
     tools.calls.clear();
-    results = fw::setGnomeDesktops({{1, dir.filePath(QStringLiteral("missing.jpg"))}}, one,
-                                   tools.runner());
+    results = fw::setGnomeDesktops(
+        {{1, fw::Path::fromCarried(dir.filePath(QStringLiteral("missing.jpg")))}}, one,
+        tools.runner());
     EXPECT_FALSE(results[0].done);
     EXPECT_TRUE(tools.calls.empty());
 }
@@ -325,8 +332,10 @@ TEST(DesktopPicture, XfceSetsEachMonitorFromTheListing) {
     tools.listing = "/backdrop/screen0/monitorDP-2/workspace0/last-image\n"
                     "/backdrop/screen0/monitorDP-2/workspace0/image-style\n"
                     "/backdrop/screen0/monitorHDMI-1/workspace0/last-image\n";
-    const auto results =
-        fw::setXfceDesktops({{1, a}, {2, b}, {0, a}}, kTwoMonitors, tools.runner());
+    const auto results = fw::setXfceDesktops({{1, fw::Path::fromCarried(a)},
+                                              {2, fw::Path::fromCarried(b)},
+                                              {0, fw::Path::fromCarried(a)}},
+                                             kTwoMonitors, tools.runner());
     ASSERT_EQ(results.size(), 3u);
     EXPECT_TRUE(results[0].done);
     EXPECT_TRUE(results[1].done);
@@ -342,7 +351,9 @@ TEST(DesktopPicture, XfceSetsEachMonitorFromTheListing) {
 
     tools.calls.clear();
     tools.failOn = 1; // monitor 1's picture is refused, monitor 2 still gets its own
-    const auto partly = fw::setXfceDesktops({{1, a}, {2, b}}, kTwoMonitors, tools.runner());
+    const auto partly =
+        fw::setXfceDesktops({{1, fw::Path::fromCarried(a)}, {2, fw::Path::fromCarried(b)}},
+                            kTwoMonitors, tools.runner());
     EXPECT_FALSE(partly[0].done);
     EXPECT_TRUE(partly[1].done);
 }

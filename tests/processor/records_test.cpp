@@ -275,7 +275,7 @@ TEST(DesktopSetting, RequestsFromTheLastDesktopToTheFirst) {
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].desktop, 3);
     EXPECT_EQ(requests[1].desktop, 2);
-    EXPECT_EQ(requests[1].file, QStringLiteral("/d/\"q\\2.jpg"));
+    EXPECT_EQ(requests[1].file.carried(), QStringLiteral("/d/\"q\\2.jpg"));
     EXPECT_EQ(requests[2].desktop, 1);
     // A monitor without its desktop file is not set.
     const auto some = slproc::desktopRequests(3, files, flags({1, 3}));
