@@ -2,6 +2,7 @@
 #include "platform/ui/display.h"
 
 #include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_oneline.h"
 #include "platform/ui/dialogowner.h"
 
 #include "platform/core/handlerfailure.h"
@@ -567,6 +568,8 @@ void Window::registerControl(std::unique_ptr<Control> control) {
         throw RuntimeException(QStringLiteral("two controls named ") + key);
     }
     byName_.insert(key, c);
+    // Whatever kind it is, no line edit of it takes a line break.
+    keepOneLine(c->widget());
     order_.push_back(c);
     owned_.push_back(std::move(control));
 }
