@@ -4,6 +4,7 @@
 #include "main/state/formats/statefiles.h"
 #include "main/state/module1.h"
 #include "platform/core/textstream.h"
+#include "platform/core/thread.h"
 #include "platform/ui/messagebox.h"
 
 namespace skyloom::Module1 {
@@ -53,8 +54,15 @@ bool saveExclusions() {
         }
         out->Close();
         return true;
+    } catch (const std::exception& failure) {
+        fw::MsgBox(saveFailureText(
+            QStringLiteral("An error occurred whilst attempting to save your exclusions"),
+            failure));
+        return false;
     } catch (...) {
-        fw::MsgBox(QStringLiteral("An error occurred whilst attempting to save your exclusions"));
+        fw::rethrowIfKilled();
+        fw::MsgBox(saveFailureText(
+            QStringLiteral("An error occurred whilst attempting to save your exclusions")));
         return false;
     }
 }

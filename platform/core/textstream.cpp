@@ -4,6 +4,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filewriter.h"
+#include "platform/core/storedlines.h"
 
 #include <QDebug>
 
@@ -205,6 +206,7 @@ void TextOutputStream::writeBytes(const QByteArray& bytes) {
                               whole_->targetPath());
         }
         whole_->write(bytes);
+        countLineEnds(bytes);
         return;
     }
     if (!append_.isOpen()) {
@@ -216,27 +218,34 @@ void TextOutputStream::writeBytes(const QByteArray& bytes) {
     }
 }
 
+// LF, CR LF and CR each end a line, as the readers take them.
+void TextOutputStream::countLineEnds(const QByteArray& bytes) {
+    for (const char c : bytes) {
+        if (c == '\n') {
+            lineEnds_ += endsWithCr_ ? 0 : 1;
+        } else if (c == '\r') {
+            ++lineEnds_;
+        }
+        endsWithCr_ = c == '\r';
+    }
+}
+
 void TextOutputStream::Write(const QString& text) {
     writeBytes(bytesFromText(text));
 }
 
-bool holdsLineBreak(QStringView text) {
-    return text.contains(u'\n') || text.contains(u'\r');
-}
-
 void TextOutputStream::WriteLine(const QString& text) {
-    if (holdsLineBreak(text)) {
-        QString target = append_.fileName();
+    QByteArray bytes;
+    try {
+        bytes = whole_ ? storedLineBytes(whole_->targetPath(), {text}, lineEnds_ + 1)
+                       : storedLineBytes(append_.fileName(), {text}, 0);
+    } catch (const IOException&) {
         if (whole_) {
-            target = whole_->targetPath();
             whole_->discard();
         }
-        QString shown = readableText(text);
-        shown.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
-        throw IOException(QStringLiteral("A line break cannot be stored in a line of ") + target +
-                          QStringLiteral(": ") + shown);
+        throw;
     }
-    writeBytes(bytesFromText(text) + '\n');
+    writeBytes(bytes);
 }
 
 void TextOutputStream::Close() {

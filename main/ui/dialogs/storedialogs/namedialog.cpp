@@ -3,7 +3,7 @@
 #include "main/state/datafolder.h"
 #include "main/ui/dialogs/formats/dialogformats.h"
 #include "platform/core/exceptions.h"
-#include "platform/core/filewriter.h"
+#include "platform/core/storedlines.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/window.h"
 
@@ -20,7 +20,7 @@ void setUpNameDialogFrame(fw::Window& window) {
     window.setCentredOverActive(true); // over its parent, the window in front when it opens
 }
 
-bool makeDataFile(const QString& name, const QString& extension, const QByteArray& bytes,
+bool makeDataFile(const QString& name, const QString& extension, const QStringList& lines,
                   const QString& emptyMessage, const QString& existsMessage) {
     if (const QString refusal = fileNameRefusal(name, emptyMessage); !refusal.isEmpty()) {
         fw::MsgBox(refusal);
@@ -37,9 +37,9 @@ bool makeDataFile(const QString& name, const QString& extension, const QByteArra
         return false;
     }
     try {
-        fw::writeWholeFile(file->path(), bytes);
-    } catch (const fw::RuntimeException&) {
-        fw::MsgBox(writeFailure(fileName));
+        fw::writeStoredLines(file->path(), lines);
+    } catch (const fw::RuntimeException& failure) {
+        fw::MsgBox(writeFailure(fileName, failure.Message()));
         return false;
     }
     return true;

@@ -80,9 +80,9 @@ void NewCategoryWindow::btnCreate_Action() {
     category.px500 = chk500px()->Value();
     try {
         Module1::appendRecord(dialogs::newCategoryRecord(category));
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         // Nothing was written: the window keeps every value for another try.
-        fw::MsgBox(dialogs::writeFailure(u"categories.lst"_s));
+        fw::MsgBox(dialogs::writeFailure(u"categories.lst"_s, QString::fromUtf8(failure.what())));
         return;
     }
 

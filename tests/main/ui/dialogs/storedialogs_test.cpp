@@ -324,8 +324,11 @@ TEST_F(StoreDialogs, AFailedAppendNamesTheFileAndKeepsTheWindow) {
     w->chk500px()->setValue(true);
     w->cbo500Category()->setText(u"Nature"_s);
     w->btnCreate()->Push();
-    EXPECT_EQ(messageTexts(),
-              QStringList({u"An error occurred whilst attempting to write categories.lst"_s}));
+    // The message says why: the reason follows the message.
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts().at(0).startsWith(
+        u"An error occurred whilst attempting to write categories.lst\n\n"_s));
+    EXPECT_TRUE(messageTexts().at(0).contains(u"No such file or directory"_s));
     ASSERT_TRUE(frmNewCategoryExists());
     EXPECT_EQ(w->txtNewName()->Text(), u"Sea"_s);
     EXPECT_TRUE(w->chk500px()->Value());
@@ -418,8 +421,9 @@ TEST_F(StoreDialogs, NewGroupingRefusesEmptyTakenAndUnwritableNames) {
     w->txtGroupName()->setText(u"Summer 2010!"_s);
     w->PushButton1()->Push();
     EXPECT_EQ(w->txtGroupName()->Text(), u"Summer2010"_s);
-    EXPECT_EQ(messages.messages().back().text,
-              u"An error occurred whilst attempting to write Summer2010.grp"_s);
+    EXPECT_TRUE(messages.messages().back().text.startsWith(
+        u"An error occurred whilst attempting to write Summer2010.grp\n\n"_s));
+    EXPECT_TRUE(messages.messages().back().text.contains(u"No such file or directory"_s));
     EXPECT_TRUE(frmNewGroupingExists());
     w->PushButton2()->Push();
     EXPECT_FALSE(frmNewGroupingExists());
@@ -653,8 +657,10 @@ TEST_F(StoreDialogs, TheExclusionsCloseBoxWritesNothingAndAFailedSaveKeepsTheTex
         editor.PushButton1()->Push();
     };
     openExclusionsEditor();
-    EXPECT_EQ(messageTexts(),
-              QStringList({u"An error occurred whilst attempting to save your exclusions"_s}));
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts().at(0).startsWith(
+        u"An error occurred whilst attempting to save your exclusions\n\n"_s));
+    EXPECT_TRUE(messageTexts().at(0).contains(u"over a folder"_s));
     ASSERT_TRUE(frmExclusionsExists());
     EXPECT_EQ(frmExclusions()->lstExclusions()->Text(), u"c\nd"_s);
     EXPECT_EQ(M::exclusions, u"c|d"_s);
