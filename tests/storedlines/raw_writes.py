@@ -15,7 +15,7 @@ import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "filepaths"))
-from file_classes import code_lines, read_allowlist  # noqa: E402
+from file_classes import find_breaches  # noqa: E402
 
 RULES = [
     (re.compile(r"\b(writeWholeFile|appendWhole|writeAll)\s*\("), "{0} writes bytes of its own"),
@@ -39,29 +39,7 @@ def main():
     parser.add_argument("--allowlist", required=True, type=pathlib.Path)
     args = parser.parse_args()
 
-    allowed = read_allowlist(args.allowlist)
-    breaches = []
-    for root in args.roots.split(","):
-        for path in sorted((args.source / root).rglob("*")):
-            if path.suffix not in (".cpp", ".h") or not path.is_file():
-                continue
-            name = path.relative_to(args.source).as_posix()
-            for number, line, code in code_lines(path.read_text(errors="replace")):
-                for rule, what in RULES:
-                    match = rule.search(code)
-                    if not match:
-                        continue
-                    entry = next((e for e in allowed if e["file"] == name and
-                                  (e["text"] == "*" or e["text"] in line)), None)
-                    if entry:
-                        entry["used"] = True
-                    else:
-                        breaches.append(f"{name}:{number}: {what.format(*match.groups())}: {line}")
-                    break
-    for entry in allowed:
-        if not entry["used"]:
-            breaches.append(f"{args.allowlist.name}: {entry['file']} | {entry['text']} "
-                            "matches no line")
+    breaches = find_breaches(args.source, args.roots.split(","), RULES, args.allowlist)
     for breach in breaches:
         print(breach)
     if breaches:
