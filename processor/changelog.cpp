@@ -138,12 +138,14 @@ LogReservation reserveLog(const PerMonitor<bool>& shown) {
         return reservation;
     }
     const fw::FolderItemPtr log = rolledLog();
+    // A line break is refused here, naming the log, before the note is written.
+    const QByteArray entries = fw::storedLineBytes(log->path(), reservation.lines, 0);
     const qint64 length = log->Exists() ? log->Length() : 0;
     fw::writeStoredLines(fw::deref(dataFile(QLatin1String(kUnshownNoteName))).path(),
                          QStringList(QString::number(length)) + reservation.lines);
     // After a crash the note that undoes the entries is there whenever they are.
     fw::syncDeferredFolders();
-    reservation.before = fw::appendStoredLines(log->path(), reservation.lines);
+    reservation.before = fw::appendWhole(log->path(), entries);
     reservation.path = log->path();
     return reservation;
 }

@@ -25,6 +25,7 @@
 #include "platform/core/thread.h"
 #include "platform/ui/messagebox.h"
 #include "tests/support/files.h"
+#include "tests/support/gatedthread.h"
 #include "tests/support/printers.h"
 
 #include <QDir>
@@ -801,14 +802,7 @@ TEST_F(CategoryStore, GroupingsAreListedOpenedAndShown) {
 
 // --- Starting a category's update -------------------------------------------------------------
 
-class GatedThread : public fw::Thread {
-public:
-    ~GatedThread() override { Kill(); }
-    fw::Waiter gate;
-
-protected:
-    void Event_Run() override { gate.wait(-1); }
-};
+using testsupport::GatedThread;
 
 TEST_F(CategoryStore, UpdatingOneCategoryStartsTheThreadOnce) {
     GatedThread thread;

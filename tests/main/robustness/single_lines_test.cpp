@@ -5,26 +5,37 @@
 
 #include "main/categories/categorylist.h"
 #include "main/categories/categorysettings.h"
+#include "main/categories/createcategories.h"
+#include "main/categories/picturefiles.h"
 #include "main/categories/storewindows.h"
+#include "main/cycle/rules/handoverfiles.h"
+#include "main/state/exclusionsfile.h"
 #include "main/state/module1.h"
 #include "main/state/settingsstore/settings.h"
 #include "main/state/settingsstore/settingstable.h"
 #include "main/ui/categorypanel/attach.h"
+#include "main/ui/dialogs/appexclusionswindow.h"
 #include "main/ui/dialogs/formats/filetypes1.h"
 #include "main/ui/dialogs/screenswindow.h"
 #include "main/ui/dialogs/storedialogs/newcategorywindow.h"
 #include "main/ui/dialogs/storedialogs/newgroupingwindow.h"
 #include "main/ui/dialogs/storedialogs/zivnamewindows.h"
 #include "main/ui/effectseditor/effectsconfig.h"
+#include "main/ui/effectseditor/profileeditor.h"
 #include "main/ui/mainpages/pagewiring.h"
 #include "main/ui/mainpages/pipprofiles.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "main/ui/status/smallstatefiles.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/filewriter.h"
 #include "platform/core/thread.h"
 #include "platform/ui/controls_text.h"
 #include "platform/ui/controls_values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
+#include "tests/support/files.h"
+#include "tests/support/gatedthread.h"
 #include "tests/support/printers.h"
 
 #include <QApplication>
@@ -36,6 +47,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace skyloom;
@@ -102,17 +115,9 @@ QList<fw::Control*> typedControlsOf(fw::Window& window) {
     return typed;
 }
 
-// A category-update thread that waits at its gate until killed.
-class GatedThread : public fw::Thread {
-public:
-    ~GatedThread() override { Kill(); }
-    fw::Waiter gate;
+using testsupport::GatedThread;
 
-protected:
-    void Event_Run() override { gate.wait(-1); }
-};
-
-class SingleLines : public ::testing::TestWithParam<Pasted> {
+class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         destroyWindows();
@@ -146,32 +151,25 @@ protected:
         fw::SingleInstance<PreferencesWindow>::destroy();
         fw::SingleInstance<EffectsConfigWindow>::destroy();
         fw::SingleInstance<ScreensWindow>::destroy();
+        fw::SingleInstance<AppExclusionsWindow>::destroy();
     }
 
     QString path(const QString& relative) const { return dir.path() + u"/Skyloom/"_s + relative; }
     void write(const QString& relative, const QByteArray& bytes) const {
-        QFile file(path(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        testsupport::writeFile(path(relative), bytes);
     }
-    // The file's lines (each ended by LF, as the encoder writes them); none when it is missing.
+    QByteArray read(const QString& relative) const { return fw::readWholeFile(path(relative)); }
+    // The file's lines (each ended by LF, as the encoder writes them).
     QStringList lines(const QString& relative) const {
-        QFile file(path(relative));
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFile::exists(path(relative))) {
             return {u"<missing>"_s};
         }
-        QString text = QString::fromUtf8(file.readAll());
+        QString text = QString::fromUtf8(read(relative));
         EXPECT_TRUE(text.isEmpty() || text.endsWith(u'\n'));
         text.chop(text.isEmpty() ? 0 : 1);
         return text.isEmpty() ? QStringList() : text.split(u'\n');
     }
-    QStringList messageTexts() const {
-        QStringList texts;
-        for (const fw::Message& m : messages.messages()) {
-            texts << m.text;
-        }
-        return texts;
-    }
+    QStringList messageTexts() const { return messages.texts(); }
     static void select(fw::ListBox* list, const QString& name) {
         for (int row = 0; row < list->ListCount(); ++row) {
             if (list->Cell(row, 0) == name) {
@@ -188,14 +186,16 @@ protected:
 
     class Windows : public categories::StoreWindows {
     public:
-        explicit Windows(SingleLines& test) : test_(test) {}
+        explicit Windows(StoreTest& test) : test_(test) {}
         fw::Thread* categoryUpdateThread() const override { return &test_.thread; }
 
     private:
-        SingleLines& test_;
+        StoreTest& test_;
     };
     categories::ScopedStoreWindows windows_{std::make_shared<Windows>(*this)};
 };
+
+class SingleLines : public StoreTest, public ::testing::WithParamInterface<Pasted> {};
 
 // Every control that the settings table names as the source of a text line: the preferences,
 // the main window, the screen sizes and the effects editor.
@@ -314,5 +314,108 @@ INSTANTIATE_TEST_SUITE_P(LineBreaks, SingleLines,
                          [](const ::testing::TestParamInfo<Pasted>& param) {
                              return std::string(param.param.name);
                          });
+
+// Each writer of a stored file goes through the line encoder: a value that reaches it with a line
+// break (code may set one where no user can paste it) is refused, the reason names the file and
+// the line, and the file stays as it was.
+TEST_F(StoreTest, EachStoredFileWriterRefusesALineBreakAndLeavesItsFileAsItWas) {
+    write(u"categories/categories.lst"_s, "Beach{}1{}0{}{}{}0{}\n");
+    M::LoadCategories();
+    write(u"Corner.ziv"_s, "1\n100\n100\n300\n200\n\nTrue\n1\n255\n255\n0\n0\n0\n0\n");
+    M::loadPips();
+    MainWindow* w = frmSkyloom();
+    const auto thrown = [](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const fw::RuntimeException& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    const auto told = [this](const std::function<void()>& write) {
+        write();
+        return messageTexts().isEmpty() ? QString() : messageTexts().last();
+    };
+    const struct {
+        const char* file;
+        const char* where; // the refused line, or "a line appended to"
+        std::function<QString()> write;
+    } writers[] = {
+        {"settings.cfg", "line 59 of",
+         [&] {
+             frmPreferences()->txtMetaDelimiter()->setText(u";\n"_s);
+             const QString reason = told([] { M::saveSettings(); });
+             frmPreferences()->txtMetaDelimiter()->setText(u";"_s);
+             return reason;
+         }},
+        {"categories/categories.lst", "line 2 of",
+         [&] {
+             M::categoryList = QStringList{u"Beach{}1"_s, u"Sky\r{}1"_s};
+             return thrown([] { M::saveCategories(); });
+         }},
+        {"categories/categories.lst", "a line appended to",
+         [&] {
+             return thrown([] { M::appendRecord(u"Sea\n{}1"_s); });
+         }},
+        {"categories/cat_Beach.lst", "line 1 of",
+         [&] {
+             select(w->lstCategories(), u"Beach"_s);
+             w->lstWallFiles()->DeleteAllRows();
+             w->lstWallFiles()->AddRow(QStringList{u"/p/two\nlines.jpg"_s});
+             return thrown([] { M::saveCategory(); });
+         }},
+        {"Corner.ziv", "line 6 of",
+         [&] {
+             select(w->lstPips(), u"Corner"_s);
+             w->cboZiVCategory1()->setText(u"Wide\nTall"_s);
+             return told([&] { w->btnZivSave()->Push(); });
+         }},
+        {"Trip.grp", "line 1 of",
+         [&] {
+             w->cboGroups()->setText(u"Trip"_s);
+             w->lstGroupings()->DeleteAllRows();
+             w->lstGroupings()->AddRow(u"/p/two\rlines.jpg"_s);
+             return told([&] { w->btnGroupSave()->Push(); });
+         }},
+        {"effects/Monitor 1.cfg", "of",
+         [&] {
+             frmEffectsConfig()->control<fw::TextField>(u"spnTileWide"_s)->setText(u"5\n6"_s);
+             return thrown([] { M::saveEffects(1); });
+         }},
+        {"process/wallpaper.cfg", "line 2 of",
+         [&] {
+             return thrown([this] {
+                 cycle::writeLinesOrThrow(
+                     fw::FolderItem::fromPath(path(u"process/wallpaper.cfg"_s)),
+                     {u"/p/a.jpg"_s, u"/p/two\nlines.jpg"_s});
+             });
+         }},
+        {"mm-exclusions.cfg", "line 1 of",
+         [&] {
+             M::exclusions = u"two\nlines|other"_s;
+             return told([] { M::saveExclusions(); });
+         }},
+        {"appExclusions.cfg", "line 1 of",
+         [&] {
+             frmAppExclusions()->lstAppExclusions()->DeleteAllRows();
+             frmAppExclusions()->lstAppExclusions()->AddRow(u"two\nlines"_s);
+             return told([] { M::saveAppExclusions(); });
+         }},
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.file);
+        const QString file = QString::fromLatin1(writer.file);
+        const QByteArray before = file == u"categories/categories.lst"_s
+                                      ? QByteArray("Beach{}1{}0{}{}{}0{}\n")
+                                      : QByteArray("kept\n");
+        write(file, before);
+        const QString reason = writer.write();
+        EXPECT_TRUE(reason.contains(u"A line break cannot be stored in "_s))
+            << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QString::fromLatin1(writer.where) + u' ' + path(file)))
+            << reason.toStdString();
+        EXPECT_EQ(read(file), before);
+    }
+}
 
 } // namespace

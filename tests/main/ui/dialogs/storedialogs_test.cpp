@@ -17,6 +17,7 @@
 #include "platform/core/thread.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
+#include "tests/support/gatedthread.h"
 #include "tests/support/printers.h"
 
 #include <QApplication>
@@ -35,15 +36,7 @@ namespace M = skyloom::Module1;
 
 namespace {
 
-// A category-update thread that waits at its gate until killed.
-class GatedThread : public fw::Thread {
-public:
-    ~GatedThread() override { Kill(); }
-    fw::Waiter gate;
-
-protected:
-    void Event_Run() override { gate.wait(-1); }
-};
+using testsupport::GatedThread;
 
 // Answers a modal window by running `act` on it.
 class ActingSink : public fw::DialogSink {
