@@ -3,6 +3,7 @@
 #include "main/state/datafolder.h"
 #include "main/state/formats/statefiles.h"
 #include "main/state/module1.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
 #include "platform/ui/messagebox.h"
@@ -10,6 +11,9 @@
 namespace skyloom::Module1 {
 
 namespace {
+
+const QString kSaveFailure =
+    QStringLiteral("An error occurred whilst attempting to save your exclusions");
 
 fw::FolderItemPtr exclusionsFile() {
     return dataFile(QStringLiteral("mm-exclusions.cfg"));
@@ -55,16 +59,12 @@ bool saveExclusions() {
         out->Close();
         return true;
     } catch (const std::exception& failure) {
-        fw::MsgBox(saveFailureText(
-            QStringLiteral("An error occurred whilst attempting to save your exclusions"),
-            failure));
-        return false;
+        fw::MsgBox(saveFailureText(kSaveFailure, failure));
     } catch (...) {
         fw::rethrowIfKilled();
-        fw::MsgBox(saveFailureText(
-            QStringLiteral("An error occurred whilst attempting to save your exclusions")));
-        return false;
+        fw::MsgBox(saveFailureText(kSaveFailure));
     }
+    return false;
 }
 
 } // namespace skyloom::Module1

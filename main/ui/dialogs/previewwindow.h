@@ -26,9 +26,8 @@ public:
     // What the picture area leaves of the window: 2 pixels of width, 67 of height.
     static constexpr int kFrameWidth = 2;
     static constexpr int kTextBand = 67;
-    // The least width the preview is shown at: a window manager's title bar puts its icon and
-    // buttons beside the title, and below this "Preview" shrinks to "P...".
-    static constexpr int kLeastWidth = 180;
+    // The least size the stored size is read as.
+    static constexpr int kLeastWidth = 129;
     static constexpr int kLeastHeight = 160;
 
     PreviewWindow();

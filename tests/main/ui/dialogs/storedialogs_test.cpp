@@ -14,6 +14,7 @@
 #include "main/ui/mainpages/pagewiring.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/core/filewriter.h"
 #include "platform/core/thread.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
@@ -650,13 +651,35 @@ TEST_F(StoreDialogs, TheExclusionsCloseBoxWritesNothingAndAFailedSaveKeepsTheTex
         editor.PushButton1()->Push();
     };
     openExclusionsEditor();
+    // The failure's own reason, naming the file.
+    const QString saveFailed = u"An error occurred whilst attempting to save your exclusions
+
+"_s;
     ASSERT_EQ(messageTexts().size(), 1);
-    EXPECT_TRUE(messageTexts().at(0).startsWith(
-        u"An error occurred whilst attempting to save your exclusions\n\n"_s));
-    EXPECT_TRUE(messageTexts().at(0).contains(u"over a folder"_s));
+    EXPECT_TRUE(messageTexts()[0].startsWith(saveFailed)) << messageTexts()[0].toStdString();
+    EXPECT_TRUE(messageTexts()[0].contains(path(u"mm-exclusions.cfg"_s)))
+        << messageTexts()[0].toStdString();
+    EXPECT_TRUE(messageTexts()[0].contains(u"over a folder"_s)) << messageTexts()[0].toStdString();
     ASSERT_TRUE(frmExclusionsExists());
     EXPECT_EQ(frmExclusions()->lstExclusions()->Text(), u"c\nd"_s);
     EXPECT_EQ(M::exclusions, u"c|d"_s);
+
+    // A full disk says so, and the earlier file stays.
+    frmExclusions()->Close();
+    ASSERT_TRUE(QDir(path(u"mm-exclusions.cfg"_s)).removeRecursively());
+    write(u"mm-exclusions.cfg"_s, "a\nb\n");
+    sink->act = [](fw::Window& window) {
+        auto& editor = dynamic_cast<ExclusionsWindow&>(window);
+        editor.lstExclusions()->setText(u"e\rf"_s);
+        fw::testseams::ScopedWriteFault diskFull(0);
+        editor.PushButton1()->Push();
+    };
+    openExclusionsEditor();
+    ASSERT_EQ(messageTexts().size(), 2);
+    const QString full = messageTexts()[1];
+    EXPECT_TRUE(full.startsWith(saveFailed)) << full.toStdString();
+    EXPECT_TRUE(full.endsWith(u"No space left on device"_s)) << full.toStdString();
+    EXPECT_EQ(read(u"mm-exclusions.cfg"_s), "a\nb\n");
 }
 
 } // namespace
