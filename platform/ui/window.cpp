@@ -550,6 +550,10 @@ void Window::showEvent(QShowEvent* event) {
     }
 }
 
+QMargins Window::frameMargins() const {
+    return frameMarginsOf(*this);
+}
+
 void Window::settleFrame(int triesLeft) {
     if (!fitPending_ || closed_ || !windowHandle()) {
         return;

@@ -160,6 +160,8 @@ public:
 
     // The area the controls lie in (window coordinates are relative to it).
     QWidget* content() const { return content_; }
+    // The frame the window manager drew around the window; null before it has one.
+    QMargins frameMargins() const;
     // Whether the content is scrolled, as the screen is smaller than the window.
     bool contentScrolled() const { return scroll_ != nullptr; }
 

@@ -45,24 +45,12 @@ PreviewWindow::PreviewWindow() : fw::Window(kWidth, kHeight, u"Preview"_s) {
     };
 }
 
-namespace {
-
-// The frame a window manager drew around a window; null before it has one.
-QMargins marginsOf(const QWidget& window) {
-    const QRect inner = window.geometry();
-    const QRect outer = window.frameGeometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
-
-} // namespace
-
 void PreviewWindow::showPreview(fw::Window& mainWindow) {
     // Centred on the whole main window: its Top and Height leave out its menu bar.
     const QRect whole = mainWindow.geometry();
     // Framed as the main window is, until it has a frame of its own.
-    const QMargins framed = marginsOf(*this);
-    const QMargins frame = framed.isNull() ? marginsOf(mainWindow) : framed;
+    const QMargins framed = frameMargins();
+    const QMargins frame = framed.isNull() ? mainWindow.frameMargins() : framed;
     const QScreen* screen = mainWindow.screen();
     const QPoint place = previewPlace(
         QRect(mainWindow.Left(), whole.y(), mainWindow.Width(), whole.height()),

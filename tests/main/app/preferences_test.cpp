@@ -351,13 +351,13 @@ TEST_F(Preferences, TheCountdownLineTellsWhenTheNextChangeComes) {
                             w->chkChangeStartUp()->setValue(act == Act::TickStartUp);
                             break;
                         case Act::Unit:
-                            w->btnChangeTimer()->Push();
+                            press(w, Press::Unit);
                             break;
                         case Act::Up:
-                            w->udChangeEvery()->clickUp();
+                            press(w, Press::Up);
                             break;
                         case Act::Save:
-                            w->btnSaveSettings15()->Push();
+                            press(w, Press::Save);
                             break;
                         case Act::Tick:
                             skyloom::countdown::minuteTick_Action();
