@@ -8,7 +8,6 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/strings.h"
 #include "platform/core/textstream.h"
-#include "platform/ui/messagebox.h"
 
 namespace skyloom {
 
@@ -82,16 +81,16 @@ void CategoriesPanel::chkCategoryEnabled_Action() {
     // Stored first: a store that fails leaves the caption on the state that is stored.
     try {
         Module1::updateCategorySetting(name, 1, wasEnabled ? u"0"_s : u"1"_s);
-    } catch (const fw::RuntimeException& e) {
+    } catch (const fw::IOException& e) {
+        // Told where the click was delivered, as every failure is; in the words of this button.
         const fw::FolderItemPtr list = Module1::categoryListFile();
         const bool unreadable =
             list && (Module1::categoryListUnread() || fw::existsUnreadable(list->path()));
-        fw::MsgBox(toggleNotKeptText(name, !wasEnabled,
-                                     unreadable ? u"The category list cannot be read and is left "
-                                                  u"as it is:\n"_s +
-                                                      list->path()
-                                                : e.Message()));
-        return;
+        throw fw::IOException(toggleNotKeptText(
+            name, !wasEnabled,
+            unreadable
+                ? u"The category list cannot be read and is left as it is:\n"_s + list->path()
+                : e.Message()));
     }
     chkCategoryEnabled()->setCaption(wasEnabled ? u"Disabled"_s : u"Enabled"_s);
     Module1::LoadCategories();

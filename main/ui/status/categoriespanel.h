@@ -25,8 +25,8 @@ public:
     // The selection changed: the caption shows the selected category's field 1.
     void lstCategories_Change();
     // The button: the caption (not the stored field) decides the new state, which is stored
-    // and reloaded everywhere. A store that fails is told (toggleNotKeptText), and the caption
-    // stays on the stored state.
+    // and reloaded everywhere. A store that fails raises fw::IOException in the words of
+    // toggleNotKeptText, and the caption stays on the stored state.
     void chkCategoryEnabled_Action();
     bool Event_CancelClose(bool appQuitting) override;
 };

@@ -287,6 +287,11 @@ TEST_F(Wiring, AStoreFailureInAnyHandlerIsToldOnceAndTheProgramRunsOn) {
              skyloom::CategoriesPanel* panel = skyloom::AdvMenu_Cats1();
              clickToggle(panel->lstCategories(), panel->chkCategoryEnabled());
              EXPECT_EQ(panel->chkCategoryEnabled()->Caption(), "Enabled"); // as stored
+             // What was not kept, with the list's path whole on a line of its own.
+             const QString told = messages.messages().back().text;
+             EXPECT_TRUE(told.contains("\"Sky\" was not disabled: the change could not be saved, "
+                                       "so it was not kept.\n\n"))
+                 << told.toStdString();
          }},
         {"main window's toggle",
          [&] {

@@ -2,7 +2,7 @@
 #include "main/categories/categorylist.h"
 #include "main/categories/categorysettings.h"
 #include "main/ui/status/thumbnails.h"
-#include "platform/ui/messagebox.h"
+#include "platform/core/exceptions.h"
 #include "statusfixture.h"
 
 #include <QCoreApplication>
@@ -275,14 +275,16 @@ TEST_F(CategoriesPanelTest, AToggleThatCannotBeStoredSaysWhatWasNotKept) {
     const QString list = data.path(QStringLiteral("categories/categories.lst"));
     ASSERT_TRUE(QFile::remove(list));
     ASSERT_EQ(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
-    const fw::MessageRecorder boxes;
-    panel->chkCategoryEnabled()->Push();
-    ASSERT_EQ(boxes.messages().size(), 1u);
-    EXPECT_EQ(boxes.messages()[0].text,
-              QStringLiteral("\"Sea\" was not enabled: the change could not be saved, so it was "
-                             "not kept.\n\nThe category list cannot be read and is left as it "
-                             "is:\n") +
-                  list);
+    QString told;
+    try {
+        panel->chkCategoryEnabled_Action();
+    } catch (const fw::IOException& e) {
+        told = e.Message();
+    }
+    EXPECT_EQ(told, QStringLiteral("\"Sea\" was not enabled: the change could not be saved, so it "
+                                   "was not kept.\n\nThe category list cannot be read and is left "
+                                   "as it is:\n") +
+                        list);
     EXPECT_EQ(caption(), QStringLiteral("Disabled"));
     EXPECT_EQ(M::getCategorySetting(QStringLiteral("Sea"), 1), QStringLiteral("0"));
 }
