@@ -33,7 +33,6 @@
 #include "platform/ui/messagebox.h"
 
 #include <QFontDatabase>
-#include <QTimer>
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -230,7 +229,7 @@ void runVersionCheck() {
     ui::openWebPage(buttons::downloadPageUrl());
     app().quitting = true;
     // Quit from the main thread, after this thread has ended.
-    QTimer::singleShot(0, [] { app().quit(0); });
+    fw::callLater(0, [] { app().quit(0); });
 }
 
 } // namespace skyloom::startup

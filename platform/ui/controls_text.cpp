@@ -159,6 +159,7 @@ TextField::TextField(const ControlInit& init)
     : Control(init, new QLineEdit), limiter_(new TypingLimit(edit())) {
     edit()->setValidator(limiter_);
     QObject::connect(edit(), &QLineEdit::textChanged, edit(), [this] { fire(TextChange); });
+    QObject::connect(edit(), &QLineEdit::editingFinished, edit(), [this] { fire(EditingEnded); });
 }
 
 QLineEdit* TextField::edit() const {

@@ -384,7 +384,12 @@ void Window::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!forceClose_ && Event_CancelClose(askQuitting_)) {
+    // A failing CancelClose keeps nothing open.
+    bool keep = false;
+    if (!forceClose_) {
+        runTellingFailures([&] { keep = Event_CancelClose(askQuitting_); });
+    }
+    if (keep) {
         event->ignore();
         return;
     }
