@@ -14,6 +14,7 @@
 #include "platform/pictures/codecs.h"
 #include "platform/pictures/effects.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowframe.h"
 
 using namespace Qt::StringLiterals;
 
@@ -62,10 +63,7 @@ bool exportProfile(const QString& title, const QString& description,
 
 UploadWindow::UploadWindow() : fw::Window(kWidth, kHeight, u"Effects Profile Submission"_s) {
     // A document window with a close box only; shown modally.
-    setResizeable(false);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
-    setCloseButton(true);
+    fw::setFixedFrame(*this, true);
     buildControls();
 
     cboProfileNumber()->Change = [this] {

@@ -8,6 +8,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/strings.h"
 #include "platform/core/textstream.h"
+#include "platform/ui/windowframe.h"
 
 namespace skyloom {
 
@@ -29,9 +30,7 @@ QString selectedCategory(const fw::ListBox& list) {
 
 CategoriesPanel::CategoriesPanel() : fw::Window(kWidth, kHeight, u"Categories"_s) {
     setFloating(true);
-    setResizeable(false);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
+    fw::setFixedFrame(*this, true);
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

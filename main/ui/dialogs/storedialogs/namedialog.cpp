@@ -6,14 +6,12 @@
 #include "platform/core/storedlines.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/window.h"
+#include "platform/ui/windowframe.h"
 
 namespace skyloom::dialogs {
 
 void setUpNameDialogFrame(fw::Window& window) {
-    window.setResizeable(false);
-    window.setCloseButton(false);
-    window.setMinimizeButton(false);
-    window.setMaximizeButton(false);
+    fw::setFixedFrame(window, false);
     window.setMinSize(64, 64);
     window.setMaxSize(32000, 32000);
     window.setWindowModality(Qt::ApplicationModal);

@@ -11,6 +11,7 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowframe.h"
 
 #include <stdexcept>
 
@@ -20,10 +21,7 @@ namespace skyloom {
 
 NewCategoryWindow::NewCategoryWindow() : fw::Window(kWidth, kHeight, u"New Category"_s) {
     // A movable modal dialog with a close box, at the platform's default place for a window.
-    setResizeable(false);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
-    setCloseButton(true);
+    fw::setFixedFrame(*this, true);
     setCentred(false);
     setWindowModality(Qt::ApplicationModal);
     buildControls();
