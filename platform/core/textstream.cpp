@@ -34,10 +34,10 @@ bool existsAsOther(const QString& path) {
 // ---- TextInputStream ----
 
 TextInputStreamPtr TextInputStream::Open(const FolderItemPtr& item) {
-    return open(deref(item, "nil folder item").path());
+    return openAtPath(deref(item, "nil folder item").path());
 }
 
-TextInputStreamPtr TextInputStream::open(const QString& path) {
+TextInputStreamPtr TextInputStream::openAtPath(const QString& path) {
     TextInputStreamPtr stream(new TextInputStream(path));
     if (!openRegularFile(path, stream->file_)) {
         throw IOException(QStringLiteral("cannot open for reading: ") + path);
@@ -57,7 +57,7 @@ bool existsUnreadable(const QString& path) {
         return false;
     }
     try {
-        TextInputStream::open(path)->Close();
+        TextInputStream::openAtPath(path)->Close();
         return false;
     } catch (const IOException&) {
         return true;
@@ -152,10 +152,10 @@ FolderItemPtr TextOutputStream::require(const FolderItemPtr& item) {
 }
 
 TextOutputStreamPtr TextOutputStream::Create(const FolderItemPtr& item) {
-    return create(require(item)->path());
+    return createAtPath(require(item)->path());
 }
 
-TextOutputStreamPtr TextOutputStream::create(const QString& path) {
+TextOutputStreamPtr TextOutputStream::createAtPath(const QString& path) {
     TextOutputStreamPtr stream(new TextOutputStream);
     stream->whole_ = std::make_unique<AtomicFile>(path);
     stream->uncaught_ = std::uncaught_exceptions();
@@ -163,10 +163,10 @@ TextOutputStreamPtr TextOutputStream::create(const QString& path) {
 }
 
 TextOutputStreamPtr TextOutputStream::Append(const FolderItemPtr& item) {
-    return append(require(item)->path());
+    return appendAtPath(require(item)->path());
 }
 
-TextOutputStreamPtr TextOutputStream::append(const QString& path) {
+TextOutputStreamPtr TextOutputStream::appendAtPath(const QString& path) {
     TextOutputStreamPtr stream(new TextOutputStream);
     stream->append_.setFileName(path);
     // Opened by its bytes: QFile would encode a name that is not UTF-8 into another one.

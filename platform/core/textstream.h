@@ -30,7 +30,8 @@ public:
     // Opens a file for reading. Throws IOException when it is missing, not a regular file
     // (a folder, a FIFO, a device; links are followed) or unreadable; never returns nullptr.
     static TextInputStreamPtr Open(const FolderItemPtr& item);
-    static TextInputStreamPtr open(const QString& path);
+    // The same, at a path given as text.
+    static TextInputStreamPtr openAtPath(const QString& path);
 
     ~TextInputStream();
     TextInputStream(const TextInputStream&) = delete;
@@ -69,11 +70,13 @@ public:
     // only at Close(). Going out of scope without Close() commits as Close() would,
     // except while an exception unwinds the stack: then the previous file is kept.
     static TextOutputStreamPtr Create(const FolderItemPtr& item);
-    static TextOutputStreamPtr create(const QString& path);
+    // The same, at a path given as text.
+    static TextOutputStreamPtr createAtPath(const QString& path);
     // Opens for appending, creating the file when missing; every write goes straight
     // to the file. Throws IOException when the path is there but not a regular file.
     static TextOutputStreamPtr Append(const FolderItemPtr& item);
-    static TextOutputStreamPtr append(const QString& path);
+    // The same, at a path given as text.
+    static TextOutputStreamPtr appendAtPath(const QString& path);
 
     ~TextOutputStream();
     TextOutputStream(const TextOutputStream&) = delete;

@@ -209,12 +209,12 @@ TEST_F(ForeignNames, PathQueriesAndStepsMeetTheNamesBytes) {
     {
         // A read fault refuses that name, however it is written, and no other.
         const fw::testseams::ScopedReadFault unreadable(dir + fw::textFromBytes("/./Caf\xE9.lst"));
-        EXPECT_THROW(fw::TextInputStream::open(list), fw::IOException);
+        EXPECT_THROW(fw::TextInputStream::openAtPath(list), fw::IOException);
         EXPECT_THROW(fw::readWholeFile(latin + fw::textFromBytes("/../Caf\xE9.lst")),
                      fw::IOException);
-        EXPECT_NO_THROW(fw::TextInputStream::open(link)); // a link is a name of its own
+        EXPECT_NO_THROW(fw::TextInputStream::openAtPath(link)); // a link is a name of its own
     }
-    EXPECT_NO_THROW(fw::TextInputStream::open(list));
+    EXPECT_NO_THROW(fw::TextInputStream::openAtPath(list));
 
     EXPECT_TRUE(fw::removeFile(link));
     EXPECT_TRUE(fw::removeFile(list));

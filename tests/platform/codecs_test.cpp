@@ -317,7 +317,7 @@ TEST_F(Codecs, AFifoSwappedInAfterTheCheckDoesNotHoldTheReader) {
     reset();
     EXPECT_THROW(fw::readWholeFile(path), fw::IOException);
     reset();
-    EXPECT_THROW(fw::TextInputStream::open(path), fw::IOException);
+    EXPECT_THROW(fw::TextInputStream::openAtPath(path), fw::IOException);
     swap.reset();
     reset();
     EXPECT_NE(fw::OpenAsPicture(path), nullptr);

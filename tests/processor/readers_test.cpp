@@ -28,7 +28,7 @@ QStringList settingsLines(const std::map<int, QString>& values) {
 
 void writeFile(const QString& path, const QStringList& lines) {
     QDir().mkpath(QFileInfo(path).path());
-    const fw::TextOutputStreamPtr out = fw::TextOutputStream::create(path);
+    const fw::TextOutputStreamPtr out = fw::TextOutputStream::createAtPath(path);
     for (const QString& line : lines) {
         out->WriteLine(line);
     }
