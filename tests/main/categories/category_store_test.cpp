@@ -27,6 +27,7 @@
 #include "tests/support/files.h"
 #include "tests/support/gatedthread.h"
 #include "tests/support/printers.h"
+#include "tests/support/waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -820,7 +821,8 @@ TEST_F(CategoryStore, UpdatingOneCategoryStartsTheThreadOnce) {
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_FALSE(preview->Visible());
     preview->Show();
-    fw::Thread::Sleep(20); // the thread starts and waits at its gate
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return thread.State() == fw::Thread::Waiting; })); // at its gate
 
     frmSkyloom()->updater()->setEnabled(true);
     M::updateCategoryNow(QStringLiteral("Sky"));

@@ -20,6 +20,7 @@
 #include "platform/ui/messagebox.h"
 #include "tests/support/gatedthread.h"
 #include "tests/support/printers.h"
+#include "tests/support/waits.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -294,7 +295,8 @@ TEST_F(StoreDialogs, TheSourceBoxesAreExclusive) {
 
 TEST_F(StoreDialogs, ARunningUpdateIsReportedAndTheCategoryIsStillCreated) {
     thread.Run();
-    fw::Thread::Sleep(20); // the thread starts and waits at its gate
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return thread.State() == fw::Thread::Waiting; })); // at its gate
     ASSERT_NE(thread.State(), fw::Thread::NotRunning);
     NewCategoryWindow* w = frmNewCategory();
     w->txtNewName()->setText(u"Sea"_s);
