@@ -8,6 +8,7 @@
 #include "platform/core/thread.h"
 #include "platform/core/timer.h"
 #include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_text.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/window.h"
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QObject>
@@ -135,6 +137,17 @@ TEST(Barrier, AFailureLeavingAnyHandlerIsToldOnceAndLoggedAndTheProgramGoesOn) {
                  fail();
              });
              EXPECT_TRUE(runUntil([&] { return delivered; }));
+         }},
+        {"text field",
+         [](std::function<void()> fail, bool& delivered) {
+             fw::Window w(120, 60);
+             auto* field = w.add<fw::TextField>(QStringLiteral("txt"), {5, 5, 60, 22});
+             field->EditingEnded = [fail, &delivered] {
+                 delivered = true;
+                 fail();
+             };
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+             QCoreApplication::sendEvent(field->widget(), &press);
          }},
         {"start before the event loop",
          [](std::function<void()> fail, bool& delivered) {
