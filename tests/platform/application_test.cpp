@@ -1,7 +1,7 @@
 // The one call of every handler and the application's last catch, and its handler count: a
 // failure that leaves a handler, however the framework bound it, is told once and logged, and
-// the program goes on; a thread's kill passes through untouched; an
-// event delivered on another OS thread is no handler of the interface.
+// the program goes on; a thread's kill passes through untouched; an event delivered on another
+// OS thread is no handler of the interface.
 #include "platform/ui/application.h"
 
 #include "platform/core/exceptions.h"
