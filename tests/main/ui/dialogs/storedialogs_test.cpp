@@ -654,9 +654,7 @@ TEST_F(StoreDialogs, TheExclusionsCloseBoxWritesNothingAndAFailedSaveKeepsTheTex
     };
     openExclusionsEditor();
     // The failure's own reason, naming the file.
-    const QString saveFailed = u"An error occurred whilst attempting to save your exclusions
-
-"_s;
+    const QString saveFailed = u"An error occurred whilst attempting to save your exclusions\n\n"_s;
     ASSERT_EQ(messageTexts().size(), 1);
     EXPECT_TRUE(messageTexts()[0].startsWith(saveFailed)) << messageTexts()[0].toStdString();
     EXPECT_TRUE(messageTexts()[0].contains(path(u"mm-exclusions.cfg"_s)))
