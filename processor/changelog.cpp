@@ -1,10 +1,10 @@
 #include "processor/changelog.h"
 
-#include "platform/core/bytetext.h"
 #include "platform/core/date.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/folderitem.h"
+#include "platform/core/storedlines.h"
 #include "platform/core/strings.h"
 #include "platform/core/textstream.h"
 
@@ -96,8 +96,9 @@ QStringList linesFor(const PerMonitor<bool>& logged) {
     return passLogLines(Papers, MonitorCount, logged, fw::Date().SQLDateTime());
 }
 
+// The entries as the line encoder stores them in the log, found again by these bytes.
 QByteArray bytesOf(const QStringList& lines) {
-    return fw::bytesFromText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    return fw::storedLineBytes(QStringLiteral("wallpaper.log"), lines, 0);
 }
 
 } // namespace
@@ -120,7 +121,7 @@ void saveLog() {
     }
     // One write for the whole pass: a kill or a full disk leaves the log without this pass's
     // entries, never with part of one, which would put every later entry out of step.
-    fw::appendWhole(log->path(), bytesOf(lines));
+    fw::appendStoredLines(log->path().carried(), lines);
 }
 
 LogReservation reserveLog(const PerMonitor<bool>& shown) {
@@ -137,13 +138,14 @@ LogReservation reserveLog(const PerMonitor<bool>& shown) {
         return reservation;
     }
     const fw::FolderItemPtr log = rolledLog();
-    const QByteArray bytes = bytesOf(reservation.lines);
+    // A line break is refused here, naming the log, before the note is written.
+    const QByteArray entries = fw::storedLineBytes(log->path().carried(), reservation.lines, 0);
     const qint64 length = log->Exists() ? log->Length() : 0;
-    fw::writeWholeFile(fw::deref(dataFile(QLatin1String(kUnshownNoteName))).path(),
-                       QByteArray::number(length) + '\n' + bytes);
+    fw::writeStoredLines(fw::deref(dataFile(QLatin1String(kUnshownNoteName))).path().carried(),
+                         QStringList(QString::number(length)) + reservation.lines);
     // After a crash the note that undoes the entries is there whenever they are.
     fw::syncDeferredFolders();
-    reservation.before = fw::appendWhole(log->path(), bytes);
+    reservation.before = fw::appendWhole(log->path(), entries);
     reservation.path = log->path().carried();
     return reservation;
 }

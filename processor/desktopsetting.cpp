@@ -1,5 +1,7 @@
 #include "processor/desktopsetting.h"
 
+#include "processor/testseams.h"
+
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -78,6 +80,9 @@ bool setWallpaperMac() {
         service = std::make_unique<fw::DesktopPictureService>();
     }
     const std::vector<fw::DesktopPictureResult> results = service->setPictures(requests);
+    if (service->missedPrepared()) {
+        testseams::killAt("prepared-desktop-missed");
+    }
     bool allDone = true;
     for (size_t i = 0; i < requests.size(); ++i) {
         const bool done = i < results.size() && results[i].done;

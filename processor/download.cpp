@@ -39,12 +39,24 @@ QString downloadName(int n) {
 
 struct Fetched {
     QString reference;
-    QString path; // the temporary file; absent after a failed transfer
+    QString path;  // the temporary file; absent after a failed transfer
+    QString error; // why the transfer failed; empty when it did not
 };
 
 PerMonitor<Fetched>& fetched() {
     static PerMonitor<Fetched> pictures;
     return pictures;
+}
+
+PerMonitor<QString>& failures() {
+    static PerMonitor<QString> reasons;
+    return reasons;
+}
+
+void noteFailure(int n, const QString& reason) {
+    if (n >= 1 && n < kSlots) {
+        failures()[n] = reason;
+    }
 }
 
 // Moves the picture fetched ahead for reference into target; false when none was fetched.
@@ -53,7 +65,9 @@ bool takeFetched(const QString& reference, int n, const QString& target) {
         fetched()[n].path.isEmpty()) {
         return false;
     }
-    const QString path = std::exchange(fetched()[n], {}).path;
+    const Fetched taken = std::exchange(fetched()[n], {});
+    const QString& path = taken.path;
+    noteFailure(n, taken.error);
     if (fw::isRegularFile(fw::Path::fromCarried(path)) &&
         ::rename(fw::bytesFromText(path).constData(), fw::bytesFromText(target).constData()) != 0) {
         fw::removeFile(fw::Path::fromCarried(path));
@@ -65,6 +79,7 @@ bool takeFetched(const QString& reference, int n, const QString& target) {
 
 fw::FolderItemPtr downloadFlickrImage(const QString& reference, int n) {
     const QString url = downloadUrl(reference);
+    noteFailure(n, {});
     try {
         const fw::FolderItemPtr file = dataFile(downloadName(n));
         if (fw::deref(file).Exists() && !file->Delete()) {
@@ -73,13 +88,19 @@ fw::FolderItemPtr downloadFlickrImage(const QString& reference, int n) {
         if (takeFetched(reference, n, file->path().carried())) {
             return file;
         }
-        fw::httpGetFile(url, file->path(), testseams::downloadTimeoutSeconds(),
-                        formats::kMaxRemotePictureBytes);
+        const fw::HttpResult result =
+            fw::httpGetFile(url, file->path(), testseams::downloadTimeoutSeconds(),
+                            formats::kMaxRemotePictureBytes);
+        noteFailure(n, result.ok ? QString() : result.error);
         return file;
     } catch (const fw::RuntimeException&) {
         fw::MsgBox(QStringLiteral("Flickr: Couldn't download photo, please try again later."));
         return nullptr;
     }
+}
+
+QString downloadFailure(int n) {
+    return n >= 1 && n < kSlots ? failures()[n] : QString();
 }
 
 bool fetchRemotePictures() {
@@ -104,9 +125,11 @@ bool fetchRemotePictures() {
             const QString path = folder + QStringLiteral("/.") + downloadName(n) +
                                  QStringLiteral(".~") + QString::number(::getpid()) +
                                  QStringLiteral("-0");
-            fetched()[n] = {reference, path};
-            fw::httpGetFile(downloadUrl(reference), fw::Path::fromCarried(path),
-                            testseams::downloadTimeoutSeconds(), formats::kMaxRemotePictureBytes);
+            fetched()[n] = {reference, path, {}};
+            const fw::HttpResult result = fw::httpGetFile(
+                downloadUrl(reference), fw::Path::fromCarried(path),
+                testseams::downloadTimeoutSeconds(), formats::kMaxRemotePictureBytes);
+            fetched()[n].error = result.ok ? QString() : result.error;
         }
     } catch (const fw::RuntimeException&) {
         // Met again, and told, when the pass downloads under the lock.

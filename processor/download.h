@@ -24,6 +24,9 @@ namespace slproc::Module1 {
 // old one not removed.
 // A picture fetched ahead by fetchRemotePictures is taken from there instead of the network.
 fw::FolderItemPtr downloadFlickrImage(const QString& reference, int n);
+// Why the last download for slot n failed, in the transfer's own words (a time-out, the lowest
+// rate, the size limit, the HTTP status); empty when it did not fail.
+QString downloadFailure(int n);
 
 // Reads the hand-over and fetches its remote pictures before the pass takes the data folder,
 // each into a temporary file of this process beside flickr_<n>.jpg, so that no wait on the

@@ -69,7 +69,9 @@ bool openPicture(int monitor) {
             file->Delete();
         }
         if (chkDisplayError) {
-            fw::MsgBox(QStringLiteral("Error: Cannot open: ") + Papers[n]);
+            const QString why = remote ? downloadFailure(monitor) : QString();
+            fw::MsgBox(QStringLiteral("Error: Cannot open: ") + Papers[n] +
+                       (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why));
         }
         return false;
     }

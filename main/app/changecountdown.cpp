@@ -2,7 +2,7 @@
 
 #include "main/app/cyclelink.h"
 #include "main/app/rules/shellrules.h"
-#include "main/cycle/rules/cyclestatus.h"
+#include "main/cycle/nextchange.h"
 #include "main/state/module1.h"
 #include "main/state/settingsstore/countdown.h"
 #include "main/trigger/changetrigger.h"
@@ -46,14 +46,8 @@ void minuteTick_Action() {
         cyclelink::startCategoryThread(); // a running update is left alone
     }
 
-    const QString unit = preferences->btnChangeTimer()->Caption();
-    const bool every = preferences->chkChangeEvery()->Value();
-    const bool atStartUp = preferences->chkChangeStartUp()->Value();
     if (main->Minutes > 0) {
-        // No count towards a change that cannot come.
-        main->lblAction()->setText(cycle::scheduledChangeAhead(every, atStartUp, true)
-                                       ? shell::countdownLabel(main->Minutes, unit)
-                                       : cycle::kChangesOffText);
+        cycle::showCountdown(cycle::CountdownWords::Cycle);
         Module1::saveTimerSetting();
         return;
     }
@@ -72,9 +66,9 @@ void changeDue() {
         if (!messages->txtMessages()->Text().isEmpty()) {
             messages->Show();
         }
-    } else if (main->Minutes == 0) {
-        // The count that ran out led to no change: the line no longer says one is coming.
-        main->lblAction()->setText(cycle::kChangesOffText);
+    } else {
+        // The count ran out with no change to make: the line says none is coming.
+        cycle::showCountdown(cycle::CountdownWords::Cycle);
     }
     if (atStartUp && !every) {
         // With "Change at startup after" alone, the change just asked for is the last one: the

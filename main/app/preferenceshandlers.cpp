@@ -2,7 +2,6 @@
 
 #include "main/app/app.h"
 #include "main/cycle/nextchange.h"
-#include "main/cycle/rules/cyclestatus.h"
 #include "main/selection/module1selection.h"
 #include "main/state/datafolder.h"
 #include "main/state/module1.h"
@@ -86,8 +85,13 @@ void attachPreferencesWindow(PreferencesWindow& w) {
     };
 
     attachArrows(w.udChangeEvery11(), w.txtCPUDelay(), cpuDelayArrows);
-    attachArrows(w.udChangeEvery(), w.txtChangeEvery(),
-                 [] { return changeEveryArrows(secondsUnit()); });
+    attachArrows(
+        w.udChangeEvery(), w.txtChangeEvery(), [] { return changeEveryArrows(secondsUnit()); },
+        [] {
+            if (frmSkyloomExists()) {
+                cycle::showCountdown(cycle::CountdownWords::Cycle);
+            }
+        });
     attachArrows(w.udChangeAfter(), w.txtChangeAfter(), changeAfterArrows);
     attachArrows(w.udChangeEvery1(), w.txtSmallWidth(), smallSizeArrows);
     attachArrows(w.udChangeEvery12(), w.txtSmallHeight(), smallSizeArrows);
@@ -98,6 +102,9 @@ void attachPreferencesWindow(PreferencesWindow& w) {
 
     w.chkChangeEvery()->Action = [] {
         chkChangeEvery_Action();
+    };
+    w.chkChangeStartUp()->Action = [] {
+        chkChangeStartUp_Action();
     };
     w.chkCatUpdateHours()->Action = [] {
         catUpdateHours_Changed();
@@ -177,37 +184,36 @@ void btnChangeTimer_Action() {
         toggleTimerUnit(p->btnChangeTimer()->Caption(), p->txtChangeEvery()->Text());
     p->btnChangeTimer()->setCaption(unit.caption);
     p->txtChangeEvery()->setText(unit.interval);
-    const bool every = p->chkChangeEvery()->Value();
-    const bool atStartUp = p->chkChangeStartUp()->Value();
     fw::Timer* tick = main->minuteTick();
     const bool tickRan = tick->Enabled();
     tick->setEnabled(false);
     tick->setPeriod(unit.periodMs);
-    tick->setEnabled(tickRunsAfterUnitChange(every, atStartUp, tickRan));
-    const bool seconds = fw::textEquals(unit.caption, u"S"_s);
-    switch (changeAfterUnitChange(every, atStartUp, tick->Enabled())) {
-    case UnitChange::None:
-        main->lblAction()->setText(cycle::kChangesOffText);
-        break;
-    case UnitChange::Interval:
-        // The countdown starts over in the new unit, so the interval the line names is the time
-        // to the next change.
-        main->Minutes = seconds ? 1 : fw::CLong(unit.interval);
-        cycle::noteArmedInterval();
-        main->lblAction()->setText(unit.action);
-        break;
-    case UnitChange::StartUp:
-        main->lblAction()->setText(startUpCountdownText(main->Minutes, seconds, unit.interval));
-        break;
-    }
+    tick->setEnabled(
+        tickRunsAfter(p->chkChangeEvery()->Value(), p->chkChangeStartUp()->Value(), tickRan));
+    // The countdown stays as it is; its ticks now last the new period.
+    cycle::noteArmedInterval();
+    cycle::showCountdown(cycle::CountdownWords::Change);
     main->lblDebug()->setText(unit.debug);
 }
 
 void chkChangeEvery_Action() {
     // Before the main window is built (the settings are read during its start-up) there is no
     // timer to start; the start-up sets it.
-    if (frmSkyloomExists() && frmPreferences()->chkChangeEvery()->Enabled()) {
-        frmSkyloom()->minuteTick()->setEnabled(true);
+    if (!frmSkyloomExists()) {
+        return;
+    }
+    PreferencesWindow* p = frmPreferences();
+    fw::Timer* tick = frmSkyloom()->minuteTick();
+    if (p->chkChangeEvery()->Enabled()) {
+        tick->setEnabled(tickRunsAfter(p->chkChangeEvery()->Value(), p->chkChangeStartUp()->Value(),
+                                       tick->Enabled()));
+    }
+    cycle::showCountdown(cycle::CountdownWords::Cycle);
+}
+
+void chkChangeStartUp_Action() {
+    if (frmSkyloomExists()) {
+        cycle::showCountdown(cycle::CountdownWords::Cycle);
     }
 }
 

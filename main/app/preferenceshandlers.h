@@ -21,8 +21,13 @@ void btnSaveSettings2_Action();
 void btnSaveSettings15_Action();
 // The four "Close" buttons.
 void closeButton_Action();
+// The unit button: the new unit and period; the countdown stays, and the line tells its time.
 void btnChangeTimer_Action();
+// Runs minuteTick (but for a start-up countdown that has stopped: "Change at startup after"
+// alone asked for its one change) and tells when the next change comes.
 void chkChangeEvery_Action();
+// "Change at startup after" ticked or unticked: tells when the next change comes.
+void chkChangeStartUp_Action();
 // chkCatUpdateHours_Action and txtCatupdateHours_TextChange.
 void catUpdateHours_Changed();
 void rdoSequential_Action();

@@ -33,7 +33,6 @@
 #include "platform/ui/messagebox.h"
 
 #include <QFontDatabase>
-#include <QTimer>
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -82,8 +81,6 @@ void applyTimerUnit(MainWindow& main, PreferencesWindow& preferences) {
         tick->setEnabled(false);
         tick->setPeriod(fw::minuteMs());
         tick->setEnabled(true);
-        main.lblAction()->setText(u"Next wallpaper change in "_s + QString::number(main.Minutes) +
-                                  u" minute(s)"_s);
         return;
     }
     fw::TextField* interval = preferences.txtChangeEvery();
@@ -96,16 +93,12 @@ void applyTimerUnit(MainWindow& main, PreferencesWindow& preferences) {
         period >= 1 && period <= std::numeric_limits<int>::max() ? fw::truncToInt(period) : 1000);
     tick->setEnabled(true);
     main.Minutes = 1;
-    main.lblAction()->setText(u"Next wallpaper change scheduled in "_s + interval->Text() +
-                              u" second(s)"_s);
 }
 
 // The change at start-up.
 void armChangeAtStartup(MainWindow& main, PreferencesWindow& preferences) {
     if (preferences.chkChangeStartUp()->Value()) {
         main.Minutes = fw::CLong(preferences.txtChangeAfter()->Text());
-        main.lblAction()->setText(u"Start up wallpaper cycle in "_s +
-                                  QString::number(main.Minutes) + u" minute(s)"_s);
     } else if (preferences.chkChangeEvery()->Value()) {
         // A tick lasts one whole interval in seconds mode, so the next change is one tick away.
         main.Minutes = shell::minutesUnit(preferences.btnChangeTimer()->Caption())
@@ -159,11 +152,9 @@ void Event_Open(MainWindow& main) {
     Module1::updatePreviews();
     armChangeAtStartup(main, preferences);
     cycle::noteArmedInterval();
-    if (!cycle::scheduledChangeAhead(preferences.chkChangeEvery()->Value(),
-                                     preferences.chkChangeStartUp()->Value(),
-                                     main.minuteTick()->Enabled())) {
-        main.lblAction()->setText(cycle::kChangesOffText); // no countdown to a change never made
-    }
+    // The time to the first change: the one at start-up, else the interval's; or none.
+    cycle::showCountdown(preferences.chkChangeStartUp()->Value() ? cycle::CountdownWords::StartUp
+                                                                 : cycle::CountdownWords::Change);
     main.repaint();
     cyclelink::createWorkerThreads();
     // With no delay the start-up change begins now that the threads exist, not a tick later.
@@ -238,7 +229,7 @@ void runVersionCheck() {
     ui::openWebPage(buttons::downloadPageUrl());
     app().quitting = true;
     // Quit from the main thread, after this thread has ended.
-    QTimer::singleShot(0, [] { app().quit(0); });
+    fw::callLater(0, [] { app().quit(0); });
 }
 
 } // namespace skyloom::startup

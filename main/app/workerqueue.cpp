@@ -5,8 +5,8 @@
 #include "main/state/debuglist.h"
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
+#include "platform/core/timer.h"
 
-#include <QTimer>
 #include <malloc.h>
 
 namespace skyloom::workerqueue {
@@ -84,7 +84,7 @@ void threadsafetimer_Action() {
         Module1::displayCategory(action.value);
         // An update's passing memory goes back to the system rather than waiting in the heap;
         // a moment later, so the trim does not fall on the turn that draws the new rows.
-        QTimer::singleShot(100, [] { malloc_trim(0); });
+        fw::callLater(100, [] { malloc_trim(0); });
         break;
     case WorkerActionKind::flickr:
         main->lblDebug()->setText(action.value);

@@ -7,6 +7,7 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/filewriter.h"
+#include "platform/core/storedlines.h"
 #include "platform/core/strings.h"
 #include "platform/core/textstream.h"
 
@@ -19,15 +20,16 @@ void appendRecord(const QString& record) {
     if (!file) {
         throw fw::NilObjectException(QStringLiteral("no data folder"));
     }
-    QByteArray bytes = file->Exists() ? fw::readWholeFile(file->path()) : QByteArray();
+    const QByteArray bytes = file->Exists() ? fw::readWholeFile(file->path()) : QByteArray();
+    // An empty line first ends a last record that has no line end of its own.
+    QStringList lines;
     if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) {
-        bytes += '\n';
+        lines.append(QString());
     }
-    // Through the one line writer, which refuses a record with a line break in it.
-    const fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
-    out->writeBytes(bytes);
-    out->WriteLine(record);
-    out->Close();
+    lines.append(record);
+    // Through the line encoder, which refuses a record with a line break in it; a failed append
+    // leaves the file as it was.
+    fw::appendStoredLines(file->path().carried(), lines);
 }
 
 void createCategories(const QStringList& names, bool suppressReload) {

@@ -17,11 +17,11 @@
 #include "platform/core/strings.h"
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
+#include "platform/core/timer.h"
 #include "processor/formats/descriptionfile.h"
 
 #include <QHash>
 #include <QSet>
-#include <QTimer>
 #include <optional>
 #include <sys/stat.h>
 #include <utility>
@@ -159,8 +159,7 @@ void freeInSlices(std::shared_ptr<ListedPicturesMemo::Lists> lists) {
         }
     }
     if (!byPath.isEmpty()) {
-        QTimer::singleShot(
-            0, [lists = std::move(lists)]() mutable { freeInSlices(std::move(lists)); });
+        fw::callLater(0, [lists = std::move(lists)]() mutable { freeInSlices(std::move(lists)); });
     }
 }
 

@@ -256,6 +256,9 @@ Outcome pass(fw::Thread* self) {
     debug(QStringLiteral("Beginning wallpaper cycle"));
     debug(QStringLiteral("locked state passed"));
 
+    // A list unread before this pass was told already; one that a reload here cannot read is
+    // told by the reload.
+    const bool unreadBefore = categoryListUnread();
     if (fw::Date().Day() != shell().startDate().Day()) {
         LoadCategories();
     }
@@ -278,14 +281,20 @@ Outcome pass(fw::Thread* self) {
     }
 
     debug(QStringLiteral("Resolution change check passed"));
-    // Without the list no picture can be chosen: the pass says why rather than failing silently.
-    if (const fw::FolderItemPtr list = categoryListFile();
-        list && fw::existsUnreadable(list->path())) {
+    // The list the pictures are chosen from: one that could not be read is read again now; a
+    // good one held from an earlier reading serves while the file cannot be read.
+    if (categoryListUnread()) {
+        LoadCategories();
+    }
+    // Without the list no picture can be chosen: the pass says why rather than failing silently,
+    // with one notice: a box for Change Now, the message list for a scheduled change.
+    if (const fw::FolderItemPtr list = categoryListFile(); list && categoryListUnread()) {
         const QString why = unreadableListText(list->path().carried());
         debug(why);
         main->lblAction()->setText(why);
-        selection::messageLine(why);
-        if (isForced()) {
+        if (!isForced()) {
+            selection::messageLine(why);
+        } else if (unreadBefore) {
             fw::MsgBox(why);
         }
         shell().setClassicActive();

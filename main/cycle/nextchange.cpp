@@ -54,22 +54,6 @@ ArmedInterval intervalNow() {
             fw::CLong(preferences->txtChangeEvery()->Text()), secondsUnit()};
 }
 
-bool changeAhead() {
-    PreferencesWindow* preferences = frmPreferences();
-    const fw::Timer* tick = frmSkyloom()->minuteTick();
-    return scheduledChangeAhead(preferences->chkChangeEvery()->Value(),
-                                preferences->chkChangeStartUp()->Value(), tick && tick->Enabled());
-}
-
-// The next scheduled change: in seconds a tick is a whole interval, so the countdown of 1 is
-// the interval.
-QString aheadText() {
-    const bool seconds = secondsUnit();
-    return nextChangeText(seconds ? fw::CLong(frmPreferences()->txtChangeEvery()->Text())
-                                  : frmSkyloom()->Minutes,
-                          seconds);
-}
-
 } // namespace
 
 bool armNextChange(bool showStatus) {
@@ -80,20 +64,14 @@ bool armNextChange(bool showStatus) {
     MainWindow* main = frmSkyloom();
     fw::Timer& tick = fw::deref(main->minuteTick(), "minuteTick");
     if (secondsUnit()) {
-        const int period = raisedSecondsPeriod();
-        main->Minutes = fw::CLong(preferences->txtChangeEvery()->Text());
-        restart(tick, period);
-        if (showStatus) {
-            main->lblAction()->setText(nextChangeText(main->Minutes, true));
-        }
-        // Each tick of this period is one whole interval.
-        main->Minutes = 1;
+        restart(tick, raisedSecondsPeriod());
+        main->Minutes = 1; // each tick of this period is one whole interval
     } else {
         main->Minutes = fw::CLong(preferences->txtChangeEvery()->Text());
         restart(tick, fw::minuteMs());
-        if (showStatus) {
-            main->lblAction()->setText(nextChangeText(main->Minutes, false));
-        }
+    }
+    if (showStatus) {
+        showCountdown(CountdownWords::Cycle);
     }
     noteArmedInterval();
     return true;
@@ -104,7 +82,7 @@ void showStatusAfterPass() {
     if (main->lblAction()->Text() != kPerformingText) {
         return; // the pass left its own word
     }
-    main->lblAction()->setText(changeAhead() ? aheadText() : kChangesOffText);
+    showCountdown(CountdownWords::Cycle);
 }
 
 void settleTickAfterPass(bool tickRanBefore) {
@@ -139,12 +117,24 @@ void applySavedInterval() {
         return;
     }
     armed().every = now.every; // ticked again later, the interval starts over
-    fw::Label* status = frmSkyloom()->lblAction();
-    if (!changeAhead()) {
-        status->setText(kChangesOffText);
-    } else if (status->Text() == kChangesOffText) {
-        status->setText(aheadText()); // "Change at startup after" ticked while the countdown runs
-    }
+    showCountdown(CountdownWords::Cycle);
+}
+
+CountdownFacts countdownFacts() {
+    PreferencesWindow* preferences = frmPreferences();
+    MainWindow* main = frmSkyloom();
+    const fw::Timer* tick = main->minuteTick();
+    return {.countdown = main->Minutes,
+            .seconds = secondsUnit(),
+            .every = preferences->chkChangeEvery()->Value(),
+            .atStartUp = preferences->chkChangeStartUp()->Value(),
+            .tickRunning = tick && tick->Enabled(),
+            .tickMs = tick ? tick->Period() : fw::minuteMs(),
+            .minuteMs = fw::minuteMs()};
+}
+
+void showCountdown(CountdownWords words) {
+    frmSkyloom()->lblAction()->setText(countdownLine(countdownFacts(), words));
 }
 
 } // namespace skyloom::cycle
@@ -156,10 +146,8 @@ void updateTimer1min() {
         MainWindow* main = frmSkyloom();
         fw::Timer& tick = fw::deref(main->minuteTick(), "minuteTick");
         main->Minutes = 1;
-        const bool seconds = cycle::secondsUnit();
-        cycle::restart(tick, seconds ? cycle::raisedSecondsPeriod() : fw::minuteMs());
-        main->lblAction()->setText(cycle::nextChangeText(main->Minutes, seconds));
-        main->Minutes = 1;
+        cycle::restart(tick, cycle::secondsUnit() ? cycle::raisedSecondsPeriod() : fw::minuteMs());
+        cycle::showCountdown(cycle::CountdownWords::Cycle);
     }
     attemptCount = 1;
 }

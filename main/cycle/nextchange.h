@@ -1,12 +1,15 @@
 #pragma once
-// Setting the change countdown after a pass of the change cycle.
+// Setting the change countdown after a pass of the change cycle, and the one writer of the
+// countdown's line.
+
+#include "main/cycle/rules/cyclestatus.h"
 
 namespace skyloom::Module1 {
 
 // The early retry after a failed pass. With "Change every x min or secs" ticked: the countdown
 // becomes 1, minuteTick is restarted with the unit's period (60000 ms; in seconds the interval,
 // raised to "15" when below 15, times 1000 ms, or 10000 ms when that period cannot be set), and
-// the status line says "Next wallpaper cycle in 1 minute(s)" or "... second(s)". In every case
+// the status line says when the change comes (showCountdown). In every case
 // attemptCount becomes 1.
 void updateTimer1min();
 
@@ -14,12 +17,18 @@ void updateTimer1min();
 
 namespace skyloom::cycle {
 
+// The countdown as it stands: its ticks left, the unit, the change boxes and minuteTick.
+CountdownFacts countdownFacts();
+// Writes the countdown's line (countdownLine) into the status line from the countdown as it
+// stands. Every action that changes the countdown or whether a change comes calls it.
+void showCountdown(CountdownWords words);
+
 // The countdown for the next change at the normal interval. With "Change every x min or secs"
 // ticked: minutes, the countdown becomes the interval and the period 60000 ms; seconds, the
 // interval is raised to "15" when below 15, the period becomes the interval times 1000 ms
 // (10000 ms when that cannot be set) and the countdown 1, one tick of that period. minuteTick
-// is stopped and started again with the new period. When showStatus, the status line says
-// "Next wallpaper cycle in <interval> minute(s)" or "... second(s)". Unticked, nothing changes.
+// is stopped and started again with the new period. When showStatus, the status line says when
+// the change comes (showCountdown). Unticked, nothing changes.
 // Returns whether the option was ticked.
 bool armNextChange(bool showStatus);
 
@@ -42,9 +51,8 @@ void noteArmedInterval();
 
 // After the preferences have been saved: with "Change every x min or secs" ticked anew, or with
 // another interval or unit than the countdown runs on, the countdown starts over from the
-// interval (armNextChange, its status line included); otherwise, when no scheduled change can
-// come, the status line says automatic changes are off, and when one can come after all, a
-// status line that says they are off tells when it comes.
+// interval (armNextChange, its status line included); otherwise the status line says when the
+// next change comes, or that automatic changes are off (showCountdown).
 void applySavedInterval();
 
 } // namespace skyloom::cycle

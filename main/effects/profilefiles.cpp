@@ -5,8 +5,8 @@
 #include "main/state/module1.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/filenames.h"
-#include "platform/core/filewriter.h"
 #include "platform/core/specialfolder.h"
+#include "platform/core/storedlines.h"
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
 
@@ -26,7 +26,7 @@ fw::FolderItemPtr profileFile(const QString& name) {
 }
 
 void writeProfile(const fw::FolderItemPtr& file, const QStringList& lines) {
-    fw::writeWholeFile(fw::deref(file, "profile file").path(), encodeProfile(lines));
+    fw::writeStoredLines(fw::deref(file, "profile file").path().carried(), profileFileLines(lines));
 }
 
 QStringList readProfile(const fw::FolderItemPtr& file) {

@@ -13,10 +13,10 @@ double Rational::Value() const {
     return numerator / denominator;
 }
 
-void Rational::Constructor(double numerator_, double denominator_, bool signed__) {
+void Rational::Constructor(double numerator_, double denominator_, bool isSigned) {
     numerator = numerator_;
     denominator = denominator_;
-    signed_ = signed__;
+    signed_ = isSigned;
 }
 
 std::string Rational::StringValue() const {

@@ -21,7 +21,7 @@ public:
 
     // numerator / denominator (an infinity or not-a-number for a zero denominator).
     virtual double Value() const;
-    virtual void Constructor(double numerator_, double denominator_, bool signed__);
+    virtual void Constructor(double numerator_, double denominator_, bool isSigned);
     // Value with the pattern "-#.##" in the user's decimal separator (metadata::decimalSeparator)
     // and no trailing separator: 72/1 "72", 1/2 ".5" or ",5", 0 ""; "" for a value that is not
     // finite.

@@ -5,15 +5,13 @@
 #include "main/ui/dialogs/apphooks.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowframe.h"
 
 namespace skyloom {
 
 PreProcessWindow::PreProcessWindow()
     : fw::Window(kWidth, kHeight, QStringLiteral("Skyloom - Pre-Process Wallpapers")) {
-    setResizeable(false);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
-    setCloseButton(true);
+    fw::setFixedFrame(*this, true);
     buildControls();
 
     btnPreProcess1()->Action = [this] {

@@ -2,6 +2,7 @@
 #include "main/preprocess/progresswindow.h"
 
 #include "platform/pictures/graphics.h"
+#include "platform/ui/windowframe.h"
 
 #include <QCoreApplication>
 
@@ -9,10 +10,7 @@ namespace skyloom {
 
 PreProcessProgress::PreProcessProgress()
     : fw::Window(kWidth, kHeight, QStringLiteral("Pre-Processor")) {
-    setResizeable(false);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
-    setCloseButton(false);
+    fw::setFixedFrame(*this, false);
     buildControls();
 
     btnCancel()->Action = [this] {

@@ -28,7 +28,10 @@ QStringList poolCategories(MosaicContext& c) {
     if (!list || !list->Exists()) {
         return names;
     }
-    c.categoryList = readTextLines(list);
+    // A list that cannot be read now leaves the one held from its last good reading.
+    if (!fw::existsUnreadable(list->path())) {
+        c.categoryList = readTextLines(list);
+    }
     for (const QString& record : c.categoryList) {
         if (categoryEnabled(record) && categoryServesMonitor(record, c.monitor)) {
             const QString name = categories::recordField(record, categories::kName);

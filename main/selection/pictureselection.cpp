@@ -8,6 +8,7 @@
 #include "main/selection/rules/selectionrules.h"
 #include "main/selection/selectionreports.h"
 #include "platform/core/strings.h"
+#include "platform/core/textstream.h"
 #include "platform/core/thread.h"
 
 #include <vector>
@@ -240,7 +241,10 @@ void selectPapers(Order order, SelectionContext& context) {
     if (!list || !list->Exists()) {
         return;
     }
-    context.categoryList = readTextLines(list);
+    // A list that cannot be read now leaves the one held from its last good reading.
+    if (!fw::existsUnreadable(list->path())) {
+        context.categoryList = readTextLines(list);
+    }
     QStringList enabled;
     for (const QString& record : context.categoryList) {
         if (categoryEnabled(record)) {

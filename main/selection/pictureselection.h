@@ -53,8 +53,9 @@ struct SelectionContext {
 };
 
 // One choice for monitors 1 to context.monitorCount. Without categories/categories.lst it
-// returns at once and changes nothing. Raises fw::IOException for a file that exists but
-// cannot be read.
+// returns at once and changes nothing. A categories.lst that is there but cannot be read
+// leaves categoryList as it holds it (its last good reading) and chooses from that; another
+// list that cannot be read raises fw::IOException.
 void selectPapers(Order order, SelectionContext& context);
 
 } // namespace skyloom::selection

@@ -2,6 +2,7 @@
 
 #include "main/state/module1.h"
 #include "platform/core/bytetext.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/filenames.h"
 #include "platform/core/folderaccess.h"
 #include "platform/core/specialfolder.h"
@@ -26,6 +27,12 @@ QString saveFailureText(const QString& message, const QString& reason) {
     }
     return message + QStringLiteral("\n\nThis folder could not be written: ") +
            folder->AbsolutePath();
+}
+
+QString saveFailureText(const QString& message, const std::exception& failure) {
+    const auto* framework = dynamic_cast<const fw::RuntimeException*>(&failure);
+    return saveFailureText(message,
+                           framework ? framework->Message() : QString::fromUtf8(failure.what()));
 }
 
 } // namespace skyloom::Module1

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 namespace skyloom::Module1 {
 
 // The child "Skyloom" of preferenceLocation; nullptr while preferenceLocation is nil.
@@ -18,6 +20,8 @@ fw::FolderItemPtr dataFile(const QString& name);
 // which names the file); without a reason, the folder that could not be written (the data
 // folder; the message alone while there is none).
 QString saveFailureText(const QString& message, const QString& reason = {});
+// The same with the reason the failure gives.
+QString saveFailureText(const QString& message, const std::exception& failure);
 
 } // namespace skyloom::Module1
 

@@ -3,12 +3,17 @@
 #include "main/state/datafolder.h"
 #include "main/state/formats/statefiles.h"
 #include "main/state/module1.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/textstream.h"
+#include "platform/core/thread.h"
 #include "platform/ui/messagebox.h"
 
 namespace skyloom::Module1 {
 
 namespace {
+
+const QString kSaveFailure =
+    QStringLiteral("An error occurred whilst attempting to save your exclusions");
 
 fw::FolderItemPtr exclusionsFile() {
     return dataFile(QStringLiteral("mm-exclusions.cfg"));
@@ -53,10 +58,13 @@ bool saveExclusions() {
         }
         out->Close();
         return true;
+    } catch (const std::exception& failure) {
+        fw::MsgBox(saveFailureText(kSaveFailure, failure));
     } catch (...) {
-        fw::MsgBox(QStringLiteral("An error occurred whilst attempting to save your exclusions"));
-        return false;
+        fw::rethrowIfKilled();
+        fw::MsgBox(saveFailureText(kSaveFailure));
     }
+    return false;
 }
 
 } // namespace skyloom::Module1

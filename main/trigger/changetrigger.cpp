@@ -42,3 +42,17 @@ void performWallpaper(const QString& mode) {
 }
 
 } // namespace skyloom::Module1
+
+namespace skyloom::trigger {
+
+void keepOtherMonitors(int n) {
+    for (int m = 1; m <= Module1::MonitorCount && m < Module1::kSlots; ++m) {
+        if (m != n) {
+            const auto slot = static_cast<size_t>(m);
+            Module1::forcedWallpapers.at(slot) = Module1::lastPaperFile.at(slot);
+            Module1::forcedfiles.at(slot) = Module1::lastPaperFile.at(slot);
+        }
+    }
+}
+
+} // namespace skyloom::trigger

@@ -18,3 +18,10 @@ void createWorkerThreads();
 void performWallpaper(const QString& mode);
 
 } // namespace skyloom::Module1
+
+namespace skyloom::trigger {
+
+// Before a forced change of monitor n alone: every other monitor keeps the picture it shows.
+void keepOtherMonitors(int n);
+
+} // namespace skyloom::trigger

@@ -1,18 +1,36 @@
 #include "platform/core/handlerfailure.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/thread.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QTextStream>
-
-#include <utility>
 
 namespace fw {
 
 namespace {
 
-FailureTeller& teller() {
-    static FailureTeller installed;
-    return installed;
+FailureLog& failureLog() {
+    static FailureLog log;
+    return log;
+}
+
+// On the interface thread. The last place a failure can be caught: what fails in here goes to
+// standard error.
+void tellLine(const QString& line) {
+    try {
+        if (failureLog()) {
+            failureLog()(line);
+        } else {
+            QTextStream(stderr) << line << "\n";
+        }
+        if (auto* display = dynamic_cast<FailureDisplay*>(QCoreApplication::instance())) {
+            display->showFailure(line);
+        }
+    } catch (const std::exception& again) {
+        QTextStream(stderr) << line << "\n" << handlerFailureText(again) << "\n";
+    }
 }
 
 } // namespace
@@ -25,25 +43,18 @@ QString handlerFailureText(const std::exception& failure) {
 }
 
 void tellHandlerFailure(const std::exception& failure) {
-    if (teller()) {
-        teller()(failure);
-    } else {
-        QTextStream(stderr) << handlerFailureText(failure) << "\n";
+    const QString line = handlerFailureText(failure);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app != nullptr && !onInterfaceThread()) {
+        QMetaObject::invokeMethod(
+            app, [line] { tellLine(line); }, Qt::QueuedConnection);
+        return;
     }
+    tellLine(line);
 }
 
-bool runTellingFailures(const std::function<void()>& work) {
-    try {
-        work();
-        return true;
-    } catch (const std::exception& failure) {
-        tellHandlerFailure(failure);
-        return false;
-    }
-}
-
-FailureTeller setFailureTeller(FailureTeller replacement) {
-    return std::exchange(teller(), std::move(replacement));
+FailureLog setFailureLog(FailureLog log) {
+    return std::exchange(failureLog(), std::move(log));
 }
 
 } // namespace fw

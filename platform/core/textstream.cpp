@@ -4,6 +4,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filewriter.h"
+#include "platform/core/storedlines.h"
 
 #include <QDebug>
 
@@ -33,13 +34,13 @@ bool existsAsOther(const QString& path) {
 // ---- TextInputStream ----
 
 TextInputStreamPtr TextInputStream::Open(const FolderItemPtr& item) {
-    return open(deref(item, "nil folder item").path());
+    return openAtPath(deref(item, "nil folder item").path());
 }
 
-TextInputStreamPtr TextInputStream::open(const Path& given) {
+TextInputStreamPtr TextInputStream::openAtPath(const Path& given) {
     const QString path = given.carried();
     TextInputStreamPtr stream(new TextInputStream(path));
-    if (!openRegularFile(Path::fromCarried(path), stream->file_)) {
+    if (!openRegularFile(given, stream->file_)) {
         throw IOException(QStringLiteral("cannot open for reading: ") + path);
     }
     stream->fill();
@@ -58,7 +59,7 @@ bool existsUnreadable(const Path& given) {
         return false;
     }
     try {
-        TextInputStream::open(given)->Close();
+        TextInputStream::openAtPath(given)->Close();
         return false;
     } catch (const IOException&) {
         return true;
@@ -153,22 +154,21 @@ FolderItemPtr TextOutputStream::require(const FolderItemPtr& item) {
 }
 
 TextOutputStreamPtr TextOutputStream::Create(const FolderItemPtr& item) {
-    return create(require(item)->path());
+    return createAtPath(require(item)->path());
 }
 
-TextOutputStreamPtr TextOutputStream::create(const Path& given) {
-    const QString path = given.carried();
+TextOutputStreamPtr TextOutputStream::createAtPath(const Path& path) {
     TextOutputStreamPtr stream(new TextOutputStream);
-    stream->whole_ = std::make_unique<AtomicFile>(Path::fromCarried(path));
+    stream->whole_ = std::make_unique<AtomicFile>(path);
     stream->uncaught_ = std::uncaught_exceptions();
     return stream;
 }
 
 TextOutputStreamPtr TextOutputStream::Append(const FolderItemPtr& item) {
-    return append(require(item)->path());
+    return appendAtPath(require(item)->path());
 }
 
-TextOutputStreamPtr TextOutputStream::append(const Path& given) {
+TextOutputStreamPtr TextOutputStream::appendAtPath(const Path& given) {
     const QString path = given.carried();
     TextOutputStreamPtr stream(new TextOutputStream);
     stream->append_.setFileName(path);
@@ -209,6 +209,7 @@ void TextOutputStream::writeBytes(const QByteArray& bytes) {
                               whole_->targetPath());
         }
         whole_->write(bytes);
+        countLineEnds(bytes);
         return;
     }
     if (!append_.isOpen()) {
@@ -220,27 +221,34 @@ void TextOutputStream::writeBytes(const QByteArray& bytes) {
     }
 }
 
+// LF, CR LF and CR each end a line, as the readers take them.
+void TextOutputStream::countLineEnds(const QByteArray& bytes) {
+    for (const char c : bytes) {
+        if (c == '\n') {
+            lineEnds_ += endsWithCr_ ? 0 : 1;
+        } else if (c == '\r') {
+            ++lineEnds_;
+        }
+        endsWithCr_ = c == '\r';
+    }
+}
+
 void TextOutputStream::Write(const QString& text) {
     writeBytes(bytesFromText(text));
 }
 
-bool holdsLineBreak(QStringView text) {
-    return text.contains(u'\n') || text.contains(u'\r');
-}
-
 void TextOutputStream::WriteLine(const QString& text) {
-    if (holdsLineBreak(text)) {
-        QString target = append_.fileName();
+    QByteArray bytes;
+    try {
+        bytes = whole_ ? storedLineBytes(whole_->targetPath(), {text}, lineEnds_ + 1)
+                       : storedLineBytes(append_.fileName(), {text}, 0);
+    } catch (const IOException&) {
         if (whole_) {
-            target = whole_->targetPath();
             whole_->discard();
         }
-        QString shown = readableText(text);
-        shown.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
-        throw IOException(QStringLiteral("A line break cannot be stored in a line of ") + target +
-                          QStringLiteral(": ") + shown);
+        throw;
     }
-    writeBytes(bytesFromText(text) + '\n');
+    writeBytes(bytes);
 }
 
 void TextOutputStream::Close() {

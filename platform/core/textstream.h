@@ -5,10 +5,12 @@
 // is no failure (EndOfFile() tells the end); bytes that are not UTF-8 are carried as
 // bytetext.h says, so writing a line read gives its bytes back; a UTF-8 byte order mark at
 // the start is skipped. Writing: UTF-8 without a byte order mark, the bytes exactly as given
-// (no line-end translation); WriteLine adds LF and refuses a line that holds LF or CR.
+// (no line-end translation); WriteLine writes a stored line through the one line encoder
+// (storedlines.h), which refuses a line that holds LF or CR.
 // Failures are fw::IOException (fw::NilObjectException for a nil item).
 
 #include "platform/core/folderitem.h"
+#include "platform/core/storedlines.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -28,7 +30,8 @@ public:
     // Opens a file for reading. Throws IOException when it is missing, not a regular file
     // (a folder, a FIFO, a device; links are followed) or unreadable; never returns nullptr.
     static TextInputStreamPtr Open(const FolderItemPtr& item);
-    static TextInputStreamPtr open(const Path& path);
+    // The same, at a path given as text.
+    static TextInputStreamPtr openAtPath(const Path& path);
 
     ~TextInputStream();
     TextInputStream(const TextInputStream&) = delete;
@@ -56,9 +59,6 @@ private:
     bool atEnd_ = false;
 };
 
-// Whether text holds LF or CR, which no stored line may hold.
-bool holdsLineBreak(QStringView text);
-
 // Whether something is at path (links followed) that a TextInputStream cannot open: a folder, a
 // FIFO, a device, a file the user may not read. A missing path is not unreadable. What a reader
 // could not read must not be written over by a save made from what it did read.
@@ -70,11 +70,13 @@ public:
     // only at Close(). Going out of scope without Close() commits as Close() would,
     // except while an exception unwinds the stack: then the previous file is kept.
     static TextOutputStreamPtr Create(const FolderItemPtr& item);
-    static TextOutputStreamPtr create(const Path& path);
+    // The same, at a path given as text.
+    static TextOutputStreamPtr createAtPath(const Path& path);
     // Opens for appending, creating the file when missing; every write goes straight
     // to the file. Throws IOException when the path is there but not a regular file.
     static TextOutputStreamPtr Append(const FolderItemPtr& item);
-    static TextOutputStreamPtr append(const Path& path);
+    // The same, at a path given as text.
+    static TextOutputStreamPtr appendAtPath(const Path& path);
 
     ~TextOutputStream();
     TextOutputStream(const TextOutputStream&) = delete;
@@ -82,8 +84,8 @@ public:
 
     // Throw IOException on a write error or when the stream is closed.
     void Write(const QString& text);
-    // The one writer of stored lines: a line that holds a line break would move every line
-    // after it, so it is refused (IOException) and a whole-file write is given up, leaving the
+    // A stored line, through the one line encoder: a line that holds a line break is refused
+    // (IOException naming the file and the line) and a whole-file write is given up, leaving the
     // previous file as it was. Free text that may hold line breaks goes through Write.
     void WriteLine(const QString& text);
     void writeBytes(const QByteArray& bytes);
@@ -95,9 +97,12 @@ public:
 private:
     TextOutputStream() = default;
     static FolderItemPtr require(const FolderItemPtr& item);
+    void countLineEnds(const QByteArray& bytes);
 
     std::unique_ptr<AtomicFile> whole_;
     QFile append_;
+    qint64 lineEnds_ = 0; // of a whole-file write: the line the next text starts is one more
+    bool endsWithCr_ = false;
     int uncaught_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/handlerfailure.h"
 #include "platform/core/testseams.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -89,6 +90,11 @@ void Timer::fire() {
     // A copy: the action may replace itself or destroy this timer.
     const std::function<void()> action = action_;
     runTellingFailures(action);
+}
+
+void callLater(int ms, std::function<void()> work) {
+    QTimer::singleShot(ms, QCoreApplication::instance(),
+                       [work = std::move(work)] { runTellingFailures(work); });
 }
 
 } // namespace fw

@@ -46,8 +46,8 @@ public:
     bool Enabled() const { return enabled_; }
     void setEnabled(bool enabled);
 
-    // The Action handler. A failure leaving it reaches the application's barrier, which tells
-    // it (fw::Application, application.h); the timer goes on as before.
+    // The Action handler. A failure leaving it is told (handlerfailure.h); the timer goes on as
+    // before.
     void setAction(std::function<void()> action) { action_ = std::move(action); }
 
 private:
@@ -63,5 +63,9 @@ private:
     std::shared_ptr<bool> alive_;
     bool firing_ = false;
 };
+
+// Runs work once, on the interface thread, when ms have passed and the event loop turns, as a
+// handler: a failure leaving it is told (handlerfailure.h).
+void callLater(int ms, std::function<void()> work);
 
 } // namespace fw

@@ -1,6 +1,7 @@
 #include "platform/ui/controls.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/ui/controls_oneline.h"
 #include "platform/ui/window.h"
 
 #include <QApplication>
@@ -18,6 +19,11 @@ class ControlEventHook : public QObject {
 public:
     ControlEventHook(Control* control, QObject* parent) : QObject(parent), control_(control) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildPolished) {
+            // A line edit made after the control (a combo box made editable again, a cell
+            // editor) is polished before it takes input.
+            keepOneLine(control_->widget());
+        }
         auto* w = qobject_cast<QWidget*>(watched);
         return w && control_->handleEvent(w, event);
     }

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -169,18 +170,19 @@ public:
     // True once the window is going: no handler runs any more.
     bool detached() const { return detached_; }
     // The one way a handler of this control runs: nothing once the window is closed or going.
-    // An unbound handler gives R(), and so does one that fails: its failure is told here, before
-    // it can unwind through the toolkit's frames, and ends that handler alone.
+    // An unbound handler gives R(), and so does one that fails: its failure is told here
+    // (runTellingFailures, handlerfailure.h) and ends that handler alone.
     template <typename R, typename... P, typename... A>
     R fire(const std::function<R(P...)>& handler, A&&... args) const {
         if (!handler || detached_) {
             return R();
         }
-        try {
-            return handler(std::forward<A>(args)...);
-        } catch (const std::exception& failure) {
-            tellHandlerFailure(failure);
-            return R();
+        if constexpr (std::is_void_v<R>) {
+            runTellingFailures([&] { handler(std::forward<A>(args)...); });
+        } else {
+            R result{};
+            runTellingFailures([&] { result = handler(std::forward<A>(args)...); });
+            return result;
         }
     }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/controls_text.h"
 
 #include "platform/core/bytetext.h"
+#include "platform/ui/controls_oneline.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
-#include <QValidator>
 
 namespace fw {
 
@@ -70,16 +70,15 @@ protected:
 // What typing may leave in a field. LimitText bounds what is typed, not what code sets: an edit
 // is taken while the text stays within the limit or no longer than the text before it, so a
 // longer text that code set can still be shortened (QLineEdit::setMaxLength would cut the code's
-// text as well). A single line holds no line break: what is pasted or dropped into it ends at its
-// first one, as a single-line edit box has always taken a pasted paragraph.
-class TypingLimit : public QValidator {
+// text as well). What is pasted or dropped ends at its first line break (controls_oneline.h).
+class TypingLimit : public OneLine {
 public:
-    explicit TypingLimit(QObject* parent) : QValidator(parent) {}
+    explicit TypingLimit(QLineEdit* edit) : OneLine(edit) {}
     void setLimit(int characters) { limit_ = characters; }
     // Code is about to set text (or has set it): it is taken whatever it holds.
     void allow(const QString& text) {
         allowed_ = qMax<qsizetype>(limit_, text.size());
-        last_ = text;
+        remember(text);
         codeSets_ = true;
     }
     void codeDone() { codeSets_ = false; }
@@ -91,39 +90,13 @@ public:
             }
         }
         allowed_ = qMax<qsizetype>(limit_, input.size());
-        last_ = input;
+        remember(input);
         return Acceptable;
     }
 
 private:
-    // The part the edit put in is what lies between what it kept of the text before it.
-    void cutAtLineBreak(QString& input, int& cursor) const {
-        const qsizetype shorter = qMin(input.size(), last_.size());
-        qsizetype head = 0;
-        while (head < shorter && input.at(head) == last_.at(head)) {
-            ++head;
-        }
-        qsizetype tail = 0;
-        while (tail < shorter - head &&
-               input.at(input.size() - 1 - tail) == last_.at(last_.size() - 1 - tail)) {
-            ++tail;
-        }
-        const QStringView added = QStringView(input).sliced(head, input.size() - head - tail);
-        qsizetype lineBreak = 0;
-        while (lineBreak < added.size() && added.at(lineBreak) != u'\n' &&
-               added.at(lineBreak) != u'\r') {
-            ++lineBreak;
-        }
-        if (lineBreak == added.size()) {
-            return;
-        }
-        input.remove(head + lineBreak, added.size() - lineBreak);
-        cursor = int(head + lineBreak);
-    }
-
     int limit_ = 0;
     mutable qsizetype allowed_ = 0; // the length of the text last taken, at least the limit
-    mutable QString last_;          // the text last taken
     bool codeSets_ = false;
 };
 
@@ -186,6 +159,7 @@ TextField::TextField(const ControlInit& init)
     : Control(init, new QLineEdit), limiter_(new TypingLimit(edit())) {
     edit()->setValidator(limiter_);
     QObject::connect(edit(), &QLineEdit::textChanged, edit(), [this] { fire(TextChange); });
+    QObject::connect(edit(), &QLineEdit::editingFinished, edit(), [this] { fire(EditingEnded); });
 }
 
 QLineEdit* TextField::edit() const {

@@ -61,6 +61,8 @@ public:
     void setCueText(const QString& text); // shown while the field is empty
 
     std::function<void()> TextChange;
+    // Return was pressed in the field or it lost the focus.
+    std::function<void()> EditingEnded;
 
 private:
     QLineEdit* edit() const;

@@ -16,8 +16,9 @@ class QDateEdit;
 
 namespace fw {
 
-// An editable combo box: its value is its Text, which may be none of its items. Not editable,
-// it is a pop-up menu whose Text is the chosen row's text. Adding and removing rows leaves Text
+// An editable combo box: its value is its Text, which may be none of its items; what is pasted or
+// dropped into it ends at its first line break (controls_oneline.h). Not editable, it is a pop-up
+// menu whose Text is the chosen row's text. Adding and removing rows leaves Text
 // and ListIndex as they are (removing the chosen row makes ListIndex -1); a row is chosen only
 // by the user or by setting ListIndex or (not editable) Text.
 class ComboBox : public Control {

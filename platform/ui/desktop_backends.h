@@ -15,6 +15,26 @@
 
 namespace fw {
 
+// One backend as the service uses it. Only plain X11 readies the session ahead of the
+// pictures; the others carry each call of setPictures out in full.
+class DesktopPictureBackend {
+public:
+    virtual ~DesktopPictureBackend() = default;
+    virtual std::vector<DesktopPictureResult>
+    setPictures(const std::vector<DesktopPictureRequest>& requests) = 0;
+    // DesktopPictureService::prepare and reserve.
+    virtual void prepare(const std::vector<DesktopPictureRequest>& requests) { (void)requests; }
+    virtual void reserve() {}
+    // Whether the last setPictures drew in full although prepare had made pictures ahead.
+    virtual bool missedPrepared() const { return false; }
+};
+
+// The backend of that kind for the session; None's fails every request.
+std::unique_ptr<DesktopPictureBackend> makeDesktopPictureBackend(DesktopBackend kind,
+                                                                 const SessionEnvironment& env);
+// Plain X11 on the display (empty: $DISPLAY), which keeps what it made ahead between calls.
+std::unique_ptr<DesktopPictureBackend> makeX11DesktopBackend(const QString& displayName);
+
 // Runs an external tool with an argument list (never through a shell).
 struct ToolResult {
     bool started = false;
@@ -134,11 +154,13 @@ prepareX11Desktops(const std::vector<DesktopPictureRequest>& requests,
 // Draws the requested pictures into a new root background pixmap of the display
 // (empty name: $DISPLAY now), each at its Xinerama head, over what the previous one showed,
 // and keeps it after the program ends. With `prepared` made from the same requests, whose
-// files now all check out, that pixmap is shown instead of being made again; otherwise the
-// pixmap of `reserved` (a reserved root, or one prepared for other pictures) is drawn over.
+// files now all check out, that pixmap is shown instead of being made again (and *showedPrepared
+// says so); otherwise the pixmap of `reserved` (a reserved root, or one prepared for other
+// pictures) is drawn over.
 std::vector<DesktopPictureResult>
 setX11Desktops(const std::vector<DesktopPictureRequest>& requests, const QString& displayName = {},
                const std::shared_ptr<PreparedX11Root>& prepared = nullptr,
-               const std::shared_ptr<PreparedX11Root>& reserved = nullptr);
+               const std::shared_ptr<PreparedX11Root>& reserved = nullptr,
+               bool* showedPrepared = nullptr);
 
 } // namespace fw

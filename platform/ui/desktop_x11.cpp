@@ -5,6 +5,7 @@
 
 #include <QRegion>
 #include <QtEndian>
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -499,12 +500,19 @@ prepareX11Desktops(const std::vector<DesktopPictureRequest>& requests, const QSt
 std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictureRequest>& requests,
                                                  const QString& displayName,
                                                  const std::shared_ptr<PreparedX11Root>& prepared,
-                                                 const std::shared_ptr<PreparedX11Root>& reserved) {
+                                                 const std::shared_ptr<PreparedX11Root>& reserved,
+                                                 bool* showedPrepared) {
     std::vector<DesktopPictureResult> results;
+    if (showedPrepared != nullptr) {
+        *showedPrepared = false;
+    }
     if (prepared && prepared->pixmap != None && !prepared->winners.empty()) {
         const std::map<int, size_t> winners =
             validateRequests(requests, static_cast<int>(prepared->layout.heads.size()), results);
         if (winners == prepared->winners) {
+            if (showedPrepared != nullptr) {
+                *showedPrepared = true;
+            }
             return showRoot(*prepared, requests, std::move(results));
         }
     }
@@ -520,6 +528,70 @@ std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictur
     }
     uploadRoot(p, requests);
     return showRoot(p, requests, std::move(results));
+}
+
+namespace {
+
+// The same desktops, files and held pictures (the pixels, not copies of them), in order.
+bool sameRequests(const std::vector<DesktopPictureRequest>& a,
+                  const std::vector<DesktopPictureRequest>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const DesktopPictureRequest& x, const DesktopPictureRequest& y) {
+                          return x.desktop == y.desktop && x.file == y.file &&
+                                 x.picture.cacheKey() == y.picture.cacheKey();
+                      });
+}
+
+// Keeps the root made ahead (reserved, or prepared for requests) until the next setting.
+class X11DesktopBackend : public DesktopPictureBackend {
+public:
+    explicit X11DesktopBackend(QString displayName) : display_(std::move(displayName)) {}
+
+    std::vector<DesktopPictureResult>
+    setPictures(const std::vector<DesktopPictureRequest>& requests) override {
+        const std::shared_ptr<PreparedX11Root> prepared = std::move(root_);
+        root_ = nullptr;
+        const bool wasPrepared = prepared && !preparedRequests_.empty();
+        const bool same = prepared && sameRequests(requests, preparedRequests_);
+        preparedRequests_.clear();
+        // Made for other pictures, only its connection and pixmap are of use.
+        bool shown = false;
+        std::vector<DesktopPictureResult> results =
+            setX11Desktops(requests, display_, same ? prepared : nullptr, prepared, &shown);
+        missed_ = wasPrepared && !shown;
+        return results;
+    }
+
+    void prepare(const std::vector<DesktopPictureRequest>& requests) override {
+        // What was made ahead, for these or other pictures, is drawn over.
+        const std::shared_ptr<PreparedX11Root> reserved = std::move(root_);
+        preparedRequests_.clear();
+        root_ = prepareX11Desktops(requests, display_, reserved);
+        if (root_) {
+            preparedRequests_ = requests;
+        }
+    }
+
+    void reserve() override {
+        if (!root_) {
+            preparedRequests_.clear();
+            root_ = reserveX11Root(display_);
+        }
+    }
+
+    bool missedPrepared() const override { return missed_; }
+
+private:
+    QString display_;
+    std::vector<DesktopPictureRequest> preparedRequests_;
+    std::shared_ptr<PreparedX11Root> root_;
+    bool missed_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<DesktopPictureBackend> makeX11DesktopBackend(const QString& displayName) {
+    return std::make_unique<X11DesktopBackend>(displayName);
 }
 
 } // namespace fw

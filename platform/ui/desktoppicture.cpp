@@ -17,20 +17,6 @@ namespace fw {
 
 namespace {
 
-// The same desktops, files and held pictures (the pixels, not copies of them), in order.
-bool sameRequests(const std::vector<DesktopPictureRequest>& a,
-                  const std::vector<DesktopPictureRequest>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const DesktopPictureRequest& x, const DesktopPictureRequest& y) {
-                          return x.desktop == y.desktop && x.file == y.file &&
-                                 x.picture.cacheKey() == y.picture.cacheKey();
-                      });
-}
-
-} // namespace
-
-namespace {
-
 bool sessionIs(const SessionEnvironment& env, const QStringList& names) {
     const QStringList desktops = env.currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (const QString& name : names) {
@@ -121,59 +107,89 @@ DesktopBackend chooseDesktopBackend(const SessionEnvironment& env) {
     return x11 && !wayland ? DesktopBackend::X11 : DesktopBackend::None;
 }
 
-DesktopPictureService::DesktopPictureService(SessionEnvironment env)
-    : env_(std::move(env)), backend_(chooseDesktopBackend(env_)) {}
+namespace {
 
-std::vector<DesktopPictureResult>
-DesktopPictureService::setPictures(const std::vector<DesktopPictureRequest>& requests) {
-    switch (backend_) {
+// The backends that carry each setting out in full, by one call.
+class OneStepBackend : public DesktopPictureBackend {
+public:
+    using Set = std::function<std::vector<DesktopPictureResult>(
+        const std::vector<DesktopPictureRequest>& requests)>;
+    explicit OneStepBackend(Set set) : set_(std::move(set)) {}
+    std::vector<DesktopPictureResult>
+    setPictures(const std::vector<DesktopPictureRequest>& requests) override {
+        return set_(requests);
+    }
+
+private:
+    Set set_;
+};
+
+} // namespace
+
+std::unique_ptr<DesktopPictureBackend> makeDesktopPictureBackend(DesktopBackend kind,
+                                                                 const SessionEnvironment& env) {
+    const QString display = env.display;
+    using Requests = std::vector<DesktopPictureRequest>;
+    switch (kind) {
     case DesktopBackend::Gnome:
-        return setGnomeDesktops(requests, screens(env_.display), runTool);
+        return std::make_unique<OneStepBackend>([display](const Requests& requests) {
+            return setGnomeDesktops(requests, screens(display), runTool);
+        });
     case DesktopBackend::Mate:
-        return setGsettingsDesktops(mateDesktop(), requests, screens(env_.display), runTool);
+        return std::make_unique<OneStepBackend>([display](const Requests& requests) {
+            return setGsettingsDesktops(mateDesktop(), requests, screens(display), runTool);
+        });
     case DesktopBackend::Cinnamon:
-        return setGsettingsDesktops(cinnamonDesktop(), requests, screens(env_.display), runTool);
+        return std::make_unique<OneStepBackend>([display](const Requests& requests) {
+            return setGsettingsDesktops(cinnamonDesktop(), requests, screens(display), runTool);
+        });
     case DesktopBackend::Xfce:
-        return setXfceDesktops(requests, screens(env_.display), runTool);
+        return std::make_unique<OneStepBackend>([display](const Requests& requests) {
+            return setXfceDesktops(requests, screens(display), runTool);
+        });
     case DesktopBackend::Plasma:
-        return setPlasmaDesktops(requests, screens(env_.display), [](const QString& script) {
-            return evaluatePlasmaScript(script);
+        return std::make_unique<OneStepBackend>([display](const Requests& requests) {
+            return setPlasmaDesktops(requests, screens(display), [](const QString& script) {
+                return evaluatePlasmaScript(script);
+            });
         });
     case DesktopBackend::Sway:
-        return setSwayDesktops(requests, screens(env_.display), runTool);
-    case DesktopBackend::X11: {
-        const std::shared_ptr<PreparedX11Root> prepared = std::move(preparedRoot_);
-        preparedRoot_ = nullptr;
-        const bool same = prepared && sameRequests(requests, preparedRequests_);
-        preparedRequests_.clear();
-        // Made for other pictures, only its connection and pixmap are of use.
-        return setX11Desktops(requests, env_.display, same ? prepared : nullptr, prepared);
-    }
+        return std::make_unique<OneStepBackend>([display](const Requests& requests) {
+            return setSwayDesktops(requests, screens(display), runTool);
+        });
+    case DesktopBackend::X11:
+        return makeX11DesktopBackend(display);
     case DesktopBackend::None:
         break;
     }
-    return std::vector<DesktopPictureResult>(
-        requests.size(),
-        {false, QStringLiteral("no way to set the desktop picture of this session")});
+    return std::make_unique<OneStepBackend>([](const Requests& requests) {
+        return std::vector<DesktopPictureResult>(
+            requests.size(),
+            {false, QStringLiteral("no way to set the desktop picture of this session")});
+    });
+}
+
+DesktopPictureService::DesktopPictureService(SessionEnvironment env)
+    : env_(std::move(env)), backend_(chooseDesktopBackend(env_)),
+      steps_(makeDesktopPictureBackend(backend_, env_)) {}
+
+DesktopPictureService::~DesktopPictureService() = default;
+
+std::vector<DesktopPictureResult>
+DesktopPictureService::setPictures(const std::vector<DesktopPictureRequest>& requests) {
+    return steps_->setPictures(requests);
 }
 
 void DesktopPictureService::prepare(const std::vector<DesktopPictureRequest>& requests) {
-    // What was made ahead, for these or other pictures, is drawn over.
-    const std::shared_ptr<PreparedX11Root> reserved = std::move(preparedRoot_);
-    preparedRequests_.clear();
-    if (backend_ == DesktopBackend::X11) {
-        preparedRoot_ = prepareX11Desktops(requests, env_.display, reserved);
-        if (preparedRoot_) {
-            preparedRequests_ = requests;
-        }
-    }
+    steps_->prepare(requests);
 }
 
 void DesktopPictureService::reserve() {
-    if (backend_ == DesktopBackend::X11 && !preparedRoot_) {
-        preparedRequests_.clear();
-        preparedRoot_ = reserveX11Root(env_.display);
-    }
+    steps_->reserve();
+}
+
+bool DesktopPictureService::missedPrepared() const {
+    return steps_->missedPrepared();
 }
 
 DesktopPictureResult DesktopPictureService::setPicture(int desktop, const Path& file) {

@@ -56,11 +56,14 @@ struct SessionEnvironment {
 // Wayland session's -> X11 (on Wayland the root window is not what the user sees); else None.
 DesktopBackend chooseDesktopBackend(const SessionEnvironment& env);
 
-struct PreparedX11Root;
+class DesktopPictureBackend;
 
 class DesktopPictureService {
 public:
     explicit DesktopPictureService(SessionEnvironment env = SessionEnvironment::current());
+    ~DesktopPictureService();
+    DesktopPictureService(const DesktopPictureService&) = delete;
+    DesktopPictureService& operator=(const DesktopPictureService&) = delete;
 
     DesktopBackend backend() const { return backend_; }
 
@@ -79,12 +82,15 @@ public:
     // X11: the root pixmap is made), so that work lies beside the caller's; prepare and
     // setPictures use it.
     void reserve();
+    // Whether the last setPictures drew its pictures in full although prepare had made some
+    // ahead (for other requests, or ones that no longer check out): a miss costs the whole
+    // drawing again, so a caller can tell it.
+    bool missedPrepared() const;
 
 private:
     SessionEnvironment env_;
     DesktopBackend backend_;
-    std::vector<DesktopPictureRequest> preparedRequests_;
-    std::shared_ptr<PreparedX11Root> preparedRoot_;
+    std::unique_ptr<DesktopPictureBackend> steps_; // the backend's own way of each step
 };
 
 // --- Composition, shared by the backends that draw one picture over all monitors ---

@@ -8,6 +8,7 @@
 #include "platform/core/scopedinstall.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -71,6 +72,14 @@ public:
           }) {}
 
     const std::vector<Message>& messages() const { return messages_; }
+    // The texts of the messages, in their order.
+    QStringList texts() const {
+        QStringList all;
+        for (const Message& m : messages_) {
+            all << m.text;
+        }
+        return all;
+    }
     void setAnswer(bool answer) {
         answer_ = answer;
         answerSet_ = true;

@@ -20,4 +20,18 @@ QPoint fittedFramePosition(QSize frame, const QRect& over, const QRect& availabl
     return {x, y};
 }
 
+QSize fittedWindowSize(QSize window, QSize room, int scrollBar) {
+    if (!room.isValid() || (window.width() <= room.width() && window.height() <= room.height())) {
+        return window;
+    }
+    QSize fitted = window.boundedTo(room);
+    if (window.width() <= room.width()) {
+        fitted.setWidth(std::min(window.width() + scrollBar, room.width()));
+    }
+    if (window.height() <= room.height()) {
+        fitted.setHeight(std::min(window.height() + scrollBar, room.height()));
+    }
+    return fitted;
+}
+
 } // namespace fw

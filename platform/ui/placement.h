@@ -1,6 +1,6 @@
 #pragma once
 // Where a window goes on the screen, as values: its frame centred over an area and kept inside
-// the screen's available area (without the panels).
+// the screen's available area (without the panels), and the size it takes there.
 
 #include <QPoint>
 #include <QRect>
@@ -12,5 +12,11 @@ namespace fw {
 // `available`. A frame larger than the available area keeps its top and left edges inside it,
 // so its title bar and menu bar stay reachable; a null `available` leaves the centred place.
 QPoint fittedFramePosition(QSize frame, const QRect& over, const QRect& available);
+
+// The size a window takes in room (the available area less its frame): the whole window when
+// it fits, else what fits of it, its content then scrolled. In the direction that still fits,
+// it grows by scrollBar (a scroll bar's breadth) within room, so the bar of the other direction
+// hides nothing.
+QSize fittedWindowSize(QSize window, QSize room, int scrollBar);
 
 } // namespace fw

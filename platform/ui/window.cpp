@@ -2,6 +2,7 @@
 #include "platform/ui/display.h"
 
 #include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_oneline.h"
 #include "platform/ui/dialogowner.h"
 
 #include "platform/core/handlerfailure.h"
@@ -20,6 +21,8 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -143,25 +146,29 @@ void Window::setTitle(const QString& title) {
     setWindowTitle(title);
 }
 
+QPoint Window::contentOrigin() const {
+    return scroll_ ? scroll_->pos() : content_->pos();
+}
+
 int Window::Left() const {
-    return geometry().x() + content_->x();
+    return geometry().x() + contentOrigin().x();
 }
 
 int Window::Top() const {
-    return geometry().y() + content_->y();
+    return geometry().y() + contentOrigin().y();
 }
 
 void Window::setLeft(int left) {
     placed_ = true;       // a position set by code wins over centring
     QRect g = geometry(); // without the frame, as the framework counted
-    g.moveLeft(left - content_->x());
+    g.moveLeft(left - contentOrigin().x());
     setGeometry(g);
 }
 
 void Window::setTop(int top) {
     placed_ = true;
     QRect g = geometry();
-    g.moveTop(top - content_->y());
+    g.moveTop(top - contentOrigin().y());
     setGeometry(g);
 }
 
@@ -187,13 +194,20 @@ void Window::applySize(int width, int height) {
     if (menuBar_) {
         menuBar_->setGeometry(0, 0, width, bar);
     }
-    content_->setGeometry(0, bar, width, height);
+    if (scroll_) {
+        content_->resize(width, height);
+    } else {
+        content_->setGeometry(0, bar, width, height);
+    }
     if (resizeable_) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         resize(width, height + bar);
     } else {
         setFixedSize(width, height + bar);
+        if (isVisible()) {
+            fitToArea();
+        }
     }
     const QSize after = content_->size();
     if (after != before && before.isValid()) {
@@ -370,7 +384,12 @@ void Window::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!forceClose_ && Event_CancelClose(askQuitting_)) {
+    // A failing CancelClose keeps nothing open.
+    bool keep = false;
+    if (!forceClose_) {
+        runTellingFailures([&] { keep = Event_CancelClose(askQuitting_); });
+    }
+    if (keep) {
         event->ignore();
         return;
     }
@@ -432,6 +451,10 @@ void WindowWait::end() {
 
 namespace {
 
+// How often, and how far apart, a window asks for its frame once mapped.
+constexpr int kFrameTries = 100;
+constexpr int kFrameRetryMs = 50;
+
 // The frame around a window's content as the window manager last drew one, for placing a
 // window before its own frame is known: they all get the same decoration.
 QMargins& lastFrameMargins() {
@@ -448,6 +471,50 @@ QMargins frameMarginsOf(const QWidget& window) {
 }
 
 } // namespace
+
+void Window::fitToArea() {
+    if (resizeable_ || !content_) {
+        return;
+    }
+    QScreen* screen = placeArea_.isValid() ? nullptr : this->screen();
+    const QRect area = placeArea_.isValid() ? placeArea_
+                       : screen             ? screen->availableGeometry()
+                                            : QRect();
+    if (!area.isValid()) {
+        return;
+    }
+    const QMargins own = frameMarginsOf(*this);
+    const QSize room = area.size().shrunkBy(own.isNull() ? lastFrameMargins() : own);
+    const int bar = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    const QSize whole(content_->width(), content_->height() + bar);
+    const QSize fitted =
+        fittedWindowSize(whole, room, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    if (fitted == whole) {
+        if (scroll_) {
+            QWidget* content = scroll_->takeWidget();
+            content->setParent(this);
+            content->setGeometry(0, bar, whole.width(), whole.height() - bar);
+            content->show();
+            delete scroll_;
+            scroll_ = nullptr;
+        }
+    } else if (!scroll_) {
+        const QSize size = content_->size();
+        scroll_ = new QScrollArea(this);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(false);
+        scroll_->setWidget(content_);
+        content_->resize(size);
+        scroll_->show();
+    }
+    if (scroll_) {
+        scroll_->setGeometry(0, bar, fitted.width(), fitted.height() - bar);
+    }
+    if (menuBar_) {
+        menuBar_->setGeometry(0, 0, fitted.width(), bar);
+    }
+    setFixedSize(fitted);
+}
 
 void Window::placeCentred() {
     const QMargins own = frameMarginsOf(*this);
@@ -468,18 +535,48 @@ void Window::showEvent(QShowEvent* event) {
             placeArea_ = screen->availableGeometry();
             placeOver_ = active ? active->frameGeometry() : placeArea_;
             fitPending_ = true;
+            fitToArea();
             placeCentred();
         }
+    } else {
+        fitToArea();
     }
     const bool owned = isDialog() && attachToOwner(*this);
     noteFrontWindow(this);
     // Only a window whose owner is on screen leaves the task bar: without one nothing would
     // lead back to it.
+    ownedEntry_ = owned;
     setSkipTaskbarState(this, skipTaskbar_ || owned);
+    settleOwnedEntries(true);
     QWidget::showEvent(event);
     if (fitPending_ && windowHandle()) {
         windowHandle()->removeEventFilter(this);
         windowHandle()->installEventFilter(this);
+    }
+}
+
+QMargins Window::frameMargins() const {
+    return frameMarginsOf(*this);
+}
+
+void Window::settleFrame(int triesLeft) {
+    if (!fitPending_ || closed_ || !windowHandle()) {
+        return;
+    }
+    // Framed: fitted and placed again with the frame's real size.
+    const QMargins margins = frameMarginsOf(*this);
+    if (!margins.isNull()) {
+        fitPending_ = false;
+        windowHandle()->removeEventFilter(this);
+        lastFrameMargins() = margins;
+        fitToArea();
+        placeCentred();
+        return;
+    }
+    // A busy window manager may frame it after the mapping, with no event here to tell: the
+    // frame is asked for again a little later.
+    if (triesLeft > 0) {
+        QTimer::singleShot(kFrameRetryMs, this, [this, triesLeft] { settleFrame(triesLeft - 1); });
     }
 }
 
@@ -488,6 +585,20 @@ void Window::hideEvent(QHideEvent* event) {
         modalLoop_->quit();
     }
     QWidget::hideEvent(event);
+    settleOwnedEntries(false);
+}
+
+void Window::settleOwnedEntries(bool ownerShown) {
+    const QWindow* own = windowHandle();
+    if (own == nullptr) {
+        return;
+    }
+    for (const QPointer<Window>& w : openWindows()) {
+        if (w && w != this && w->ownedEntry_ && w->isVisible() && w->windowHandle() &&
+            w->windowHandle()->transientParent() == own) {
+            setSkipTaskbarState(w, w->skipTaskbar_ || ownerShown);
+        }
+    }
 }
 
 void Window::changeEvent(QEvent* event) {
@@ -519,16 +630,11 @@ void Window::keyPressEvent(QKeyEvent* event) {
 }
 
 bool Window::eventFilter(QObject* watched, QEvent* event) {
-    if (fitPending_ && watched == windowHandle() && event->type() == QEvent::Expose &&
-        windowHandle()->isExposed()) {
-        // Mapped, so framed: place again with the frame's real size.
-        fitPending_ = false;
-        windowHandle()->removeEventFilter(this);
-        const QMargins margins = frameMarginsOf(*this);
-        if (!margins.isNull()) {
-            lastFrameMargins() = margins;
-            placeCentred();
-        }
+    const bool shownOrMoved =
+        (event->type() == QEvent::Expose && windowHandle() && windowHandle()->isExposed()) ||
+        event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    if (fitPending_ && watched == windowHandle() && shownOrMoved) {
+        settleFrame(kFrameTries);
     }
     if (watched == content_ && event->type() == QEvent::MouseMove && !closed_) {
         const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
@@ -567,6 +673,8 @@ void Window::registerControl(std::unique_ptr<Control> control) {
         throw RuntimeException(QStringLiteral("two controls named ") + key);
     }
     byName_.insert(key, c);
+    // Whatever kind it is, no line edit of it takes a line break.
+    keepOneLine(c->widget());
     order_.push_back(c);
     owned_.push_back(std::move(control));
 }

@@ -74,6 +74,7 @@
 
 class QMenuBar;
 class QEventLoop;
+class QScrollArea;
 
 namespace fw {
 
@@ -85,6 +86,7 @@ class Window : public QWidget {
 public:
     // Content size in pixels; the window is built hidden, fixed in size, centred on the main
     // screen when first shown and kept inside its available area (title and menu bar on it).
+    // A fixed-size window larger than that area takes what fits of it, its content scrolled.
     // A fixed-size window without a minimise button that is not floating is a dialog to the
     // window manager, transient for the window in front when it is shown; so is a window that
     // belongs to its opener (setBelongsToOpener). A dialog that has such an owner has no
@@ -158,6 +160,10 @@ public:
 
     // The area the controls lie in (window coordinates are relative to it).
     QWidget* content() const { return content_; }
+    // The frame the window manager drew around the window; null before it has one.
+    QMargins frameMargins() const;
+    // Whether the content is scrolled, as the screen is smaller than the window.
+    bool contentScrolled() const { return scroll_ != nullptr; }
 
     // Menu bar: the children of the root are the menus. The window shares the tree.
     void setMenuBar(std::shared_ptr<MenuItem> root);
@@ -250,10 +256,22 @@ private:
     void applyFrame();
     void applySize(int width, int height);
     void placeCentred();
+    // The content's top left corner within the window.
+    QPoint contentOrigin() const;
+    // Sizes a fixed window to what of it fits in the available area, scrolling its content
+    // when the whole does not.
+    void fitToArea();
+    // The task-bar entry of the dialogs this window owns: given back while it is hidden, since
+    // the task bar lists them only with it, and taken again when it shows.
+    void settleOwnedEntries(bool ownerShown);
+    // Fits and places the window again once its frame is known, asking again up to triesLeft
+    // times while it is not.
+    void settleFrame(int triesLeft);
     void finishClose();
     friend class WindowWait;
 
     QWidget* content_;
+    QScrollArea* scroll_ = nullptr; // holds content_ while the window is fitted smaller
     QMenuBar* menuBar_ = nullptr;
     std::shared_ptr<MenuItem> menuRoot_;
     std::vector<std::unique_ptr<Control>> owned_;
@@ -274,6 +292,7 @@ private:
     QRect placeOver_;         // what the first showing centred the window on
     QRect placeArea_;         // and the screen's available area then
     bool skipTaskbar_ = false;
+    bool ownedEntry_ = false; // out of the task bar as its owner's dialog
     bool opened_ = false;
     bool closed_ = false;
     bool closedAtQuit_ = false;

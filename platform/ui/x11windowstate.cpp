@@ -39,6 +39,22 @@ void setSkipTaskbarState(QWidget* window, bool skip) {
     if (skip == present) {
         return;
     }
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, id, &attributes) != 0 && attributes.map_state != IsUnmapped) {
+        // Mapped, the window manager owns the state: it is asked to change it.
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = id;
+        request.xclient.message_type = state;
+        request.xclient.format = 32;
+        request.xclient.data.l[0] = skip ? 1 : 0; // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+        request.xclient.data.l[1] = long(skipping);
+        request.xclient.data.l[3] = 1; // from an application
+        XSendEvent(display, DefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &request);
+        XFlush(display);
+        return;
+    }
     if (skip) {
         states.push_back(skipping);
     } else {

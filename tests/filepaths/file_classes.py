@@ -71,6 +71,37 @@ def read_allowlist(path):
     return entries
 
 
+def find_breaches(source, roots, rules, allowlist, skip=()):
+    """The lines under the roots that match a rule and no allowlist entry (an entry whose text is
+    "*" covers its whole file), then the entries that matched no line."""
+    allowed = read_allowlist(allowlist)
+    breaches = []
+    for root in roots:
+        for path in sorted((source / root).rglob("*")):
+            if path.suffix not in (".cpp", ".h") or not path.is_file():
+                continue
+            name = path.relative_to(source).as_posix()
+            if any(fnmatch.fnmatch(name, pattern) for pattern in skip):
+                continue
+            for number, line, code in code_lines(path.read_text(errors="replace")):
+                for rule, what in rules:
+                    match = rule.search(code)
+                    if not match:
+                        continue
+                    entry = next((e for e in allowed if e["file"] == name and
+                                  (e["text"] == "*" or e["text"] in line)), None)
+                    if entry:
+                        entry["used"] = True
+                    else:
+                        breaches.append(f"{name}:{number}: {what.format(*match.groups())}: {line}")
+                    break
+    for entry in allowed:
+        if not entry["used"]:
+            breaches.append(f"{allowlist.name}: {entry['file']} | {entry['text']} "
+                            "matches no line")
+    return breaches
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True, type=pathlib.Path)
@@ -80,32 +111,8 @@ def main():
     parser.add_argument("--allowlist", required=True, type=pathlib.Path)
     args = parser.parse_args()
 
-    framework = args.framework.split(",")
-    allowed = read_allowlist(args.allowlist)
-    breaches = []
-    for root in args.roots.split(","):
-        for path in sorted((args.source / root).rglob("*")):
-            if path.suffix not in (".cpp", ".h") or not path.is_file():
-                continue
-            name = path.relative_to(args.source).as_posix()
-            if any(fnmatch.fnmatch(name, pattern) for pattern in framework):
-                continue
-            for number, line, code in code_lines(path.read_text(errors="replace")):
-                for rule, what in RULES:
-                    match = rule.search(code)
-                    if not match:
-                        continue
-                    entry = next((e for e in allowed
-                                  if e["file"] == name and e["text"] in line), None)
-                    if entry:
-                        entry["used"] = True
-                    else:
-                        breaches.append(f"{name}:{number}: {what.format(*match.groups())}: {line}")
-                    break
-    for entry in allowed:
-        if not entry["used"]:
-            breaches.append(f"{args.allowlist.name}: {entry['file']} | {entry['text']} "
-                            "matches no line")
+    breaches = find_breaches(args.source, args.roots.split(","), RULES, args.allowlist,
+                             skip=args.framework.split(","))
     for breach in breaches:
         print(breach)
     if breaches:

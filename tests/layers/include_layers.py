@@ -4,6 +4,10 @@
 Configures the source tree into a scratch folder with CMake's file API, then:
   - every #include "..." of a target's own files names a header of that target or of a target it
     links, directly or through another target;
+  - no target that reaches no window includes a window header, however it is written
+    (<QtWidgets/QWidget>, <QWidget>, "qwidget.h"): each include is found as the compiler finds
+    it, on the target's own include path, and a header found in a folder named with
+    --window-header-folders (QtWidgets) is a window header;
   - the targets named with --no-windows, every target whose own files all lie under a folder
     named with --no-windows-under, every target defined in a folder one of whose names is given
     with --pure-folders (rules, formats: at any depth), every target whose name matches a
@@ -25,7 +29,7 @@ else to the targets of its folder. Prints each breach and exits 1 when there is 
                       [--roots main,processor,...] [--windows PATTERN,...] [--no-windows T,...]
                       [--no-windows-under FOLDER,...] [--pure-folders NAME,...]
                       [--pure-names PATTERN,...] [--pure-programs REGEX]
-                      [--window-exceptions T,...]
+                      [--window-exceptions T,...] [--window-header-folders NAME,...]
 """
 
 import argparse
@@ -39,6 +43,7 @@ import subprocess
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+ANY_INCLUDE = re.compile(r'^\s*#\s*include\s*(<[^>]+>|"[^"]+")', re.M)
 DOT_NODE = re.compile(r'^\s*"(node\d+)" \[ label = "([^"]*)"', re.M)
 DOT_EDGE = re.compile(r'^\s*"(node\d+)" -> "(node\d+)"', re.M)
 BUILT = {"STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY", "OBJECT_LIBRARY",
@@ -160,6 +165,47 @@ def cycles(links, names):
     return lines
 
 
+def include_path(target, source):
+    """The folders the compiler searches for the target's files, in its order."""
+    folders = []
+    for group in target.get("compileGroups", []):
+        for include in group.get("includes", []):
+            folder = os.path.join(source, include["path"])
+            if folder not in folders:
+                folders.append(folder)
+    return folders
+
+
+def found_header(written, including, folders):
+    """Where the compiler finds an include as written (<a/b> or "a/b"), or None."""
+    name = written[1:-1]
+    search = ([os.path.dirname(including)] if written.startswith('"') else []) + folders
+    for folder in search:
+        candidate = os.path.join(folder, name)
+        if os.path.isfile(candidate):
+            return os.path.realpath(candidate)
+    return None
+
+
+def window_headers(target, source, roots, header_folders):
+    """Each (file, include) of the target's own files that finds a window header."""
+    if not header_folders:
+        return []
+    folders = include_path(target, source)
+    found = []
+    for path in own_files(target):
+        full = os.path.join(source, path)
+        if not path.startswith(roots) or not os.path.isfile(full):
+            continue
+        with open(full, encoding="utf-8", errors="replace") as f:
+            includes = ANY_INCLUDE.findall(f.read())
+        for written in includes:
+            header = found_header(written, full, folders)
+            if header and header_folders & set(os.path.dirname(header).split(os.sep)):
+                found.append((path, written))
+    return found
+
+
 def own_files(target):
     return [s["path"] for s in target.get("sources", []) if not os.path.isabs(s["path"])]
 
@@ -178,6 +224,7 @@ def main():
     parser.add_argument("--pure-names", default="")
     parser.add_argument("--pure-programs", default="")
     parser.add_argument("--window-exceptions", default="")
+    parser.add_argument("--window-header-folders", default="")
     args = parser.parse_args()
     args.source = os.path.abspath(args.source)
     roots = tuple(r.strip("/") + "/" for r in args.roots.split(",") if r)
@@ -260,6 +307,13 @@ def main():
             continue
         for w in sorted(reached[pure] & windows):
             breaches.append("%s: links %s, a window layer" % (pure, w))
+    header_folders = set(filter(None, args.window_header_folders.split(",")))
+    for i, t in targets.items():
+        if reached[t["name"]] & windows or t["name"] in windows:
+            continue
+        for path, written in window_headers(t, args.source, roots, header_folders):
+            breaches.append("%s: %s includes %s, a window header, and links no window layer" % (
+                t["name"], path, written))
     for allowed_windows in sorted(exceptions):
         if allowed_windows not in by_name:
             breaches.append("%s: a window exception that is no target" % allowed_windows)

@@ -1,23 +1,32 @@
-// The application object's barrier and its handler count: a failure that leaves a handler is
-// told once and logged, and the program goes on; a thread's kill passes through untouched; an
-// event delivered on another OS thread is no handler of the interface.
+// The one call of every handler and the application's last catch, and its handler count: a
+// failure that leaves a handler, however the framework bound it, is told once and logged, and
+// the program goes on; a thread's kill passes through untouched; an event delivered on another
+// OS thread is no handler of the interface.
 #include "platform/ui/application.h"
 
 #include "platform/core/exceptions.h"
 #include "platform/core/thread.h"
 #include "platform/core/timer.h"
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/controls_text.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/window.h"
 #include "tests/platform/fnthread.h"
 #include "tests/support/waits.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QObject>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -39,6 +48,23 @@ public:
 
 private:
     std::function<void()> onEvent_;
+};
+
+// A window whose Close event fails.
+class FailingWindow : public fw::Window {
+public:
+    explicit FailingWindow(std::function<void()> fail)
+        : fw::Window(120, 60), fail_(std::move(fail)) {}
+    bool closed = false;
+
+protected:
+    void Event_Close() override {
+        closed = true;
+        fail_();
+    }
+
+private:
+    std::function<void()> fail_;
 };
 
 struct Source {
@@ -72,6 +98,56 @@ TEST(Barrier, AFailureLeavingAnyHandlerIsToldOnceAndLoggedAndTheProgramGoesOn) {
              QEvent event(QEvent::User);
              EXPECT_FALSE(QCoreApplication::sendEvent(&receiver, &event));
              delivered = true; // the sender goes on
+         }},
+        {"button",
+         [](std::function<void()> fail, bool& delivered) {
+             fw::Window w(120, 60);
+             auto* button = w.add<fw::PushButton>(QStringLiteral("btnGo"), {5, 5, 60, 22});
+             button->Action = [fail, &delivered] {
+                 delivered = true;
+                 fail();
+             };
+             button->Push();
+         }},
+        {"menu-bar item",
+         [](std::function<void()> fail, bool& delivered) {
+             fw::Window w(120, 60);
+             auto root = std::make_shared<fw::MenuItem>();
+             root->Append(QStringLiteral("Options"))->Append(QStringLiteral("Go"))->Action =
+                 [fail, &delivered] {
+                     delivered = true;
+                     fail();
+                     return true;
+                 };
+             w.setMenuBar(root);
+             w.menuBarWidget()->actions().at(0)->menu()->actions().at(0)->trigger();
+         }},
+        {"window event",
+         [](std::function<void()> fail, bool& delivered) {
+             // Closed windows are deleted by the framework once no handler runs.
+             auto* w = new FailingWindow(fail);
+             w->Show();
+             w->Close();
+             delivered = w->closed;
+         }},
+        {"call later",
+         [](std::function<void()> fail, bool& delivered) {
+             fw::callLater(0, [fail, &delivered] {
+                 delivered = true;
+                 fail();
+             });
+             EXPECT_TRUE(runUntil([&] { return delivered; }));
+         }},
+        {"text field",
+         [](std::function<void()> fail, bool& delivered) {
+             fw::Window w(120, 60);
+             auto* field = w.add<fw::TextField>(QStringLiteral("txt"), {5, 5, 60, 22});
+             field->EditingEnded = [fail, &delivered] {
+                 delivered = true;
+                 fail();
+             };
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+             QCoreApplication::sendEvent(field->widget(), &press);
          }},
         {"start before the event loop",
          [](std::function<void()> fail, bool& delivered) {

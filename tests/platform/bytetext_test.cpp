@@ -192,12 +192,11 @@ TEST_F(ForeignNames, PathQueriesAndStepsMeetTheNamesBytes) {
 
     EXPECT_TRUE(fw::isFolder(fw::Path::fromCarried(latin)));
     EXPECT_FALSE(fw::isFolder(fw::Path::fromCarried(list)));
-    EXPECT_EQ(fw::bytesFromText(fw::linkTarget(fw::Path::fromCarried(link)).carried()),
-              QByteArray("Caf\xE9.lst"));
-    EXPECT_EQ(fw::linkTarget(fw::Path::fromCarried(list)).carried(), QString());
-    EXPECT_EQ(fw::canonicalPath(fw::Path::fromCarried(link)).carried(),
-              fw::canonicalPath(fw::Path::fromCarried(list)).carried());
-    EXPECT_EQ(fw::bytesFromText(fw::canonicalPath(fw::Path::fromCarried(list)).carried()).right(9),
+    EXPECT_EQ(fw::linkTarget(fw::Path::fromCarried(link)).bytes(), QByteArray("Caf\xE9.lst"));
+    EXPECT_EQ(fw::linkTarget(fw::Path::fromCarried(list)), fw::Path());
+    EXPECT_EQ(fw::canonicalPath(fw::Path::fromCarried(link)),
+              fw::canonicalPath(fw::Path::fromCarried(list)));
+    EXPECT_EQ(fw::canonicalPath(fw::Path::fromCarried(list)).bytes().right(9),
               QByteArray("/Caf\xE9.lst"));
     EXPECT_EQ(fw::canonicalPath(fw::Path::fromCarried(dir + fw::textFromBytes("/gone\xE9"))),
               fw::Path());
@@ -214,14 +213,14 @@ TEST_F(ForeignNames, PathQueriesAndStepsMeetTheNamesBytes) {
     {
         // A read fault refuses that name, however it is written, and no other.
         const fw::testseams::ScopedReadFault unreadable(dir + fw::textFromBytes("/./Caf\xE9.lst"));
-        EXPECT_THROW(fw::TextInputStream::open(fw::Path::fromCarried(list)), fw::IOException);
+        EXPECT_THROW(fw::TextInputStream::openAtPath(fw::Path::fromCarried(list)), fw::IOException);
         EXPECT_THROW(
             fw::readWholeFile(fw::Path::fromCarried(latin + fw::textFromBytes("/../Caf\xE9.lst"))),
             fw::IOException);
-        EXPECT_NO_THROW(
-            fw::TextInputStream::open(fw::Path::fromCarried(link))); // a link is a name of its own
+        EXPECT_NO_THROW(fw::TextInputStream::openAtPath(
+            fw::Path::fromCarried(link))); // a link is a name of its own
     }
-    EXPECT_NO_THROW(fw::TextInputStream::open(fw::Path::fromCarried(list)));
+    EXPECT_NO_THROW(fw::TextInputStream::openAtPath(fw::Path::fromCarried(list)));
 
     EXPECT_TRUE(fw::removeFile(fw::Path::fromCarried(link)));
     EXPECT_TRUE(fw::removeFile(fw::Path::fromCarried(list)));

@@ -321,7 +321,7 @@ TEST_F(Codecs, AFifoSwappedInAfterTheCheckDoesNotHoldTheReader) {
     reset();
     EXPECT_THROW(fw::readWholeFile(fw::Path::fromCarried(path)), fw::IOException);
     reset();
-    EXPECT_THROW(fw::TextInputStream::open(fw::Path::fromCarried(path)), fw::IOException);
+    EXPECT_THROW(fw::TextInputStream::openAtPath(fw::Path::fromCarried(path)), fw::IOException);
     swap.reset();
     reset();
     EXPECT_NE(fw::OpenAsPicture(fw::Path::fromCarried(path)), nullptr);

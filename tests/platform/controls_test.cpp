@@ -9,14 +9,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDragEnterEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -188,6 +192,57 @@ TEST_F(ControlsTest, TextFieldTakesAPastedParagraphUpToItsFirstLineBreak) {
     edit->setCursorPosition(3);
     edit->paste();
     EXPECT_EQ(txt->Text(), QStringLiteral("p\nqr"));
+}
+
+// Whatever kind holds a line edit, a paragraph pasted (Ctrl+V on the control) or dropped into it
+// ends at its first line break: a text field, an editable combo box, and a combo box made
+// editable again, whose line edit is a new one. Text from code is kept whole.
+TEST_F(ControlsTest, EveryLineEditOfAControlTakesAPasteUpToItsFirstLineBreak) {
+    w.Show();
+    auto* txt = make<fw::TextField>("txtChangeEvery");
+    auto* cbo = make<fw::ComboBox>("cboMultiCheck", {10, 40, 120, 22});
+    auto* again = make<fw::ComboBox>("cboLogMax", {10, 70, 120, 22});
+    again->setEditable(false);
+    again->setEditable(true);
+    const auto lineEdit = [](fw::Control* c) {
+        auto* box = qobject_cast<QComboBox*>(c->widget());
+        return box ? box->lineEdit() : qobject_cast<QLineEdit*>(c->widget());
+    };
+    const auto paste = [](fw::Control* c, QLineEdit*, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(c->widget(), &press);
+    };
+    const auto drop = [](fw::Control*, QLineEdit* edit, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &move);
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &event);
+    };
+    const std::function<void(fw::Control*, QLineEdit*, const QString&)> ways[] = {paste, drop};
+    const auto text = [](fw::Control* c) {
+        auto* field = dynamic_cast<fw::TextField*>(c);
+        return field ? field->Text() : static_cast<fw::ComboBox*>(c)->Text();
+    };
+    for (fw::Control* control : std::initializer_list<fw::Control*>{txt, cbo, again}) {
+        QLineEdit* edit = lineEdit(control);
+        ASSERT_NE(edit, nullptr) << control->Name().toStdString();
+        for (const char16_t* pasted : {u"a\nb", u"a\rb", u"a\r\nb"}) {
+            for (const auto& way : ways) {
+                SCOPED_TRACE(control->Name().toStdString() + (&way == ways ? " paste " : " drop ") +
+                             QString::fromUtf16(pasted).toUtf8().toHex().toStdString());
+                edit->clear();
+                way(control, edit, QString::fromUtf16(pasted));
+                EXPECT_EQ(text(control), QStringLiteral("a"));
+            }
+        }
+    }
+    cbo->setText(QStringLiteral("p\nq"));
+    EXPECT_EQ(cbo->Text(), QStringLiteral("p\nq"));
 }
 
 TEST_F(ControlsTest, TextAreaTakesAnyLineEndsAndReadsBackLineFeeds) {

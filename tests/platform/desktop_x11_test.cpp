@@ -356,6 +356,7 @@ TEST(DesktopX11, PreparedPicturesShowOnlyWhenSet) {
     for (const auto& r : service.setPictures(requests)) {
         EXPECT_TRUE(r.done) << r.error.toStdString();
     }
+    EXPECT_FALSE(service.missedPrepared()) << "the prepared root is the one shown";
     const auto root = [&] {
         return rootScreen(x->display());
     };
@@ -370,6 +371,7 @@ TEST(DesktopX11, PreparedPicturesShowOnlyWhenSet) {
     const QImage green = filled({320, 200}, Qt::green);
     const QString greenFile = writePicture(dir, QStringLiteral("green.png"), green);
     ASSERT_TRUE(service.setPictures({{1, fw::Path::fromCarried(greenFile), green}}).front().done);
+    EXPECT_TRUE(service.missedPrepared()) << "drawn again, and said so";
     const QImage after = root();
     ASSERT_EQ(after.size(), QSize(640, 200));
     EXPECT_EQ(after.copy(0, 0, 320, 200), green);
@@ -407,6 +409,7 @@ TEST(DesktopX11, ARootMadeAheadShowsOnlyThePicturesDrawnIntoIt) {
                  {{2, fw::Path::fromCarried(rightFile)}, {1, fw::Path::fromCarried(leftFile)}})) {
             EXPECT_TRUE(r.done) << r.error.toStdString();
         }
+        EXPECT_FALSE(service.missedPrepared()) << "a reserved root is no prepared one";
     }
     EXPECT_EQ(shown(), std::pair(left, right));
 
@@ -431,6 +434,7 @@ TEST(DesktopX11, ARootMadeAheadShowsOnlyThePicturesDrawnIntoIt) {
         service.prepare({{1, fw::Path::fromCarried(greenFile), green}});
         ASSERT_TRUE(
             service.setPictures({{1, fw::Path::fromCarried(greenFile), green}}).front().done);
+        EXPECT_FALSE(service.missedPrepared());
     }
     EXPECT_EQ(shown(), std::pair(green, right));
     EXPECT_TRUE(rootPixmap(x->display(), "_XROOTPMAP_ID").alive);

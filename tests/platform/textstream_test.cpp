@@ -106,7 +106,10 @@ TEST_F(TextStream, ALineWithALineBreakIsRefused) {
             out->WriteLine(QString::fromUtf8(value));
             ADD_FAILURE() << "written";
         } catch (const fw::IOException& e) {
-            EXPECT_TRUE(e.Message().contains(path("store.lst"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("A line break cannot be stored in "
+                                                              "line 2 of ") +
+                                               path("store.lst") + QStringLiteral(": ")))
+                << e.Message().toStdString();
         }
         EXPECT_THROW(out->WriteLine("third"), fw::IOException);
         EXPECT_THROW(out->Close(), fw::IOException);
@@ -120,6 +123,52 @@ TEST_F(TextStream, ALineWithALineBreakIsRefused) {
                   "one\ntwo\nappended\n");
     }
     EXPECT_EQ(folderEntries(), QStringList("store.lst"));
+}
+
+// Every stored file's lines go through one encoder: UTF-8 with carried bytes given back, LF after
+// each line; a line break is refused with the file and the line's number (counted on from what
+// was written before it, whatever its line ends), and nothing of the file is written.
+TEST_F(TextStream, TheLineEncoderNamesTheFileAndTheLineItRefuses) {
+    EXPECT_EQ(fw::storedLineBytes("f", {"x=A", QStringLiteral("\u00e9=B"), ""}),
+              QByteArray("x=A\n\xc3\xa9=B\n\n"));
+    EXPECT_TRUE(fw::storedLineBytes("f", {}).isEmpty());
+    const struct {
+        QStringList lines;
+        qint64 first;
+        const char* message;
+    } refused[] = {
+        {{"a", "b\nc"}, 1, "A line break cannot be stored in line 2 of f: b\\nc"},
+        {{"a\r"}, 41, "A line break cannot be stored in line 41 of f: a\\r"},
+        {{"ok", "x\r\ny"}, 0, "A line break cannot be stored in a line appended to f: x\\r\\ny"},
+    };
+    for (const auto& c : refused) {
+        try {
+            fw::storedLineBytes("f", c.lines, c.first);
+            ADD_FAILURE() << c.message;
+        } catch (const fw::IOException& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
+        }
+    }
+
+    file("kept.cfg", "old\n");
+    EXPECT_THROW(fw::writeStoredLines(path("kept.cfg"), {"new", "two\nlines"}), fw::IOException);
+    EXPECT_THROW(fw::appendStoredLines(path("kept.cfg"), {"new", "two\rlines"}), fw::IOException);
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path("kept.cfg"))), "old\n");
+    EXPECT_EQ(fw::appendStoredLines(path("kept.cfg"), {"more"}), 4);
+    fw::writeStoredLines(path("kept.cfg"), {"only"});
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path("kept.cfg"))), "only\n");
+    EXPECT_EQ(folderEntries(), QStringList("kept.cfg"));
+
+    auto out = fw::TextOutputStream::Create(item("counted.txt"));
+    out->Write("one\r\ntwo\rthree\n");
+    out->WriteLine("four");
+    try {
+        out->WriteLine("five\n");
+        ADD_FAILURE() << "written";
+    } catch (const fw::IOException& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("line 5 of ")))
+            << e.Message().toStdString();
+    }
 }
 
 TEST_F(TextStream, InvalidUtf8ReadsAsTextThatWritesBackTheSameBytes) {

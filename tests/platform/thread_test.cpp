@@ -297,8 +297,13 @@ TEST(Thread, TimersRunWhileAThreadSleeps) {
     });
     int ticksDuringSleep = -1;
     FnThread t([&] {
+        // Sleeps, and nothing else, until three ticks came (or a generous deadline passed).
         const int before = ticks;
-        fw::Thread::Sleep(200);
+        QElapsedTimer clock;
+        clock.start();
+        while (ticks - before < 3 && clock.elapsed() < 30000) {
+            fw::Thread::Sleep(20);
+        }
         ticksDuringSleep = ticks - before;
     });
     sleeper = &t;

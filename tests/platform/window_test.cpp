@@ -559,6 +559,49 @@ TEST(WindowFrame, FramesAreCentredAndKeptInsideTheAvailableArea) {
     }
 }
 
+TEST(WindowFrame, AWindowLargerThanItsRoomTakesWhatFitsAndScrolls) {
+    const struct {
+        const char* what;
+        QSize window;
+        QSize room;
+        QSize expected;
+    } cases[] = {
+        {"fits", {656, 480}, {958, 489}, {656, 480}},
+        {"exactly", {656, 489}, {958, 489}, {656, 489}},
+        {"too tall: as tall as the room, wider by the bar", {656, 557}, {958, 489}, {670, 489}},
+        {"too tall, no room for the bar", {950, 557}, {958, 489}, {958, 489}},
+        {"too wide: narrower, taller by the bar", {1200, 400}, {958, 489}, {958, 414}},
+        {"too wide and too tall", {1200, 700}, {958, 489}, {958, 489}},
+        {"no room known", {1200, 700}, {}, {1200, 700}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fw::fittedWindowSize(c.window, c.room, 14), c.expected) << c.what;
+    }
+}
+
+// The content of a window larger than the screen's available area scrolls in a window that
+// fits; the controls keep their places in it, and the window is whole again where it fits.
+TEST(WindowFrame, AWindowLargerThanTheScreenScrollsItsContent) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    fw::Window tall(300, area.height() + 200);
+    auto* bottom =
+        tall.add<fw::PushButton>(QStringLiteral("bottom"), {10, area.height() + 150, 80, 30});
+    tall.Show();
+    EXPECT_TRUE(tall.contentScrolled());
+    EXPECT_LE(tall.frameGeometry().height(), area.height());
+    EXPECT_EQ(tall.Width(), 300);
+    EXPECT_EQ(tall.Height(), area.height() + 200);
+    EXPECT_EQ(bottom->Top(), area.height() + 150);
+    tall.setHeight(100);
+    EXPECT_FALSE(tall.contentScrolled());
+    EXPECT_EQ(tall.geometry().height(), 100);
+
+    fw::Window small(300, 200);
+    small.Show();
+    EXPECT_FALSE(small.contentScrolled());
+    EXPECT_EQ(small.geometry().size(), QSize(300, 200));
+}
+
 TEST(WindowFrame, FixedWindowsWithoutMinimiseAreDialogs) {
     fw::Window dialog(300, 200);
     dialog.setMinimizeButton(false);

@@ -28,7 +28,8 @@ QStringList settingsLines(const std::map<int, QString>& values) {
 
 void writeFile(const QString& path, const QStringList& lines) {
     QDir().mkpath(QFileInfo(path).path());
-    const fw::TextOutputStreamPtr out = fw::TextOutputStream::create(fw::Path::fromCarried(path));
+    const fw::TextOutputStreamPtr out =
+        fw::TextOutputStream::createAtPath(fw::Path::fromCarried(path));
     for (const QString& line : lines) {
         out->WriteLine(line);
     }

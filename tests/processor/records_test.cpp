@@ -1,5 +1,6 @@
 // The change log, the desktop files with their list, and the desktop-setting requests.
 #include "platform/core/date.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/folderitem.h"
 #include "processor/changelog.h"
@@ -12,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace M = slproc::Module1;
 
@@ -164,6 +167,50 @@ TEST(ChangeLog, ReservedEntriesAreFoundWhereTheyNowStand) {
     for (const Case& c : cases) {
         EXPECT_EQ(slproc::findReserved(c.text, mine, c.hint), c.expected) << c.text.toStdString();
     }
+}
+
+// The processor's stored files go through the line encoder: a picture path with a line break in
+// it (a folder may be named so) is refused, naming the file, and no file is changed.
+TEST(StoredLines, EachWriterRefusesALineBreakAndLeavesItsFileAsItWas) {
+    DataFolder folder;
+    M::MonitorCount = 1;
+    M::desktopFileWritten = flags({1});
+    M::desktopFileShown = flags({1});
+    const struct {
+        const char* file;
+        std::function<void()> write;
+    } writers[] = {
+        {"wallpaper.log",
+         [] {
+             M::saveLog();
+         }},
+        {"wallpaper.log",
+         [] {
+             M::reserveLog(flags({1}));
+         }},
+        {"macfiles.lst",
+         [] {
+             M::saveLastMacFiles();
+         }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.file);
+        folder.write(w.file, "kept\n");
+        M::Papers = paths({"/pics/two\nlines.jpg"});
+        M::lastMacFile = paths({"/d/two\rlines.jpg"});
+        try {
+            w.write();
+            ADD_FAILURE() << "a line break was stored";
+        } catch (const fw::IOException& e) {
+            EXPECT_TRUE(
+                e.Message().startsWith(QStringLiteral("A line break cannot be stored in ")));
+            EXPECT_TRUE(e.Message().contains(QString::fromLatin1(w.file)));
+        }
+        EXPECT_EQ(folder.read(w.file), QByteArray("kept\n"));
+        EXPECT_FALSE(folder.exists(QLatin1String(slproc::kUnshownNoteName)));
+    }
+    M::Papers = {};
+    M::lastMacFile = {};
 }
 
 TEST(DebugText, EachMessageEndsWithLineFeedThenReturn) {

@@ -114,6 +114,25 @@ TEST(SLProc, OneMonitorPassWritesPicturesListAndLogs) {
     EXPECT_TRUE(near(root.pixelColor(1500, 900), QColor(30, 30, 220)));
 }
 
+// The root pixmap made while the pass composed is the one shown: a pass that drew it again would
+// be killed at the miss.
+TEST(SLProc, APassShowsTheDesktopItMadeAhead) {
+    const auto x = startDisplay();
+    if (!x) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    Home home;
+    home.handOver(home.makePicture("sea.jpg"));
+    qputenv("SKYLOOM_TEST_KILL_AT", "prepared-desktop-missed");
+    const RunResult run = home.run(x->display());
+    qunsetenv("SKYLOOM_TEST_KILL_AT");
+    EXPECT_EQ(run.exitCode, 0) << "killed at the miss, or failed: "
+                               << run.standardError.toStdString();
+    const QImage root = rootWindow(x->display());
+    ASSERT_FALSE(root.isNull());
+    EXPECT_TRUE(near(root.pixelColor(100, 100), QColor(220, 30, 30)));
+}
+
 // A picture in a folder named on another system, in Latin-1: it is opened, shown and logged by
 // the bytes of its path.
 TEST(SLProc, APictureAtAPathThatIsNotUtf8IsShownAndLogged) {

@@ -78,13 +78,15 @@ TEST(SLProcNetwork, AnAnswerThatTricklesFailsInBoundedTime) {
         const char* name;
         QByteArray head;
         QByteArray piece;
+        const char* why; // the failure's own words, told with the picture
     } cases[] = {
-        {"header", "HTTP/1.1 200 OK\r\nX-Drip: ", "x"},
+        {"header", "HTTP/1.1 200 OK\r\nX-Drip: ", "x",
+         "the answer's header did not arrive within 2 s"},
         {"body", "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 10000000\r\n\r\n",
-         "x"},
+         "x", "the answer came slower than 1024 bytes a second for 2 s"},
         {"chunks",
          "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nTransfer-Encoding: chunked\r\n\r\n",
-         "1\r\nx\r\n"},
+         "1\r\nx\r\n", "the answer came slower than 1024 bytes a second for 2 s"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +108,8 @@ TEST(SLProcNetwork, AnAnswerThatTricklesFailsInBoundedTime) {
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(server.streamsDropped("/drip.jpg"), 1);
         const QString errors = QString::fromUtf8(run.standardError);
-        EXPECT_TRUE(errors.contains("Error: Cannot open: " + server.url("/drip.jpg")))
+        EXPECT_TRUE(errors.contains("Error: Cannot open: " + server.url("/drip.jpg") + "\n\n" +
+                                    QString::fromLatin1(c.why)))
             << errors.toStdString();
         EXPECT_EQ(QDir(home.data()).entryList({"flickr*"}, QDir::Files | QDir::Hidden),
                   QStringList());

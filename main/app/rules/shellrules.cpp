@@ -95,11 +95,6 @@ bool minutesUnit(const QString& unitCaption) {
     return fw::textEquals(unitCaption, u"M"_s);
 }
 
-QString countdownLabel(int minutes, const QString& unitCaption) {
-    return u"Next wallpaper cycle in "_s + QString::number(minutes) +
-           (minutesUnit(unitCaption) ? u" minute(s)"_s : u" second(s)"_s);
-}
-
 CategoryCountdown stepCategoryCountdown(int timer, int carryMs, int elapsedMs, int rearmMinutes) {
     const int kMinute = fw::minuteMs();
     CategoryCountdown next;

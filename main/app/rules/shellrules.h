@@ -60,8 +60,6 @@ Progress parseProgress(const QString& value);
 
 // Whether the unit caption of frmPreferences.btnChangeTimer means minutes ("M", any case).
 bool minutesUnit(const QString& unitCaption);
-// "Next wallpaper cycle in <n> minute(s)" or "... second(s)" by the unit.
-QString countdownLabel(int minutes, const QString& unitCaption);
 
 // The automatic category update counts elapsed minutes. carryMs keeps the part of a minute
 // that a tick of another length left over.

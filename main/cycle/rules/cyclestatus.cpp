@@ -4,9 +4,29 @@
 
 namespace skyloom::cycle {
 
-QString nextChangeText(int countdown, bool seconds) {
-    return QStringLiteral("Next wallpaper cycle in ") + QString::number(std::max(countdown, 1)) +
-           (seconds ? QStringLiteral(" second(s)") : QStringLiteral(" minute(s)"));
+QString countdownLine(const CountdownFacts& facts, CountdownWords words) {
+    if (!scheduledChangeAhead(facts.every, facts.atStartUp, facts.tickRunning)) {
+        return kChangesOffText;
+    }
+    // An overdue count changes at the next tick; the start makes its change of no delay at once.
+    const qint64 ticks =
+        words == CountdownWords::StartUp && facts.countdown == 0 ? 0 : std::max(facts.countdown, 1);
+    const qint64 ms = ticks * std::max(facts.tickMs, 1);
+    const qint64 unitMs = facts.seconds ? 1000 : std::max(facts.minuteMs, 1);
+    const QString time =
+        QString::number((ms + unitMs - 1) / unitMs) +
+        (facts.seconds ? QStringLiteral(" second(s)") : QStringLiteral(" minute(s)"));
+    switch (words) {
+    case CountdownWords::Cycle:
+        return QStringLiteral("Next wallpaper cycle in ") + time;
+    case CountdownWords::Change:
+        return (facts.seconds ? QStringLiteral("Next wallpaper change scheduled in ")
+                              : QStringLiteral("Next wallpaper change in ")) +
+               time;
+    case CountdownWords::StartUp:
+        break;
+    }
+    return QStringLiteral("Start up wallpaper cycle in ") + time;
 }
 
 FailureTexts failureTexts(FailureKind kind) {

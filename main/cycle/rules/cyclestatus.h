@@ -53,19 +53,37 @@ inline QString unreadableListText(const QString& path) {
 }
 inline const QString kLaunchFailedText = QStringLiteral("could not start SLProc");
 
-// "Next wallpaper cycle in <countdown> minute(s)" or "... second(s)". A countdown at or below
-// zero is due at the next tick, so it reads 1: the line never counts below that.
-QString nextChangeText(int countdown, bool seconds);
-
 // Shown instead of a countdown while no scheduled change can come.
 inline const QString kChangesOffText = QStringLiteral("Automatic wallpaper changes are off");
 
 // Whether a scheduled change is ahead: the countdown asks for one when it runs out while either
-// box is ticked, so "Change every x min or secs" is ticked, or "Change at startup after" is and
-// the countdown (minuteTick) runs; with that box alone it stops once it has asked.
+// box is ticked and the countdown (minuteTick) runs; with "Change at startup after" alone it
+// stops once it has asked.
 inline bool scheduledChangeAhead(bool every, bool atStartUp, bool tickRunning) {
-    return every || (atStartUp && tickRunning);
+    return (every || atStartUp) && tickRunning;
 }
+
+// What the countdown's line is made from, as it stands.
+struct CountdownFacts {
+    int countdown = 0;        // frmSkyloom.Minutes: ticks left; at or below 0, due at the next
+    bool seconds = false;     // the interval's unit is seconds
+    bool every = false;       // "Change every x min or secs"
+    bool atStartUp = false;   // "Change at startup after"
+    bool tickRunning = false; // minuteTick enabled
+    int tickMs = 0;           // minuteTick's period
+    int minuteMs = 60000;     // one minute of the program's clock
+};
+
+// The words around the time: the tick's and the pass's ("Next wallpaper cycle in"), the unit
+// button's and the start's ("Next wallpaper change in" for minutes, "Next wallpaper change
+// scheduled in" for seconds), and the change at start-up's ("Start up wallpaper cycle in").
+enum class CountdownWords { Cycle, Change, StartUp };
+
+// The countdown's line: "Automatic wallpaper changes are off" when no scheduled change can
+// come, else the time to the next one, in whole minutes or seconds by the unit, rounded up: the
+// ticks left (one at least) times the tick's length, however long a tick lasts. A start-up
+// change of no delay, which the start makes at once, is 0 away.
+QString countdownLine(const CountdownFacts& facts, CountdownWords words);
 
 // Whether minuteTick runs once a pass has ended: it does (a completed change ends a pause), but
 // with "Change at startup after" the only box ticked it stays as it stood when the pass began,

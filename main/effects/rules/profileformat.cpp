@@ -1,6 +1,5 @@
 #include "main/effects/rules/profileformat.h"
 
-#include "platform/core/bytetext.h"
 #include "platform/core/conversions.h"
 
 #include <algorithm>
@@ -29,16 +28,12 @@ int monitorOfProfileName(const QString& name) {
     return ok && monitor >= 1 && monitor <= 10 && label == QString::number(monitor) ? monitor : 0;
 }
 
-QByteArray encodeProfile(const QStringList& lines) {
-    QString text;
-    for (int i = 0; i < kProfileLines; ++i) {
-        QString value = i < lines.size() ? lines.at(i) : QString();
-        value.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        value.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        text += value;
-        text += QLatin1Char('\n');
+QStringList profileFileLines(const QStringList& lines) {
+    QStringList file = lines.mid(0, kProfileLines);
+    while (file.size() < kProfileLines) {
+        file.append(QString());
     }
-    return fw::bytesFromText(text);
+    return file;
 }
 
 QStringList decodeProfile(const QString& text) {

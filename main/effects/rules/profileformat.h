@@ -3,7 +3,6 @@
 // These functions only turn lines into file text and back; which control holds which line is
 // processor/formats/profilelines.h.
 
-#include <QByteArray>
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -24,10 +23,9 @@ QString profileName(int monitor);
 // "Monitor Multi" (letter case ignored); 0 for any other name.
 int monitorOfProfileName(const QString& name);
 
-// The file text of a profile: lines 1 to 126, each ended by LF. Missing lines are written empty
-// and lines past 126 are dropped. A line break inside a value would shift every later line, so
-// CR and LF inside a value are written as blanks.
-QByteArray encodeProfile(const QStringList& lines);
+// The lines of a profile file: exactly 126, missing ones empty and those past 126 dropped. They
+// are stored through the one line encoder (platform/core/storedlines.h).
+QStringList profileFileLines(const QStringList& lines);
 // Exactly 126 lines of a profile text: LF, CR LF and CR end a line; lines past the end read as
 // empty, lines past 126 are ignored.
 QStringList decodeProfile(const QString& text);

@@ -52,15 +52,6 @@ QString settingsLine(const QString& value, const QString& key) {
     return value + QLatin1Char('=') + key;
 }
 
-QByteArray fileBytes(const QStringList& lines) {
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += fw::bytesFromText(line);
-        bytes += '\n';
-    }
-    return bytes;
-}
-
 namespace {
 
 bool isTrueOrOne(const QString& value) {

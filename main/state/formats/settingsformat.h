@@ -61,8 +61,6 @@ QString fractionText(int position);
 QString placeholderText(Form form);
 // "<value>=<key>", nothing quoted or escaped.
 QString settingsLine(const QString& value, const QString& key);
-// The lines as the file's bytes: UTF-8, each line followed by LF.
-QByteArray fileBytes(const QStringList& lines);
 
 // --- Reading ----------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "platform/core/conversions.h"
 #include "platform/core/strings.h"
 #include "platform/core/textstream.h"
+#include "platform/core/thread.h"
 #include "platform/core/timer.h"
 #include "platform/ui/messagebox.h"
 
@@ -57,7 +58,12 @@ void saveTimerSetting() {
         const fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(dataFile(kTimerName));
         out->WriteLine(statefiles::timerLine(frmSkyloom()->Minutes));
         out->Close();
+    } catch (const std::exception& failure) {
+        fw::MsgBox(saveFailureText(
+            QStringLiteral("An error occurred whilst attempting to save your timer settings"),
+            failure));
     } catch (...) {
+        fw::rethrowIfKilled();
         fw::MsgBox(saveFailureText(
             QStringLiteral("An error occurred whilst attempting to save your timer settings")));
     }

@@ -5,39 +5,15 @@
 #include "main/ui/categorypanel/picturemenu.h"
 #include "main/ui/categorypanel/settingshandlers.h"
 #include "main/ui/mainwindow/mainwindow.h"
-#include "platform/core/exceptions.h"
-#include "platform/ui/messagebox.h"
-
-#include <utility>
 
 namespace skyloom::categorypanel {
 
-namespace {
-
-void report(const fw::RuntimeException& e) {
-    fw::MsgBox(QStringLiteral("Skyloom could not finish this: ") + e.Message());
-}
-
-// A handler that code runs too, when it sets its control's value or selection (a reload filling
-// the panel, from a worker thread as well): a store failure ends this handler alone, with the
-// message, rather than the caller that set the value. What only a user's event runs fails to
-// the application's barrier, which says the same.
-template <typename R, typename... A> std::function<R(A...)> guarded(R (*handler)(A...)) {
-    return [handler](A... args) -> R {
-        try {
-            return handler(std::forward<A>(args)...);
-        } catch (const fw::RuntimeException& e) {
-            report(e);
-            return R();
-        }
-    };
-}
-
-} // namespace
-
+// Each handler runs through its control (fw::Control::fire). A store failure in one that code
+// runs too, when it sets the control's value (a reload filling the panel), ends that handler
+// alone, told and kept in the debug list, and not the caller that set the value.
 void attachHandlers(MainWindow& main) {
     // The category list and its buttons.
-    main.lstCategories()->Change = guarded(&lstCategories_Change);
+    main.lstCategories()->Change = &lstCategories_Change;
     main.chkCategoryEnabled()->Action = &chkCategoryEnabled_Action;
     main.btnProfilesOff()->Action = &btnProfilesOff_Action;
     main.btnNewCategory()->Action = &btnNewCategory_Action;
@@ -47,7 +23,7 @@ void attachHandlers(MainWindow& main) {
     // The pictures and the menu.
     fw::ListBox* files = main.lstWallFiles();
     lstWallFiles_Open(files);
-    files->Change = guarded(&lstWallFiles_Change);
+    files->Change = &lstWallFiles_Change;
     files->MouseDown = &lstWallFiles_MouseDown;
     files->DropObject = &lstWallFiles_DropObject;
     files->MouseExit = &lstWallFiles_MouseExit;
@@ -63,28 +39,28 @@ void attachHandlers(MainWindow& main) {
     // Category Settings.
     main.btnBrowseWatch()->Action = &btnBrowseWatch_Action;
     main.btnWatchDisable()->Action = &btnWatchDisable_Action;
-    main.chkRecursive()->Action = guarded(&chkRecursive_Action);
-    main.chkMonitorSpecific()->Action = guarded(&chkMonitorSpecific_Action);
+    main.chkRecursive()->Action = &chkRecursive_Action;
+    main.chkMonitorSpecific()->Action = &chkMonitorSpecific_Action;
     for (fw::CheckBox* box :
          {main.chkMon1(), main.chkMon2(), main.chkMon3(), main.chkMon4(), main.chkMon5(),
           main.chkMon6(), main.chkMon7(), main.chkMon8(), main.chkMon9(), main.chkMon10()}) {
-        box->Action = guarded(&chkMon_Action);
+        box->Action = &chkMon_Action;
     }
-    main.chkCatScheduling()->Action = guarded(&chkCatScheduling_Action);
-    main.DateControl2()->ValueChanged = guarded(&DateControl2_ValueChanged);
-    main.DateControl1()->ValueChanged = guarded(&DateControl1_ValueChanged);
+    main.chkCatScheduling()->Action = &chkCatScheduling_Action;
+    main.DateControl2()->ValueChanged = &DateControl2_ValueChanged;
+    main.DateControl1()->ValueChanged = &DateControl1_ValueChanged;
     main.btnWatchUpdate()->Action = &btnWatchUpdate_Action;
     main.btnWatchUpdate1()->Action = &btnWatchUpdate_Action;
     main.btnWatchUpdate11()->Action = &btnWatchUpdate_Action;
     main.txtMonitorSpecific()->KeyDown = &txtMonitorSpecific_KeyDown;
 
     // Flickr and 500px.
-    main.chkFlickr()->Action = guarded(&chkFlickr_Action);
-    main.chk500px()->Action = guarded(&chk500px_Action);
+    main.chkFlickr()->Action = &chkFlickr_Action;
+    main.chk500px()->Action = &chk500px_Action;
     main.txtFlickrTags()->LostFocus = &txtFlickrTags_LostFocus;
-    main.rdoUseCategory()->Action = guarded(&rdoUseCategory_Action);
-    main.rdoUseUsername()->Action = guarded(&rdoUseUsername_Action);
-    main.rdoUseFavourites()->Action = guarded(&rdoUseFavourites_Action);
+    main.rdoUseCategory()->Action = &rdoUseCategory_Action;
+    main.rdoUseUsername()->Action = &rdoUseUsername_Action;
+    main.rdoUseFavourites()->Action = &rdoUseFavourites_Action;
     main.cbo500Category()->LostFocus = &cbo500Category_LostFocus;
     main.txt500Photographer()->LostFocus = &txt500Photographer_LostFocus;
     main.txt500Username()->LostFocus = &txt500Username_LostFocus;

@@ -16,6 +16,7 @@
 #include "platform/core/thread.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowframe.h"
 
 #include <QSet>
 
@@ -24,10 +25,7 @@ namespace skyloom {
 using namespace Qt::StringLiterals;
 
 ImportCategoriesWindow::ImportCategoriesWindow() : Window(kWidth, kHeight, u"Import Categories"_s) {
-    setResizeable(false);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
-    setCloseButton(true);
+    fw::setFixedFrame(*this, true);
     setCentred(false);
     buildControls();
     setDefaultButton(btnCreate());

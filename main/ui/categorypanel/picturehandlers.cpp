@@ -14,7 +14,7 @@
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/previewselected.h"
 #include "platform/core/filetypes.h"
-#include "platform/core/filewriter.h"
+#include "platform/core/storedlines.h"
 #include "platform/core/thread.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
@@ -147,7 +147,7 @@ void btnClearFiles_Action() {
     }
     frmSkyloom()->lstWallFiles()->DeleteAllRows();
     if (const fw::FolderItemPtr file = Module1::pictureListFile(category)) {
-        fw::writeWholeFile(file->path(), QByteArray());
+        fw::writeStoredLines(file->path().carried(), {});
     }
     Module1::showPictureCount();
 }

@@ -145,21 +145,10 @@ void deleteLogPicture(fw::ListBox* log) {
     }
 }
 
-// Every monitor but n keeps the picture it shows now.
-void keepOtherMonitors(int n) {
-    for (int m = 1; m <= Module1::MonitorCount && m < Module1::kSlots; ++m) {
-        if (m != n) {
-            const auto slot = static_cast<size_t>(m);
-            Module1::forcedWallpapers.at(slot) = Module1::lastPaperFile.at(slot);
-            Module1::forcedfiles.at(slot) = Module1::lastPaperFile.at(slot);
-        }
-    }
-}
-
 // Monitor n shows path from the next change on, or at once while the others keep theirs.
 void forceOnMonitor(int n, const QString& path, bool now) {
     if (now) {
-        keepOtherMonitors(n);
+        trigger::keepOtherMonitors(n);
     }
     Module1::forcedWallpapers.at(static_cast<size_t>(n)) = path;
     MainWindow* main = frmSkyloom();

@@ -11,9 +11,9 @@
 #include "main/ui/categorypanel/categorylisthandlers.h"
 #include "main/ui/categorypanel/rules/panelrules.h"
 #include "main/ui/dialogs/previewwindow.h"
+#include "main/ui/dialogs/storedialogs/folderselect.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/core/date.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
 
 #include <QDate>
@@ -89,8 +89,7 @@ void clean(fw::ComboBox* box) {
 
 void btnBrowseWatch_Action() {
     MainWindow* main = frmSkyloom();
-    const QString folder = fw::SelectFolder(u"Select a folder for this category"_s,
-                                            Module1::previousFolderPath, u"Select"_s);
+    const QString folder = dialogs::askCategoryFolder();
     if (folder.isEmpty()) {
         enablePictureButtons(true);
         return;

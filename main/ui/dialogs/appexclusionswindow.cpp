@@ -3,6 +3,7 @@
 #include "main/ui/dialogs/controlstyle.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowframe.h"
 
 namespace skyloom {
 
@@ -15,10 +16,7 @@ const QString kNoProgram = u"Click Browse to select App"_s;
 } // namespace
 
 AppExclusionsWindow::AppExclusionsWindow() : fw::Window(kWidth, kHeight, u"Program Exclusions"_s) {
-    setResizeable(false);
-    setCloseButton(false);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
+    fw::setFixedFrame(*this, false);
 
     ui::withText(make_StaticText1({9, 10, 305, 35}),
                  u"Add programs that when running will prevent Skyloom from cycling wallpapers."_s)

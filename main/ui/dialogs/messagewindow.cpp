@@ -1,14 +1,12 @@
 #include "main/ui/dialogs/messagewindow.h"
 
 #include "main/ui/dialogs/controlstyle.h"
+#include "platform/ui/windowframe.h"
 
 namespace skyloom {
 
 MessageWindow::MessageWindow() : fw::Window(kWidth, kHeight, QStringLiteral("Skyloom - Message")) {
-    setResizeable(false);
-    setCloseButton(false);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
+    fw::setFixedFrame(*this, false);
     setCentredOverActive(true); // over the window that was in front when it first opens
 
     ui::systemFont(make_GroupBox1({20, 14, 412, 87}))->setCaption(QStringLiteral("Message"));

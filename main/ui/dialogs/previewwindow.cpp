@@ -4,7 +4,9 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace skyloom {
@@ -46,8 +48,13 @@ PreviewWindow::PreviewWindow() : fw::Window(kWidth, kHeight, u"Preview"_s) {
 void PreviewWindow::showPreview(fw::Window& mainWindow) {
     // Centred on the whole main window: its Top and Height leave out its menu bar.
     const QRect whole = mainWindow.geometry();
+    // Framed as the main window is, until it has a frame of its own.
+    const QMargins framed = frameMargins();
+    const QMargins frame = framed.isNull() ? mainWindow.frameMargins() : framed;
+    const QScreen* screen = mainWindow.screen();
     const QPoint place = previewPlace(
-        QRect(mainWindow.Left(), whole.y(), mainWindow.Width(), whole.height()), Height());
+        QRect(mainWindow.Left(), whole.y(), mainWindow.Width(), whole.height()),
+        QSize(Width(), geometry().height()), frame, screen ? screen->availableGeometry() : QRect());
     setLeft(place.x());
     setTop(place.y());
     // It belongs to the window that opened it, as a dialog does, so that the window manager
@@ -92,9 +99,24 @@ void hidePreviewWindow() {
     }
 }
 
-QPoint previewPlace(const QRect& main, int previewHeight) {
-    const double top = main.y() + (main.height() / 2.0 - previewHeight / 2.0);
-    return {main.x() + main.width() + 10, int(std::trunc(top))};
+QPoint previewPlace(const QRect& main, QSize preview, const QMargins& frame,
+                    const QRect& available) {
+    const double top = main.y() + (main.height() / 2.0 - preview.height() / 2.0);
+    QPoint place(main.x() + main.width() + 10, int(std::trunc(top)));
+    if (!available.isValid()) {
+        return place;
+    }
+    // The frame's edges as they would lie.
+    const int leftmost = available.left() + frame.left();
+    const int rightmost = available.left() + available.width() - frame.right() - preview.width();
+    const int topmost = available.top() + frame.top();
+    const int lowest = available.top() + available.height() - frame.bottom() - preview.height();
+    if (place.x() > rightmost) {
+        const int left = main.x() - 10 - preview.width();
+        place.setX(left >= leftmost ? left : std::max(leftmost, std::min(place.x(), rightmost)));
+    }
+    place.setY(std::max(topmost, std::min(place.y(), lowest)));
+    return place;
 }
 
 } // namespace skyloom

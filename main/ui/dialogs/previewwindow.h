@@ -9,8 +9,10 @@
 #include "platform/ui/controls_text.h"
 #include "platform/ui/window.h"
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <functional>
 
 namespace skyloom {
@@ -26,16 +28,15 @@ public:
     // What the picture area leaves of the window: 2 pixels of width, 67 of height.
     static constexpr int kFrameWidth = 2;
     static constexpr int kTextBand = 67;
-    // The least width the preview is shown at: a window manager's title bar puts its icon and
-    // buttons beside the title, and below this "Preview" shrinks to "P...".
-    static constexpr int kLeastWidth = 180;
+    // The least size the stored size is read as.
+    static constexpr int kLeastWidth = 129;
     static constexpr int kLeastHeight = 160;
 
     PreviewWindow();
 
-    // Left of the main window's right edge by 10, centred on its horizontal middle; transient
-    // for the main window (once that has a native window); shown; the focus goes back to the
-    // main window.
+    // Right of the main window by 10 (left of it where the screen ends first), centred on its
+    // horizontal middle, kept on the screen (previewPlace); transient for the main window (once
+    // that has a native window); shown; the focus goes back to the main window.
     void showPreview(fw::Window& mainWindow);
 
     void Event_MouseExit() override;
@@ -58,7 +59,11 @@ inline PreviewWindow* frmPreview() {
 // Hides the preview window when there is one; never builds it.
 void hidePreviewWindow();
 
-// The top left corner showPreview gives a window of previewHeight beside a main window.
-QPoint previewPlace(const QRect& mainWindow, int previewHeight);
+// The top left corner showPreview gives a preview of that size beside a main window, both
+// without their frames (frame: the margins a window manager's frame adds): right of it by 10,
+// centred on it; where the screen's available area ends first on the right, left of it by 10;
+// and, where neither side has the room, or above or below, moved into the area.
+QPoint previewPlace(const QRect& mainWindow, QSize preview, const QMargins& frame,
+                    const QRect& available);
 
 } // namespace skyloom

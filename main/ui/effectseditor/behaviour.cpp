@@ -42,8 +42,9 @@ void EffectsConfigWindow::bindHandlers() {
     spnCalFontSize()->TextChange = [this] {
         spnCalFontSize_TextChange();
     };
-    QObject::connect(static_cast<QLineEdit*>(spnCalFontSize()->widget()),
-                     &QLineEdit::editingFinished, this, [this] { spnCalFontSize_EditingEnded(); });
+    spnCalFontSize()->EditingEnded = [this] {
+        spnCalFontSize_EditingEnded();
+    };
     cboCalFont()->Change = [this] {
         cboCalFont_TextChanged();
     };

@@ -1,4 +1,5 @@
 #include "main/ui/effectseditor/calendarguidebox.h"
+#include "platform/ui/windowframe.h"
 
 namespace skyloom {
 
@@ -7,10 +8,7 @@ GuideBox::GuideBox(ZivBox) : GuideBox(QStringLiteral("ZiV Guide Box")) {}
 GuideBox::GuideBox(CalendarBox) : GuideBox(QStringLiteral("Calendar Guide Box")) {}
 
 GuideBox::GuideBox(const QString& label) : Window(200, 100, QStringLiteral("ZiV Placement")) {
-    setCloseButton(false);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
-    setResizeable(false);
+    fw::setFixedFrame(*this, false);
     setCentred(false);
     // A plain box: no title bar, no controls, never in the task bar; an ordinary window, not a
     // utility window kept above the others, and it takes no focus from the fields that move it.

@@ -3,6 +3,7 @@
 #include "main/ui/effectseditor/construction.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "platform/core/strings.h"
+#include "platform/ui/windowframe.h"
 
 namespace skyloom {
 
@@ -26,10 +27,7 @@ fw::Slider* slider(fw::Slider* s, int minimum, int maximum, int value) {
 
 EffectsSelectorWindow::EffectsSelectorWindow()
     : Window(300, 413, QStringLiteral("Effects Selector")) {
-    setCloseButton(false);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
-    setResizeable(false);
+    fw::setFixedFrame(*this, false);
 
     label(make_StaticText1({6, 8, 287, 18}),
           QStringLiteral("Please select the effects you would like to assign:"));

@@ -2,6 +2,7 @@
 // close the editor.
 #include "main/effects/profilefiles.h"
 #include "main/effects/rules/profileformat.h"
+#include "main/state/datafolder.h"
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/effectseditor/profileeditor.h"
 #include "platform/core/exceptions.h"
@@ -75,12 +76,12 @@ void EffectsConfigWindow::btnSaveEffects11_Action() {
         }
         try {
             auto text = fw::TextOutputStream::Create(library->Child(base + QStringLiteral(".txt")));
-            text->Write(QStringLiteral("Effects Profile saved from monitor ") + label +
-                        QLatin1Char('\n'));
+            text->WriteLine(QStringLiteral("Effects Profile saved from monitor ") + label);
             text->WriteLine(QStringLiteral("Backup of Effects Settings"));
             text->Close();
-        } catch (const fw::RuntimeException&) {
-            fw::MsgBox(QStringLiteral("Error: Couldn't create FX file"));
+        } catch (const fw::RuntimeException& failure) {
+            fw::MsgBox(Module1::saveFailureText(QStringLiteral("Error: Couldn't create FX file"),
+                                                failure));
             return;
         }
         const QString fx = base + QStringLiteral(".fx");

@@ -14,6 +14,7 @@
 #include "platform/pictures/codecs.h"
 #include "platform/pictures/effects.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowframe.h"
 
 using namespace Qt::StringLiterals;
 
@@ -62,10 +63,7 @@ bool exportProfile(const QString& title, const QString& description,
 
 UploadWindow::UploadWindow() : fw::Window(kWidth, kHeight, u"Effects Profile Submission"_s) {
     // A document window with a close box only; shown modally.
-    setResizeable(false);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
-    setCloseButton(true);
+    fw::setFixedFrame(*this, true);
     buildControls();
 
     cboProfileNumber()->Change = [this] {
@@ -121,6 +119,7 @@ void UploadWindow::PushButton1_Action() {
     const QString title = txtProfileTitle()->Text();
 
     bool exported = false;
+    QString reason;
     try {
         const fw::FolderItemPtr picture = fxlibrary::composedPicture(profileName);
         if (!picture || !picture->Exists()) {
@@ -132,11 +131,14 @@ void UploadWindow::PushButton1_Action() {
                                  fxlibrary::submissionDescription(title, txtProfileAuthor()->Text(),
                                                                   txtProfileDescription()->Text()),
                                  picture, effects::profileFile(profileName));
-    } catch (const fw::RuntimeException&) {
+    } catch (const fw::RuntimeException& failure) {
         exported = false;
+        reason = failure.Message();
     }
     if (!exported) {
-        fw::MsgBox(u"Error: Couldn't create FX file"_s);
+        // A failed copy has no reason to give; a failed write names its file and why.
+        fw::MsgBox(reason.isEmpty() ? u"Error: Couldn't create FX file"_s
+                                    : u"Error: Couldn't create FX file\n\n"_s + reason);
         return;
     }
     fw::titledMsgBox(u"FX Files have been created on your desktop, a web browser will now open "

@@ -1,6 +1,7 @@
 #include "main/ui/mainpages/groupingspage.h"
 
 #include "main/categories/groupings.h"
+#include "main/state/datafolder.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/textstream.h"
@@ -105,8 +106,13 @@ void btnGroupSave_Action() {
         return;
     }
     fw::ListBox* rows = w->lstGroupings();
+    const fw::FolderItemPtr file = Module1::groupingFile(name);
+    if (!file) {
+        fw::MsgBox(u"Could not create grouping."_s); // a name that cannot be a file
+        return;
+    }
     try {
-        fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(Module1::groupingFile(name));
+        fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
         for (int r = 0; r < rows->ListCount(); ++r) {
             // A dropped row ends in its drags' line ends: each is carried as an empty line.
             QString entry = rows->Cell(r, 0);
@@ -121,9 +127,12 @@ void btnGroupSave_Action() {
             }
         }
         out->Close();
+    } catch (const std::exception& failure) {
+        fw::MsgBox(Module1::saveFailureText(u"Could not create grouping."_s, failure));
+        return;
     } catch (...) {
         fw::rethrowIfKilled();
-        fw::MsgBox(u"Could not create grouping."_s);
+        fw::MsgBox(Module1::saveFailureText(u"Could not create grouping."_s));
         return;
     }
     fw::MsgBox(u"Grouping saved."_s);

@@ -135,23 +135,25 @@ void btnZivSave_Action() {
         fw::MsgBox(u"cannot locate ZiV file"_s);
         return;
     }
-    bool written = false;
+    QString failure;
     try {
         fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
         for (const QString& line : dialogs::zivLines(pageProfile())) {
             out->WriteLine(line);
         }
         out->Close();
-        written = true;
+    } catch (const std::exception& e) {
+        failure = Module1::saveFailureText(u"ZiV profile could not be saved."_s, e);
     } catch (...) {
         fw::rethrowIfKilled();
+        failure = Module1::saveFailureText(u"ZiV profile could not be saved."_s);
     }
-    if (written) {
+    if (failure.isEmpty()) {
         Module1::loadPips();
         fw::MsgBox(u"ZiV profile saved."_s);
     } else {
-        // The previous file stays whole; the user must know the edit is not stored.
-        fw::MsgBox(u"ZiV profile could not be saved."_s);
+        // The previous file stays whole; the user must know the edit is not stored, and why.
+        fw::MsgBox(failure);
     }
     closeZivGuideBox();
 }

@@ -4,6 +4,7 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/aboutpictures.h"
 #include "platform/core/webservice.h"
+#include "platform/ui/windowframe.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,10 +28,7 @@ QString makerAddressText() {
 } // namespace
 
 AboutWindow::AboutWindow() : fw::Window(kWidth, kHeight, u"About Skyloom"_s) {
-    setResizeable(false);
-    setCloseButton(true);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
+    fw::setFixedFrame(*this, true);
 
     auto* body = make_Rectangle2({0, 69, 498, 312});
     body->setFillColor(ui::rgb(0xFFFFFF));

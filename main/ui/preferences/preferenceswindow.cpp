@@ -3,16 +3,14 @@
 
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/controlstyle.h"
+#include "platform/ui/windowframe.h"
 
 using namespace Qt::StringLiterals;
 
 namespace skyloom {
 
 PreferencesWindow::PreferencesWindow() : fw::Window(kWidth, kHeight, u"Skyloom Preferences"_s) {
-    setResizeable(false);
-    setCloseButton(true);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
+    fw::setFixedFrame(*this, true);
     setMinSize(64, 64);
     setMaxSize(32000, 32000);
 

@@ -1,10 +1,14 @@
 #include "main/ui/status/categoriespanel.h"
 
+#include "main/categories/categoryfiles.h"
 #include "main/categories/categorylist.h"
 #include "main/categories/categorysettings.h"
 #include "main/ui/dialogs/apphooks.h"
 #include "main/ui/dialogs/controlstyle.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/strings.h"
+#include "platform/core/textstream.h"
+#include "platform/ui/windowframe.h"
 
 namespace skyloom {
 
@@ -26,9 +30,7 @@ QString selectedCategory(const fw::ListBox& list) {
 
 CategoriesPanel::CategoriesPanel() : fw::Window(kWidth, kHeight, u"Categories"_s) {
     setFloating(true);
-    setResizeable(false);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
+    fw::setFixedFrame(*this, true);
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -76,7 +78,19 @@ void CategoriesPanel::chkCategoryEnabled_Action() {
     }
     const bool wasEnabled = fw::textEquals(chkCategoryEnabled()->Caption(), u"Enabled"_s);
     // Stored first: a store that fails leaves the caption on the state that is stored.
-    Module1::updateCategorySetting(name, 1, wasEnabled ? u"0"_s : u"1"_s);
+    try {
+        Module1::updateCategorySetting(name, 1, wasEnabled ? u"0"_s : u"1"_s);
+    } catch (const fw::IOException& e) {
+        // Told where the click was delivered, as every failure is; in the words of this button.
+        const fw::FolderItemPtr list = Module1::categoryListFile();
+        const bool unreadable =
+            list && (Module1::categoryListUnread() || fw::existsUnreadable(list->path()));
+        throw fw::IOException(toggleNotKeptText(
+            name, !wasEnabled,
+            unreadable ? u"The category list cannot be read and is left as it is:\n"_s +
+                             list->path().carried()
+                       : e.Message()));
+    }
     chkCategoryEnabled()->setCaption(wasEnabled ? u"Disabled"_s : u"Enabled"_s);
     Module1::LoadCategories();
 }
@@ -87,6 +101,11 @@ bool CategoriesPanel::Event_CancelClose(bool appQuitting) {
 
 CategoriesPanel* AdvMenu_Cats1() {
     return fw::SingleInstance<CategoriesPanel>::get();
+}
+
+QString toggleNotKeptText(const QString& name, bool enabling, const QString& reason) {
+    return u"\""_s + name + (enabling ? u"\" was not enabled"_s : u"\" was not disabled"_s) +
+           u": the change could not be saved, so it was not kept.\n\n"_s + reason;
 }
 
 QString categoryStateCaption(const QString& enabledField) {

@@ -25,13 +25,18 @@ public:
     // The selection changed: the caption shows the selected category's field 1.
     void lstCategories_Change();
     // The button: the caption (not the stored field) decides the new state, which is stored
-    // and reloaded everywhere.
+    // and reloaded everywhere. A store that fails raises fw::IOException in the words of
+    // toggleNotKeptText, and the caption stays on the stored state.
     void chkCategoryEnabled_Action();
     bool Event_CancelClose(bool appQuitting) override;
 };
 
 // The single instance, built hidden on first use.
 CategoriesPanel* AdvMenu_Cats1();
+
+// What the user is told when the button's change could not be stored: the category, that it
+// was not enabled or disabled, and why (reason, on lines of its own).
+QString toggleNotKeptText(const QString& name, bool enabling, const QString& reason);
 
 // The caption for a category's enabled field: "Disabled" for "0", else "Enabled".
 QString categoryStateCaption(const QString& enabledField);

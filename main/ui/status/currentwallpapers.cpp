@@ -10,6 +10,7 @@
 #include "platform/core/strings.h"
 #include "platform/pictures/codecs.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowframe.h"
 
 #include <stdexcept>
 
@@ -34,9 +35,7 @@ int buttonTop(int row) {
 CurrentWallpapersPanel::CurrentWallpapersPanel()
     : fw::Window(kWidth, kHeight, u"Current Wallpapers"_s) {
     setFloating(true);
-    setResizeable(false);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
+    fw::setFixedFrame(*this, true);
     setCentred(false);
     setAutoFillBackground(true);
     QPalette white = palette();

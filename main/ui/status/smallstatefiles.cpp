@@ -52,8 +52,8 @@ void saveAppExclusions() {
             fw::yieldThread();
         }
         out->Close();
-    } catch (const std::exception&) {
-        fw::MsgBox(u"Exclusions couldn't be saved"_s);
+    } catch (const std::exception& failure) {
+        fw::MsgBox(saveFailureText(u"Exclusions couldn't be saved"_s, failure));
     }
 }
 

@@ -92,12 +92,7 @@ void applyHistory(int n, const QString& path) {
     if (n < 1 || n > 10) {
         return;
     }
-    for (int m = 1; m <= monitorCount(); ++m) {
-        if (m != n) {
-            Module1::forcedWallpapers[size_t(m)] = Module1::lastPaperFile[size_t(m)];
-            Module1::forcedfiles[size_t(m)] = Module1::lastPaperFile[size_t(m)];
-        }
-    }
+    trigger::keepOtherMonitors(n);
     Module1::forcedWallpapers[size_t(n)] = path;
     Module1::forcedfiles[size_t(n)] = path;
     setStatusLine(u"Applying history image to monitor "_s + QString::number(n));

@@ -1,6 +1,8 @@
 // Black box: the built Skyloom6 on a private Xvfb with a window manager (openbox) and a tray host
-// (tint2), as a user meets it: the main window inside the work area of a small screen, the status
-// menu on a right click of the tray icon, and a dialog that is a dialog to the window manager.
+// (tint2), as a user meets it: the main window inside the work area of a small screen with every
+// button in reach, the preview on the screen beside it, the status menu on a right click of the
+// tray icon, and a dialog that is a dialog to the window manager and that has a task-bar entry
+// of its own once its opener has gone.
 #include "tests/support/desktopprogram.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"
@@ -15,7 +17,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <iostream>
 #include <optional>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +56,17 @@ protected:
             << "the main window did not appear";
     }
 
-    void TearDown() override { run.stop(); }
+    void TearDown() override {
+        // What the screen showed when the test failed, for whoever reads the failure.
+        if (HasFailure() && x) {
+            const QString shot =
+                QDir::temp().filePath(QStringLiteral("desktop-blackbox-%1.png").arg(::getpid()));
+            if (testsupport::rootWindow(x->display()).save(shot)) {
+                std::cerr << "the screen: " << shot.toStdString() << "\n";
+            }
+        }
+        run.stop();
+    }
 
     QString data(const QString& relative) const {
         return run.home.filePath(QStringLiteral("Documents/Skyloom/") + relative);
@@ -89,6 +104,81 @@ protected:
         return e.size() == 4 ? QMargins(e[0], e[2], e[1], e[3]) : QMargins();
     }
 
+    // The main window once the window manager has framed it and the program has placed it.
+    XWindow settledMainWindow() const {
+        const QRect area = workArea();
+        XWindow settled;
+        QRect frame;
+        const bool placed = testsupport::waitFor(
+            [&] {
+                const auto main = mainWindow();
+                if (!main || frameExtents(main->id).isNull()) {
+                    return false;
+                }
+                settled = *main;
+                frame = main->geometry.marginsAdded(frameExtents(main->id));
+                return frame.top() >= area.top() && frame.left() >= area.left();
+            },
+            20000);
+        EXPECT_TRUE(placed) << "the main window was not placed: its frame at " << frame.x() << ","
+                            << frame.y() << " " << frame.width() << "x" << frame.height();
+        return settled;
+    }
+
+    bool xdotool(const QStringList& arguments) const {
+        return testsupport::xdotool(x->display(), arguments);
+    }
+    // A click at (left, top) of a window's client area, menu bar included.
+    void click(const XWindow& window, int left, int top) const {
+        EXPECT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id,
+                             QString::number(left), QString::number(top), QStringLiteral("click"),
+                             QStringLiteral("1")}));
+    }
+    // Turns the mouse wheel down over a window's client area, as far as it scrolls.
+    void scrollDown(const XWindow& window) const {
+        EXPECT_TRUE(
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window.id,
+                     QStringLiteral("300"), QStringLiteral("200"), QStringLiteral("click"),
+                     QStringLiteral("--repeat"), QStringLiteral("30"), QStringLiteral("--delay"),
+                     QStringLiteral("10"), QStringLiteral("5")}));
+    }
+    // Clicks a button of the main window's bottom row, whose centre lies `fromBottom` pixels
+    // above the content's lower edge, with the content scrolled to its end: there the button
+    // row lies at the client area's lower edge. Again until `done`, as a scroll or a click may
+    // go nowhere while the window is still being placed.
+    bool pressBottomButton(const XWindow& main, int left, int fromBottom,
+                           const std::function<bool()>& done) const {
+        return testsupport::waitFor(
+            [&] {
+                scrollDown(main);
+                const auto now = mainWindow();
+                if (!now) {
+                    return done();
+                }
+                click(*now, left, now->geometry.height() - fromBottom);
+                return testsupport::waitFor(done, 2000);
+            },
+            20000, 0);
+    }
+    void moveWindow(const QString& id, QPoint client) const {
+        EXPECT_TRUE(xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), id,
+                             QString::number(client.x()), QString::number(client.y())}));
+    }
+    std::optional<XWindow> windowTitled(const QString& title) const {
+        return windowNamed(x->display(), QRegularExpression(QStringLiteral("^") +
+                                                            QRegularExpression::escape(title) +
+                                                            QStringLiteral("$")));
+    }
+    bool skipsTaskbar(const QString& id) const {
+        return windowProperty(x->display(), id, QStringLiteral("_NET_WM_STATE"))
+            .contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"));
+    }
+
+    // The bottom row (content y 495 to 524 of 535): Close and Preferences.
+    static constexpr int kButtonFromBottom = 535 - 510;
+    static constexpr int kCloseLeft = 564;
+    static constexpr int kPreferencesLeft = 372;
+
     testsupport::DesktopProgram run;
     testsupport::XServer* x = nullptr;
 };
@@ -119,6 +209,86 @@ TEST_P(DesktopBlackBox, TheMainWindowLiesInTheWorkAreaWithItsTitleAndMenuBar) {
     // The menu bar, the content's first row, lies on the work area.
     EXPECT_GE(client.top(), area.top());
     EXPECT_LE(client.top() + 20, area.bottom());
+}
+
+// A screen smaller than the main window: the window lies wholly in the work area, its content
+// scrolled, and its bottom row (Close here) is reached there and works.
+TEST_P(DesktopBlackBox, EveryButtonOfTheMainWindowIsReachedInsideTheWorkArea) {
+    const QRect area = workArea();
+    const XWindow main = settledMainWindow();
+    const QRect frame = main.geometry.marginsAdded(frameExtents(main.id));
+    EXPECT_TRUE(area.contains(frame))
+        << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+        << frame.height() << " in " << area.height();
+    EXPECT_TRUE(pressBottomButton(main, kCloseLeft, kButtonFromBottom, [&] {
+        return !mainWindow().has_value();
+    })) << "Close was not reached";
+}
+
+// The main window at the screen's right edge: the preview opens on its left, on the screen.
+TEST_P(DesktopBlackBox, ThePreviewStaysOnTheScreenBesideAMainWindowAtTheRightEdge) {
+    const XWindow main = settledMainWindow();
+    const QMargins extents = frameExtents(main.id);
+    const QRect area = workArea();
+    moveWindow(main.id, {area.left() + area.width() - main.geometry.width() - extents.right(),
+                         area.top() + extents.top()});
+    XWindow moved;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            const auto now = mainWindow();
+            moved = now.value_or(XWindow{});
+            return now && now->geometry.marginsAdded(extents).right() == area.right();
+        },
+        10000));
+    std::optional<XWindow> preview;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            click(moved, 103, 37);  // the Categories tab, which shows the first category
+            click(moved, 225, 142); // its first picture
+            click(moved, 595, 184); // Preview
+            return testsupport::waitFor(
+                [&] { return (preview = windowTitled(QStringLiteral("Preview"))).has_value(); },
+                2000);
+        },
+        20000, 0))
+        << "no preview";
+    QRect frame;
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] {
+            preview = windowTitled(QStringLiteral("Preview"));
+            const QMargins own = preview ? frameExtents(preview->id) : QMargins();
+            frame = preview ? preview->geometry.marginsAdded(own) : QRect();
+            return !own.isNull() && QRect(QPoint(0, 0), GetParam()).contains(frame);
+        },
+        10000))
+        << "preview frame at " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+        << frame.height();
+    EXPECT_LE(frame.right(), moved.geometry.marginsAdded(extents).left()) << "not beside it";
+}
+
+// A dialog that belongs to the main window is listed with it; once the main window has closed,
+// the dialog has a task-bar entry of its own.
+TEST_P(DesktopBlackBox, ADialogGetsItsTaskBarEntryBackOnceItsOpenerCloses) {
+    const XWindow main = settledMainWindow();
+    std::optional<XWindow> preferences;
+    ASSERT_TRUE(pressBottomButton(main, kPreferencesLeft, kButtonFromBottom, [&] {
+        return (preferences = windowTitled(QStringLiteral("Skyloom Preferences"))).has_value();
+    })) << "Preferences did not open";
+    EXPECT_EQ(testsupport::transientFor(x->display(), preferences->id), main.id);
+    EXPECT_TRUE(testsupport::waitFor([&] { return skipsTaskbar(preferences->id); }, 5000));
+
+    // Side by side, so that the main window's Close is not under the dialog.
+    const QRect area = workArea();
+    const QMargins extents = frameExtents(main.id);
+    moveWindow(preferences->id, {area.left() + extents.left(), area.top() + extents.top()});
+    moveWindow(main.id, {area.left() + area.width() - main.geometry.width() - extents.right(),
+                         area.top() + extents.top()});
+    ASSERT_TRUE(pressBottomButton(main, kCloseLeft, kButtonFromBottom, [&] {
+        return !mainWindow().has_value();
+    })) << "Close was not reached";
+    EXPECT_TRUE(testsupport::waitFor([&] { return !skipsTaskbar(preferences->id); }, 10000))
+        << windowProperty(x->display(), preferences->id, QStringLiteral("_NET_WM_STATE"))
+               .toStdString();
 }
 
 TEST_P(DesktopBlackBox, ARightClickOnTheTrayIconOpensTheStatusMenuAndItsPreferencesAreADialog) {

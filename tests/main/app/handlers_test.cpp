@@ -15,6 +15,7 @@
 #include "platform/core/filewriter.h"
 #include "platform/core/webservice.h"
 #include "shellfixture.h"
+#include "tests/support/waits.h"
 
 #include <QFile>
 #include <QImage>
@@ -351,7 +352,8 @@ TEST_F(ShellTest, UpdateAllAnsweredNoLeavesWhatTheNextUpdateCoversAsItWas) {
     shell._mnuUpdateAll_Action(); // while it runs
     EXPECT_EQ(messages.messages().back().text,
               QStringLiteral("Background updater is already running"));
-    fw::Thread::Sleep(50);
+    // Run to its end: the second asking started nothing more.
+    ASSERT_TRUE(runUntil([&] { return categoryThread->State() == fw::Thread::NotRunning; }));
     EXPECT_EQ(categoryThread->runs, 1);
 }
 

@@ -3,6 +3,7 @@
 #include "main/app/periodictimers.h"
 #include "shellfixture.h"
 #include "tests/support/programs.h"
+#include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 #include "tests/support/xwindows.h"
 
@@ -29,7 +30,10 @@ protected:
         ASSERT_NE(x, nullptr) << error.toStdString();
         display = std::make_unique<testsupport::ScopedEnv>("DISPLAY", x->display().toLocal8Bit());
         fw::Timer* timer = skyloom::frmSkyloom()->hotkeyHandler();
-        timer->setAction([] { skyloom::timers::hotkeyHandler_Action(); });
+        timer->setAction([this] {
+            ++ticks;
+            skyloom::timers::hotkeyHandler_Action();
+        });
         timer->setEnabled(true);
     }
     void TearDown() override {
@@ -40,8 +44,15 @@ protected:
     void press(const char* verb, const QStringList& keys) {
         ASSERT_TRUE(xdotool(x->display(), QStringList{QString::fromLatin1(verb)} + keys));
     }
+    // Runs the event loop until n more ticks of the hot-key timer have polled the keys (or a
+    // generous deadline has passed, then false): what the keys did by then is done.
+    bool letTicksPass(int n) {
+        const int until = ticks + n;
+        return testsupport::runUntil([&] { return ticks >= until; }, 30000);
+    }
     std::unique_ptr<testsupport::XServer> x;
     std::unique_ptr<testsupport::ScopedEnv> display;
+    int ticks = 0;
     static bool panelShown() {
         return skyloom::currentWallpapersExists() && skyloom::AdvMenu_CurrentWallpaper()->Visible();
     }
@@ -51,13 +62,14 @@ protected:
 
 TEST_F(HotKeys, ControlOptionWHeldChangesOnEveryTickAndNothingAfterRelease) {
     press("keydown", {"ctrl", "alt", "w"});
-    fw::Thread::Sleep(1300); // two ticks at least
+    EXPECT_TRUE(testsupport::runUntil([&] { return changes().size() >= 2; }, 30000))
+        << "fewer than two changes while the keys were held";
     press("keyup", {"ctrl", "alt", "w"});
     const qsizetype whileHeld = changes().size();
     EXPECT_GE(whileHeld, 2);
     EXPECT_EQ(changes().count("FORCE"), whileHeld);
     EXPECT_TRUE(skyloom::frmSkyloom()->hotkeyHandler()->Enabled());
-    fw::Thread::Sleep(1100);
+    ASSERT_TRUE(letTicksPass(2));
     EXPECT_EQ(changes().size(), whileHeld);
     EXPECT_FALSE(panelShown());
 }
@@ -67,12 +79,12 @@ TEST_F(HotKeys, ControlWOrOptionWAloneDoNothingAndControlOptionCShowsThePanel) {
     M::Papers[1] = QStringLiteral("/pictures/Sea.jpg");
     for (const char* modifier : {"ctrl", "alt"}) {
         press("keydown", {modifier, "w"});
-        fw::Thread::Sleep(700);
+        ASSERT_TRUE(letTicksPass(2));
         press("keyup", {modifier, "w"});
     }
     EXPECT_TRUE(changes().isEmpty());
     press("keydown", {"ctrl", "alt", "c"});
-    fw::Thread::Sleep(700);
+    EXPECT_TRUE(testsupport::runUntil([] { return panelShown(); }, 30000));
     press("keyup", {"ctrl", "alt", "c"});
     EXPECT_TRUE(panelShown());
     EXPECT_TRUE(changes().isEmpty());

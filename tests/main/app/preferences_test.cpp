@@ -22,8 +22,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTreeView>
 #include <functional>
+#include <optional>
 
 using namespace shelltest;
 using namespace Qt::StringLiterals;
@@ -134,19 +136,23 @@ TEST_F(Preferences, TheUnitButtonSwitchesToSecondsAndBackAndRunsTheTimerBothWays
     w->btnChangeTimer()->setCaption(u"M"_s);
     w->txtChangeEvery()->setText(u"5"_s);
     main->minuteTick()->setEnabled(false);
+    main->Minutes = 4;
 
+    // The countdown stays: four ticks, of 15 seconds now.
     w->btnChangeTimer()->Push();
     EXPECT_EQ(w->btnChangeTimer()->Caption(), u"S"_s);
     EXPECT_EQ(w->txtChangeEvery()->Text(), u"15"_s);
     EXPECT_EQ(main->minuteTick()->Period(), 15000);
     EXPECT_TRUE(main->minuteTick()->Enabled());
-    EXPECT_EQ(main->lblAction()->Text(), u"Next wallpaper change scheduled in 15 second(s)"_s);
+    EXPECT_EQ(main->Minutes, 4);
+    EXPECT_EQ(main->lblAction()->Text(), u"Next wallpaper change scheduled in 60 second(s)"_s);
     EXPECT_EQ(main->lblDebug()->Text(), u"Timer method changed to seconds"_s);
 
     w->btnChangeTimer()->Push();
     EXPECT_EQ(w->btnChangeTimer()->Caption(), u"M"_s);
     EXPECT_EQ(main->minuteTick()->Period(), 60000);
-    EXPECT_EQ(main->lblAction()->Text(), u"Next wallpaper change in 15 minute(s)"_s);
+    EXPECT_EQ(main->Minutes, 4);
+    EXPECT_EQ(main->lblAction()->Text(), u"Next wallpaper change in 4 minute(s)"_s);
     EXPECT_EQ(main->lblDebug()->Text(), u"Timer method changed to minutes"_s);
     EXPECT_FALSE(exists(u"settings.cfg"_s));
 }
@@ -246,9 +252,9 @@ TEST_F(Preferences, TheStatusLineAfterTheUnitButtonTheArrowsAndSaveNamesOnlyACha
         {"none, down", Boxes::None, Press::Down, false, off, 37, true},
         {"none, save", Boxes::None, Press::Save, false, off, 37, true},
         {"every, to seconds", Boxes::Every, Press::Unit, false,
-         u"Next wallpaper change scheduled in 20 second(s)"_s, 1, true},
+         u"Next wallpaper change scheduled in 740 second(s)"_s, 37, true},
         {"every, to minutes", Boxes::Every, Press::Unit, true,
-         u"Next wallpaper change in 20 minute(s)"_s, 20, true},
+         u"Next wallpaper change in 37 minute(s)"_s, 37, true},
         {"every, up", Boxes::Every, Press::Up, false, counting, 37, true},
         {"every, down", Boxes::Every, Press::Down, false, counting, 37, true},
         {"every, save", Boxes::Every, Press::Save, false, u"Next wallpaper cycle in 20 minute(s)"_s,
@@ -286,6 +292,111 @@ TEST_F(Preferences, TheStatusLineAfterTheUnitButtonTheArrowsAndSaveNamesOnlyACha
         EXPECT_EQ(main->minuteTick()->Enabled(), row.tickRunning);
     }
     EXPECT_TRUE(modes.isEmpty()); // none of them asked for a change
+}
+
+// Every action that moves the countdown or decides whether a change comes leaves a line that
+// the next change keeps. The clock is the test's: each call of the tick's handler is one period
+// of minuteTick after the last, the first one period after the action; the change comes at the
+// tick that asks for it. The line names that time, rounded up to whole units, or says changes
+// are off when no tick asks for one.
+TEST_F(Preferences, TheCountdownLineTellsWhenTheNextChangeComes) {
+    PreferencesWindow* w = frmPreferences();
+    skyloom::MainWindow* main = frmSkyloom();
+    enum class Act { TickEvery, UntickEvery, TickStartUp, UntickStartUp, Unit, Up, Save, Tick };
+    const std::pair<Act, const char*> acts[] = {
+        {Act::TickEvery, "tick every"},
+        {Act::UntickEvery, "untick every"},
+        {Act::TickStartUp, "tick start-up"},
+        {Act::UntickStartUp, "untick start-up"},
+        {Act::Unit, "unit button"},
+        {Act::Up, "arrow up"},
+        {Act::Save, "save"},
+        {Act::Tick, "the next tick"},
+    };
+    const QRegularExpression time(u" in (\\d+) (minute|second)\\(s\\)$"_s);
+    int rows = 0;
+    for (const bool every : {false, true}) {
+        for (const bool startUp : {false, true}) {
+            for (const bool seconds : {false, true}) {
+                for (const int countdown : {3, -2}) { // running, overdue
+                    for (const auto& [act, actName] : acts) {
+                        if ((act == Act::TickEvery && every) ||
+                            (act == Act::UntickEvery && !every) ||
+                            (act == Act::TickStartUp && startUp) ||
+                            (act == Act::UntickStartUp && !startUp)) {
+                            continue; // the box is so already
+                        }
+                        SCOPED_TRACE(testing::Message()
+                                     << "every " << every << ", start-up " << startUp << ", "
+                                     << (seconds ? "S" : "M") << ", countdown " << countdown << ": "
+                                     << actName);
+                        ++rows;
+                        w->chkChangeEvery()->setValue(every);
+                        w->chkChangeStartUp()->setValue(startUp);
+                        w->btnChangeTimer()->setCaption(seconds ? u"S"_s : u"M"_s);
+                        w->txtChangeEvery()->setText(u"20"_s);
+                        fw::Timer* tick = main->minuteTick();
+                        tick->setPeriod(seconds ? 20000 : 60000);
+                        tick->setEnabled(true);
+                        skyloom::cycle::noteArmedInterval();
+                        main->Minutes = countdown;
+                        main->lblAction()->setText(u"before"_s);
+                        M::forcedMode = u"none"_s;
+
+                        switch (act) {
+                        case Act::TickEvery:
+                        case Act::UntickEvery:
+                            w->chkChangeEvery()->setValue(act == Act::TickEvery);
+                            break;
+                        case Act::TickStartUp:
+                        case Act::UntickStartUp:
+                            w->chkChangeStartUp()->setValue(act == Act::TickStartUp);
+                            break;
+                        case Act::Unit:
+                            press(w, Press::Unit);
+                            break;
+                        case Act::Up:
+                            press(w, Press::Up);
+                            break;
+                        case Act::Save:
+                            press(w, Press::Save);
+                            break;
+                        case Act::Tick:
+                            skyloom::countdown::minuteTick_Action();
+                            break;
+                        }
+                        const QString line = main->lblAction()->Text();
+                        if (act == Act::Tick && M::forcedMode != u"none"_s) {
+                            continue; // the tick itself asked for the change
+                        }
+                        const bool inSeconds = w->btnChangeTimer()->Caption() == u"S"_s;
+
+                        qint64 clock = 0;
+                        std::optional<qint64> changeAt;
+                        for (int n = 0; n < 200 && tick->Enabled(); ++n) {
+                            clock += tick->Period();
+                            skyloom::countdown::minuteTick_Action();
+                            if (M::forcedMode != u"none"_s) {
+                                changeAt = clock;
+                                break;
+                            }
+                        }
+                        if (!changeAt) {
+                            EXPECT_EQ(line, u"Automatic wallpaper changes are off"_s);
+                            continue;
+                        }
+                        const QRegularExpressionMatch told = time.match(line);
+                        ASSERT_TRUE(told.hasMatch()) << line.toStdString();
+                        EXPECT_EQ(told.captured(2) == u"second"_s, inSeconds) << line.toStdString();
+                        const qint64 unitMs = inSeconds ? 1000 : 60000;
+                        EXPECT_EQ(told.captured(1).toLongLong(), (*changeAt + unitMs - 1) / unitMs)
+                            << line.toStdString() << ", the change after " << *changeAt << " ms";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(rows, 96);
 }
 
 TEST_F(Preferences, CategoryHoursResetCyclingAndTheOrderButtons) {

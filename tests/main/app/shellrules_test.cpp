@@ -72,12 +72,6 @@ TEST(WorkerActions, NamesIgnoreCaseValuesSplitAtTheFirstBarOnly) {
     EXPECT_EQ(bad.total, 0);
 }
 
-TEST(CountdownLabel, ByUnit) {
-    EXPECT_EQ(shell::countdownLabel(2, "M"), QStringLiteral("Next wallpaper cycle in 2 minute(s)"));
-    EXPECT_EQ(shell::countdownLabel(1, "m"), QStringLiteral("Next wallpaper cycle in 1 minute(s)"));
-    EXPECT_EQ(shell::countdownLabel(3, "S"), QStringLiteral("Next wallpaper cycle in 3 second(s)"));
-}
-
 TEST(CategoryCountdown, CountsElapsedMinutesAndFiresOncePerArming) {
     struct Case {
         int timer, carry, elapsed, rearm;

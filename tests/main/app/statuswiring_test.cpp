@@ -18,6 +18,7 @@
 #include "platform/ui/statusitem.h"
 #include "shellfixture.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace shelltest;
@@ -165,9 +166,13 @@ TEST_F(StatusWiring, ThePreviewSizeFileIsReadWithItsMinimums) {
         int width;
         int height;
     };
-    const Case cases[] = {{{"800", "600"}, 800, 600},   {{"100", "100"}, 180, 160},
-                          {{"129", "160"}, 180, 160},   {{"500"}, 500, 160},
-                          {{"wide", "tall"}, 180, 160}, {{}, 180, 160}};
+    const Case cases[] = {{{"800", "600"}, 800, 600},
+                          {{"100", "100"}, 129, 160},
+                          {{"129", "160"}, 129, 160},
+                          {{"150", "170"}, 150, 170},
+                          {{"500"}, 500, 160},
+                          {{"wide", "tall"}, 129, 160},
+                          {{}, 129, 160}};
     for (const Case& c : cases) {
         QFile::remove(data("previewWindow.cfg"));
         if (!c.lines.isEmpty()) {
@@ -177,4 +182,12 @@ TEST_F(StatusWiring, ThePreviewSizeFileIsReadWithItsMinimums) {
         EXPECT_EQ(M::previewWidth, c.width) << c.lines.join(u',').toStdString();
         EXPECT_EQ(M::previewHeight, c.height) << c.lines.join(u',').toStdString();
     }
+    // A file that cannot be read gives the least size.
+    QFile::remove(data("previewWindow.cfg"));
+    ASSERT_TRUE(QDir().mkpath(data("previewWindow.cfg")));
+    M::previewWidth = 800;
+    M::previewHeight = 600;
+    skyloom::startup::loadPreviewWindow();
+    EXPECT_EQ(M::previewWidth, 129);
+    EXPECT_EQ(M::previewHeight, 160);
 }

@@ -268,9 +268,9 @@ private:
 
 } // namespace
 
-// A store failure leaving the floating panel's button, the main window's toggle or a timer is
-// caught where the click or the tick was delivered: told once, in the debug list too, the list
-// left as it is and the program running on.
+// A store failure leaving the floating panel's button, the main window's toggle, a handler that
+// code runs by setting a value, or a timer is caught where the handler was called: told once,
+// in the debug list too, the list left as it is and the program running on.
 TEST_F(Wiring, AStoreFailureInAnyHandlerIsToldOnceAndTheProgramRunsOn) {
     skyloom::MainWindow::eventHandlers() = {}; // the window alone, without the start-up
     skyloom::wiring::attachMainWindow(*skyloom::frmSkyloom());
@@ -288,11 +288,25 @@ TEST_F(Wiring, AStoreFailureInAnyHandlerIsToldOnceAndTheProgramRunsOn) {
              skyloom::CategoriesPanel* panel = skyloom::AdvMenu_Cats1();
              clickToggle(panel->lstCategories(), panel->chkCategoryEnabled());
              EXPECT_EQ(panel->chkCategoryEnabled()->Caption(), "Enabled"); // as stored
+             // What was not kept, with the list's path whole on a line of its own.
+             const QString told = messages.messages().back().text;
+             EXPECT_TRUE(told.contains("\"Sky\" was not disabled: the change could not be saved, "
+                                       "so it was not kept.\n\n"))
+                 << told.toStdString();
          }},
         {"main window's toggle",
          [&] {
              skyloom::MainWindow* main = skyloom::frmSkyloom();
              clickToggle(main->lstCategories(), main->chkCategoryEnabled());
+         }},
+        {"handler that code runs, setting its control's value",
+         [&] {
+             skyloom::MainWindow* main = skyloom::frmSkyloom();
+             main->lstCategories()->setListIndex(0);
+             fw::CheckBox* recursive = main->chkRecursive();
+             const bool before = recursive->Value();
+             recursive->setValue(!before);
+             EXPECT_NE(recursive->Value(), before); // the caller goes on
          }},
         {"timer",
          [] {

@@ -25,7 +25,9 @@
 #include "platform/core/thread.h"
 #include "platform/ui/messagebox.h"
 #include "tests/support/files.h"
+#include "tests/support/gatedthread.h"
 #include "tests/support/printers.h"
+#include "tests/support/waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -805,14 +807,7 @@ TEST_F(CategoryStore, GroupingsAreListedOpenedAndShown) {
 
 // --- Starting a category's update -------------------------------------------------------------
 
-class GatedThread : public fw::Thread {
-public:
-    ~GatedThread() override { Kill(); }
-    fw::Waiter gate;
-
-protected:
-    void Event_Run() override { gate.wait(-1); }
-};
+using testsupport::GatedThread;
 
 TEST_F(CategoryStore, UpdatingOneCategoryStartsTheThreadOnce) {
     GatedThread thread;
@@ -830,7 +825,8 @@ TEST_F(CategoryStore, UpdatingOneCategoryStartsTheThreadOnce) {
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_FALSE(preview->Visible());
     preview->Show();
-    fw::Thread::Sleep(20); // the thread starts and waits at its gate
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return thread.State() == fw::Thread::Waiting; })); // at its gate
 
     frmSkyloom()->updater()->setEnabled(true);
     M::updateCategoryNow(QStringLiteral("Sky"));

@@ -3,6 +3,7 @@
 #include "cyclefixture.h"
 #include "main/app/changecountdown.h"
 #include "main/app/preferenceshandlers.h"
+#include "main/categories/categorylist.h"
 #include "main/cycle/categoryupdatethread.h"
 #include "main/cycle/changecycle.h"
 #include "main/cycle/cycleshell.h"
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -475,11 +477,16 @@ TEST_F(ChangeCycle, NoPictureReportsAndKeepsScheduledChangesGoing) {
 }
 
 // A category list that is there but cannot be read (a FIFO in its place) chooses no picture:
-// the pass says so, naming the file, in a box for Change Now and in the status line for both.
+// the pass says so, naming the file, in the status line, and once more: in a box for Change
+// Now, in the message list for a scheduled change.
 TEST_F(ChangeCycle, AnUnreadableCategoryListIsToldAndStartsNoProcessor) {
     const QString list = data.path(QStringLiteral("categories/categories.lst"));
     ASSERT_TRUE(QFile::remove(list));
     ASSERT_EQ(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+    {
+        const fw::MessageRecorder start; // the start reads it and tells of it
+        M::LoadCategories();
+    }
     for (const bool forced : {true, false}) {
         SCOPED_TRACE(forced);
         M::forcedMode = forced ? QStringLiteral("FORCE") : QString();
@@ -489,7 +496,7 @@ TEST_F(ChangeCycle, AnUnreadableCategoryListIsToldAndStartsNoProcessor) {
         EXPECT_EQ(runChangeCycle(nullptr), Outcome::NoCategoryList);
         const QString why = unreadableListText(list);
         EXPECT_EQ(status(), why);
-        EXPECT_TRUE(messages.contains(why));
+        EXPECT_EQ(messages.contains(why), !forced);
         EXPECT_TRUE(debug.contains(why));
         ASSERT_EQ(boxes.messages().size(), forced ? 1u : 0u);
         if (forced) {
@@ -500,6 +507,70 @@ TEST_F(ChangeCycle, AnUnreadableCategoryListIsToldAndStartsNoProcessor) {
         EXPECT_EQ(skyloom::frmSkyloom()->Minutes, 30);
         EXPECT_TRUE(tick()->Enabled());
     }
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(list).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Change Now chooses from the list the program holds: one that could not be read is read again
+// once it can be, and a good one read earlier still serves while the file cannot be read, though
+// it is never saved over that file.
+TEST_F(ChangeCycle, ChangeNowFollowsTheCategoryListAsItTurnsReadableAndUnreadable) {
+    const QString list = data.path(QStringLiteral("categories/categories.lst"));
+    const QString aside = data.path(QStringLiteral("good.lst"));
+    ASSERT_TRUE(QFile::rename(list, aside));
+    const auto makeFifo = [&] {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+    };
+    const auto putBack = [&] {
+        ASSERT_TRUE(QFile::remove(list));
+        ASSERT_TRUE(QFile::copy(aside, list));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> file; // what happens to the file before the press
+        Outcome outcome;
+    };
+    makeFifo();
+    {
+        const fw::MessageRecorder boxes;
+        M::LoadCategories(); // the start: the list cannot be read, and the user is told
+        ASSERT_TRUE(M::categoryListUnread());
+        ASSERT_EQ(boxes.messages().size(), 1u);
+    }
+    const Step steps[] = {
+        {"still unreadable", [] {}, Outcome::NoCategoryList},
+        {"readable now", putBack, Outcome::Completed},
+        {"unreadable again, the list held",
+         [&] {
+             ASSERT_TRUE(QFile::remove(list));
+             makeFifo();
+         },
+         Outcome::Completed},
+    };
+    int runs = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.file();
+        M::Papers = {};
+        const fw::MessageRecorder boxes;
+        EXPECT_EQ(runChangeCycle(nullptr), step.outcome) << debug.join(u'\n').toStdString();
+        if (step.outcome == Outcome::Completed) {
+            ++runs;
+            // The categories show again once the list was read.
+            EXPECT_EQ(skyloom::frmSkyloom()->lstCategories()->ListCount(), 1);
+            EXPECT_FALSE(M::categoryListUnread());
+            EXPECT_TRUE(pictures.contains(M::Papers[1])) << M::Papers[1].toStdString();
+            EXPECT_TRUE(boxes.messages().empty());
+        } else {
+            // One notice for the press: the box; the line and the message list say the same.
+            ASSERT_EQ(boxes.messages().size(), 1u);
+            EXPECT_EQ(boxes.messages()[0].text, unreadableListText(list));
+        }
+        EXPECT_EQ(data.processorRuns(runs), runs);
+    }
+    EXPECT_EQ(M::categoryList.size(), 1);
+    EXPECT_THROW(M::saveCategories(), fw::IOException);
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(list).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));

@@ -226,9 +226,68 @@ TEST(MonitorRules, VerificationFindsTheFirstMonitorWithoutAPicture) {
     EXPECT_EQ(firstMonitorWithoutPicture(texts({"A", "B", ""}), 2), 0);
 }
 
+// The line names the ticks left times a tick's length, in the unit's words, whatever a tick
+// lasts; off exactly when no change comes.
+TEST(CycleStatus, TheCountdownLineIsTheTimeToTheNextChange) {
+    using W = CountdownWords;
+    struct Row {
+        const char* what;
+        CountdownFacts facts;
+        W words;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"minutes",
+         {30, false, true, false, true, 60000, 60000},
+         W::Cycle,
+         "Next wallpaper cycle in 30 minute(s)"},
+        {"overdue: at the next tick",
+         {-4, false, true, false, true, 60000, 60000},
+         W::Cycle,
+         "Next wallpaper cycle in 1 minute(s)"},
+        {"seconds, one tick an interval",
+         {1, true, true, false, true, 45000, 60000},
+         W::Change,
+         "Next wallpaper change scheduled in 45 second(s)"},
+        {"seconds, a count left from minutes",
+         {59, true, true, false, true, 60000, 60000},
+         W::Cycle,
+         "Next wallpaper cycle in 3540 second(s)"},
+        {"minutes, the unit button's words",
+         {7, false, true, false, true, 60000, 60000},
+         W::Change,
+         "Next wallpaper change in 7 minute(s)"},
+        {"a shorter minute",
+         {3, false, true, false, true, 50, 50},
+         W::Cycle,
+         "Next wallpaper cycle in 3 minute(s)"},
+        {"start-up, in seconds",
+         {2, true, false, true, true, 15000, 60000},
+         W::StartUp,
+         "Start up wallpaper cycle in 30 second(s)"},
+        {"start-up alone, stopped",
+         {2, false, false, true, false, 60000, 60000},
+         W::StartUp,
+         "Automatic wallpaper changes are off"},
+        {"neither box",
+         {30, false, false, false, true, 60000, 60000},
+         W::Cycle,
+         "Automatic wallpaper changes are off"},
+        {"paused",
+         {30, false, true, false, false, 60000, 60000},
+         W::Cycle,
+         "Automatic wallpaper changes are off"},
+        {"the largest count",
+         {2147483647, true, true, false, true, 2147483647, 60000},
+         W::Cycle,
+         "Next wallpaper cycle in 4611686014132421 second(s)"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(countdownLine(row.facts, row.words), QString::fromLatin1(row.line)) << row.what;
+    }
+}
+
 TEST(CycleStatus, TextsOfEveryEnding) {
-    EXPECT_EQ(nextChangeText(30, false), QStringLiteral("Next wallpaper cycle in 30 minute(s)"));
-    EXPECT_EQ(nextChangeText(15, true), QStringLiteral("Next wallpaper cycle in 15 second(s)"));
     EXPECT_EQ(kCpuDelayText,
               QStringLiteral("CPU Usage above set limit, delaying change for 1 minute"));
     EXPECT_EQ(kNoPictureText,

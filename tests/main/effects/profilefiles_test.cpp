@@ -57,17 +57,12 @@ TEST(ProfileFormat, LabelsAndNames) {
     }
 }
 
-TEST(ProfileFormat, EncodesExactly126LinesEndedByLf) {
-    const QByteArray text =
-        effects::encodeProfile({QStringLiteral("True"), QString(), QStringLiteral("a\nb\rc")});
-    EXPECT_EQ(text.count('\n'), 126);
-    EXPECT_TRUE(text.startsWith("True\n\na b c\n\n"));
-    EXPECT_FALSE(text.contains('\r'));
-    QStringList tooMany;
-    for (int i = 0; i < 130; ++i) {
-        tooMany.append(QStringLiteral("x"));
-    }
-    EXPECT_EQ(effects::encodeProfile(tooMany).count('\n'), 126);
+TEST(ProfileFormat, AFileHoldsExactly126Lines) {
+    const QStringList lines = effects::profileFileLines({QStringLiteral("True"), QString()});
+    ASSERT_EQ(lines.size(), 126);
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{"True", "", ""}));
+    EXPECT_EQ(effects::profileFileLines(QStringList(130, QStringLiteral("x"))),
+              QStringList(126, QStringLiteral("x")));
 }
 
 TEST(ProfileFormat, DecodesAnyLineEndAndPadsShortTexts) {
@@ -111,8 +106,27 @@ TEST_F(ProfileFiles, WrittenProfileReadsBackLineForLine) {
     const fw::FolderItemPtr file = effects::profileFile(QStringLiteral("Monitor 2"));
     effects::writeProfile(file, numbered());
     EXPECT_EQ(effects::readProfile(file), numbered());
-    EXPECT_EQ(QFile(effectsPath("Monitor 2.cfg")).size(),
-              effects::encodeProfile(numbered()).size());
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(effectsPath("Monitor 2.cfg"))),
+              (numbered().join(u'\n') + u'\n').toUtf8());
+}
+
+// A value with a line break would move every line after it: the save is refused, naming the
+// file and the line, and the profile saved before stays whole.
+TEST_F(ProfileFiles, AValueWithALineBreakIsRefusedAndThePreviousProfileKept) {
+    const fw::FolderItemPtr file = effects::profileFile(QStringLiteral("Monitor 1"));
+    effects::writeProfile(file, numbered());
+    const QByteArray before =
+        fw::readWholeFile(fw::Path::fromCarried(effectsPath("Monitor 1.cfg")));
+    QStringList broken = numbered();
+    broken[97] = QStringLiteral("Sunset\nover the sea");
+    try {
+        effects::writeProfile(file, broken);
+        ADD_FAILURE() << "a line break was stored";
+    } catch (const fw::IOException& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("line 98 of ")));
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Monitor 1.cfg: Sunset\\nover the sea")));
+    }
+    EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(effectsPath("Monitor 1.cfg"))), before);
 }
 
 TEST_F(ProfileFiles, FailedWriteKeepsThePreviousProfileWhole) {

@@ -26,12 +26,6 @@ TEST(SettingsFormat, ValueForms) {
               QStringLiteral("a=b=K"));
 }
 
-TEST(SettingsFormat, FileBytesAreUtf8WithALineFeedAfterEveryLine) {
-    EXPECT_EQ(sf::fileBytes({QStringLiteral("x=A"), QStringLiteral("\u00e9=B")}),
-              QByteArray("x=A\n\xc3\xa9=B\n"));
-    EXPECT_TRUE(sf::fileBytes({}).isEmpty());
-}
-
 TEST(SettingsFormat, LineValueIsTheTextBeforeTheLastEquals) {
     struct Case {
         const char* line;

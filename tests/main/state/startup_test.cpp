@@ -89,10 +89,11 @@ TEST_F(StartUp, TimerFileHoldsTheCountdownWhileContinuingIsTicked) {
     QDir(dir.filePath(QStringLiteral("Skyloom"))).removeRecursively();
     M::saveTimerSetting();
     ASSERT_EQ(messages.messages().size(), 1u);
+    // The failure's own reason names the file.
     EXPECT_EQ(messages.messages()[0].text,
               QStringLiteral("An error occurred whilst attempting to save your timer settings\n\n"
-                             "This folder could not be written: ") +
-                  dir.filePath(QStringLiteral("Skyloom")));
+                             "cannot create a temporary file for ") +
+                  data("timer.cfg") + QStringLiteral(": No such file or directory"));
 }
 
 TEST_F(StartUp, CountdownAtStartComesFromTheIntervalOrTheTimerFile) {

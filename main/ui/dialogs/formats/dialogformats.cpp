@@ -1,6 +1,5 @@
 #include "main/ui/dialogs/formats/dialogformats.h"
 
-#include "platform/core/bytetext.h"
 #include "platform/core/filenames.h"
 
 using namespace Qt::StringLiterals;
@@ -11,13 +10,6 @@ namespace {
 
 QString flag(bool on) {
     return on ? u"1"_s : u"0"_s;
-}
-
-QString oneLine(QString text) {
-    text.replace(u"\r\n"_s, u" "_s);
-    text.replace(u'\r', u' ');
-    text.replace(u'\n', u' ');
-    return text;
 }
 
 } // namespace
@@ -115,8 +107,9 @@ QString fileNameRefusal(const QString& name, const QString& emptyMessage) {
     return {};
 }
 
-QString writeFailure(const QString& fileName) {
-    return u"An error occurred whilst attempting to write "_s + fileName;
+QString writeFailure(const QString& fileName, const QString& reason) {
+    const QString message = u"An error occurred whilst attempting to write "_s + fileName;
+    return reason.isEmpty() ? message : message + u"\n\n"_s + reason;
 }
 
 QStringList newZivLines() {
@@ -139,15 +132,6 @@ QStringList zivLines(const ZivProfile& p) {
             QString::number(p.backgroundColour.red()),
             QString::number(p.backgroundColour.green()),
             QString::number(p.backgroundColour.blue())};
-}
-
-QByteArray linesFile(const QStringList& lines) {
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += fw::bytesFromText(oneLine(line));
-        bytes += '\n';
-    }
-    return bytes;
 }
 
 QString exclusionsFromText(const QString& text) {

@@ -2,7 +2,6 @@
 // What the dialogs that create categories, groupings and picture-in-picture profiles and edit
 // the multi-monitor exclusions write and refuse: pure functions, no window, no file.
 
-#include <QByteArray>
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -48,8 +47,8 @@ QString recordValue(const QString& text);
 // The message that refuses a cleaned name for <name>.grp or <name>.ziv, "" when it is accepted:
 // emptyMessage for an empty name, another for a name that fw::safeFileName would change.
 QString fileNameRefusal(const QString& name, const QString& emptyMessage);
-// The message for a file that could not be written.
-QString writeFailure(const QString& fileName);
+// The message for a file that could not be written, with the reason (none when empty).
+QString writeFailure(const QString& fileName, const QString& reason = {});
 
 struct ZivProfile {
     QString monitor;
@@ -70,9 +69,6 @@ QStringList newZivLines();
 // The 14 lines of a profile: monitor, x, y, width, height, category, "True"/"False", border size,
 // border red, green, blue, background red, green, blue.
 QStringList zivLines(const ZivProfile& profile);
-
-// A file of lines: each line (a line break inside it written as a blank) and a line feed, UTF-8.
-QByteArray linesFile(const QStringList& lines);
 
 // --- Multi-monitor exclusions ---------------------------------------------------------------
 

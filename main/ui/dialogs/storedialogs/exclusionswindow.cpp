@@ -5,6 +5,7 @@
 #include "main/state/module1.h"
 #include "main/ui/dialogs/controlstyle.h"
 #include "main/ui/dialogs/formats/dialogformats.h"
+#include "platform/ui/windowframe.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,10 +17,7 @@ using ui::withText;
 ExclusionsWindow::ExclusionsWindow()
     : fw::Window(kWidth, kHeight, u"Skyloom - Multi-Monitor Exclusions"_s) {
     // A movable modal window with a close box.
-    setResizeable(false);
-    setCloseButton(true);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
+    fw::setFixedFrame(*this, true);
     setCentredOverActive(true); // over the preferences window, which opens it
 
     // Save is first in the tab order, so it is made first; it overlaps no other control.

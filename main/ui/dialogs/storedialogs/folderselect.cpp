@@ -9,13 +9,17 @@ using namespace Qt::StringLiterals;
 
 namespace skyloom::dialogs {
 
-void selectCategoryFolder(fw::TextField& field) {
+QString askCategoryFolder() {
     // A folder moved or deleted since is no place to open the chooser at.
     const fw::FolderItemPtr start =
         fw::FolderItem::fromPath(fw::Path::fromCarried(Module1::previousFolderPath));
-    const QString folder = fw::SelectFolder(
-        u"Select a folder for this category"_s,
-        start && start->Directory() ? start->AbsolutePath() : QString(), u"Select"_s);
+    return fw::SelectFolder(u"Select a folder for this category"_s,
+                            start && start->Directory() ? start->AbsolutePath() : QString(),
+                            u"Select"_s);
+}
+
+void selectCategoryFolder(fw::TextField& field) {
+    const QString folder = askCategoryFolder();
     if (folder.isEmpty()) {
         return;
     }

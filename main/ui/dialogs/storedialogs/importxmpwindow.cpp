@@ -15,6 +15,7 @@
 #include "platform/core/thread.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowframe.h"
 
 #include <exception>
 
@@ -60,10 +61,7 @@ QString importFailureMessage(int failed, int entries) {
 ImportXMPWindow::ImportXMPWindow()
     : Window(kWidth, kHeight, u"Import Categories from Image Meta Tags"_s) {
     // A movable modal dialog with a close box, at the platform's default place for a window.
-    setResizeable(false);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
-    setCloseButton(true);
+    fw::setFixedFrame(*this, true);
     setCentred(false);
     setWindowModality(Qt::ApplicationModal);
     buildControls();

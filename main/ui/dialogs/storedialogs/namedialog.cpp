@@ -3,24 +3,22 @@
 #include "main/state/datafolder.h"
 #include "main/ui/dialogs/formats/dialogformats.h"
 #include "platform/core/exceptions.h"
-#include "platform/core/filewriter.h"
+#include "platform/core/storedlines.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/window.h"
+#include "platform/ui/windowframe.h"
 
 namespace skyloom::dialogs {
 
 void setUpNameDialogFrame(fw::Window& window) {
-    window.setResizeable(false);
-    window.setCloseButton(false);
-    window.setMinimizeButton(false);
-    window.setMaximizeButton(false);
+    fw::setFixedFrame(window, false);
     window.setMinSize(64, 64);
     window.setMaxSize(32000, 32000);
     window.setWindowModality(Qt::ApplicationModal);
     window.setCentredOverActive(true); // over its parent, the window in front when it opens
 }
 
-bool makeDataFile(const QString& name, const QString& extension, const QByteArray& bytes,
+bool makeDataFile(const QString& name, const QString& extension, const QStringList& lines,
                   const QString& emptyMessage, const QString& existsMessage) {
     if (const QString refusal = fileNameRefusal(name, emptyMessage); !refusal.isEmpty()) {
         fw::MsgBox(refusal);
@@ -37,9 +35,9 @@ bool makeDataFile(const QString& name, const QString& extension, const QByteArra
         return false;
     }
     try {
-        fw::writeWholeFile(file->path(), bytes);
-    } catch (const fw::RuntimeException&) {
-        fw::MsgBox(writeFailure(fileName));
+        fw::writeStoredLines(file->path().carried(), lines);
+    } catch (const fw::RuntimeException& failure) {
+        fw::MsgBox(writeFailure(fileName, failure.Message()));
         return false;
     }
     return true;

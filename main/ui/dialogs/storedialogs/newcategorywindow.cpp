@@ -11,6 +11,7 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowframe.h"
 
 #include <stdexcept>
 
@@ -20,10 +21,7 @@ namespace skyloom {
 
 NewCategoryWindow::NewCategoryWindow() : fw::Window(kWidth, kHeight, u"New Category"_s) {
     // A movable modal dialog with a close box, at the platform's default place for a window.
-    setResizeable(false);
-    setMinimizeButton(false);
-    setMaximizeButton(false);
-    setCloseButton(true);
+    fw::setFixedFrame(*this, true);
     setCentred(false);
     setWindowModality(Qt::ApplicationModal);
     buildControls();
@@ -80,9 +78,9 @@ void NewCategoryWindow::btnCreate_Action() {
     category.px500 = chk500px()->Value();
     try {
         Module1::appendRecord(dialogs::newCategoryRecord(category));
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         // Nothing was written: the window keeps every value for another try.
-        fw::MsgBox(dialogs::writeFailure(u"categories.lst"_s));
+        fw::MsgBox(dialogs::writeFailure(u"categories.lst"_s, QString::fromUtf8(failure.what())));
         return;
     }
 

@@ -43,8 +43,7 @@ void NewGroupingWindow::Event_Open() {
 void NewGroupingWindow::PushButton1_Action() {
     const QString name = Module1::stripSymbols(txtGroupName()->Text());
     txtGroupName()->setText(name);
-    if (!dialogs::makeDataFile(name, u".grp"_s, QByteArray(),
-                               u"You must specify a name for the grouping"_s,
+    if (!dialogs::makeDataFile(name, u".grp"_s, {}, u"You must specify a name for the grouping"_s,
                                u"A grouping already exists with this name"_s)) {
         return;
     }

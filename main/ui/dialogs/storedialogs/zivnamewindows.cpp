@@ -44,7 +44,7 @@ void ZivNameWindow::Event_Open() {
 void ZivNameWindow::PushButton1_Action() {
     const QString name = cleanedName(txtZivName()->Text());
     txtZivName()->setText(name);
-    if (!dialogs::makeDataFile(name, u".ziv"_s, dialogs::linesFile(profileLines()),
+    if (!dialogs::makeDataFile(name, u".ziv"_s, profileLines(),
                                u"You must specify a name for the ZiV profile"_s,
                                u"A ZiV already exists with this name"_s)) {
         return;

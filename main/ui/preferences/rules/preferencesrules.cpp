@@ -95,7 +95,6 @@ TimerUnit toggleTimerUnit(const QString& caption, const QString& interval) {
         unit.caption = u"M"_s;
         unit.interval = interval;
         unit.periodMs = fw::minuteMs();
-        unit.action = u"Next wallpaper change in "_s + interval + u" minute(s)"_s;
         unit.debug = u"Timer method changed to minutes"_s;
         return unit;
     }
@@ -104,30 +103,12 @@ TimerUnit toggleTimerUnit(const QString& caption, const QString& interval) {
     const double period = fw::Val(unit.interval) * 1000.0;
     unit.periodMs =
         period >= 1 && period <= std::numeric_limits<int>::max() ? fw::truncToInt(period) : 1000;
-    unit.action = u"Next wallpaper change scheduled in "_s + unit.interval + u" second(s)"_s;
     unit.debug = u"Timer method changed to seconds"_s;
     return unit;
 }
 
-bool tickRunsAfterUnitChange(bool every, bool atStartUp, bool tickRan) {
+bool tickRunsAfter(bool every, bool atStartUp, bool tickRan) {
     return every || !atStartUp || tickRan;
-}
-
-UnitChange changeAfterUnitChange(bool every, bool atStartUp, bool tickRuns) {
-    if (every) {
-        return UnitChange::Interval;
-    }
-    return atStartUp && tickRuns ? UnitChange::StartUp : UnitChange::None;
-}
-
-QString startUpCountdownText(int ticksLeft, bool seconds, const QString& interval) {
-    const qint64 ticks = std::max(ticksLeft, 1);
-    if (!seconds) {
-        return u"Next wallpaper change in "_s + QString::number(ticks) + u" minute(s)"_s;
-    }
-    const qint64 each = std::max<qint64>(fw::CLong(interval), 1);
-    return u"Next wallpaper change scheduled in "_s + QString::number(ticks * each) +
-           u" second(s)"_s;
 }
 
 std::optional<QChar> refusedDelimiter(const QString& text) {

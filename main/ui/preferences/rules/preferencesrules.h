@@ -45,22 +45,15 @@ struct TimerUnit {
     QString caption;  // "M" or "S"
     QString interval; // txtChangeEvery's text
     int periodMs = 0; // minuteTick's new period
-    QString action;   // lblAction
     QString debug;    // lblDebug
 };
 // From caption ("S", any case, is seconds; anything else minutes) and the interval's text.
 TimerUnit toggleTimerUnit(const QString& caption, const QString& interval);
 
-// After the unit button: minuteTick runs again, but with "Change at startup after" the only box
-// ticked a countdown that had stopped stays so: it stopped once it asked for that one change.
-bool tickRunsAfterUnitChange(bool every, bool atStartUp, bool tickRan);
-// Which change the status line counts towards after the unit button: the interval's ("Change
-// every x min or secs" ticked), the start-up change still to come, or none.
-enum class UnitChange { None, Interval, StartUp };
-UnitChange changeAfterUnitChange(bool every, bool atStartUp, bool tickRuns);
-// The time to a start-up change that ticksLeft ticks of the new unit away (one at least):
-// minutes, or the ticks times the interval in seconds.
-QString startUpCountdownText(int ticksLeft, bool seconds, const QString& interval);
+// After the unit button or "Change every x min or secs": minuteTick runs again, but with "Change
+// at startup after" the only box ticked a countdown that had stopped stays so: it stopped once
+// it asked for that one change.
+bool tickRunsAfter(bool every, bool atStartUp, bool tickRan);
 
 // The first character of a delimiter text that cannot serve as the keyword delimiter: "|",
 // "/", "\", ".", "{", "}" or a control character. None for an acceptable text.

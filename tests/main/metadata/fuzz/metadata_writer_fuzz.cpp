@@ -5,9 +5,12 @@
 
 #include "main/metadata/imagemetadata.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,24 +20,55 @@ using namespace skyloom;
 
 namespace {
 
-// One folder for the whole run, in TMPDIR (run_fuzz.sh's own folder, which goes with the run)
-// or else in memory where the system offers it, so the writer's syncs cost little. Removed at a
-// normal exit; libFuzzer's own ends may skip that, hence the script's folder.
-const std::filesystem::path& folder() {
-    static const std::filesystem::path made = [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = base && *base                     ? base
-                              : ::access("/dev/shm", W_OK) == 0 ? "/dev/shm"
-                                                                : "/tmp";
-        pattern += "/skyloom-writer-fuzz-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
+constexpr const char* kPrefix = "skyloom-writer-fuzz-";
+
+// In TMPDIR (run_fuzz.sh's own folder) or else in memory where the system offers it, so the
+// writer's syncs cost little.
+std::filesystem::path base() {
+    const char* given = std::getenv("TMPDIR");
+    return given && *given ? given : ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+}
+
+// A worker that libFuzzer ended mid-input (a crash, a time-out, the end of a -fork job, which
+// runs no exit handlers) leaves its folder: the next process sweeps those of processes gone.
+void sweepDeadWorkers() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(base(), ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kPrefix, 0) != 0) {
+            continue;
+        }
+        const long pid = std::strtol(name.c_str() + std::strlen(kPrefix), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+    }
+}
+
+// The folder of one input, named after this process and gone when the input is done.
+class InputFolder {
+public:
+    InputFolder() {
+        static const bool swept = (sweepDeadWorkers(), true);
+        (void)swept;
+        path_ = base() / (kPrefix + std::to_string(::getpid()));
+        std::error_code failed;
+        std::filesystem::create_directories(path_, failed);
+        if (failed) {
             std::abort();
         }
-        std::atexit([] { std::filesystem::remove_all(folder()); });
-        return std::filesystem::path(pattern);
-    }();
-    return made;
-}
+    }
+    ~InputFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    InputFolder(const InputFolder&) = delete;
+    InputFolder& operator=(const InputFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 void put(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -52,10 +86,11 @@ void readBack(const std::filesystem::path& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::filesystem::path fresh = folder() / "fresh.jpg";
-    const std::filesystem::path over = folder() / "over.jpg";
-    const std::filesystem::path source = folder() / "source.jpg";
-    const std::filesystem::path restored = folder() / "restored.jpg";
+    const InputFolder folder;
+    const std::filesystem::path fresh = folder.path() / "fresh.jpg";
+    const std::filesystem::path over = folder.path() / "over.jpg";
+    const std::filesystem::path source = folder.path() / "source.jpg";
+    const std::filesystem::path restored = folder.path() / "restored.jpg";
 
     ImageMetaData m;
     m.DisableStringReport = true;

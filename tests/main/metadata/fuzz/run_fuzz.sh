@@ -1,9 +1,11 @@
 #!/bin/sh
 # Runs a metadata fuzz target (the reader's or the writer's) for a bounded time on seeds made
-# here by ImageMagick and exiftool. Usage: run_fuzz.sh <fuzzer> <seconds>
+# here by ImageMagick and exiftool, and fails when the fuzzer leaves anything in TMPDIR.
+# Usage: run_fuzz.sh <fuzzer> <seconds> [libFuzzer options, e.g. -fork=2]
 set -eu
 fuzzer=$1
 seconds=$2
+shift 2
 # In memory where the system offers it: the writer's target syncs every file it writes, here.
 work=$(mktemp -d -p "$([ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")
 trap 'rm -rf "$work"' EXIT
@@ -97,6 +99,14 @@ status=0
 ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=128 \
-    -max_len=262144 -print_final_stats=1 "$work/corpus" "$seeds" >"$work/log" 2>&1 || status=$?
+    -max_len=262144 -print_final_stats=1 "$@" "$work/corpus" "$seeds" >"$work/log" 2>&1 ||
+    status=$?
 tail -n 30 "$work/log"
+# What the target wrote for itself is gone, whichever way each of its processes ended.
+left=$(find "$work" -mindepth 1 -maxdepth 1 -name 'skyloom-*' -print)
+if [ -n "$left" ]; then
+    echo "left in TMPDIR: $left"
+    status=${status:-0}
+    [ "$status" -ne 0 ] || status=1
+fi
 exit "${status:-0}"

@@ -5,6 +5,7 @@
 #include "main/categories/formats/schedule.h"
 #include "platform/core/filewriter.h"
 #include "tests/main/ui/windowtestkit.h"
+#include "tests/support/waits.h"
 
 using namespace paneltest;
 
@@ -147,12 +148,8 @@ TEST_F(PanelTest, ForceUpdateStartsAnIdleThreadOnly) {
     EXPECT_TRUE(previewHidden());
     EXPECT_EQ(thread.State(), fw::Thread::Running);
     EXPECT_FALSE(w->updater()->Enabled());
-    ASSERT_TRUE([&] {
-        for (int i = 0; i < 100 && thread.runs == 0; ++i) {
-            fw::Thread::Sleep(5);
-        }
-        return thread.runs == 1;
-    }());
+    ASSERT_TRUE(testsupport::runUntil([&] { return thread.runs > 0; }));
+    ASSERT_EQ(thread.runs, 1);
     w->btnDeleteCategory1()->Push();
     EXPECT_EQ(messageTexts().last(), "Background updater is already running");
     EXPECT_TRUE(previewHidden());

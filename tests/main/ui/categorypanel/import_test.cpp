@@ -1,6 +1,7 @@
 // The folder-import window: records appended for the sub-folders, names already in use,
 // and paths that cannot be found.
 #include "tests/main/ui/categorypanel/panelfixture.h"
+#include "tests/support/waits.h"
 
 using namespace paneltest;
 using skyloom::frmImportCategories;
@@ -35,9 +36,7 @@ TEST_F(PanelTest, ImportAppendsOneRecordPerSubFolder) {
               (QStringList{kRestart, "A category with the name 'Sea' already exists",
                            "New categories have been imported successfully."}));
     EXPECT_EQ(frmSkyloom()->lstCategories()->ListCount(), 3);
-    for (int i = 0; i < 200 && thread.runs == 0; ++i) {
-        fw::Thread::Sleep(5);
-    }
+    EXPECT_TRUE(testsupport::runUntil([&] { return thread.runs > 0; }));
     EXPECT_EQ(thread.runs, 1); // the idle update thread was started
     EXPECT_TRUE(M::categoryList.join("\n").contains("MyDogs{}1{}0{}"));
 }

@@ -314,10 +314,13 @@ TEST_F(PanelTest, AWatchFolderReplacesThePicturesUnlessItsPathCannotBeStored) {
     EXPECT_EQ(read("categories/categories.lst"), before);
     EXPECT_TRUE(QFile::exists(data("categories/cat_Beach.lst")));
 
+    // The chooser opens at the folder chosen last only while that still is a folder.
     QDir().mkpath(dir.filePath("watched"));
+    M::previousFolderPath = dir.filePath("gone") + "/";
     dialogs->folders << dir.filePath("watched");
     w->btnBrowseWatch()->Push();
     const QString folder = dir.filePath("watched") + "/";
+    EXPECT_EQ(dialogs->folderStarts.back(), QString());
     EXPECT_EQ(field("Beach", 4), folder);
     EXPECT_EQ(w->txtWatchFolder()->Text(), folder);
     EXPECT_EQ(M::previousFolderPath, folder);

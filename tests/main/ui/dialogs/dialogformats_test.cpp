@@ -100,8 +100,8 @@ TEST(ProfileFiles, NamesAndLines) {
     EXPECT_EQ(fileNameRefusal(u"a/b"_s, u"empty"_s),
               u"That name cannot be used for a file. Please choose another."_s);
 
-    EXPECT_EQ(linesFile(newZivLines()),
-              QByteArray("\n100\n100\n300\n200\n\nTrue\n1\n255\n255\n0\n"));
+    EXPECT_EQ(newZivLines(), QStringList({u""_s, u"100"_s, u"100"_s, u"300"_s, u"200"_s, u""_s,
+                                          u"True"_s, u"1"_s, u"255"_s, u"255"_s, u"0"_s}));
 
     ZivProfile p;
     p.monitor = u"2"_s;
@@ -118,9 +118,6 @@ TEST(ProfileFiles, NamesAndLines) {
     EXPECT_EQ(lines,
               QStringList({u"2"_s, u"10"_s, u""_s, u"abc"_s, u"50"_s, u"Été\r\nSea"_s, u"False"_s,
                            u""_s, u"255"_s, u"0"_s, u"0"_s, u"1"_s, u"2"_s, u"3"_s}));
-    // A line break inside a value is a blank, so the file keeps its 14 lines.
-    EXPECT_EQ(linesFile(lines),
-              u"2\n10\n\nabc\n50\nÉté Sea\nFalse\n\n255\n0\n0\n1\n2\n3\n"_s.toUtf8());
     p.border = true;
     EXPECT_EQ(zivLines(p).at(6), u"True"_s);
 }

@@ -14,10 +14,13 @@
 #include "main/ui/mainpages/pagewiring.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/core/filewriter.h"
 #include "platform/core/thread.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
+#include "tests/support/gatedthread.h"
 #include "tests/support/printers.h"
+#include "tests/support/waits.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -35,15 +38,7 @@ namespace M = skyloom::Module1;
 
 namespace {
 
-// A category-update thread that waits at its gate until killed.
-class GatedThread : public fw::Thread {
-public:
-    ~GatedThread() override { Kill(); }
-    fw::Waiter gate;
-
-protected:
-    void Event_Run() override { gate.wait(-1); }
-};
+using testsupport::GatedThread;
 
 // Answers a modal window by running `act` on it.
 class ActingSink : public fw::DialogSink {
@@ -300,7 +295,8 @@ TEST_F(StoreDialogs, TheSourceBoxesAreExclusive) {
 
 TEST_F(StoreDialogs, ARunningUpdateIsReportedAndTheCategoryIsStillCreated) {
     thread.Run();
-    fw::Thread::Sleep(20); // the thread starts and waits at its gate
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return thread.State() == fw::Thread::Waiting; })); // at its gate
     ASSERT_NE(thread.State(), fw::Thread::NotRunning);
     NewCategoryWindow* w = frmNewCategory();
     w->txtNewName()->setText(u"Sea"_s);
@@ -324,8 +320,11 @@ TEST_F(StoreDialogs, AFailedAppendNamesTheFileAndKeepsTheWindow) {
     w->chk500px()->setValue(true);
     w->cbo500Category()->setText(u"Nature"_s);
     w->btnCreate()->Push();
-    EXPECT_EQ(messageTexts(),
-              QStringList({u"An error occurred whilst attempting to write categories.lst"_s}));
+    // The message says why: the reason follows the message.
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts().at(0).startsWith(
+        u"An error occurred whilst attempting to write categories.lst\n\n"_s));
+    EXPECT_TRUE(messageTexts().at(0).contains(u"No such file or directory"_s));
     ASSERT_TRUE(frmNewCategoryExists());
     EXPECT_EQ(w->txtNewName()->Text(), u"Sea"_s);
     EXPECT_TRUE(w->chk500px()->Value());
@@ -418,8 +417,9 @@ TEST_F(StoreDialogs, NewGroupingRefusesEmptyTakenAndUnwritableNames) {
     w->txtGroupName()->setText(u"Summer 2010!"_s);
     w->PushButton1()->Push();
     EXPECT_EQ(w->txtGroupName()->Text(), u"Summer2010"_s);
-    EXPECT_EQ(messages.messages().back().text,
-              u"An error occurred whilst attempting to write Summer2010.grp"_s);
+    EXPECT_TRUE(messages.messages().back().text.startsWith(
+        u"An error occurred whilst attempting to write Summer2010.grp\n\n"_s));
+    EXPECT_TRUE(messages.messages().back().text.contains(u"No such file or directory"_s));
     EXPECT_TRUE(frmNewGroupingExists());
     w->PushButton2()->Push();
     EXPECT_FALSE(frmNewGroupingExists());
@@ -653,11 +653,33 @@ TEST_F(StoreDialogs, TheExclusionsCloseBoxWritesNothingAndAFailedSaveKeepsTheTex
         editor.PushButton1()->Push();
     };
     openExclusionsEditor();
-    EXPECT_EQ(messageTexts(),
-              QStringList({u"An error occurred whilst attempting to save your exclusions"_s}));
+    // The failure's own reason, naming the file.
+    const QString saveFailed = u"An error occurred whilst attempting to save your exclusions\n\n"_s;
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts()[0].startsWith(saveFailed)) << messageTexts()[0].toStdString();
+    EXPECT_TRUE(messageTexts()[0].contains(path(u"mm-exclusions.cfg"_s)))
+        << messageTexts()[0].toStdString();
+    EXPECT_TRUE(messageTexts()[0].contains(u"over a folder"_s)) << messageTexts()[0].toStdString();
     ASSERT_TRUE(frmExclusionsExists());
     EXPECT_EQ(frmExclusions()->lstExclusions()->Text(), u"c\nd"_s);
     EXPECT_EQ(M::exclusions, u"c|d"_s);
+
+    // A full disk says so, and the earlier file stays.
+    frmExclusions()->Close();
+    ASSERT_TRUE(QDir(path(u"mm-exclusions.cfg"_s)).removeRecursively());
+    write(u"mm-exclusions.cfg"_s, "a\nb\n");
+    sink->act = [](fw::Window& window) {
+        auto& editor = dynamic_cast<ExclusionsWindow&>(window);
+        editor.lstExclusions()->setText(u"e\rf"_s);
+        fw::testseams::ScopedWriteFault diskFull(0);
+        editor.PushButton1()->Push();
+    };
+    openExclusionsEditor();
+    ASSERT_EQ(messageTexts().size(), 2);
+    const QString full = messageTexts()[1];
+    EXPECT_TRUE(full.startsWith(saveFailed)) << full.toStdString();
+    EXPECT_TRUE(full.endsWith(u"No space left on device"_s)) << full.toStdString();
+    EXPECT_EQ(read(u"mm-exclusions.cfg"_s), "a\nb\n");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The profile between the editor's controls and its file: writer, reader and their fallbacks.
 #include "editorfixture.h"
 
+#include "platform/core/storedlines.h"
 #include "processor/formats/profilelines.h"
 
 using namespace skyloom;
@@ -118,7 +119,9 @@ TEST_F(EditorTest, MonitorSlotsNameTheirFiles) {
 }
 
 TEST_F(EditorTest, WriteReadWriteIsByteIdentical) {
-    writeText(profilePath("4"), QString::fromUtf8(effects::encodeProfile(editedProfile())));
+    writeText(profilePath("4"),
+              QString::fromUtf8(fw::storedLineBytes(QStringLiteral("profile"),
+                                                    effects::profileFileLines(editedProfile()))));
     Module1::loadEffects(QStringLiteral("Monitor 4"));
     const QByteArray first = fw::readWholeFile(fw::Path::fromCarried(profilePath("4")));
     Module1::saveEffects(4);
@@ -156,7 +159,8 @@ TEST_F(EditorTest, LineSeventyEightZeroIsKept) {
     Module1::TaskBarHeight = 27;
     QStringList lines = freshProfile();
     lines[77] = QStringLiteral("0");
-    writeText(profilePath("1"), QString::fromUtf8(effects::encodeProfile(lines)));
+    writeText(profilePath("1"), QString::fromUtf8(fw::storedLineBytes(
+                                    QStringLiteral("profile"), effects::profileFileLines(lines))));
     Module1::loadEffects(QStringLiteral("Monitor 1"));
     EXPECT_EQ(editor()->spnTaskBarSize()->Text(), QStringLiteral("0"));
 }
@@ -169,7 +173,8 @@ TEST_F(EditorTest, BooleansAndRadioGroupsAsRead) {
     lines[2] = QStringLiteral("TRUE");  // rdoResizeAspect: read later, left on
     lines[11] = QStringLiteral("True"); // rdoBackgroundPlain
     lines[17] = QStringLiteral("True"); // rdoBackgroundImage: read later, left on
-    writeText(profilePath("3"), QString::fromUtf8(effects::encodeProfile(lines)));
+    writeText(profilePath("3"), QString::fromUtf8(fw::storedLineBytes(
+                                    QStringLiteral("profile"), effects::profileFileLines(lines))));
     Module1::loadEffects(QStringLiteral("Monitor 3"));
     EXPECT_TRUE(editor()->chkIgnoreResize()->Value());
     EXPECT_FALSE(editor()->chkResizeMax()->Value());
@@ -184,7 +189,8 @@ TEST_F(EditorTest, LoadedTileMethodAppliesItsRules) {
     lines[4] = QStringLiteral("True");      // chkIgnoreResize
     lines[10] = QStringLiteral("Absolute"); // cboPosition
     lines[57] = QStringLiteral("True");     // rdoTileImage
-    writeText(profilePath("5"), QString::fromUtf8(effects::encodeProfile(lines)));
+    writeText(profilePath("5"), QString::fromUtf8(fw::storedLineBytes(
+                                    QStringLiteral("profile"), effects::profileFileLines(lines))));
     Module1::loadEffects(QStringLiteral("Monitor 5"));
     EXPECT_EQ(editor()->cboPosition()->Text(), QStringLiteral("Top-Left"));
     EXPECT_FALSE(editor()->cboPosition()->Enabled());
@@ -220,7 +226,8 @@ TEST_F(EditorTest, LoadingFlagIsSetOnlyWhileLoading) {
     };
     QStringList lines = freshProfile();
     lines[94] = QStringLiteral("77");
-    writeText(profilePath("1"), QString::fromUtf8(effects::encodeProfile(lines)));
+    writeText(profilePath("1"), QString::fromUtf8(fw::storedLineBytes(
+                                    QStringLiteral("profile"), effects::profileFileLines(lines))));
     Module1::loadEffects(QStringLiteral("Monitor 1"));
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(skipStart(), 0);

@@ -3,6 +3,7 @@
 // loopback web service.
 #include "libraryfixture.h"
 #include "main/effects/rules/profileformat.h"
+#include "platform/core/storedlines.h"
 #include "platform/core/testseams.h"
 #include "platform/core/textstream.h"
 #include "tests/main/ui/windowtestkit.h"
@@ -22,7 +23,8 @@ namespace {
 QByteArray profileBytes(const QString& position) {
     QStringList lines(skyloom::effects::kProfileLines, QString());
     lines[10] = position;
-    return skyloom::effects::encodeProfile(lines);
+    return fw::storedLineBytes(QStringLiteral("profile"),
+                               skyloom::effects::profileFileLines(lines));
 }
 
 class EffectsLibrary : public LibraryTest {

@@ -190,7 +190,9 @@ TEST_F(Upload, AFailedExportReportsAnErrorAndOpensNoPage) {
     QDir(data(u"FXLibrary"_s)).mkpath(u"Blocked.txt/inside"_s);
     fill(u"Monitor 2"_s, u"Blocked"_s, u"pixelfan"_s, u"Soft"_s);
     frmUpload()->PushButton1()->Push();
-    EXPECT_EQ(messageTexts().last(), error);
+    // The failed write says why.
+    EXPECT_TRUE(messageTexts().last().startsWith(error + u"\n\n"_s));
+    EXPECT_TRUE(messageTexts().last().contains(u"Blocked.txt"_s));
     EXPECT_TRUE(QFile::exists(data(u"FXLibrary/Blocked.jpg"_s)));
     EXPECT_TRUE(QFile::exists(desktop(u"Blocked.jpg"_s)));
     EXPECT_FALSE(QFile::exists(desktop(u"Blocked.txt"_s)));

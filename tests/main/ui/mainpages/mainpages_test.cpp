@@ -230,9 +230,21 @@ TEST_F(MainPages, SaveWithoutAProfileFileOrWhenTheDiskFailsSaysSo) {
         fw::testseams::ScopedWriteFault diskFull(4);
         frmSkyloom()->btnZivSave()->Push();
     }
-    EXPECT_EQ(texts(), (QStringList{"cannot locate ZiV file", "ZiV profile could not be saved."}));
+    ASSERT_EQ(texts().size(), 2);
+    EXPECT_TRUE(texts().at(1).startsWith(QStringLiteral("ZiV profile could not be saved.\n\n")));
+    EXPECT_TRUE(texts().at(1).contains(QStringLiteral("No space left on device")));
     EXPECT_EQ(bytes(QStringLiteral("Corner.ziv")), QByteArray("1\n100\n100\n300\n200\n"));
     EXPECT_FALSE(ZivGuideBoxInstance::exists());
+
+    // A category that code gave a line break is refused by the line encoder, which names the
+    // file and the line; nothing of the file is written.
+    frmSkyloom()->cboZiVCategory1()->setText(QStringLiteral("Wide\nTall"));
+    frmSkyloom()->btnZivSave()->Push();
+    ASSERT_EQ(texts().size(), 3);
+    EXPECT_TRUE(texts().at(2).startsWith(QStringLiteral("ZiV profile could not be saved.\n\n")));
+    EXPECT_TRUE(texts().at(2).contains(QStringLiteral("line 6 of ")));
+    EXPECT_TRUE(texts().at(2).contains(QStringLiteral("Corner.ziv: Wide\\nTall")));
+    EXPECT_EQ(bytes(QStringLiteral("Corner.ziv")), QByteArray("1\n100\n100\n300\n200\n"));
 }
 
 TEST_F(MainPages, DeleteAsksFirstThenNeedsAProfile) {
@@ -445,7 +457,8 @@ TEST_F(MainPages, EmptyGroupingsAndNamesThatCannotBeFiles) {
         fw::testseams::ScopedWriteFault diskFull(12);
         w->btnGroupSave()->Push();
     }
-    EXPECT_EQ(texts().back(), QStringLiteral("Could not create grouping."));
+    EXPECT_TRUE(texts().back().startsWith(QStringLiteral("Could not create grouping.\n\n")));
+    EXPECT_TRUE(texts().back().contains(QStringLiteral("No space left on device")));
     EXPECT_EQ(bytes(QStringLiteral("Trip.grp")), QByteArray("/p/a.jpg\n"));
 
     // A confirmed deletion takes the name off the list and leaves the rows.

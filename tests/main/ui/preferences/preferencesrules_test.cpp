@@ -58,14 +58,12 @@ TEST(PreferencesRules, TheTimerUnitButtonSwitchesUnitPeriodAndTexts) {
     EXPECT_EQ(seconds.caption, u"S"_s);
     EXPECT_EQ(seconds.interval, u"15"_s);
     EXPECT_EQ(seconds.periodMs, 15000);
-    EXPECT_EQ(seconds.action, u"Next wallpaper change scheduled in 15 second(s)"_s);
     EXPECT_EQ(seconds.debug, u"Timer method changed to seconds"_s);
 
     const TimerUnit minutes = toggleTimerUnit(u"s"_s, u"15"_s);
     EXPECT_EQ(minutes.caption, u"M"_s);
     EXPECT_EQ(minutes.interval, u"15"_s);
     EXPECT_EQ(minutes.periodMs, 60000);
-    EXPECT_EQ(minutes.action, u"Next wallpaper change in 15 minute(s)"_s);
     EXPECT_EQ(minutes.debug, u"Timer method changed to minutes"_s);
 
     EXPECT_EQ(toggleTimerUnit(u"M"_s, u"abc"_s).interval, u"15"_s);

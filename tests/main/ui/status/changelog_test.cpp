@@ -166,7 +166,9 @@ TEST_F(StatusTest, ExclusionsAreStoredAndReadBackWhateverTheLogSetting) {
         M::saveAppExclusions();
     }
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages()[0].text, QStringLiteral("Exclusions couldn't be saved"));
+    EXPECT_TRUE(
+        messages.messages()[0].text.startsWith(QStringLiteral("Exclusions couldn't be saved\n\n")));
+    EXPECT_TRUE(messages.messages()[0].text.contains(QStringLiteral("No space left on device")));
     EXPECT_EQ(data.bytes(QStringLiteral("appExclusions.cfg")), QByteArray("vlc\n\nsteam\n"));
     EXPECT_EQ(list->ListCount(), 3);
 }

@@ -2,6 +2,7 @@
 #include "main/categories/categorylist.h"
 #include "main/categories/categorysettings.h"
 #include "main/ui/status/thumbnails.h"
+#include "platform/core/exceptions.h"
 #include "statusfixture.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -262,6 +264,29 @@ TEST_F(CategoriesPanelTest, CaptionShowsTheSelectedStateAndTheButtonSwitchesIt) 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(panel, &escape);
     EXPECT_EQ(M::getCategorySetting(QStringLiteral("Hills"), 1), QStringLiteral("0"));
+}
+
+// A list that cannot be read is not written over: the button says which category was not
+// enabled, that the change was not kept, and names the whole list on a line of its own.
+TEST_F(CategoriesPanelTest, AToggleThatCannotBeStoredSaysWhatWasNotKept) {
+    skyloom::CategoriesPanel* panel = AdvMenu_Cats1();
+    select(0);
+    ASSERT_EQ(caption(), QStringLiteral("Disabled"));
+    const QString list = data.path(QStringLiteral("categories/categories.lst"));
+    ASSERT_TRUE(QFile::remove(list));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+    QString told;
+    try {
+        panel->chkCategoryEnabled_Action();
+    } catch (const fw::IOException& e) {
+        told = e.Message();
+    }
+    EXPECT_EQ(told, QStringLiteral("\"Sea\" was not enabled: the change could not be saved, so it "
+                                   "was not kept.\n\nThe category list cannot be read and is left "
+                                   "as it is:\n") +
+                        list);
+    EXPECT_EQ(caption(), QStringLiteral("Disabled"));
+    EXPECT_EQ(M::getCategorySetting(QStringLiteral("Sea"), 1), QStringLiteral("0"));
 }
 
 TEST_F(CategoriesPanelTest, TheCloseBoxOnlyHidesIt) {

@@ -231,19 +231,37 @@ TEST_F(StatusTest, PreviewWindowLayoutAndPlace) {
     EXPECT_EQ(QRect(label->Left(), label->Top(), label->Width(), label->Height()),
               QRect(0, 101, 130, 63));
 
-    EXPECT_EQ(skyloom::previewPlace(QRect(100, 50, 656, 535), 164), QPoint(766, 235));
+    // Beside the main window, on the side the screen has room for, and on the screen.
+    struct Place {
+        const char* what;
+        QRect main;
+        QPoint place;
+    };
+    const QMargins frame(1, 20, 1, 4);
+    const QRect screen(0, 0, 1920, 1050);
+    const Place places[] = {
+        {"right of it", {100, 50, 656, 535}, {766, 235}},
+        {"at the screen's right edge: left of it", {1263, 50, 656, 535}, {1122, 235}},
+        {"no room either side: as far right as the screen goes", {60, 50, 1800, 535}, {1788, 235}},
+        {"low on the screen: up", {100, 900, 656, 535}, {766, 882}},
+        {"above the screen: down", {100, -400, 656, 535}, {766, 20}},
+    };
+    for (const Place& p : places) {
+        EXPECT_EQ(skyloom::previewPlace(p.main, {131, 164}, frame, screen), p.place) << p.what;
+    }
+    EXPECT_EQ(skyloom::previewPlace({100, 50, 656, 535}, {131, 164}, {}, {}), QPoint(766, 235));
     skyloom::MainWindow* main = frmSkyloom();
     auto bar = std::make_shared<fw::MenuItem>();
     bar->Append(QStringLiteral("Options"));
     main->setMenuBar(bar); // as the program gives it
     main->Show();
-    main->setLeft(100);
+    main->setLeft(0); // the screen has room for it on the right
     main->setTop(50);
     window->showPreview(*main);
     EXPECT_TRUE(window->Visible());
     ASSERT_EQ(QRect(main->Left(), main->Top(), main->Width(), main->Height()),
-              QRect(100, 50, 656, 535));
-    EXPECT_EQ(window->Left(), 766);
+              QRect(0, 50, 656, 535));
+    EXPECT_EQ(window->Left(), 666);
     // Centred on the main window with its menu bar, which lies above Top.
     const int menuBar = main->geometry().height() - main->Height();
     ASSERT_GT(menuBar, 0);

@@ -1,0 +1,51 @@
+#include "platform/core/storedlines.h"
+
+#include "platform/core/bytetext.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/filewriter.h"
+
+namespace fw {
+
+namespace {
+
+[[noreturn]] void refuse(const QString& file, qint64 lineNumber, const QString& line) {
+    QString shown = readableText(line);
+    shown.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
+    const QString where = lineNumber > 0 ? QStringLiteral("line ") + QString::number(lineNumber) +
+                                               QStringLiteral(" of ")
+                                         : QStringLiteral("a line appended to ");
+    throw IOException(QStringLiteral("A line break cannot be stored in ") + where + file +
+                      QStringLiteral(": ") + shown);
+}
+
+} // namespace
+
+bool holdsLineBreak(QStringView text) {
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+QByteArray storedLineBytes(const QString& file, const QStringList& lines, qint64 firstLine) {
+    QByteArray bytes;
+    qint64 number = firstLine;
+    for (const QString& line : lines) {
+        if (holdsLineBreak(line)) {
+            refuse(file, number, line);
+        }
+        bytes += bytesFromText(line);
+        bytes += '\n';
+        if (number > 0) {
+            ++number;
+        }
+    }
+    return bytes;
+}
+
+void writeStoredLines(const QString& path, const QStringList& lines) {
+    writeWholeFile(fw::Path::fromCarried(path), storedLineBytes(path, lines));
+}
+
+qint64 appendStoredLines(const QString& path, const QStringList& lines) {
+    return appendWhole(fw::Path::fromCarried(path), storedLineBytes(path, lines, 0));
+}
+
+} // namespace fw
