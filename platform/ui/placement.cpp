@@ -34,4 +34,14 @@ QSize fittedWindowSize(QSize window, QSize room, int scrollBar) {
     return fitted;
 }
 
+std::optional<QMargins> drawnFrame(const QRect& inner, const QRect& outer) {
+    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(),
+                           outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (margins.isNull() || margins.left() < 0 || margins.top() < 0 || margins.right() < 0 ||
+        margins.bottom() < 0) {
+        return std::nullopt;
+    }
+    return margins;
+}
+
 } // namespace fw

@@ -2,9 +2,12 @@
 // Where a window goes on the screen, as values: its frame centred over an area and kept inside
 // the screen's available area (without the panels), and the size it takes there.
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+
+#include <optional>
 
 namespace fw {
 
@@ -18,5 +21,11 @@ QPoint fittedFramePosition(QSize frame, const QRect& over, const QRect& availabl
 // it grows by scrollBar (a scroll bar's breadth) within room, so the bar of the other direction
 // hides nothing.
 QSize fittedWindowSize(QSize window, QSize room, int scrollBar);
+
+// The frame between a window's content (inner) and its outer rectangle, when that is one: the
+// outer rectangle holds the inner one with some frame around it. None for a window with no
+// frame yet, or for an outer rectangle that does not hold the content (a frame the window
+// manager is still building, at its first 1x1 size).
+std::optional<QMargins> drawnFrame(const QRect& inner, const QRect& outer);
 
 } // namespace fw

@@ -28,6 +28,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace fw {
 
@@ -462,12 +463,18 @@ QMargins& lastFrameMargins() {
     return margins;
 }
 
-// Null until the window manager has framed the window.
-QMargins frameMarginsOf(const QWidget& window) {
-    const QRect inner = window.geometry();
-    const QRect outer = window.frameGeometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+// None until the window manager has framed the window. On X11 only its own word counts: until
+// it has published the frame, Qt reckons one from the window tree, and while the frame is still
+// being built that gives its first 1x1 size, which centred the window's corner instead.
+std::optional<QMargins> knownFrame(const QWidget& window) {
+    if (onX11()) {
+        return frameExtents(&window);
+    }
+    return drawnFrame(window.geometry(), window.frameGeometry());
+}
+
+QRect outerGeometry(const QWidget& window) {
+    return window.geometry().marginsAdded(knownFrame(window).value_or(QMargins()));
 }
 
 } // namespace
@@ -483,8 +490,7 @@ void Window::fitToArea() {
     if (!area.isValid()) {
         return;
     }
-    const QMargins own = frameMarginsOf(*this);
-    const QSize room = area.size().shrunkBy(own.isNull() ? lastFrameMargins() : own);
+    const QSize room = area.size().shrunkBy(knownFrame(*this).value_or(lastFrameMargins()));
     const int bar = menuBar_ ? menuBar_->sizeHint().height() : 0;
     const QSize whole(content_->width(), content_->height() + bar);
     const QSize fitted =
@@ -517,12 +523,11 @@ void Window::fitToArea() {
 }
 
 void Window::placeCentred() {
-    const QMargins own = frameMarginsOf(*this);
-    const bool framed = !own.isNull();
-    const QMargins margins = framed ? own : lastFrameMargins();
+    const QMargins margins = knownFrame(*this).value_or(lastFrameMargins());
     const QPoint corner = fittedFramePosition(size().grownBy(margins), placeOver_, placeArea_);
-    // Before the frame exists a move places the content; once it does, the frame.
-    move(framed ? corner : corner + QPoint(margins.left(), margins.top()));
+    // The content is placed, not the frame: a move of the frame goes by Qt's own idea of it,
+    // which lags behind the window manager's.
+    setGeometry(QRect(corner + QPoint(margins.left(), margins.top()), size()));
 }
 
 void Window::showEvent(QShowEvent* event) {
@@ -533,7 +538,7 @@ void Window::showEvent(QShowEvent* event) {
         QWidget* active = overActive_ ? dialogOwner(this) : nullptr;
         if (QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen()) {
             placeArea_ = screen->availableGeometry();
-            placeOver_ = active ? active->frameGeometry() : placeArea_;
+            placeOver_ = active ? outerGeometry(*active) : placeArea_;
             fitPending_ = true;
             fitToArea();
             placeCentred();
@@ -556,7 +561,7 @@ void Window::showEvent(QShowEvent* event) {
 }
 
 QMargins Window::frameMargins() const {
-    return frameMarginsOf(*this);
+    return knownFrame(*this).value_or(QMargins());
 }
 
 void Window::settleFrame(int triesLeft) {
@@ -564,11 +569,10 @@ void Window::settleFrame(int triesLeft) {
         return;
     }
     // Framed: fitted and placed again with the frame's real size.
-    const QMargins margins = frameMarginsOf(*this);
-    if (!margins.isNull()) {
+    if (const std::optional<QMargins> margins = knownFrame(*this)) {
         fitPending_ = false;
         windowHandle()->removeEventFilter(this);
-        lastFrameMargins() = margins;
+        lastFrameMargins() = *margins;
         fitToArea();
         placeCentred();
         return;

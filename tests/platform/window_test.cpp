@@ -559,6 +559,23 @@ TEST(WindowFrame, FramesAreCentredAndKeptInsideTheAvailableArea) {
     }
 }
 
+TEST(WindowFrame, AFrameCountsOnlyWhenItHoldsTheContent) {
+    const QRect inner(313, 231, 398, 294);
+    const struct {
+        const char* what;
+        QRect outer;
+        std::optional<QMargins> expected;
+    } cases[] = {
+        {"framed", {312, 211, 400, 319}, QMargins(1, 20, 1, 5)},
+        {"no frame yet", inner, std::nullopt},
+        {"a frame still at its first 1x1 size", {313, 231, 1, 1}, std::nullopt},
+        {"a frame narrower than the content", {312, 211, 300, 319}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fw::drawnFrame(inner, c.outer), c.expected) << c.what;
+    }
+}
+
 TEST(WindowFrame, AWindowLargerThanItsRoomTakesWhatFitsAndScrolls) {
     const struct {
         const char* what;

@@ -92,6 +92,13 @@ QList<int> propertyNumbers(const QString& text) {
     return values;
 }
 
+QRect workArea(const QString& display) {
+    const QList<int> area =
+        propertyNumbers(runXTool(display, QStringLiteral("xprop"),
+                                 {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}));
+    return area.size() >= 4 ? QRect(area[0], area[1], area[2], area[3]) : QRect();
+}
+
 QString transientFor(const QString& display, const QString& id) {
     // "WM_TRANSIENT_FOR(WINDOW): window id # 0x1a00005"
     static const QRegularExpression window(QStringLiteral("# (0x[0-9a-f]+)"));

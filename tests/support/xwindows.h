@@ -39,6 +39,9 @@ std::optional<XWindow> windowNamed(const QString& display, const QRegularExpress
 QString windowProperty(const QString& display, const QString& id, const QString& name);
 // The numbers of a CARDINAL property ("NAME(CARDINAL) = 1, 2, 3").
 QList<int> propertyNumbers(const QString& text);
+// The work area the window manager leaves free of panels (_NET_WORKAREA of the root window);
+// null when it says none.
+QRect workArea(const QString& display);
 // The window a window is transient for (WM_TRANSIENT_FOR), as "0x..."; empty when it has none.
 QString transientFor(const QString& display, const QString& id);
 

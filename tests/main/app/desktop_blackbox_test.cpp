@@ -90,12 +90,7 @@ protected:
         return windowNamed(x->display(), QRegularExpression(QStringLiteral("^Skyloom v")));
     }
 
-    QRect workArea() const {
-        const QList<int> area =
-            propertyNumbers(runXTool(x->display(), QStringLiteral("xprop"),
-                                     {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}));
-        return area.size() >= 4 ? QRect(area[0], area[1], area[2], area[3]) : QRect();
-    }
+    QRect workArea() const { return testsupport::workArea(x->display()); }
 
     // The frame around a window: left, right, top, bottom as the window manager drew it.
     QMargins frameExtents(const QString& id) const {

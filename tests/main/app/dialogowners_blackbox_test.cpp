@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using testsupport::programWindows;
@@ -156,15 +158,19 @@ protected:
     void expectBelongsTo(const XWindow& window, const XWindow& opener) {
         SCOPED_TRACE(window.name.toStdString());
         EXPECT_EQ(transientFor(x->display(), window.id), opener.id);
+        expectCentred(window, [&] { return placeOf(opener); });
+        EXPECT_TRUE(skipsTaskbar(window));
+    }
+    // Its centre on that of over (read anew while it waits), as far as the screen lets it.
+    void expectCentred(const XWindow& window, const std::function<QRect()>& over) {
         QPoint off;
         EXPECT_TRUE(testsupport::waitFor(
             [&] {
-                off = placeOf(window).center() - placeOf(opener).center();
+                off = placeOf(window).center() - over().center();
                 return off.manhattanLength() <= 40;
             },
             5000))
             << "centre off by " << off.x() << "," << off.y();
-        EXPECT_TRUE(skipsTaskbar(window));
     }
 
     testsupport::DesktopProgram run;
@@ -259,6 +265,12 @@ TEST_F(DialogOwners, TheLibraryTheScreenSizesAndTheDebugLogBelongToTheirOpeners)
 
     click(main, 290, 529); // About
     const XWindow about = newWindow(QStringLiteral("About Skyloom"));
+    {
+        // A fixed window, centred on the screen: placed once framed, as the others are.
+        SCOPED_TRACE("About Skyloom");
+        const QRect area = testsupport::workArea(x->display());
+        expectCentred(about, [&] { return area; });
+    }
     click(about, 204, 362); // Prefs: the data folder in the file manager, then the debug log
     XWindow debug = newWindow({QStringLiteral("Debug Log"), QStringLiteral("Skyloom")});
     if (debug.name != QStringLiteral("Debug Log")) {
