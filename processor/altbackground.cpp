@@ -8,11 +8,11 @@
 #include "processor/backgrounds.h"
 #include "processor/composition.h"
 #include "processor/datafiles.h"
-#include "processor/filters/chains.h"
 #include "processor/module1.h"
 #include "processor/monitorslot.h"
 #include "processor/overlays.h"
 #include "processor/picturelimits.h"
+#include "shared/filters/chains.h"
 
 namespace slproc::Module1 {
 

@@ -4,11 +4,11 @@
 #include "platform/pictures/effects.h"
 #include "platform/pictures/graphics.h"
 #include "platform/ui/messagebox.h"
-#include "processor/filters/averagecolour.h"
-#include "processor/filters/chains.h"
-#include "processor/filters/filters.h"
 #include "processor/module1.h"
 #include "processor/overlays.h"
+#include "shared/filters/averagecolour.h"
+#include "shared/filters/chains.h"
+#include "shared/filters/filters.h"
 
 namespace slproc::Module1 {
 

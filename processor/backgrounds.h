@@ -2,7 +2,7 @@
 // The backgrounds made from a monitor's own picture: average colour, gradient and the
 // stretched, filtered copy.
 
-#include "processor/filters/effectlist.h"
+#include "shared/filters/effectlist.h"
 
 #include <QColor>
 #include <QString>

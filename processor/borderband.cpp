@@ -1,5 +1,5 @@
 #include "processor/borderband.h"
-#include "processor/filters/chains.h"
+#include "shared/filters/chains.h"
 
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The border band of the profile in force.
 
-#include "processor/filters/bandeffects.h"
+#include "shared/filters/bandeffects.h"
 
 namespace slproc {
 

@@ -1,8 +1,8 @@
 #include "processor/caption.h"
 
-#include "processor/formats/descriptionfile.h"
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
+#include "shared/formats/descriptionfile.h"
 
 #include "platform/core/conversions.h"
 #include "platform/core/date.h"

@@ -1,5 +1,5 @@
 #include "processor/chain.h"
-#include "processor/filters/fitgeometry.h"
+#include "shared/filters/fitgeometry.h"
 
 #include "platform/core/conversions.h"
 #include "platform/core/exceptions.h"
@@ -9,12 +9,12 @@
 #include "processor/backgrounds.h"
 #include "processor/composition.h"
 #include "processor/decodescale.h"
-#include "processor/filters/filters.h"
 #include "processor/fitting.h"
 #include "processor/module1.h"
 #include "processor/overlays.h"
 #include "processor/picturelimits.h"
 #include "processor/profilereader.h"
+#include "shared/filters/filters.h"
 
 #include <QSize>
 #include <algorithm>

@@ -4,12 +4,12 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/strings.h"
 #include "platform/pictures/codecs.h"
-#include "processor/filters/fitgeometry.h"
 #include "processor/fitting.h"
 #include "processor/module1.h"
 #include "processor/picturelimits.h"
 #include "processor/profilereader.h"
 #include "processor/rules/spanrules.h"
+#include "shared/filters/fitgeometry.h"
 
 #include <algorithm>
 #include <cmath>

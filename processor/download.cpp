@@ -7,11 +7,11 @@
 #include "platform/core/http.h"
 #include "platform/core/strings.h"
 #include "platform/ui/messagebox.h"
-#include "processor/formats/remotepicture.h"
 #include "processor/module1.h"
 #include "processor/picturelimits.h"
 #include "processor/settingsreader.h"
 #include "processor/testseams.h"
+#include "shared/formats/remotepicture.h"
 
 #include <cstdio>
 #include <unistd.h>

@@ -6,10 +6,10 @@
 #include "platform/pictures/graphics.h"
 #include "processor/composition.h"
 #include "processor/decodescale.h"
-#include "processor/filters/fitgeometry.h"
 #include "processor/module1.h"
 #include "processor/monitorslot.h"
 #include "processor/picturelimits.h"
+#include "shared/filters/fitgeometry.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The frame of the profile in force.
 
-#include "processor/filters/frameshapes.h"
+#include "shared/filters/frameshapes.h"
 
 namespace slproc {
 

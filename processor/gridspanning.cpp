@@ -6,11 +6,11 @@
 #include "processor/composition.h"
 #include "processor/datafiles.h"
 #include "processor/decodescale.h"
-#include "processor/filters/fitgeometry.h"
 #include "processor/module1.h"
 #include "processor/overlays.h"
 #include "processor/spangeometry.h"
 #include "processor/spanningsteps.h"
+#include "shared/filters/fitgeometry.h"
 
 namespace slproc::Module1 {
 

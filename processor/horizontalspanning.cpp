@@ -5,11 +5,11 @@
 #include "platform/ui/messagebox.h"
 #include "processor/composition.h"
 #include "processor/decodescale.h"
-#include "processor/filters/fitgeometry.h"
 #include "processor/module1.h"
 #include "processor/overlays.h"
 #include "processor/spangeometry.h"
 #include "processor/spanningsteps.h"
+#include "shared/filters/fitgeometry.h"
 
 namespace slproc::Module1 {
 

@@ -1,7 +1,7 @@
 // The main picture's effect list.
-#include "processor/filters/chains.h"
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
+#include "shared/filters/chains.h"
 
 namespace slproc::Module1 {
 

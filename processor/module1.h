@@ -4,7 +4,7 @@
 
 #include "platform/core/folderitem.h"
 #include "platform/pictures/picture.h"
-#include "processor/formats/monitors.h"
+#include "shared/formats/monitors.h"
 
 #include <QColor>
 #include <QSize>

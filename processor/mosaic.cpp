@@ -8,11 +8,11 @@
 #include "processor/composition.h"
 #include "processor/datafiles.h"
 #include "processor/download.h"
-#include "processor/formats/mosaicrule.h"
 #include "processor/module1.h"
 #include "processor/monitorslot.h"
 #include "processor/mosaicgeometry.h"
 #include "processor/picturelimits.h"
+#include "shared/formats/mosaicrule.h"
 
 #include <optional>
 

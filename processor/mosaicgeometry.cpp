@@ -1,7 +1,7 @@
 #include "processor/mosaicgeometry.h"
 
 #include "platform/core/conversions.h"
-#include "processor/formats/mosaicrule.h"
+#include "shared/formats/mosaicrule.h"
 
 #include <algorithm>
 

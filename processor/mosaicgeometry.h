@@ -17,7 +17,7 @@ struct MosaicGrid {
     int rows = 0;
 };
 
-// The grid of a tile list by the rule its writer follows (processor/formats/mosaicrule.h):
+// The grid of a tile list by the rule its writer follows (shared/formats/mosaicrule.h):
 // the profile's counts, read as numbers, capped when the list names a web picture or holds no
 // more than mosaic::kWebTileLimit lines (the writer's sign that web pictures took part in the
 // change). The counts are then held to 1 .. kMaxMosaicTiles.

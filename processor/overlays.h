@@ -2,7 +2,7 @@
 // Decoration of a monitor's picture: effect lists, border band, frame, insets, caption and
 // calendars. Each works on imageStore(monitor) with the loaded profile.
 
-#include "processor/filters/effectlist.h"
+#include "shared/filters/effectlist.h"
 
 #include "platform/core/date.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/pictures/picture.h"
 #include "processor/decodescale.h"
-#include "processor/formats/pipprofilefile.h"
+#include "shared/formats/pipprofilefile.h"
 
 #include <QColor>
 #include <QPoint>

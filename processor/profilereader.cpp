@@ -7,8 +7,8 @@
 #include "platform/core/strings.h"
 #include "platform/core/textstream.h"
 #include "platform/ui/messagebox.h"
-#include "processor/formats/profilelines.h"
 #include "processor/module1.h"
+#include "shared/formats/profilelines.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "platform/core/strings.h"
 #include "platform/core/textstream.h"
 #include "platform/ui/messagebox.h"
-#include "processor/formats/monitors.h"
-#include "processor/formats/settingslines.h"
 #include "processor/module1.h"
+#include "shared/formats/monitors.h"
+#include "shared/formats/settingslines.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,11 +6,11 @@
 #include "processor/backgrounds.h"
 #include "processor/composition.h"
 #include "processor/decodescale.h"
-#include "processor/filters/filters.h"
 #include "processor/fitting.h"
 #include "processor/module1.h"
 #include "processor/profilereader.h"
 #include "processor/spangeometry.h"
+#include "shared/filters/filters.h"
 
 #include <algorithm>
 #include <utility>

@@ -11,7 +11,7 @@
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
 #include "platform/ui/messagebox.h"
-#include "processor/formats/descriptionfile.h"
+#include "shared/formats/descriptionfile.h"
 
 namespace skyloom::Module1 {
 

@@ -18,7 +18,7 @@
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
 #include "platform/core/timer.h"
-#include "processor/formats/descriptionfile.h"
+#include "shared/formats/descriptionfile.h"
 
 #include <QHash>
 #include <QSet>

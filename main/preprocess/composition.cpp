@@ -5,10 +5,10 @@
 #include "platform/pictures/effects.h"
 #include "platform/pictures/graphics.h"
 #include "platform/ui/messagebox.h"
-#include "processor/filters/averagecolour.h"
-#include "processor/filters/chains.h"
-#include "processor/filters/filters.h"
-#include "processor/filters/frameshapes.h"
+#include "shared/filters/averagecolour.h"
+#include "shared/filters/chains.h"
+#include "shared/filters/filters.h"
+#include "shared/filters/frameshapes.h"
 
 namespace skyloom::Module1 {
 

@@ -5,7 +5,7 @@
 #include "platform/core/conversions.h"
 #include "platform/core/exceptions.h"
 #include "platform/pictures/graphics.h"
-#include "processor/filters/fitgeometry.h"
+#include "shared/filters/fitgeometry.h"
 
 namespace skyloom::Module1 {
 

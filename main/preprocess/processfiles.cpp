@@ -18,7 +18,7 @@
 #include "platform/pictures/codecs.h"
 #include "platform/pictures/graphics.h"
 #include "platform/ui/messagebox.h"
-#include "processor/filters/fitgeometry.h"
+#include "shared/filters/fitgeometry.h"
 
 #include <QCoreApplication>
 #include <QSet>

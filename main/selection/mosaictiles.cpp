@@ -11,7 +11,7 @@
 #include "platform/core/strings.h"
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
-#include "processor/formats/mosaicrule.h"
+#include "shared/formats/mosaicrule.h"
 
 namespace skyloom::selection {
 

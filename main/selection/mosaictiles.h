@@ -2,7 +2,7 @@
 // The mosaic tile choice of one monitor, on explicit state: the tiles are drawn at random from
 // the pictures of the categories that serve the monitor (or of one alternative category) and
 // written to process/Mozaic <n>.cfg, one tile per line (the first "{}" field of its picture
-// entry), for the processing program. The grid rule is processor/formats/mosaicrule.h.
+// entry), for the processing program. The grid rule is shared/formats/mosaicrule.h.
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // per-monitor geometry tables and the rows of the main window's system information list.
 
 #include "platform/ui/screens.h"
-#include "processor/formats/monitors.h"
+#include "shared/formats/monitors.h"
 
 #include <QRect>
 #include <QString>

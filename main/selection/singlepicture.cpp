@@ -7,7 +7,7 @@
 #include "main/selection/selectionreports.h"
 #include "platform/core/folderitem.h"
 #include "platform/core/http.h"
-#include "processor/formats/remotepicture.h"
+#include "shared/formats/remotepicture.h"
 
 namespace skyloom::selection {
 

@@ -8,7 +8,7 @@
 #include "platform/core/folderitem.h"
 #include "platform/pictures/effects.h"
 #include "platform/pictures/picture.h"
-#include "processor/formats/monitors.h"
+#include "shared/formats/monitors.h"
 
 #include <QString>
 #include <QStringList>

@@ -216,7 +216,7 @@ def main():
     parser.add_argument("--scratch", required=True)
     parser.add_argument("--cmake", default="cmake")
     parser.add_argument("--generator", default="")
-    parser.add_argument("--roots", default="main,processor,platform,plugins")
+    parser.add_argument("--roots", default="main,processor,shared,platform,plugins")
     parser.add_argument("--windows", default="")
     parser.add_argument("--no-windows", default="")
     parser.add_argument("--no-windows-under", default="")

@@ -1,7 +1,7 @@
 #include "processor/caption.h"
-#include "processor/formats/descriptionfile.h"
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
+#include "shared/formats/descriptionfile.h"
 
 #include "inkpictures.h"
 

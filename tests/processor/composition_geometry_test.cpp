@@ -1,8 +1,8 @@
 // The arithmetic of fitting, spreading and the mosaic, without pictures.
 
-#include "processor/filters/fitgeometry.h"
 #include "processor/mosaicgeometry.h"
 #include "processor/spangeometry.h"
+#include "shared/filters/fitgeometry.h"
 #include "tests/support/printers.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The survey, fitting, background and lock rules on plain values.
 #include "platform/pictures/picture.h"
-#include "processor/filters/averagecolour.h"
-#include "processor/filters/effectentries.h"
 #include "processor/fitting.h"
 #include "processor/passlock.h"
 #include "processor/screensurvey.h"
+#include "shared/filters/averagecolour.h"
+#include "shared/filters/effectentries.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "processor/filters/effectlist.h"
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
+#include "shared/filters/effectlist.h"
 
 #include "platform/pictures/effects.h"
 #include "platform/pictures/filterplugins.h"

@@ -4,9 +4,9 @@
 #include "platform/core/exceptions.h"
 #include "platform/pictures/graphics.h"
 #include "processor/composition.h"
-#include "processor/filters/fitgeometry.h"
 #include "processor/fitting.h"
 #include "processor/module1.h"
+#include "shared/filters/fitgeometry.h"
 #include "tests/support/colours.h"
 
 #include <QPainter>

@@ -8,10 +8,10 @@
 #include "platform/core/bytetext.h"
 #include "platform/core/filewriter.h"
 #include "platform/ui/messagebox.h"
-#include "processor/formats/profilelines.h"
 #include "processor/module1.h"
 #include "processor/profilereader.h"
 #include "processor/settingsreader.h"
+#include "shared/formats/profilelines.h"
 #include "tests/main/ui/effectseditor/editorfixture.h"
 
 #include <set>

@@ -1,11 +1,11 @@
 #include "processor/borderband.h"
-#include "processor/filters/borderfilters.h"
 #include "processor/frame.h"
 #include "processor/overlays.h"
 #include "processor/overlaystate.h"
+#include "shared/filters/borderfilters.h"
 
-#include "filterpictures.h"
 #include "inkpictures.h"
+#include "tests/shared/filters/filterpictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The built SLProc and its peers: a server that answers a remote picture with a body without
 // end, and the Plasma shell on a private session bus. SLProc loads the call to the server from its
 // module when it first needs it.
-#include "processor/formats/remotepicture.h"
+#include "shared/formats/remotepicture.h"
 #include "tests/processor/slproc_home.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/measuredrun.h"

@@ -2,8 +2,8 @@
 // format, a FIFO where a file should be, a display that is gone, a held lock, damaged change
 // logs, leftovers of killed passes.
 #include "processor/changelog.h"
-#include "processor/formats/changelogentries.h"
 #include "processor/passlock.h"
+#include "shared/formats/changelogentries.h"
 #include "tests/processor/slproc_home.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/waits.h"

@@ -3,7 +3,7 @@
 // plain values: the history rule, one monitor at a time, groupings and the final verification.
 // The change cycle applies them in this order after its per-monitor pass.
 
-#include "processor/formats/monitors.h"
+#include "shared/formats/monitors.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,13 +1,13 @@
 #pragma once
 // The effects profile file: 126 lines, one value per line, whose meaning is their position.
 // These functions only turn lines into file text and back; which control holds which line is
-// processor/formats/profilelines.h.
+// shared/formats/profilelines.h.
 
 #include <QColor>
 #include <QString>
 #include <QStringList>
 
-#include "processor/formats/profilelines.h"
+#include "shared/formats/profilelines.h"
 
 namespace skyloom::effects {
 

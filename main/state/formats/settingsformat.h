@@ -6,7 +6,7 @@
 // The file holds exactly kLineCount lines, each "<value>=<key>" followed by LF, in UTF-8 without
 // a byte order mark. Readers find a setting by its line number alone; the key only labels it.
 
-#include "processor/formats/settingslines.h"
+#include "shared/formats/settingslines.h"
 #include <QByteArray>
 #include <QColor>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "main/ui/effectseditor/effectsconfig.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "processor/formats/monitors.h"
+#include "shared/formats/monitors.h"
 
 namespace skyloom::settingsfile {
 

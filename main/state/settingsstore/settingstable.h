@@ -5,7 +5,7 @@
 
 #include "main/state/formats/settingsformat.h"
 
-#include "processor/formats/settingslines.h"
+#include "shared/formats/settingslines.h"
 
 #include <array>
 

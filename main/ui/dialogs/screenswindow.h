@@ -8,7 +8,7 @@
 #include "platform/ui/controls_containers.h"
 #include "platform/ui/controls_text.h"
 #include "platform/ui/window.h"
-#include "processor/formats/monitors.h"
+#include "shared/formats/monitors.h"
 
 namespace skyloom {
 

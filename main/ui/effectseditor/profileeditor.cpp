@@ -11,7 +11,7 @@
 #include "platform/ui/controls_text.h"
 #include "platform/ui/controls_values.h"
 #include "platform/ui/window.h"
-#include "processor/formats/profilelines.h"
+#include "shared/formats/profilelines.h"
 
 #include <exception>
 

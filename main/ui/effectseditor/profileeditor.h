@@ -1,7 +1,7 @@
 #pragma once
 // The effects profile between the effects editor's controls and its file. The editor's controls
 // are the profile while the program runs; these functions move it, control by control, through
-// the line table of processor/formats/profilelines.h.
+// the line table of shared/formats/profilelines.h.
 
 #include <QString>
 #include <QStringList>

@@ -12,7 +12,7 @@
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
 #include "platform/ui/messagebox.h"
-#include "processor/formats/pipprofilefile.h"
+#include "shared/formats/pipprofilefile.h"
 
 using namespace Qt::StringLiterals;
 

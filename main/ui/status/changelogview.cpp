@@ -6,7 +6,7 @@
 #include "platform/core/filenames.h"
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
-#include "processor/formats/changelogentries.h"
+#include "shared/formats/changelogentries.h"
 
 #include <exception>
 #include <map>

@@ -4,7 +4,7 @@
 #include "main/state/module1.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/filewriter.h"
-#include "processor/formats/profilelines.h"
+#include "shared/formats/profilelines.h"
 #include "tests/support/printers.h"
 
 #include <QDir>

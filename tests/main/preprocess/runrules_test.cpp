@@ -1,6 +1,6 @@
 // The run's rules without windows.
 #include "main/preprocess/rules/runrules.h"
-#include "processor/filters/fitgeometry.h"
+#include "shared/filters/fitgeometry.h"
 
 #include <gtest/gtest.h>
 

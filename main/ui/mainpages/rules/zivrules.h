@@ -4,7 +4,7 @@
 // leaving the size fields, and where the guide box goes.
 
 #include "main/ui/effectseditor/rules/arrowrules.h"
-#include "processor/formats/monitors.h"
+#include "shared/formats/monitors.h"
 
 #include <QString>
 #include <QStringList>

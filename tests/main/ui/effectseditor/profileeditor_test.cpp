@@ -2,7 +2,7 @@
 #include "editorfixture.h"
 
 #include "platform/core/storedlines.h"
-#include "processor/formats/profilelines.h"
+#include "shared/formats/profilelines.h"
 
 using namespace skyloom;
 using skyloom::testing::EditorTest;

@@ -1,7 +1,7 @@
-#include "processor/filters/borderfilters.h"
-#include "processor/filters/filters.h"
+#include "shared/filters/borderfilters.h"
+#include "shared/filters/filters.h"
 
-#include "filterpictures.h"
+#include "tests/shared/filters/filterpictures.h"
 
 #include "platform/core/exceptions.h"
 #include "platform/pictures/effects.h"

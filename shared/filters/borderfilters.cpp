@@ -1,7 +1,7 @@
-#include "processor/filters/borderfilters.h"
+#include "shared/filters/borderfilters.h"
 
-#include "processor/filters/filterranges.h"
-#include "processor/filters/filterresult.h"
+#include "shared/filters/filterranges.h"
+#include "shared/filters/filterresult.h"
 
 #include "platform/core/conversions.h"
 #include "platform/core/exceptions.h"

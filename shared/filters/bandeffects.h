@@ -2,7 +2,7 @@
 // The border band of an effects profile: its four sizes, and the band twins of the filters as
 // an EffectSink.
 
-#include "processor/filters/effectlist.h"
+#include "shared/filters/effectlist.h"
 
 #include "platform/pictures/picture.h"
 

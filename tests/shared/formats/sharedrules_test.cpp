@@ -1,8 +1,8 @@
 // The header-only rules that both programs share through the filter module.
 
-#include "processor/formats/changelogentries.h"
-#include "processor/formats/descriptionfile.h"
-#include "processor/formats/mosaicrule.h"
+#include "shared/formats/changelogentries.h"
+#include "shared/formats/descriptionfile.h"
+#include "shared/formats/mosaicrule.h"
 
 #include "tests/support/printers.h"
 

@@ -3,8 +3,8 @@
 // value of the profile passed in: the main picture's, the border band's and the background's.
 // Both programs run these, so the same picture and values give the same result.
 
-#include "processor/filters/bandeffects.h"
-#include "processor/filters/effectlist.h"
+#include "shared/filters/bandeffects.h"
+#include "shared/filters/effectlist.h"
 
 #include "platform/pictures/picture.h"
 

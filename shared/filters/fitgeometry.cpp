@@ -1,4 +1,4 @@
-#include "processor/filters/fitgeometry.h"
+#include "shared/filters/fitgeometry.h"
 
 #include "platform/core/conversions.h"
 

@@ -1,8 +1,8 @@
 // The members of the module that call the filter plug-ins.
-#include "processor/filters/borderfilters.h"
-#include "processor/filters/filterranges.h"
-#include "processor/filters/filterresult.h"
-#include "processor/filters/filters.h"
+#include "shared/filters/borderfilters.h"
+#include "shared/filters/filterranges.h"
+#include "shared/filters/filterresult.h"
+#include "shared/filters/filters.h"
 
 #include "platform/pictures/filterplugins.h"
 

@@ -1,7 +1,7 @@
-#include "processor/filters/effectlist.h"
+#include "shared/filters/effectlist.h"
 
-#include "processor/filters/effectentries.h"
-#include "processor/filters/filters.h"
+#include "shared/filters/effectentries.h"
+#include "shared/filters/filters.h"
 
 #include "platform/core/conversions.h"
 #include "platform/core/strings.h"

@@ -7,7 +7,7 @@
 #include "tests/support/files.h"
 #include "tests/support/httpserver.h"
 
-#include "fnthread.h"
+#include "tests/platform/core/fnthread.h"
 #include "tests/support/waits.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // The frame of an effects profile: solid bars along the picture's edges, or along the inner
 // edges of its border band.
 
-#include "processor/filters/bandeffects.h"
+#include "shared/filters/bandeffects.h"
 
 #include "platform/pictures/picture.h"
 

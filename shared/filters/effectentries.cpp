@@ -1,4 +1,4 @@
-#include "processor/filters/effectentries.h"
+#include "shared/filters/effectentries.h"
 
 #include "platform/core/strings.h"
 

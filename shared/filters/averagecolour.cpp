@@ -1,4 +1,4 @@
-#include "processor/filters/averagecolour.h"
+#include "shared/filters/averagecolour.h"
 
 #include <QImage>
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/window.h"
-#include "tests/platform/fnthread.h"
+#include "tests/platform/core/fnthread.h"
 #include "tests/support/waits.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "processor/filters/frameshapes.h"
+#include "shared/filters/frameshapes.h"
 
 #include "platform/core/conversions.h"
 #include "platform/pictures/graphics.h"

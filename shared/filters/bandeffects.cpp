@@ -1,6 +1,6 @@
-#include "processor/filters/bandeffects.h"
+#include "shared/filters/bandeffects.h"
 
-#include "processor/filters/borderfilters.h"
+#include "shared/filters/borderfilters.h"
 
 #include "platform/core/conversions.h"
 

@@ -1,4 +1,4 @@
-#include "processor/formats/profilelines.h"
+#include "shared/formats/profilelines.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "platform/core/thread.h"
 #include "platform/core/timer.h"
 
-#include "fnthread.h"
+#include "tests/platform/core/fnthread.h"
 #include "tests/support/waits.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "processor/filters/chains.h"
+#include "shared/filters/chains.h"
 
 namespace Filters {
 

@@ -1,6 +1,6 @@
-#include "processor/filters/filterranges.h"
-#include "processor/filters/filterresult.h"
-#include "processor/filters/filters.h"
+#include "shared/filters/filterranges.h"
+#include "shared/filters/filterresult.h"
+#include "shared/filters/filters.h"
 
 #include "platform/core/conversions.h"
 #include "platform/core/exceptions.h"

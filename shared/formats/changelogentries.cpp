@@ -1,4 +1,4 @@
-#include "processor/formats/changelogentries.h"
+#include "shared/formats/changelogentries.h"
 
 #include <QRegularExpression>
 
