@@ -35,7 +35,9 @@ std::unique_ptr<DesktopPictureBackend> makeDesktopPictureBackend(DesktopBackend 
 // Plain X11 on the display (empty: $DISPLAY), which keeps what it made ahead between calls.
 std::unique_ptr<DesktopPictureBackend> makeX11DesktopBackend(const QString& displayName);
 
-// Runs an external tool with an argument list (never through a shell).
+// Runs an external tool found on PATH with an argument list (never through a shell), each
+// argument handed over as its bytes: carried text gives back the bytes it carries. Waits up to
+// 30 s for the tool to end, then ends it (started, exit code -1).
 struct ToolResult {
     bool started = false;
     int exitCode = -1;
@@ -43,6 +45,7 @@ struct ToolResult {
 };
 using ToolRunner = std::function<ToolResult(const QString& program, const QStringList& arguments)>;
 ToolResult runTool(const QString& program, const QStringList& arguments);
+ToolResult runToolBytes(const QByteArray& program, const std::vector<QByteArray>& arguments);
 
 // Checks each request against the monitors and the file system. Fills `results`
 // (one per request) with the failures and gives, per desktop, the index of the

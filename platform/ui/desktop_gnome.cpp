@@ -1,4 +1,5 @@
 // The desktops whose background is a gsettings schema: GNOME, MATE and Cinnamon.
+#include "platform/core/bytetext.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filewriter.h"
@@ -126,6 +127,19 @@ setGsettingsDesktops(const GsettingsDesktop& kind,
 
     QString file = requests[winners.begin()->second].file.carried();
     const bool spanned = monitors.size() > 1;
+    // A plain path key is a GVariant string, which holds UTF-8 only: a path of other bytes
+    // would name another file (a URI key carries any bytes percent-encoded).
+    const QString named = spanned ? composedPath(file) : file;
+    if (!kind.uri && carriesForeignBytes(named)) {
+        const QString error =
+            QStringLiteral("%1 %2 holds only UTF-8 paths, not \"%3\"")
+                .arg(kind.schema, kind.pictureKey, displayPath(Path::fromCarried(named)));
+        for (auto& [desktop, r] : perDesktop) {
+            r = {false, error};
+        }
+        finishRequests(requests, perDesktop, results);
+        return results;
+    }
     if (spanned) {
         QRect bounds;
         for (const ScreenInfo& m : monitors) {
@@ -149,7 +163,7 @@ setGsettingsDesktops(const GsettingsDesktop& kind,
             tiles.push_back(
                 {monitors[n - 1].geometry.translated(-bounds.topLeft()), std::move(image)});
         }
-        const QString composed = composedPath(file);
+        const QString& composed = named;
         if (!saveComposed(composeDesktop(bounds.size(), tiles), composed)) {
             const QString error =
                 QStringLiteral("composed picture cannot be written: \"%1\"").arg(composed);

@@ -1,4 +1,5 @@
 // The XFCE backend: the xfce4-desktop channel through xfconf-query.
+#include "platform/core/bytetext.h"
 #include "platform/ui/desktop_backends.h"
 
 #include <QRegularExpression>
@@ -83,6 +84,13 @@ setXfceDesktops(const std::vector<DesktopPictureRequest>& requests,
     for (const auto& [desktop, index] : winners) {
         const ScreenInfo& monitor = monitors[static_cast<size_t>(desktop - 1)];
         DesktopPictureResult outcome{true, {}};
+        // xfconf sends the value over D-Bus as a string, which holds UTF-8 only.
+        if (carriesForeignBytes(requests[index].file.carried())) {
+            perDesktop[desktop] = {false,
+                                   QStringLiteral("xfconf holds only UTF-8 paths, not \"%1\"")
+                                       .arg(displayPath(requests[index].file))};
+            continue;
+        }
         for (const QStringList& args :
              xfceArguments(properties, desktop - 1, monitor.name, requests[index].file.carried())) {
             const ToolResult r = run(tool, args);

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
@@ -236,25 +235,6 @@ QImage composeDesktop(const QSize& size, const std::vector<DesktopTile>& tiles,
         }
         painter.restore();
     }
-    return result;
-}
-
-ToolResult runTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(program, arguments);
-    ToolResult result;
-    if (!process.waitForStarted(10000)) {
-        return result;
-    }
-    result.started = true;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return result;
-    }
-    result.output = process.readAllStandardOutput();
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return result;
 }
 

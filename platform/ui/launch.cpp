@@ -4,16 +4,14 @@
 #include "platform/core/filenames.h"
 #include "platform/core/folderitem.h"
 #include "platform/core/specialfolder.h"
+#include "platform/ui/spawn.h"
 
 #include <cerrno>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fw {
 
@@ -23,25 +21,12 @@ namespace {
 // UTF-8 into another one), not waited for: a thread of its own reaps it when it ends.
 bool spawnDetached(const QString& program, const QStringList& arguments,
                    const QString& folder = {}) {
-    std::vector<QByteArray> bytes{bytesFromText(program)};
+    std::vector<QByteArray> bytes;
     for (const QString& argument : arguments) {
         bytes.push_back(bytesFromText(argument));
     }
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes) {
-        argv.push_back(b.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    const QByteArray dir = bytesFromText(folder);
-    if (!folder.isEmpty()) {
-        ::posix_spawn_file_actions_addchdir_np(&actions, dir.constData());
-    }
-    pid_t pid = 0;
-    const int started = ::posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) {
+    const pid_t pid = spawnProgram(bytesFromText(program), bytes, {bytesFromText(folder)});
+    if (pid < 0) {
         return false;
     }
     std::thread([pid] {

@@ -1,0 +1,28 @@
+#pragma once
+// Starting a program by the bytes of its name and arguments: QProcess encodes each QString with
+// the locale's codec, so a path that is not UTF-8 would reach the program as other bytes.
+
+#include <QByteArray>
+#include <sys/types.h>
+#include <vector>
+
+namespace fw {
+
+struct SpawnOptions {
+    QByteArray folder;       // the working folder; empty: the caller's
+    bool searchPath = false; // look the program up on PATH, as a shell would
+    // The child's standard input, output and error; -1 leaves the caller's.
+    int input = -1;
+    int output = -1;
+    int error = -1;
+};
+
+// Starts `program` with `arguments` (argv[1..]), each handed over as its bytes. The process id,
+// or -1 when it could not be started.
+pid_t spawnProgram(const QByteArray& program, const std::vector<QByteArray>& arguments,
+                   const SpawnOptions& options = {});
+
+// The exit code of a process that ended, -1 when a signal ended it.
+int exitCodeOf(int waitStatus);
+
+} // namespace fw
