@@ -130,29 +130,72 @@ TEST(DesktopBackends, PlasmaScriptWordForWord) {
 // The address each desktop's command is given names the picture by the bytes on disk: a name
 // that is not UTF-8, one that starts with U+FEFF, a space, "%" and "#" all come back as the
 // file's own bytes when the address is decoded, and none ends the path early.
+// A stand-in tool on PATH that writes each argument on a line of its own, then "--".
+class StandInTool {
+public:
+    StandInTool(const QString& name, const QString& extra) {
+        record_ = dir_.filePath(name + QStringLiteral(".calls"));
+        QFile script(dir_.filePath(name));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> "
+                                    "'%1'\necho -- >> '%1'\n%2\n")
+                         .arg(record_, extra)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        path_ = qgetenv("PATH");
+        qputenv("PATH", dir_.path().toUtf8() + ':' + path_);
+    }
+    ~StandInTool() { qputenv("PATH", path_); }
+    QString calls() const { return readAll(record_); }
+    // The calls as the tool received them, byte for byte: one argv (no program) each.
+    std::vector<QList<QByteArray>> argvs() const {
+        QFile f(record_);
+        std::vector<QList<QByteArray>> result{{}};
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : f.readAll().split('\n')) {
+                if (line == "--") {
+                    result.emplace_back();
+                } else if (!line.isEmpty()) {
+                    result.back() << line;
+                }
+            }
+        }
+        result.pop_back();
+        return result;
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString record_;
+    QByteArray path_;
+};
+
 TEST(DesktopBackends, EveryDesktopsAddressHoldsThePicturesOwnBytes) {
     QTemporaryDir dir;
-    const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xE9";
-    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
     const QList<QByteArray> names = {"\xE9t\xE9.jpg", "\xEF\xBB\xBFsky.jpg", "sea side.jpg",
                                      "100%.jpg", "a#b?.jpg"};
-    for (const QByteArray& name : names) {
-        const int fd =
-            ::open(QByteArray(folder + '/' + name).constData(), O_CREAT | O_WRONLY, 0600);
-        ASSERT_GE(fd, 0);
-        ::close(fd);
-    }
-    // The names as the file system lists them.
+    // Each name in a folder that is not UTF-8 and in one that is; as the file system lists them.
     QList<QByteArray> onDisk;
-    DIR* listing = ::opendir(folder.constData());
-    ASSERT_NE(listing, nullptr);
-    while (const dirent* entry = ::readdir(listing)) {
-        if (entry->d_name[0] != '.') {
-            onDisk << folder + '/' + entry->d_name;
+    for (const QByteArray& folderName : {QByteArray("caf\xE9"), QByteArray("caf\xC3\xA9")}) {
+        const QByteArray folder = QFile::encodeName(dir.path()) + '/' + folderName;
+        ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+        for (const QByteArray& name : names) {
+            const int fd =
+                ::open(QByteArray(folder + '/' + name).constData(), O_CREAT | O_WRONLY, 0600);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
         }
+        DIR* listing = ::opendir(folder.constData());
+        ASSERT_NE(listing, nullptr);
+        while (const dirent* entry = ::readdir(listing)) {
+            if (entry->d_name[0] != '.') {
+                onDisk << folder + '/' + entry->d_name;
+            }
+        }
+        ::closedir(listing);
     }
-    ::closedir(listing);
-    ASSERT_EQ(onDisk.size(), names.size());
+    ASSERT_EQ(onDisk.size(), 2 * names.size());
 
     const auto gvariantValue = [](QString v) {
         EXPECT_TRUE(v.startsWith(u'\'') && v.endsWith(u'\'')) << v.toStdString();
@@ -198,6 +241,63 @@ TEST(DesktopBackends, EveryDesktopsAddressHoldsThePicturesOwnBytes) {
             }
         }
     }
+
+    // The desktops that take a plain path, through the real tool call: the path's bytes as the
+    // tool received them, or (where the tool's value is a UTF-8 string) a failure and no call.
+    struct ToolDesktop {
+        const char* name;
+        QString tool;
+        QString script;
+        std::function<std::vector<fw::DesktopPictureResult>(const fw::Path&)> set;
+        QByteArray before, after; // around the path in the argument that names it
+        QByteArray call;          // an argument only the call that names it holds
+        QByteArray key;           // the argument just before the path
+        bool utf8Only;
+    };
+    const std::vector<ToolDesktop> tools = {
+        {"XFCE", QStringLiteral("xfconf-query"), QStringLiteral("exit 0"),
+         [](const fw::Path& file) {
+             return fw::setXfceDesktops({{1, file}}, {kTwo[0]}, fw::runTool);
+         },
+         "", "", "/backdrop/screen0/monitor0/workspace0/last-image", "-s", true},
+        {"sway", QStringLiteral("swaymsg"),
+         QStringLiteral("[ \"$1\" = -t ] && echo '[{\"name\":\"HDMI-A-1\",\"rect\":{\"x\":0,"
+                        "\"y\":0}}]'\nexit 0"),
+         [](const fw::Path& file) {
+             return fw::setSwayDesktops({{1, file}}, {kTwo[0]}, fw::runTool);
+         },
+         "\"", "\"", "bg", "bg", false},
+        {"MATE", QStringLiteral("gsettings"), QStringLiteral("exit 0"),
+         [](const fw::Path& file) {
+             return fw::setGsettingsDesktops(fw::mateDesktop(), {{1, file}}, {kTwo[0]},
+                                             fw::runTool);
+         },
+         "'", "'", "picture-filename", "picture-filename", true}};
+    for (const QByteArray& bytes : onDisk) {
+        const bool utf8 = !fw::carriesForeignBytes(fw::textFromBytes(bytes));
+        for (const ToolDesktop& desktop : tools) {
+            SCOPED_TRACE(std::string(desktop.name) + ": " + bytes.toStdString());
+            const StandInTool tool(desktop.tool, desktop.script);
+            const auto results = desktop.set(fw::Path::fromCarried(fw::textFromBytes(bytes)));
+            ASSERT_EQ(results.size(), 1u);
+            QList<QByteArray> named;
+            for (const QList<QByteArray>& argv : tool.argvs()) {
+                const qsizetype at = argv.indexOf(desktop.key);
+                if (argv.contains(desktop.call) && at >= 0 && at + 1 < argv.size()) {
+                    named << argv.at(at + 1);
+                }
+            }
+            if (!utf8 && desktop.utf8Only) {
+                EXPECT_FALSE(results[0].done);
+                EXPECT_TRUE(results[0].error.contains(QStringLiteral("UTF-8")))
+                    << results[0].error.toStdString();
+                EXPECT_TRUE(named.isEmpty());
+                continue;
+            }
+            EXPECT_TRUE(results[0].done) << results[0].error.toStdString();
+            EXPECT_EQ(named, QList<QByteArray>{desktop.before + bytes + desktop.after});
+        }
+    }
 }
 
 TEST(DesktopBackends, PlasmaReceivesOneScriptOverDBus) {
@@ -233,31 +333,6 @@ TEST(DesktopBackends, PlasmaReceivesOneScriptOverDBus) {
     shell.kill();
     shell.waitForFinished(5000);
 }
-
-// A stand-in tool on PATH that writes each argument on a line of its own, then "--".
-class StandInTool {
-public:
-    StandInTool(const QString& name, const QString& extra) {
-        record_ = dir_.filePath(name + QStringLiteral(".calls"));
-        QFile script(dir_.filePath(name));
-        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> "
-                                    "'%1'\necho -- >> '%1'\n%2\n")
-                         .arg(record_, extra)
-                         .toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        path_ = qgetenv("PATH");
-        qputenv("PATH", dir_.path().toUtf8() + ':' + path_);
-    }
-    ~StandInTool() { qputenv("PATH", path_); }
-    QString calls() const { return readAll(record_); }
-
-private:
-    QTemporaryDir dir_;
-    QString record_;
-    QByteArray path_;
-};
 
 TEST(DesktopBackends, SwayGetsOneQuotedCommandPerOutput) {
     QTemporaryDir dir;
