@@ -41,7 +41,8 @@ void StaticText5_MouseDown() {
 
 void PushButton2_Action() {
     if (const fw::FolderItemPtr data = Module1::dataFolder()) {
-        ui::openLocalPath(data->path().carried() + u'/');
+        // A folder's path ends with "/", as the folder item's AbsolutePath gives it.
+        ui::openLocalPath(fw::Path::fromBytes(QByteArray(data->path().bytes() + '/')));
     }
     frmDebug()->Show();
 }

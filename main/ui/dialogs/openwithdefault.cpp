@@ -20,8 +20,8 @@ bool openWithDefaultProgram(const fw::FolderItem& file) {
     return saidWhenNotOpened(file.Launch(), file.path().carried());
 }
 
-bool openLocalPath(const QString& path) {
-    return saidWhenNotOpened(fw::openLocalFile(fw::Path::fromCarried(path)), path);
+bool openLocalPath(const fw::Path& path) {
+    return saidWhenNotOpened(fw::openLocalFile(path), fw::displayPath(path));
 }
 
 bool openWebPage(const QString& url) {

@@ -3,6 +3,7 @@
 // saying so when none takes it.
 
 #include "platform/core/folderitem.h"
+#include "platform/core/path.h"
 
 #include <QString>
 
@@ -11,7 +12,7 @@ namespace skyloom::ui {
 // Each opens its target with the default program (the browser for a web address). When none
 // takes it, the message box "No program is set to open <target>" says so; false then.
 bool openWithDefaultProgram(const fw::FolderItem& file);
-bool openLocalPath(const QString& path);
+bool openLocalPath(const fw::Path& path);
 bool openWebPage(const QString& url);
 
 } // namespace skyloom::ui
