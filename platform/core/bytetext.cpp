@@ -98,41 +98,41 @@ bool carriesForeignBytes(QStringView text) {
 }
 
 QByteArray bytesFromText(const QString& text) {
-    bool plain = true;
-    for (QChar c : text) {
-        if (c.isSurrogate()) {
-            plain = false;
-            break;
-        }
+    // Most texts (paths, lines of data files) are ASCII: one vectorised test and a narrowing
+    // copy, without a second pass over the text.
+    if (QtPrivate::isAscii(QStringView(text))) {
+        return text.toLatin1();
     }
-    if (plain) {
-        return text.toUtf8();
-    }
-    QByteArray bytes;
-    bytes.reserve(text.size() * 3);
-    qsizetype run = 0; // start of the text not yet encoded
-    const auto flush = [&](qsizetype upTo) {
-        bytes.append(QStringView(text).mid(run, upTo - run).toUtf8());
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
-            QChar::isLowSurrogate(text[i + 1].unicode())) {
-            ++i; // a pair: UTF-8 encodes it as it is
-            continue;
-        }
-        if (!QChar::isSurrogate(u)) {
-            continue;
-        }
-        flush(i);
-        if (isCarrier(u)) {
-            bytes.append(static_cast<char>(u - kCarrierBase));
+    // One pass: UTF-8 for every valid code point, a carried byte as itself, any other lone
+    // surrogate as U+FFFD. A unit never takes more than three bytes (a pair takes four).
+    QByteArray bytes(text.size() * 3, Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(bytes.data());
+    auto* const first = out;
+    const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* const end = p + text.size();
+    while (p != end) {
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            *out++ = static_cast<unsigned char>(u);
+        } else if (u < 0x800) {
+            *out++ = static_cast<unsigned char>(0xC0 | (u >> 6));
+            *out++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && p != end && QChar::isLowSurrogate(*p)) {
+            const char32_t code = QChar::surrogateToUcs4(u, *p++);
+            *out++ = static_cast<unsigned char>(0xF0 | (code >> 18));
+            *out++ = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (code & 0x3F));
+        } else if (isCarrier(u)) {
+            *out++ = static_cast<unsigned char>(u - kCarrierBase);
         } else {
-            bytes.append("\xEF\xBF\xBD");
+            const char16_t code = QChar::isSurrogate(u) ? char16_t(0xFFFD) : u;
+            *out++ = static_cast<unsigned char>(0xE0 | (code >> 12));
+            *out++ = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (code & 0x3F));
         }
-        run = i + 1;
     }
-    flush(text.size());
+    bytes.truncate(out - first);
     return bytes;
 }
 

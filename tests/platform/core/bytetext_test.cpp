@@ -58,6 +58,31 @@ TEST(ByteText, AnyBytesComeBackAsTheyWere) {
     }
 }
 
+// Text made elsewhere encodes as UTF-8, each lone surrogate that carries no byte as U+FFFD.
+TEST(ByteText, TextEncodesAsUtf8WithLoneSurrogatesReplaced) {
+    for (char32_t code = 1; code <= 0x10FFFF; code += code < 0x10000 ? 1 : 0x3F) {
+        if (QChar::isSurrogate(code)) {
+            continue;
+        }
+        const QString text = QStringLiteral("a") + QString::fromUcs4(&code, 1) + u'z';
+        ASSERT_EQ(fw::bytesFromText(text), text.toUtf8()) << unsigned(code);
+    }
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {QString(QChar(0xD800)), "\xEF\xBF\xBD"},
+        {QStringLiteral("x") + QChar(0xD83D), "x\xEF\xBF\xBD"},
+        {QString(QChar(0xDE00)) + u'y', "\xEF\xBF\xBDy"},
+        {QString(QChar(0xDC7F)) + QChar(0xDC80) + QChar(0xDCFF) + QChar(0xDD00),
+         "\xEF\xBF\xBD\x80\xFF\xEF\xBF\xBD"},
+        {QStringLiteral("\u00E9") + QChar(0xD83D) + QChar(0xDE00), "\xC3\xA9\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fw::bytesFromText(c.text), c.bytes) << c.bytes.toHex().constData();
+    }
+}
+
 // U+FEFF is a character like any other here: Qt's decoder takes one at the start of what it
 // decodes for a byte order mark and drops it.
 TEST(ByteText, ZeroWidthNoBreakSpaceIsKeptWhereverItStands) {
