@@ -221,11 +221,17 @@ void perMonitorChain(int monitor, PictureOffsets& offsets) {
     requirePictureSize(ADDesktopWidth[n], ADDesktopHeight[n]);
     compositeImage = nullptr;
     canvasSize = QSize(ADDesktopWidth[n], ADDesktopHeight[n]);
-    requireAllRows(imageStore[n]);
     const QSize target = loadMonitorProfile(monitor);
     {
         ProfileFit loaded = loadedProfileFit();
         loaded.resizeSmall = chkResizeSmall;
+        // The picture was opened for the profile as read then; what this one draws must be
+        // there: the part that shows when it is shown at its own size, else all of it.
+        if (const fw::PicturePtr& picture = imageStore[n]) {
+            requireRows(imageStore[n],
+                        decodeRows(loaded, FitLayout::Monitor, target, ruleSize(picture),
+                                   QSize(picture->Width(), picture->Height())));
+        }
         requireUnfitted(imageStore[n], loaded, QSize(ADDesktopWidth[n], ADDesktopHeight[n]));
     }
     if (chkTileImage) {

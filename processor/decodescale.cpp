@@ -34,6 +34,39 @@ bool larger(QSize picture, QSize box) {
 
 } // namespace
 
+std::optional<QRect> shownPart(const ProfileFit& fit, FitLayout layout, QSize box,
+                               QSize pictureSize) {
+    const bool crop = fit.resizeNone;
+    const bool tile = fit.tileImage && layout == FitLayout::Monitor;
+    // Anything that scales the picture, reads all of it (a background made from it, a mosaic)
+    // or moves the box leaves the whole picture to the pass.
+    const bool otherwise = fit.resizeStretch || fit.resizeAspect || fit.resizeLarger ||
+                           fit.resizeAspectFill || fit.mosaic || fit.resizeSmall ||
+                           fit.resizeTaskbar || fit.resizeMax || fit.backgroundAuto ||
+                           fit.backgroundGradient || fit.backgroundImage || fit.altBackground;
+    if (crop == tile || otherwise || box.isEmpty() || pictureSize.isEmpty()) {
+        return std::nullopt;
+    }
+    const QRect whole(QPoint(0, 0), pictureSize);
+    QRect shown;
+    if (crop) {
+        if (!larger(pictureSize, box)) {
+            return std::nullopt; // drawn whole, as it is
+        }
+        // Drawn centred on the box, as the crop draws it.
+        const int x = fw::truncToInt(box.width() / 2.0 - pictureSize.width() / 2.0);
+        const int y = fw::truncToInt(box.height() / 2.0 - pictureSize.height() / 2.0);
+        shown = QRect(-x, -y, box.width(), box.height()) & whole;
+    } else {
+        // The first tile, at the top-left corner, is all of the picture that shows.
+        shown = QRect(QPoint(0, 0), pictureSize.boundedTo(box));
+    }
+    if (shown.isEmpty() || shown == whole) {
+        return std::nullopt;
+    }
+    return shown;
+}
+
 ProfileFit profileFit(const QStringList& lines) {
     const auto flag = [&](int n) {
         return profileBool(lineOf(lines, n));
@@ -169,6 +202,13 @@ int decodeScale(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictur
 DecodeRows decodeRows(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictureSize,
                       QSize decodedSize) {
     const DecodeRows all{0, decodedSize.height()};
+    if (decodedSize == pictureSize) {
+        if (const std::optional<QRect> shown = shownPart(fit, layout, box, pictureSize)) {
+            const bool everyColumn = shown->left() == 0 && shown->width() == pictureSize.width();
+            return {shown->top(), shown->bottom() + 1, everyColumn ? 0 : shown->left(),
+                    everyColumn ? 0 : shown->right() + 1};
+        }
+    }
     const bool onlyCovers = layout == FitLayout::SpanSideBySide && fit.resizeAspectFill &&
                             !fit.resizeNone && !fit.resizeStretch && !fit.resizeAspect &&
                             !fit.resizeLarger && !fit.ignoreResize && !fit.resizeMax &&

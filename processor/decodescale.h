@@ -5,6 +5,7 @@
 
 #include "platform/pictures/picture.h"
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -72,7 +73,16 @@ struct DecodeRows {
     bool operator==(const DecodeRows&) const = default;
 };
 
-// The rows of the picture, decoded at decodedSize, that the pass reads. A picture spread side
+// For a picture shown at its own size, cropped to the box ("Don't resize image") or tiled
+// over it ("Tile image", a monitor's own picture only): the part of it that reaches the box.
+// nullopt when all of it does, or when the profile also scales it, reads all of it (a
+// background made from it, a mosaic) or changes the box (task bar, largest size, small
+// pictures enlarged). box is the box the crop or tiling is made to.
+std::optional<QRect> shownPart(const ProfileFit& fit, FitLayout layout, QSize box,
+                               QSize pictureSize);
+
+// The rows of the picture, decoded at decodedSize, that the pass reads. A picture shown at
+// its own size is read in the part that shows (shownPart). A picture spread side
 // by side and only covering the desktop is read in the band of rows that lands on it (the
 // band the covering shrink takes), and in the columns the shrink reads for what lands;
 // everything else, a background made from the picture above all, reads every row.

@@ -30,7 +30,11 @@ void saveMultiPreview(const fw::Picture& picture) {
 
 bool multiPaperCutGrid(int width, int height) {
     loadMultiProfile();
-    requireAllRows(imageStore[1]);
+    if (const fw::PicturePtr& picture = imageStore[1]) {
+        requireRows(imageStore[1],
+                    decodeRows(loadedProfileFit(), FitLayout::SpanGrid, QSize(width, height),
+                               ruleSize(picture), QSize(picture->Width(), picture->Height())));
+    }
     debugLine(QStringLiteral("Begin cut process"));
     debugLine(QStringLiteral("Full size detected as %1x%2").arg(width).arg(height));
 

@@ -284,19 +284,46 @@ PicturePtr readWithPlugins(QIODevice& device, bool jpeg, int orientation,
 // damaged (and damage is not allowed), nullopt for a colour space left to the image plug-ins.
 std::optional<PicturePtr> decodeJpeg(jpeg::Input input, int orientation,
                                      const PictureOpenOptions& options) {
-    // A turned photo's rows are not the decoded rows: it is made whole.
+    const QSize target = orientedSize(options.targetSize, orientation);
+    // The rows and columns asked for are those of the turned picture: a turned photo is
+    // decoded in the stored rectangle that turns into them, and only that is turned.
+    QRect shown;
+    QRect stored;
+    if (orientation != 1 && options.firstRow < options.lastRow) {
+        const QSize decoded = orientedSize(jpeg::decodedSize(input, target), orientation);
+        const QRect all(QPoint(0, 0), decoded);
+        shown = QRect(QPoint(options.firstColumn, options.firstRow),
+                      QPoint(options.lastColumn > options.firstColumn ? options.lastColumn - 1
+                                                                      : decoded.width() - 1,
+                             options.lastRow - 1)) &
+                all;
+        if (shown == all) {
+            shown = QRect();
+        }
+        if (!shown.isEmpty()) {
+            stored = storedRect(shown, orientedSize(decoded, orientation), orientation);
+        }
+    }
     const bool band = orientation == 1;
-    std::optional<jpeg::Decoded> direct = jpeg::decode(
-        input, orientedSize(options.targetSize, orientation), qint64(kAllocationLimitMiB) << 20,
-        band ? options.firstRow : 0, band ? options.lastRow : 0, band ? options.firstColumn : 0,
-        band ? options.lastColumn : 0);
+    std::optional<jpeg::Decoded> direct =
+        !stored.isEmpty()
+            ? jpeg::decode(input, target, qint64(kAllocationLimitMiB) << 20, stored.top(),
+                           stored.bottom() + 1, stored.left(), stored.right() + 1)
+            : jpeg::decode(input, target, qint64(kAllocationLimitMiB) << 20,
+                           band ? options.firstRow : 0, band ? options.lastRow : 0,
+                           band ? options.firstColumn : 0, band ? options.lastColumn : 0);
     if (!direct) {
         return std::nullopt;
     }
     if (direct->image.isNull() || (direct->warned && !options.allowDamaged)) {
         return PicturePtr();
     }
-    if (orientation != 1) {
+    if (!stored.isEmpty()) {
+        direct->image = orientedPart(direct->image, orientation, shown);
+        if (direct->image.isNull()) {
+            return PicturePtr();
+        }
+    } else if (orientation != 1) {
         direct->image = orientedImage(direct->image, orientation);
     }
     return direct->opaque ? Picture::fromOpaqueImage(std::move(direct->image))

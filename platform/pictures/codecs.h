@@ -18,9 +18,10 @@ struct PictureOpenOptions {
     // When valid and smaller than the picture, a JPEG is decoded by the codec's scaled
     // decoding at jpegScaledDecodeSize(...) instead of its full size. Other formats ignore it.
     QSize targetSize;
-    // When firstRow < lastRow names fewer than all rows of that decoded size, a JPEG that
-    // needs no turning gets only rows [firstRow, lastRow); the others are transparent black,
-    // for a caller that reads nothing else. Damage anywhere in the file counts as before.
+    // When firstRow < lastRow names fewer than all rows of that decoded size (turned as its
+    // Exif orientation says), a JPEG gets only rows [firstRow, lastRow); the others are
+    // transparent black, for a caller that reads nothing else. Damage anywhere in the file counts
+    // as before.
     int firstRow = 0;
     int lastRow = 0;
     // The same for columns [firstColumn, lastColumn) of those rows.

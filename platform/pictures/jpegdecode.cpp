@@ -324,6 +324,12 @@ bool splitPays(const Plan& p, qint64 filePixels, int rows) {
 
 } // namespace
 
+QSize decodedSize(Input input, QSize target) {
+    bool unreadable = false;
+    const std::optional<Plan> p = plan(input, target, unreadable);
+    return p && !unreadable ? QSize(p->width, p->height) : QSize();
+}
+
 std::optional<Decoded> decode(Input input, QSize target, qint64 maxBytes, int firstRow, int lastRow,
                               int firstColumn, int lastColumn) {
     const Decoding decoding;

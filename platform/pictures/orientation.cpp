@@ -1,5 +1,10 @@
 #include "platform/pictures/orientation.h"
 
+#include "platform/pictures/picture.h"
+
+#include <algorithm>
+#include <cstring>
+
 #include <QTransform>
 
 namespace fw {
@@ -109,6 +114,66 @@ QImage orientedImage(const QImage& image, int orientation) {
 
 QSize orientedSize(QSize stored, int orientation) {
     return orientation >= 5 && orientation <= 8 ? stored.transposed() : stored;
+}
+
+namespace {
+
+// The stored pixel that turning brings to (x, y) of the turned picture.
+QPoint storedPoint(int x, int y, QSize stored, int orientation) {
+    const int right = stored.width() - 1;
+    const int bottom = stored.height() - 1;
+    switch (orientation) {
+    case 2:
+        return {right - x, y};
+    case 3:
+        return {right - x, bottom - y};
+    case 4:
+        return {x, bottom - y};
+    case 5:
+        return {y, x};
+    case 6:
+        return {y, bottom - x};
+    case 7:
+        return {right - y, bottom - x};
+    case 8:
+        return {right - y, x};
+    default:
+        return {x, y};
+    }
+}
+
+} // namespace
+
+QRect storedRect(QRect shown, QSize storedSize, int orientation) {
+    if (shown.isEmpty()) {
+        return {};
+    }
+    const QPoint a = storedPoint(shown.left(), shown.top(), storedSize, orientation);
+    const QPoint b = storedPoint(shown.right(), shown.bottom(), storedSize, orientation);
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
+QImage orientedPart(const QImage& image, int orientation, QRect shown) {
+    const QSize turnedSize = orientedSize(image.size(), orientation);
+    if (shown.isEmpty() || !QRect(QPoint(0, 0), turnedSize).contains(shown)) {
+        return {};
+    }
+    QImage piece =
+        orientedImage(image.copy(storedRect(shown, image.size(), orientation)), orientation);
+    if (piece.format() != image.format()) {
+        piece = std::move(piece).convertToFormat(image.format());
+    }
+    QImage out = newZeroedPictureImage(turnedSize.width(), turnedSize.height(), false);
+    if (piece.size() != shown.size() || out.isNull() || out.format() != piece.format()) {
+        return {};
+    }
+    const size_t rowBytes = size_t(shown.width()) * 4;
+    for (int y = 0; y < shown.height(); ++y) {
+        std::memcpy(out.scanLine(shown.top() + y) + size_t(shown.left()) * 4,
+                    piece.constScanLine(y), rowBytes);
+    }
+    return out;
 }
 
 } // namespace fw

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 namespace fw {
@@ -18,5 +19,15 @@ QImage orientedImage(const QImage& image, int orientation);
 
 // The size after turning: 5 to 8 swap width and height.
 QSize orientedSize(QSize stored, int orientation);
+
+// The rectangle of a stored picture of storedSize that turning brings to shown (a rectangle
+// of the turned picture).
+QRect storedRect(QRect shown, QSize storedSize, int orientation);
+
+// The turned picture's pixels in shown, as orientedImage gives them, in a picture of the
+// turned size whose other pixels are transparent black: only storedRect of image is read, and
+// the rest is neither turned nor written, so a large picture of which little shows costs
+// little. Null when shown is not within the turned picture or memory runs short.
+QImage orientedPart(const QImage& image, int orientation, QRect shown);
 
 } // namespace fw

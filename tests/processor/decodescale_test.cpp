@@ -2,6 +2,7 @@
 
 #include "platform/core/exceptions.h"
 
+#include "processor/chain.h"
 #include "processor/composition.h"
 #include "processor/fitting.h"
 #include "tests/processor/composition_fixture.h"
@@ -10,6 +11,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <algorithm>
 #include <optional>
 
@@ -673,6 +675,138 @@ TEST_F(OpenMonitorPicture, ACoveringSpreadIsDecodedInItsBandWithTheSamePieces) {
         EXPECT_EQ(pieces(band), pieces(fw::OpenAsPicture(fw::Path::fromCarried(path))))
             << averageBackground;
     }
+    M::Papers = {};
+    M::MonitorCount = 0;
+    M::SLProcWarnings = false;
+}
+
+} // namespace
+
+namespace {
+
+// A picture shown at its own size, cropped ("Don't resize image") or tiled ("Tile image"), is
+// decoded only where it reaches the monitor, and the monitor's picture is the one a whole
+// decode gives, pixel for pixel: larger both ways, larger one way, smaller, and turned by
+// its Exif orientation.
+TEST_F(OpenMonitorPicture, APictureShownAtItsOwnSizeIsDecodedOnlyWhereItShows) {
+    namespace M = slproc::Module1;
+    const bool haveExiftool =
+        QProcess::execute(QStringLiteral("exiftool"), {QStringLiteral("-ver")}) == 0;
+    M::MonitorCount = 1;
+    M::MultiPaper = false;
+    M::ADDesktopX[1] = M::ADDesktopY[1] = 0;
+    M::desktopFullWidth = 320;
+    M::desktopFullheight = 200;
+    M::chkMultiIgnore = true;
+    M::chkMultiOverscale = false;
+    M::chkHighQuality = false;
+    M::SLProcWarnings = true;
+    struct Case {
+        QSize stored;
+        int orientation;
+        bool cropped; // less than the whole picture shows
+    };
+    const Case cases[] = {
+        {{601, 403}, 1, true}, {{211, 403}, 1, true}, {{603, 97}, 1, true},  {{150, 90}, 1, false},
+        {{403, 601}, 6, true}, {{601, 403}, 3, true}, {{403, 601}, 5, true}, {{601, 211}, 8, true},
+    };
+    for (const Case& c : cases) {
+        if (c.orientation != 1 && !haveExiftool) {
+            continue; // scripts/setup.sh installs exiftool
+        }
+        QImage image(c.stored, QImage::Format_RGB32);
+        quint32 state = 11;
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                row[x] = qRgb(x * 255 / image.width(), y * 255 / image.height(),
+                              int(state >> 26) * 4 + ((x / 16 + y / 16) & 1) * 120);
+            }
+        }
+        const QString path = dataPath(QStringLiteral("shown.jpg"));
+        ASSERT_TRUE(image.save(path, "JPEG", 90));
+        if (c.orientation != 1) {
+            ASSERT_EQ(
+                QProcess::execute(QStringLiteral("exiftool"),
+                                  {QStringLiteral("-q"), QStringLiteral("-n"),
+                                   QStringLiteral("-overwrite_original"),
+                                   QStringLiteral("-Orientation=%1").arg(c.orientation), path}),
+                0);
+        }
+        const QSize header = fw::pictureSize(fw::Path::fromCarried(path));
+        M::Papers[1] = path;
+        for (const int line : {1, 58}) {
+            for (const QSize monitor : {QSize(320, 200), QSize(317, 199)}) {
+                SCOPED_TRACE(testing::Message() << c.stored.width() << "x" << c.stored.height()
+                                                << " turned " << c.orientation << ", line " << line
+                                                << ", monitor " << monitor.width());
+                QStringList profile(126, QStringLiteral("False"));
+                profile[10] = QStringLiteral("Centred");
+                profile[size_t(line - 1)] = QStringLiteral("True");
+                writeLines(QStringLiteral("effects/Monitor 1.cfg"), profile);
+                const auto shown = [&](fw::PicturePtr picture) {
+                    M::ADDesktopWidth[1] = monitor.width();
+                    M::ADDesktopHeight[1] = monitor.height();
+                    M::imageStore = {};
+                    M::imageStore[1] = std::move(picture);
+                    M::PictureOffsets offsets;
+                    M::composeMonitor(1, offsets);
+                    return M::imageStore[1] ? M::imageStore[1]->image().copy() : QImage();
+                };
+                M::ADDesktopWidth[1] = monitor.width();
+                M::ADDesktopHeight[1] = monitor.height();
+                const fw::PicturePtr opened = M::openMonitorPicture(1, path, header);
+                ASSERT_TRUE(opened);
+                ASSERT_EQ(QSize(opened->Width(), opened->Height()), header);
+                // Made only where it shows: the corners of a picture larger than the monitor
+                // are left out (each is outside the centred part or the first tile).
+                const QImage& decoded = opened->image();
+                const int corner = qAlpha(decoded.pixel(decoded.width() - 1, decoded.height() - 1));
+                EXPECT_EQ(corner == 0, c.cropped);
+                EXPECT_EQ(qAlpha(decoded.pixel(0, 0)) == 0, c.cropped && line == 1);
+                const QImage whole = shown(fw::OpenAsPicture(fw::Path::fromCarried(path)));
+                ASSERT_FALSE(whole.isNull());
+                EXPECT_EQ(shown(opened), whole);
+            }
+        }
+    }
+    // Opened for a crop, drawn by a profile that reads the whole picture (its average colour
+    // for the background, which shows above and below it): it is made whole first.
+    const QString path = dataPath(QStringLiteral("shown.jpg"));
+    {
+        QImage image(601, 150, QImage::Format_RGB32);
+        image.fill(QColor(200, 30, 30));
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < 100; ++x) {
+                image.setPixel(x, y, qRgb(20, 20, 220));
+            }
+        }
+        ASSERT_TRUE(image.save(path, "JPEG", 95));
+    }
+    M::Papers[1] = path;
+    M::ADDesktopWidth[1] = 320;
+    M::ADDesktopHeight[1] = 200;
+    QStringList profile(126, QStringLiteral("False"));
+    profile[10] = QStringLiteral("Centred");
+    profile[0] = QStringLiteral("True");
+    writeLines(QStringLiteral("effects/Monitor 1.cfg"), profile);
+    const fw::PicturePtr opened = M::openMonitorPicture(1, path, QSize(601, 150));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(qAlpha(opened->image().pixel(0, 0)), 0);
+    profile[15] = QStringLiteral("True"); // 16: the background takes the picture's average
+    writeLines(QStringLiteral("effects/Monitor 1.cfg"), profile);
+    const auto averaged = [&](fw::PicturePtr picture) {
+        M::imageStore = {};
+        M::imageStore[1] = std::move(picture);
+        M::PictureOffsets offsets;
+        M::composeMonitor(1, offsets);
+        return M::imageStore[1]->image().copy();
+    };
+    const QImage whole = averaged(fw::OpenAsPicture(fw::Path::fromCarried(path)));
+    // The average has the blue that does not show.
+    EXPECT_GT(qBlue(whole.pixel(0, 0)), 30);
+    EXPECT_EQ(averaged(opened), whole);
     M::Papers = {};
     M::MonitorCount = 0;
     M::SLProcWarnings = false;

@@ -421,6 +421,40 @@ TEST_F(Codecs, PhotosAreTurnedAsTheirExifOrientationSays) {
     }
 }
 
+// Rows and columns asked of a turned photo are those of the turned picture: they are the
+// whole decode's pixels there, and nothing else is made.
+TEST_F(Codecs, ABandOfATurnedPhotoIsTheWholeDecodesPixelsThere) {
+    if (QProcess::execute(QStringLiteral("exiftool"), {QStringLiteral("-ver")}) != 0) {
+        GTEST_SKIP() << "exiftool is not installed (scripts/setup.sh installs it)";
+    }
+    const fw::PicturePtr stored = noisyPicture(77, 45);
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const QString path = file(QStringLiteral("band%1.jpg").arg(orientation));
+        ASSERT_TRUE(fw::saveJPEG(*stored, fw::Path::fromCarried(path), 90));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("exiftool"),
+                                    {QStringLiteral("-q"), QStringLiteral("-n"),
+                                     QStringLiteral("-overwrite_original"),
+                                     QStringLiteral("-Orientation=%1").arg(orientation), path}),
+                  0);
+        const fw::PicturePtr whole = fw::OpenAsPicture(fw::Path::fromCarried(path));
+        ASSERT_NE(whole, nullptr);
+        const QRect all = whole->image().rect();
+        for (const QRect band : {QRect(5, 3, 19, 17), QRect(0, 9, all.width(), 13)}) {
+            fw::PictureOpenOptions options;
+            options.firstRow = band.top();
+            options.lastRow = band.bottom() + 1;
+            options.firstColumn = band.left();
+            options.lastColumn = band.right() + 1;
+            const fw::PicturePtr part = fw::openPicture(fw::Path::fromCarried(path), options);
+            ASSERT_NE(part, nullptr) << orientation;
+            ASSERT_EQ(part->image().size(), all.size()) << orientation;
+            EXPECT_EQ(part->image().copy(band), whole->image().copy(band)) << orientation;
+            EXPECT_EQ(qAlpha(part->image().pixel(all.width() - 1, all.height() - 1)), 0)
+                << orientation;
+        }
+    }
+}
+
 TEST_F(Codecs, WhatIsNotAPictureGivesNothing) {
     writeAll(file("text.jpg"), "just some text, not a picture\n");
     writeAll(file("empty.png"), QByteArray());
