@@ -36,20 +36,28 @@ bool larger(QSize picture, QSize box) {
 
 std::optional<QRect> shownPart(const ProfileFit& fit, FitLayout layout, QSize box,
                                QSize pictureSize) {
+    const bool spread = layout != FitLayout::Monitor;
     const bool crop = fit.resizeNone;
-    const bool tile = fit.tileImage && layout == FitLayout::Monitor;
+    const bool tile = fit.tileImage && !spread;
     // Anything that scales the picture, reads all of it (a background made from it, a mosaic)
     // or moves the box leaves the whole picture to the pass.
     const bool otherwise = fit.resizeStretch || fit.resizeAspect || fit.resizeLarger ||
                            fit.resizeAspectFill || fit.mosaic || fit.resizeSmall ||
                            fit.resizeTaskbar || fit.resizeMax || fit.backgroundAuto ||
                            fit.backgroundGradient || fit.backgroundImage || fit.altBackground;
-    if (crop == tile || otherwise || box.isEmpty() || pictureSize.isEmpty()) {
+    // A spread picture that no step resizes (tiling is a monitor's own) is placed on the
+    // desktop at its own size; its effects and borders are made before that, over all of it.
+    const bool placed = spread && !crop && !fit.imageProcess && !fit.imageBorder && !fit.drawBorder;
+    if ((crop == tile && !placed) || otherwise || box.isEmpty() || pictureSize.isEmpty()) {
         return std::nullopt;
     }
     const QRect whole(QPoint(0, 0), pictureSize);
     QRect shown;
-    if (crop) {
+    if (placed) {
+        const QPoint at = Filters::placementOnFullSize(fit.position, box.width(), box.height(),
+                                                       pictureSize.width(), pictureSize.height());
+        shown = QRect(-at, box) & whole;
+    } else if (crop) {
         if (!larger(pictureSize, box)) {
             return std::nullopt; // drawn whole, as it is
         }
@@ -88,6 +96,9 @@ ProfileFit profileFit(const QStringList& lines) {
     fit.backgroundImage = flag(18);
     fit.tileImage = flag(58);
     fit.resizeAspectFill = flag(68);
+    fit.imageProcess = flag(23);
+    fit.imageBorder = flag(28);
+    fit.drawBorder = flag(38);
     // An empty task-bar line takes the pass's current height, which is not known here.
     const QString taskBar = lineOf(lines, 78).trimmed();
     fit.taskBarSize = taskBar.isEmpty() ? -1 : std::max(0, number(78));
@@ -605,6 +616,9 @@ ProfileFit loadedProfileFit() {
     fit.backgroundImage = rdoBackgroundImage;
     fit.tileImage = rdoTileImage;
     fit.resizeAspectFill = rdoResizeAspectFill;
+    fit.imageProcess = chkImageProcess;
+    fit.imageBorder = chkImageBorder;
+    fit.drawBorder = chkDrawBorder;
     fit.mosaic = chkTileImage;
     fit.resizeSmall = chkResizeSmall;
     fit.altBackground = chkAltBackground;

@@ -37,6 +37,9 @@ struct ProfileFit {
     int resizeSmallY = 0;
     bool backgroundAuto = false;
     bool backgroundGradient = false;
+    bool imageProcess = false;
+    bool imageBorder = false;
+    bool drawBorder = false;
     QString position;
 };
 
@@ -73,8 +76,9 @@ struct DecodeRows {
     bool operator==(const DecodeRows&) const = default;
 };
 
-// For a picture shown at its own size, cropped to the box ("Don't resize image") or tiled
-// over it ("Tile image", a monitor's own picture only): the part of it that reaches the box.
+// For a picture shown at its own size, cropped to the box ("Don't resize image"), tiled over
+// it ("Tile image", a monitor's own picture) or, spread, placed on it unresized by its
+// position: the part of it that reaches the box.
 // nullopt when all of it does, or when the profile also scales it, reads all of it (a
 // background made from it, a mosaic) or changes the box (task bar, largest size, small
 // pictures enlarged). box is the box the crop or tiling is made to.

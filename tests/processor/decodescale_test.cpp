@@ -684,6 +684,68 @@ TEST_F(OpenMonitorPicture, ACoveringSpreadIsDecodedInItsBandWithTheSamePieces) {
 
 namespace {
 
+// Spread over the desktop and cropped to it, or placed on it at its own size (a profile that
+// tiles, which a spread does not, or resizes nothing), a picture is decoded only where it lands
+// and gives the pieces a whole decode gives.
+TEST_F(OpenMonitorPicture, ASpreadPictureAtItsOwnSizeIsDecodedWhereItLands) {
+    namespace M = slproc::Module1;
+    M::MonitorCount = 3;
+    for (size_t n = 1; n <= 3; ++n) {
+        M::ADDesktopX[n] = int(n - 1) * 640;
+        M::ADDesktopY[n] = 0;
+        M::ADDesktopWidth[n] = 640;
+        M::ADDesktopHeight[n] = 360;
+    }
+    M::desktopFullWidth = 1920;
+    M::desktopFullheight = 360;
+    M::chkMultiIgnore = false;
+    M::chkMultiOverscale = false;
+    M::SLProcWarnings = true;
+    QImage image(2301, 1501, QImage::Format_RGB32);
+    quint32 state = 5;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = qRgb(x * 255 / 2301, y * 255 / 1501, int(state >> 24));
+        }
+    }
+    const QString path = dataPath(QStringLiteral("spread.jpg"));
+    ASSERT_TRUE(image.save(path, "JPEG", 90));
+    M::Papers[1] = path;
+    const auto pieces = [&](fw::PicturePtr picture) {
+        M::imageStore = {};
+        M::imageStore[1] = std::move(picture);
+        EXPECT_TRUE(M::multiPaperCut(M::desktopFullWidth));
+        std::vector<QImage> out;
+        for (size_t n = 1; n <= 3; ++n) {
+            out.push_back(M::imageStore[n] ? M::imageStore[n]->image().copy() : QImage());
+        }
+        return out;
+    };
+    for (const int line : {1, 58, 0}) {
+        for (const char* position : {"Centred", "Top-Left", "Bottom-Right"}) {
+            SCOPED_TRACE(testing::Message() << "line " << line << ", " << position);
+            QStringList lines(126, QStringLiteral("False"));
+            lines[10] = QString::fromLatin1(position);
+            if (line > 0) {
+                lines[size_t(line - 1)] = QStringLiteral("True");
+            }
+            writeLines(QStringLiteral("effects/Monitor Multi.cfg"), lines);
+            const fw::PicturePtr opened = M::openMonitorPicture(1, path, QSize(2301, 1501));
+            ASSERT_TRUE(opened);
+            // The desktop is 360 rows high: the first row or the last is left out.
+            const QImage& decoded = opened->image();
+            EXPECT_TRUE(qAlpha(decoded.pixel(1150, 0)) == 0 ||
+                        qAlpha(decoded.pixel(1150, 1500)) == 0);
+            EXPECT_EQ(pieces(opened), pieces(fw::OpenAsPicture(fw::Path::fromCarried(path))));
+        }
+    }
+    M::Papers = {};
+    M::MonitorCount = 0;
+    M::SLProcWarnings = false;
+}
+
 // A picture shown at its own size, cropped ("Don't resize image") or tiled ("Tile image"), is
 // decoded only where it reaches the monitor, and the monitor's picture is the one a whole
 // decode gives, pixel for pixel: larger both ways, larger one way, smaller, and turned by
