@@ -58,6 +58,10 @@ qsizetype utf8SequenceLength(QByteArrayView bytes, qsizetype at) {
 }
 
 QString textFromBytes(QByteArrayView bytes) {
+    // Most names and lines are ASCII: one vectorised test and a widening copy.
+    if (!bytes.isEmpty() && QtPrivate::isAscii(QLatin1StringView(bytes.data(), bytes.size()))) {
+        return QString::fromLatin1(bytes.data(), bytes.size());
+    }
     // Decoded here, not by Qt's UTF-8 decoder: that one drops a U+FEFF at the start of what it
     // is given, and a name or a line may begin with one.
     QString text(bytes.size(), Qt::Uninitialized);
