@@ -293,6 +293,108 @@ TEST(DecodeScale, ProfileLines) {
     EXPECT_EQ(slproc::profileFit(lines).taskBarSize, -1);
 }
 
+// What of a picture shown at its own size reaches the box, and when the whole of it is read.
+TEST(DecodeScale, ShownAtItsOwnSizeTable) {
+    using slproc::DecodeRows;
+    const auto profile = [](auto change) {
+        ProfileFit fit;
+        fit.position = QStringLiteral("Centred");
+        change(fit);
+        return fit;
+    };
+    const ProfileFit crop = profile([](ProfileFit& f) { f.resizeNone = true; });
+    const ProfileFit tile = profile([](ProfileFit& f) { f.tileImage = true; });
+    const ProfileFit none = profile([](ProfileFit&) {});
+    const QSize monitor(1920, 1080);
+    const QSize big(8660, 5774);
+    struct Case {
+        const char* name;
+        ProfileFit fit;
+        FitLayout layout;
+        QSize box;
+        QSize picture;
+        DecodeRows rows;
+    };
+    const std::vector<Case> cases{
+        // Centred: x = trunc(960 - 4330) = -3370, y = trunc(540 - 2887) = -2347.
+        {"crop, centred", crop, FitLayout::Monitor, monitor, big, {2347, 3427, 3370, 5290}},
+        {"crop, odd box", crop, FitLayout::Monitor, {1279, 1023}, big, {2375, 3398, 3690, 4969}},
+        {"crop, taller only", crop, FitLayout::Monitor, monitor, {1000, 3000}, {960, 2040}},
+        {"crop, smaller", crop, FitLayout::Monitor, monitor, {1000, 800}, {0, 800}},
+        {"crop, spread", crop, FitLayout::SpanGrid, {3840, 1080}, big, {2347, 3427, 2410, 6250}},
+        {"tile, the first tile", tile, FitLayout::Monitor, monitor, big, {0, 1080, 0, 1920}},
+        {"tile, narrower", tile, FitLayout::Monitor, monitor, {1000, 3000}, {0, 1080}},
+        {"tile, spread: placed",
+         tile,
+         FitLayout::SpanSideBySide,
+         monitor,
+         big,
+         {2347, 3427, 3370, 5290}},
+        {"nothing resizes, spread at the top left",
+         profile([](ProfileFit& f) { f.position = QStringLiteral("Top-Left"); }),
+         FitLayout::SpanSideBySide,
+         monitor,
+         big,
+         {0, 1080, 0, 1920}},
+        {"nothing resizes, a monitor's own", none, FitLayout::Monitor, monitor, big, {0, 5774}},
+        {"crop, spread with effects",
+         profile([](ProfileFit& f) { f.resizeNone = f.imageProcess = true; }),
+         FitLayout::SpanGrid,
+         monitor,
+         big,
+         {2347, 3427, 3370, 5290}},
+        {"tile, spread with effects",
+         profile([](ProfileFit& f) { f.tileImage = f.imageProcess = true; }),
+         FitLayout::SpanGrid,
+         monitor,
+         big,
+         {0, 5774}},
+        {"spread with a border",
+         profile([](ProfileFit& f) { f.drawBorder = true; }),
+         FitLayout::SpanGrid,
+         monitor,
+         big,
+         {0, 5774}},
+        {"crop and tile",
+         profile([](ProfileFit& f) { f.resizeNone = f.tileImage = true; }),
+         FitLayout::Monitor,
+         monitor,
+         big,
+         {0, 5774}},
+        {"crop with an average background",
+         profile([](ProfileFit& f) { f.resizeNone = f.backgroundAuto = true; }),
+         FitLayout::Monitor,
+         monitor,
+         big,
+         {0, 5774}},
+        {"tile with a mosaic",
+         profile([](ProfileFit& f) { f.tileImage = f.mosaic = true; }),
+         FitLayout::Monitor,
+         monitor,
+         big,
+         {0, 5774}},
+        {"crop, lowered by the task bar",
+         profile([](ProfileFit& f) { f.resizeNone = f.resizeTaskbar = true; }),
+         FitLayout::Monitor,
+         monitor,
+         big,
+         {0, 5774}},
+        {"crop, scaled as well",
+         profile([](ProfileFit& f) { f.resizeNone = f.resizeAspect = true; }),
+         FitLayout::Monitor,
+         monitor,
+         big,
+         {0, 5774}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(slproc::decodeRows(c.fit, c.layout, c.box, c.picture, c.picture), c.rows)
+            << c.name;
+    }
+    // Decoded smaller, the picture is not one shown at its own size.
+    EXPECT_EQ(slproc::decodeRows(crop, FitLayout::Monitor, monitor, big, big / 2),
+              (DecodeRows{0, 2887}));
+}
+
 class OpenMonitorPicture : public slproc::testing::DataFolderTest {};
 
 // The scaled decode and the full one give the same fitted picture, within what scaling leaves.
