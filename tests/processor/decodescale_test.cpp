@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QProcess>
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -934,6 +935,60 @@ TEST_F(OpenMonitorPicture, APictureShownAtItsOwnSizeIsDecodedOnlyWhereItShows) {
                 EXPECT_EQ(shown(opened), whole);
             }
         }
+    }
+    // Two heads of other sizes, their pictures decoded on workers: each is made where it shows
+    // on its own head and gives the whole decode's picture there.
+    {
+        const QString path = dataPath(QStringLiteral("shown.jpg"));
+        QImage image(901, 611, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                image.setPixel(x, y, qRgb(x * 255 / 901, y * 255 / 611, ((x ^ y) & 31) * 8));
+            }
+        }
+        ASSERT_TRUE(image.save(path, "JPEG", 90));
+        const QSize heads[] = {{0, 0}, {320, 200}, {451, 301}};
+        for (const int line : {1, 58}) {
+            QStringList profile(126, QStringLiteral("False"));
+            profile[10] = QStringLiteral("Centred");
+            profile[size_t(line - 1)] = QStringLiteral("True");
+            for (size_t n = 1; n <= 2; ++n) {
+                writeLines(QStringLiteral("effects/Monitor %1.cfg").arg(n), profile);
+                M::Papers[n] = path;
+            }
+            M::MonitorCount = 2;
+            M::desktopFullWidth = 771;
+            M::desktopFullheight = 301;
+            const auto setHeads = [&] {
+                for (size_t n = 1; n <= 2; ++n) {
+                    M::ADDesktopWidth[n] = heads[n].width();
+                    M::ADDesktopHeight[n] = heads[n].height();
+                }
+            };
+            setHeads();
+            std::array<fw::PicturePtr, 3> opened;
+            {
+                const M::PictureDecodes decodes(2);
+                opened[1] = M::openMonitorPicture(1, path, image.size());
+                opened[2] = M::openMonitorPicture(2, path, image.size());
+            }
+            for (size_t n = 1; n <= 2; ++n) {
+                SCOPED_TRACE(testing::Message() << "head " << n << ", line " << line);
+                ASSERT_TRUE(opened[n]);
+                EXPECT_EQ(qAlpha(opened[n]->image().pixel(900, 610)), 0);
+                const auto shown = [&](fw::PicturePtr picture) {
+                    setHeads();
+                    M::imageStore = {};
+                    M::imageStore[n] = std::move(picture);
+                    M::PictureOffsets offsets;
+                    M::composeMonitor(int(n), offsets);
+                    return M::imageStore[n]->image().copy();
+                };
+                EXPECT_EQ(shown(opened[n]), shown(fw::OpenAsPicture(fw::Path::fromCarried(path))));
+            }
+        }
+        M::MonitorCount = 1;
+        M::Papers = {};
     }
     // Opened for a crop, drawn by a profile that reads the whole picture (its average colour
     // for the background, which shows above and below it): it is made whole first.
