@@ -4,6 +4,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/filetypes.h"
 #include "platform/core/path.h"
+#include "platform/core/storedlines.h"
 
 #include <QAbstractItemModel>
 #include <QDrag>
@@ -293,7 +294,7 @@ protected:
         DragItem item;
         item.files = acceptedFiles(e->mimeData());
         if (owner_->acceptText_ && e->mimeData()->hasText()) {
-            item.text = e->mimeData()->text();
+            item.lines = linesOfText(e->mimeData()->text());
         }
         e->acceptProposedAction();
         owner_->fire(owner_->DropObject, item, e->dropAction() == Qt::MoveAction ? 2 : 1);
