@@ -31,9 +31,8 @@ namespace {
 
 constexpr int kTagRole = Qt::UserRole + 1;
 
-// A cell shows its text on one line, without the line ends it may end with (a dropped row's
-// text keeps the drag item's line end), and bytes that are not UTF-8 readably; Cell gives the
-// text back as it was set.
+// A cell shows its text on one line, without the line ends that a text set by code may end
+// with, and bytes that are not UTF-8 readably; Cell gives the text back as it was set.
 QString shownText(const QString& text) {
     qsizetype end = text.size();
     while (end > 0 && (text.at(end - 1) == u'\n' || text.at(end - 1) == u'\r')) {
