@@ -45,11 +45,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -457,6 +460,39 @@ TEST_F(StoreTest, EveryListThatTakesADropGivesARowForEachLineAndSavesThem) {
         w->btnGroupSave()->Push();
         EXPECT_EQ(messageTexts().mid(toldBefore), QStringList{u"Grouping saved."_s});
         EXPECT_EQ(read(u"Trip.grp"_s), QByteArray("/p/a.jpg\n/p/b.jpg\n/p/c.jpg\n/p/d.jpg\n"));
+    }
+}
+
+// The category's picture list takes dropped files, not text: a dropped picture whose name holds a
+// line break is left out, and the pictures dropped with it are listed and stored.
+TEST_F(StoreTest, APictureDroppedWithALineBreakInItsNameIsLeftOutOfTheCategory) {
+    write(u"categories/categories.lst"_s, "Beach{}1{}0{}{}{}0{}\n");
+    M::LoadCategories();
+    MainWindow* w = frmSkyloom();
+    select(w->lstCategories(), u"Beach"_s);
+    QList<QUrl> urls;
+    for (const QString& name : {u"a.jpg"_s, u"two\nlines.jpg"_s, u"cr\r.jpg"_s, u"b.jpg"_s}) {
+        const QString picture = dir.path() + u"/pics/"_s + name;
+        testsupport::writeFile(picture, "jpeg bytes");
+        urls << QUrl::fromLocalFile(picture);
+    }
+    QMimeData mime;
+    mime.setUrls(urls);
+    QWidget* viewport = w->lstWallFiles()->tree()->viewport();
+    QDragEnterEvent enter(viewport->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(QPointF(viewport->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+
+    const QStringList stored = lines(u"categories/cat_Beach.lst"_s);
+    ASSERT_EQ(stored.size(), 2) << stored.join(u'|').toStdString();
+    EXPECT_TRUE(stored.at(0).startsWith(dir.path() + u"/pics/a.jpg"_s));
+    EXPECT_TRUE(stored.at(1).startsWith(dir.path() + u"/pics/b.jpg"_s));
+    ASSERT_EQ(w->lstWallFiles()->ListCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_FALSE(fw::holdsLineBreak(w->lstWallFiles()->Cell(row, 0)));
     }
 }
 
