@@ -43,8 +43,8 @@ bool listUnread = false;
 // Whether the user was told of the unread file since it was last read.
 bool unreadTold = false;
 
-QString unreadableText(const QString& path) {
-    return QStringLiteral("The category list cannot be read:\n\n") + path +
+QString unreadableText(const fw::Path& path) {
+    return QStringLiteral("The category list cannot be read:\n\n") + fw::displayPath(path) +
            QStringLiteral("\n\nSkyloom goes on without it and leaves it as it is; changes to "
                           "categories are not saved until it can be read.");
 }
@@ -67,7 +67,7 @@ std::optional<QStringList> readLines(const fw::FolderItemPtr& file) {
     if (unread) {
         listUnread = true;
         if (!std::exchange(unreadTold, true)) {
-            fw::MsgBox(unreadableText(file->path().carried()));
+            fw::MsgBox(unreadableText(file->path()));
         }
         return std::nullopt;
     }
@@ -220,7 +220,7 @@ void saveCategories() {
     const fw::FolderItemPtr file = categoryListFile();
     if (file && file->Exists() && (listUnread || fw::existsUnreadable(file->path()))) {
         throw fw::IOException(QStringLiteral("not written over, as it could not be read: ") +
-                              file->path().carried());
+                              fw::displayPath(file->path()));
     }
     fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
     const QStringList records = categoryList;

@@ -289,7 +289,7 @@ Outcome pass(fw::Thread* self) {
     // Without the list no picture can be chosen: the pass says why rather than failing silently,
     // with one notice: a box for Change Now, the message list for a scheduled change.
     if (const fw::FolderItemPtr list = categoryListFile(); list && categoryListUnread()) {
-        const QString why = unreadableListText(list->path().carried());
+        const QString why = unreadableListText(fw::displayPath(list->path()));
         debug(why);
         main->lblAction()->setText(why);
         if (!isForced()) {

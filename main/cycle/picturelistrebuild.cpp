@@ -23,7 +23,7 @@ PictureListRebuild::PictureListRebuild(const QString& category, bool createEmpty
             kept_->Delete(); // an older kept list than the one in place
         }
         if (!list_->MoveFileTo(kept_)) {
-            throw fw::IOException(QStringLiteral("cannot keep ") + list_->path().carried());
+            throw fw::IOException(QStringLiteral("cannot keep ") + fw::displayPath(list_->path()));
         }
         hadList_ = true;
     }

@@ -12,6 +12,7 @@
 #include "main/state/module1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/core/bytetext.h"
 #include "platform/core/conversions.h"
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
@@ -332,7 +333,7 @@ void PreProcessProgress::processFiles(const QString& category, const QString& ex
                         ++notSaved;
                         txtProcDetails()->setText(
                             QStringLiteral("An error occured whilst trying to save wallpaper: ") +
-                            path);
+                            fw::readableText(path));
                         selection::debugLine(QStringLiteral("Pre-processing: not saved: ") + path);
                     }
                 }

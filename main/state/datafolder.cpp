@@ -26,7 +26,7 @@ QString saveFailureText(const QString& message, const QString& reason) {
         return message;
     }
     return message + QStringLiteral("\n\nThis folder could not be written: ") +
-           folder->AbsolutePath();
+           fw::displayPath(folder->path());
 }
 
 QString saveFailureText(const QString& message, const std::exception& failure) {

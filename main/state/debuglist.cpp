@@ -1,5 +1,6 @@
 #include "main/state/debuglist.h"
 
+#include "platform/core/bytetext.h"
 #include "platform/ui/listbox.h"
 
 #include <utility>
@@ -21,7 +22,7 @@ void addDebug(const QString& text) {
     if (!list) {
         return;
     }
-    list->AddRow(text);
+    list->AddRow(fw::readableText(text)); // a path in a row reads in its display form
     if (list->ListCount() > kDebugListLimit) {
         list->DeleteAllRows();
     }

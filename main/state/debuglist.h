@@ -16,9 +16,9 @@ namespace skyloom::Module1 {
 // The most rows the list holds after an append.
 inline constexpr int kDebugListLimit = 200;
 
-// Appends text as the list's last row; when the list then holds more than kDebugListLimit rows,
-// every row is removed, the new one too. The only code that adds or removes rows of the list.
-// Before a list is installed the row is dropped.
+// Appends text, as readableText shows it (bytetext.h), as the list's last row; when the list then
+// holds more than kDebugListLimit rows, every row is removed, the new one too. The only code that
+// adds or removes rows of the list. Before a list is installed the row is dropped.
 void addDebug(const QString& text);
 
 // Where addDebug finds the list (asked at every row, so that the window may be built on first

@@ -1,6 +1,11 @@
 #pragma once
 // The framework's typed failures. The system catches them where it matters and,
 // by its convention, never examines the kind; they all derive from RuntimeException.
+//
+// A failure's message is for people: it is kept as readableText shows it (bytetext.h), so a path
+// named in it reads in its display form (path.h), however the text was built.
+
+#include "platform/core/bytetext.h"
 
 #include <QString>
 #include <stdexcept>
@@ -10,10 +15,12 @@ namespace fw {
 class RuntimeException : public std::runtime_error {
 public:
     explicit RuntimeException(const QString& message = {})
-        : std::runtime_error(message.toStdString()), message_(message) {}
+        : RuntimeException(readableText(message), 0) {}
     const QString& Message() const { return message_; }
 
 private:
+    RuntimeException(const QString& shown, int)
+        : std::runtime_error(shown.toStdString()), message_(shown) {}
     QString message_;
 };
 

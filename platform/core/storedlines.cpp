@@ -24,6 +24,21 @@ bool holdsLineBreak(QStringView text) {
     return text.contains(u'\n') || text.contains(u'\r');
 }
 
+QStringList linesOfText(QStringView text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && text.at(at) != u'\n' && text.at(at) != u'\r') {
+            continue;
+        }
+        if (at > start) {
+            lines << text.sliced(start, at - start).toString();
+        }
+        start = at + 1; // a CR LF gives an empty line between them, left out
+    }
+    return lines;
+}
+
 QByteArray storedLineBytes(const QString& file, const QStringList& lines, qint64 firstLine) {
     QByteArray bytes;
     qint64 number = firstLine;

@@ -16,6 +16,9 @@ namespace fw {
 
 // Whether text holds LF or CR, which no stored line may hold.
 bool holdsLineBreak(QStringView text);
+// The lines of a text from outside (a drop, a list of names): split at every CR LF, CR and LF,
+// empty lines left out, as a reader of the file the lines would be stored in takes them.
+QStringList linesOfText(QStringView text);
 
 // The bytes of the lines, the first being line firstLine of the file named by file (a path or a
 // name, for the refusal); firstLine 0 when the lines are appended and their place is not known.

@@ -57,10 +57,14 @@ struct ControlInit {
     Place place;
 };
 
-// What a drag carries: a text, file paths (absolute), or both.
+// What a drag carries: a text, file paths (absolute), or both. A drag out offers text whole; a
+// drop gives the text it received as lines instead (linesOfText, storedlines.h: none holds a
+// line break, empty lines left out), so a dropped text reaches a row or a stored line only as
+// the rows a file of its lines would be read back as.
 struct DragItem {
-    QString text;
-    QStringList files;
+    QString text;      // a drag out: the text offered
+    QStringList files; // a drag out or a drop
+    QStringList lines; // a drop: the dropped text's lines
 };
 
 // Horizontal text alignment, as the framework numbered it.

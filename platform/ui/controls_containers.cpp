@@ -2,6 +2,7 @@
 
 #include "platform/core/bytetext.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/storedlines.h"
 #include "platform/pictures/graphics.h"
 
 #include <QDragEnterEvent>
@@ -31,7 +32,7 @@ DragItem dragItemOf(const QMimeData& mime) {
         }
     }
     if (mime.hasText()) {
-        item.text = mime.text();
+        item.lines = linesOfText(mime.text());
     }
     return item;
 }

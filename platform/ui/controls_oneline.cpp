@@ -1,5 +1,9 @@
 #include "platform/ui/controls_oneline.h"
 
+#include "platform/core/storedlines.h"
+#include "platform/ui/listbox.h"
+#include "platform/ui/messagebox.h"
+
 #include <QLineEdit>
 #include <QWidget>
 
@@ -50,6 +54,28 @@ void keepOneLine(QWidget* root) {
         if (!edit->validator()) {
             edit->setValidator(new OneLine(edit));
         }
+    }
+}
+
+bool fitsOneLine(const QString& text, const QString& refusal) {
+    if (!holdsLineBreak(text)) {
+        return true;
+    }
+    MsgBox(refusal + QStringLiteral("\n\n") + text);
+    return false;
+}
+
+void keepStorableRows(ListBox& list, int column, const QString& refusal) {
+    QStringList left;
+    for (int row = list.ListCount() - 1; row >= 0; --row) {
+        const QString text = list.Cell(row, column);
+        if (holdsLineBreak(text)) {
+            left.prepend(text);
+            list.RemoveRow(row);
+        }
+    }
+    if (!left.isEmpty()) {
+        MsgBox(refusal + QStringLiteral("\n\n") + left.join(QStringLiteral("\n\n")));
     }
 }
 

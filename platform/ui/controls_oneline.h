@@ -36,4 +36,15 @@ private:
 // Gives every line edit in root (root included) without a validator the cut.
 void keepOneLine(QWidget* root);
 
+// Text from outside that code puts where a stored line takes it (a name chosen in a file or
+// folder picker): whether it fits one line. When it holds a line break the user is told refusal
+// and the text, and the caller leaves it out.
+bool fitsOneLine(const QString& text, const QString& refusal);
+
+class ListBox;
+// Before a list is stored: removes every row whose text in column holds a line break and tells
+// the user once, refusal and those texts. A value that cannot be stored thus never stops the
+// rest of the list from being saved, and the list shows what its file holds.
+void keepStorableRows(ListBox& list, int column, const QString& refusal);
+
 } // namespace fw

@@ -4,6 +4,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/filetypes.h"
 #include "platform/core/path.h"
+#include "platform/core/storedlines.h"
 
 #include <QAbstractItemModel>
 #include <QDrag>
@@ -30,9 +31,8 @@ namespace {
 
 constexpr int kTagRole = Qt::UserRole + 1;
 
-// A cell shows its text on one line, without the line ends it may end with (a dropped row's
-// text keeps the drag item's line end), and bytes that are not UTF-8 readably; Cell gives the
-// text back as it was set.
+// A cell shows its text on one line, without the line ends that a text set by code may end
+// with, and bytes that are not UTF-8 readably; Cell gives the text back as it was set.
 QString shownText(const QString& text) {
     qsizetype end = text.size();
     while (end > 0 && (text.at(end - 1) == u'\n' || text.at(end - 1) == u'\r')) {
@@ -293,7 +293,7 @@ protected:
         DragItem item;
         item.files = acceptedFiles(e->mimeData());
         if (owner_->acceptText_ && e->mimeData()->hasText()) {
-            item.text = e->mimeData()->text();
+            item.lines = linesOfText(e->mimeData()->text());
         }
         e->acceptProposedAction();
         owner_->fire(owner_->DropObject, item, e->dropAction() == Qt::MoveAction ? 2 : 1);

@@ -110,7 +110,8 @@ public:
     // After a drag that DragRow allowed: the row (where it stands now) and whether a target
     // accepted the drop. Not run when the row is gone by then.
     std::function<void(int row, bool dropped)> DragFinished;
-    // Files or text dropped on the list; the action is 1 for a copy, 2 for a move.
+    // Files or text dropped on the list (a text as its lines, DragItem); the action is 1 for a
+    // copy, 2 for a move.
     std::function<void(const DragItem& item, int action)> DropObject;
     void setEnableDrag(bool on);
     // Accepts dropped files of the registered file types that the ";"-separated list names

@@ -117,7 +117,11 @@ void runMessageHook() {
     hook.running = false;
 }
 
-bool deliver(const Message& m) {
+bool deliver(const Message& given) {
+    // What a box tells is read by a person: a path in it shows in its display form.
+    Message m = given;
+    m.text = readableText(given.text);
+    m.title = readableText(given.title);
     runMessageHook();
     if (sink()) {
         // A copy: the sink may replace itself.

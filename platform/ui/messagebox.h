@@ -4,6 +4,8 @@
 // display (the offscreen or minimal platform, or no QApplication at all) the text goes to standard
 // error and the call returns at once with the default answer. A message sink, when installed, takes
 // every message instead and supplies the answer; tests use it so that none ever waits on a dialog.
+// Each route gets the text as readableText shows it (bytetext.h): a path named in a message
+// reads in its display form (path.h).
 
 #include "platform/core/scopedinstall.h"
 

@@ -47,9 +47,10 @@ inline const QString kRefusalMessage =
 inline const QString kNoPictureText =
     QStringLiteral("No wallpapers available for one or more monitors. Ensure you have at least 1 "
                    "category enabled for each monitor.");
-// Why no picture is chosen while the category list is there but cannot be read.
-inline QString unreadableListText(const QString& path) {
-    return QStringLiteral("No wallpaper change: the category list cannot be read: ") + path;
+// Why no picture is chosen while the category list is there but cannot be read; shownPath is
+// the list's display form (path.h).
+inline QString unreadableListText(const QString& shownPath) {
+    return QStringLiteral("No wallpaper change: the category list cannot be read: ") + shownPath;
 }
 inline const QString kLaunchFailedText = QStringLiteral("could not start SLProc");
 

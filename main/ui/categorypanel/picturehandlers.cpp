@@ -16,6 +16,7 @@
 #include "platform/core/filetypes.h"
 #include "platform/core/storedlines.h"
 #include "platform/core/thread.h"
+#include "platform/ui/controls_oneline.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
 
@@ -111,7 +112,9 @@ void btnAddFiles_Action() {
         return;
     }
     const QString path = fw::GetOpenFile(u"Skyloom Mac"_s, {}, Module1::previousFolderPath);
-    if (!path.isEmpty()) {
+    // The category's picture list keeps each picture's path in one line.
+    if (!path.isEmpty() &&
+        fw::fitsOneLine(path, u"This picture cannot be added: its path holds a line break."_s)) {
         Module1::addRecord(path, category, QString());
         Module1::previousFolderPath = path;
     }

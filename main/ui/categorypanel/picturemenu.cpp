@@ -7,12 +7,12 @@
 #include "main/ui/categorypanel/rules/panelrules.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/core/bytetext.h"
 #include "platform/core/desktopopen.h"
 #include "platform/core/filenames.h"
 #include "platform/core/folderitem.h"
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
+#include "platform/ui/controls_oneline.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/launch.h"
 #include "platform/ui/listbox.h"
@@ -73,12 +73,9 @@ void openPicturesWith(const fw::ListBox* list) {
         return;
     }
     const QString folder = program.left(program.lastIndexOf(u'/') + 1);
-    if (fw::holdsLineBreak(folder)) {
-        // The settings keep the folder as one line; the program still opens the pictures.
-        fw::MsgBox(u"This folder cannot be remembered for \"Open with...\": its path holds a "
-                   u"line break.\n\n"_s +
-                   fw::readableText(folder));
-    } else {
+    // The settings keep the folder as one line; the program still opens the pictures.
+    if (fw::fitsOneLine(folder, u"This folder cannot be remembered for \"Open with...\": its "
+                                u"path holds a line break."_s)) {
         Module1::imageBrowsePath = folder;
     }
     for (const int row : selectedRows(list)) {

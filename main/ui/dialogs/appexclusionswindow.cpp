@@ -1,6 +1,7 @@
 #include "main/ui/dialogs/appexclusionswindow.h"
 
 #include "main/ui/dialogs/controlstyle.h"
+#include "platform/ui/controls_oneline.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowframe.h"
@@ -73,6 +74,10 @@ void AppExclusionsWindow::PushButton2_Action() {
     const QString name = txtAppPath()->Text();
     if (name.isEmpty() || name == kNoProgram) {
         fw::MsgBox(u"Browse for an application first"_s);
+        return;
+    }
+    if (!fw::fitsOneLine(name,
+                         u"This program cannot be excluded: its name holds a line break."_s)) {
         return;
     }
     lstAppExclusions()->AddRow(name);

@@ -1,6 +1,7 @@
 #include "main/ui/dialogs/messagewindow.h"
 
 #include "main/ui/dialogs/controlstyle.h"
+#include "platform/core/bytetext.h"
 #include "platform/ui/windowframe.h"
 
 namespace skyloom {
@@ -25,7 +26,8 @@ MessageWindow::MessageWindow() : fw::Window(kWidth, kHeight, QStringLiteral("Sky
 }
 
 void MessageWindow::appendIssue(const QString& line) {
-    txtMessages()->setText(txtMessages()->Text() + line + QLatin1Char('\n'));
+    // Read by the user: a path in the line shows in its display form.
+    txtMessages()->setText(txtMessages()->Text() + fw::readableText(line) + QLatin1Char('\n'));
 }
 
 void MessageWindow::PushButton1_Action() {

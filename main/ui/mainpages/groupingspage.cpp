@@ -6,6 +6,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
+#include "platform/ui/controls_oneline.h"
 #include "platform/ui/messagebox.h"
 
 using namespace Qt::StringLiterals;
@@ -44,11 +45,11 @@ void dragFinished(fw::ListBox* list, int row, bool dropped) {
     }
 }
 
+// A row for each line of the dropped text, as the grouping file would be read back.
 void dropOnList(fw::ListBox* list, const fw::DragItem& item) {
-    if (item.text.isEmpty()) {
-        return;
+    for (const QString& entry : item.lines) {
+        list->AddRow({entry, entry.mid(entry.lastIndexOf(u'/') + 1)});
     }
-    list->AddRow({item.text, item.text.mid(item.text.lastIndexOf(u'/') + 1)});
 }
 
 void lstGroupList_Change() {
@@ -111,20 +112,13 @@ void btnGroupSave_Action() {
         fw::MsgBox(u"Could not create grouping."_s); // a name that cannot be a file
         return;
     }
+    fw::keepStorableRows(*rows, 0,
+                         u"These pictures cannot be saved in the grouping: each one's location "
+                         u"holds a line break. Every other picture is saved."_s);
     try {
         fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
         for (int r = 0; r < rows->ListCount(); ++r) {
-            // A dropped row ends in its drags' line ends: each is carried as an empty line.
-            QString entry = rows->Cell(r, 0);
-            int dragEnds = 0;
-            while (entry.endsWith(u'\n')) {
-                entry.chop(1);
-                ++dragEnds;
-            }
-            out->WriteLine(entry);
-            for (int n = 0; n < dragEnds; ++n) {
-                out->WriteLine(QString());
-            }
+            out->WriteLine(rows->Cell(r, 0));
         }
         out->Close();
     } catch (const std::exception& failure) {

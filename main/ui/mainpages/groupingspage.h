@@ -20,8 +20,9 @@ bool lstGroupList_DragRow(int row, fw::DragItem& item);
 bool lstGroupings_DragRow(int row, fw::DragItem& item);
 // After a drag: the row leaves its list only when a list took the drop.
 void dragFinished(fw::ListBox* list, int row, bool dropped);
-// A drop on either list appends one row: cell 0 the text as received, cell 1 what follows its
-// last "/". A drop without text changes nothing.
+// A drop on either list appends a row for each line of the dropped text (the drag item's line
+// end ends its one line): cell 0 the line, cell 1 what follows its last "/". A drop without
+// text changes nothing.
 void dropOnList(fw::ListBox* list, const fw::DragItem& item);
 
 // The category list's selection: the selected picture, stretched to 96 x 67, in imgGroupings.
@@ -32,7 +33,8 @@ void cboGroupCats_Change();
 void cboGroups_Change();
 // Deletes the named grouping's file after asking, and lists the groupings again.
 void btnDeleteGroup_Action();
-// Writes the rows of lstGroupings to the named grouping's file, whole or not at all.
+// Writes the rows of lstGroupings to the named grouping's file, whole or not at all; a row that
+// holds a line break is first taken out, with one message, so the rest is saved.
 void btnGroupSave_Action();
 
 } // namespace skyloom::groupingspage

@@ -7,6 +7,7 @@
 #include "main/ui/dialogs/previewwindow.h"
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
+#include "platform/ui/controls_oneline.h"
 #include "platform/ui/messagebox.h"
 
 #include <exception>
@@ -43,10 +44,13 @@ void loadAppExclusions() {
 }
 
 void saveAppExclusions() {
+    fw::ListBox* list = frmAppExclusions()->lstAppExclusions();
+    fw::keepStorableRows(*list, 0,
+                         u"These exclusions cannot be saved: each holds a line break. Every other "
+                         u"exclusion is saved."_s);
     try {
         const fw::TextOutputStreamPtr out =
             fw::TextOutputStream::Create(dataFile(u"appExclusions.cfg"_s));
-        const fw::ListBox* list = frmAppExclusions()->lstAppExclusions();
         for (int row = 0; row < list->ListCount(); ++row) {
             out->WriteLine(list->Cell(row, 0));
             fw::yieldThread();

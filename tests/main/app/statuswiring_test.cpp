@@ -160,6 +160,48 @@ TEST_F(StatusWiring, StoredExclusionsSurviveStartUpAndQuitWithTheLogUnused) {
               QByteArray("vlc\nsteam\n"));
 }
 
+// A picked name that no line can hold is refused at Add, saying why, and told once: Close, Save
+// Settings and Quit then store every other exclusion.
+TEST_F(StatusWiring, APickedNameWithALineBreakIsToldOnceAndEveryOtherExclusionIsSaved) {
+    writeLines(data("appExclusions.cfg"), {"vlc", "steam"});
+    frmSkyloom();
+    skyloom::AppExclusionsWindow* window = skyloom::frmAppExclusions();
+    ASSERT_EQ(window->lstAppExclusions()->ListCount(), 2);
+    const auto told = [&] {
+        QStringList texts;
+        for (const auto& message : messages.messages()) {
+            if (message.text.contains(QStringLiteral("line break")) ||
+                message.text.contains(QStringLiteral("couldn't be saved"))) {
+                texts << message.text;
+            }
+        }
+        return texts;
+    };
+    const auto stored = [&] {
+        return fw::readWholeFile(fw::Path::fromCarried(data("appExclusions.cfg")));
+    };
+
+    sink->files = QStringList{"/usr/bin/my\napp", "/usr/bin/obs"};
+    window->PushButton1()->Push(); // Browse
+    window->PushButton2()->Push(); // Add
+    EXPECT_EQ(told(), QStringList{"This program cannot be excluded: its name holds a line "
+                                  "break.\n\nmy\napp"});
+    EXPECT_EQ(window->lstAppExclusions()->ListCount(), 2);
+    window->PushButton1()->Push();
+    window->PushButton2()->Push();
+
+    window->Show();
+    window->PushButton4()->Push(); // Close
+    EXPECT_FALSE(window->Visible());
+    EXPECT_EQ(stored(), QByteArray("vlc\nsteam\nobs\n"));
+    frmPreferences()->btnSaveSettings()->Push();
+    EXPECT_EQ(messages.messages().back().text, QStringLiteral("Settings saved"));
+    EXPECT_EQ(stored(), QByteArray("vlc\nsteam\nobs\n"));
+    skyloom::buttons::btnQuit_Action();
+    EXPECT_EQ(stored(), QByteArray("vlc\nsteam\nobs\n"));
+    EXPECT_EQ(told().size(), 1);
+}
+
 TEST_F(StatusWiring, ThePreviewSizeFileIsReadWithItsMinimums) {
     struct Case {
         QStringList lines;

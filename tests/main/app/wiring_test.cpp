@@ -28,6 +28,7 @@
 #include "main/ui/preferences/preferenceswindow.h"
 #include "main/ui/status/categoriespanel.h"
 #include "platform/core/filewriter.h"
+#include "platform/core/path.h"
 #include "platform/core/timer.h"
 #include "platform/files/atomicreplace.h"
 #include "platform/pictures/codecs.h"
@@ -40,6 +41,7 @@
 
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace shelltest;
 using skyloom::frmMessage;
@@ -356,5 +358,49 @@ TEST_F(Wiring, AStoreFailureInAnyHandlerIsToldOnceAndTheProgramRunsOn) {
         }
     }
     fw::SingleInstance<skyloom::CategoriesPanel>::destroy();
+    fw::SingleInstance<skyloom::DebugWindow>::destroy();
+}
+
+// A handler's failure over a path that is not UTF-8 names it as the user knows the folder, in
+// the message and in the debug list alike, not in "?" or other bytes.
+TEST_F(Wiring, AHandlerFailureOverALatin1PathShowsItsDisplayForm) {
+    const QByteArray home = QFile::encodeName(dir.path()) + "/caf\xE9";
+    const QByteArray data = home + "/Skyloom";
+    const QByteArray categories = data + "/categories";
+    const QByteArray list = categories + "/categories.lst";
+    for (const QByteArray& folder : {home, data, categories}) {
+        ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    }
+    fw::writeWholeFile(fw::Path::fromBytes(list),
+                       "Sky{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}\n");
+    M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromBytes(home));
+    M::LoadCategories();
+    ASSERT_EQ(::unlink(list.constData()), 0);
+    ASSERT_EQ(::mkfifo(list.constData(), 0600), 0);
+    skyloom::frmDebug()->debugList()->DeleteAllRows();
+    const std::size_t toldBefore = messages.messages().size();
+
+    bool fired = false;
+    fw::Timer timer(1, fw::TimerMode::Single, true);
+    timer.setAction([&] {
+        fired = true;
+        M::updateCategorySetting(QStringLiteral("Sky"), 1, QStringLiteral("0"));
+    });
+    EXPECT_TRUE(runUntil([&] { return fired; }));
+
+    ASSERT_EQ(messages.messages().size(), toldBefore + 1);
+    const QString told = messages.messages().back().text;
+    const QString shown = fw::displayPath(fw::Path::fromBytes(list));
+    EXPECT_TRUE(shown.contains(QStringLiteral("/caf\u00E9/Skyloom/"))) << shown.toStdString();
+    EXPECT_TRUE(told.startsWith("Skyloom could not finish this: ")) << told.toStdString();
+    EXPECT_TRUE(told.contains(shown)) << told.toStdString();
+    EXPECT_EQ(skyloom::frmDebug()->rows(), QStringList{told});
+
+    M::categoryList.clear();
+    M::preferenceLocation = fw::FolderItem::fromPath(fw::Path::fromCarried(dir.path()));
+    ::unlink(list.constData());
+    for (const QByteArray& folder : {categories, data, home}) {
+        ::rmdir(folder.constData());
+    }
     fw::SingleInstance<skyloom::DebugWindow>::destroy();
 }

@@ -1,7 +1,8 @@
 // No line break reaches a stored line from a control: a paragraph pasted into any control that
 // feeds a settings line, a ZiV profile, the category list or a dialog's file is held up to its
-// first line break, the save succeeds and the file has its usual number of lines. The real
-// windows (offscreen), over a data folder of the test's own.
+// first line break, the save succeeds and the file has its usual number of lines; a text dropped
+// on a list gives a row for each of its lines. The real windows (offscreen), over a data folder
+// of the test's own.
 
 #include "main/categories/categorylist.h"
 #include "main/categories/categorysettings.h"
@@ -29,11 +30,13 @@
 #include "main/ui/status/smallstatefiles.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/filewriter.h"
+#include "platform/core/storedlines.h"
 #include "platform/core/thread.h"
 #include "platform/ui/controls_text.h"
 #include "platform/ui/controls_values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
+#include "tests/main/ui/windowtestkit.h"
 #include "tests/support/files.h"
 #include "tests/support/gatedthread.h"
 #include "tests/support/printers.h"
@@ -42,10 +45,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QTreeView>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -372,13 +379,6 @@ TEST_F(StoreTest, EachStoredFileWriterRefusesALineBreakAndLeavesItsFileAsItWas) 
              w->cboZiVCategory1()->setText(u"Wide\nTall"_s);
              return told([&] { w->btnZivSave()->Push(); });
          }},
-        {"Trip.grp", "line 1 of",
-         [&] {
-             w->cboGroups()->setText(u"Trip"_s);
-             w->lstGroupings()->DeleteAllRows();
-             w->lstGroupings()->AddRow(u"/p/two\rlines.jpg"_s);
-             return told([&] { w->btnGroupSave()->Push(); });
-         }},
         {"effects/Monitor 1.cfg", "of",
          [&] {
              frmEffectsConfig()->control<fw::TextField>(u"spnTileWide"_s)->setText(u"5\n6"_s);
@@ -397,12 +397,6 @@ TEST_F(StoreTest, EachStoredFileWriterRefusesALineBreakAndLeavesItsFileAsItWas) 
              M::exclusions = u"two\nlines|other"_s;
              return told([] { M::saveExclusions(); });
          }},
-        {"appExclusions.cfg", "line 1 of",
-         [&] {
-             frmAppExclusions()->lstAppExclusions()->DeleteAllRows();
-             frmAppExclusions()->lstAppExclusions()->AddRow(u"two\nlines"_s);
-             return told([] { M::saveAppExclusions(); });
-         }},
     };
     for (const auto& writer : writers) {
         SCOPED_TRACE(writer.file);
@@ -417,6 +411,131 @@ TEST_F(StoreTest, EachStoredFileWriterRefusesALineBreakAndLeavesItsFileAsItWas) 
         EXPECT_TRUE(reason.contains(QString::fromLatin1(writer.where) + u' ' + path(file)))
             << reason.toStdString();
         EXPECT_EQ(read(file), before);
+    }
+}
+
+// Every list that takes a drop and feeds a store: a dropped text gives a row for each of its
+// lines, whichever line ends it has, and the list's save holds those rows, one line each.
+TEST_F(StoreTest, EveryListThatTakesADropGivesARowForEachLineAndSavesThem) {
+    MainWindow* w = frmSkyloom();
+    fw::ListBox* grouping = w->lstGroupings();
+    fw::ListBox* pictures = w->lstGroupList();
+    w->cboGroups()->setText(u"Trip"_s); // no file yet: the grouping is named and enabled
+    const auto dropOn = [](fw::ListBox* list, const QString& text) {
+        windowtest::dropText(list->tree()->viewport(), text);
+    };
+    const struct {
+        const char* list;
+        std::function<void(const QString&)> drop;
+    } roads[] = {
+        {"lstGroupings",
+         [&](const QString& text) {
+             dropOn(grouping, text);
+         }},
+        {"lstGroupList, then dragged into lstGroupings",
+         [&](const QString& text) {
+             dropOn(pictures, text);
+             while (pictures->ListCount() > 0) {
+                 fw::DragItem item;
+                 ASSERT_TRUE(pictures->DragRow(0, item));
+                 dropOn(grouping, item.text);
+                 pictures->DragFinished(0, true);
+             }
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.list);
+        grouping->DeleteAllRows();
+        QFile::remove(path(u"Trip.grp"_s));
+        const qsizetype toldBefore = messageTexts().size();
+        road.drop(u"/p/a.jpg\n/p/b.jpg"_s);
+        road.drop(u"/p/c.jpg\r\n"_s);
+        road.drop(u"/p/d.jpg\r"_s);
+        ASSERT_EQ(grouping->ListCount(), 4);
+        for (int row = 0; row < grouping->ListCount(); ++row) {
+            EXPECT_FALSE(fw::holdsLineBreak(grouping->Cell(row, 0))) << row;
+            EXPECT_FALSE(fw::holdsLineBreak(grouping->Cell(row, 1))) << row;
+        }
+        EXPECT_EQ(grouping->Cell(3, 1), u"d.jpg"_s);
+        w->btnGroupSave()->Push();
+        EXPECT_EQ(messageTexts().mid(toldBefore), QStringList{u"Grouping saved."_s});
+        EXPECT_EQ(read(u"Trip.grp"_s), QByteArray("/p/a.jpg\n/p/b.jpg\n/p/c.jpg\n/p/d.jpg\n"));
+    }
+}
+
+// The category's picture list takes dropped files, not text: a dropped picture whose name holds a
+// line break is left out, and the pictures dropped with it are listed and stored.
+TEST_F(StoreTest, APictureDroppedWithALineBreakInItsNameIsLeftOutOfTheCategory) {
+    write(u"categories/categories.lst"_s, "Beach{}1{}0{}{}{}0{}\n");
+    M::LoadCategories();
+    MainWindow* w = frmSkyloom();
+    select(w->lstCategories(), u"Beach"_s);
+    QList<QUrl> urls;
+    for (const QString& name : {u"a.jpg"_s, u"two\nlines.jpg"_s, u"cr\r.jpg"_s, u"b.jpg"_s}) {
+        const QString picture = dir.path() + u"/pics/"_s + name;
+        testsupport::writeFile(picture, "jpeg bytes");
+        urls << QUrl::fromLocalFile(picture);
+    }
+    QMimeData mime;
+    mime.setUrls(urls);
+    QWidget* viewport = w->lstWallFiles()->tree()->viewport();
+    QDragEnterEvent enter(viewport->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(QPointF(viewport->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+
+    const QStringList stored = lines(u"categories/cat_Beach.lst"_s);
+    ASSERT_EQ(stored.size(), 2) << stored.join(u'|').toStdString();
+    EXPECT_TRUE(stored.at(0).startsWith(dir.path() + u"/pics/a.jpg"_s));
+    EXPECT_TRUE(stored.at(1).startsWith(dir.path() + u"/pics/b.jpg"_s));
+    ASSERT_EQ(w->lstWallFiles()->ListCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_FALSE(fw::holdsLineBreak(w->lstWallFiles()->Cell(row, 0)));
+    }
+}
+
+// A row that code put in a list with a line break cannot be stored, and it does not stop the
+// rest: the save leaves it out of the list and the file, says so once, and the next save is
+// silent.
+TEST_F(StoreTest, ARowThatCannotBeStoredIsToldOnceAndTheRestOfTheListIsSaved) {
+    MainWindow* w = frmSkyloom();
+    w->cboGroups()->setText(u"Trip"_s);
+    const struct {
+        const char* file;
+        fw::ListBox* list;
+        std::function<void()> save;
+    } lists[] = {
+        {"appExclusions.cfg", frmAppExclusions()->lstAppExclusions(),
+         [] {
+             M::saveAppExclusions();
+         }},
+        {"Trip.grp", w->lstGroupings(),
+         [w] {
+             w->btnGroupSave()->Push();
+         }},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.file);
+        const qsizetype toldBefore = messageTexts().size();
+        list.list->DeleteAllRows();
+        list.list->AddRow(u"/p/first.jpg"_s);
+        list.list->AddRow(u"/p/two\nlines.jpg"_s);
+        list.list->AddRow(u"/p/cr\r.jpg"_s);
+        list.list->AddRow(u"/p/last.jpg"_s);
+        const auto toldWhy = [&] {
+            return messageTexts().mid(toldBefore).filter(u"line break"_s);
+        };
+        list.save();
+        ASSERT_EQ(toldWhy().size(), 1);
+        EXPECT_TRUE(toldWhy().first().endsWith(u"\n\n/p/two\nlines.jpg\n\n/p/cr\r.jpg"_s))
+            << toldWhy().first().toStdString();
+        EXPECT_EQ(read(QString::fromLatin1(list.file)), QByteArray("/p/first.jpg\n/p/last.jpg\n"));
+        list.save();
+        EXPECT_EQ(toldWhy().size(), 1);
+        EXPECT_EQ(read(QString::fromLatin1(list.file)), QByteArray("/p/first.jpg\n/p/last.jpg\n"));
+        EXPECT_EQ(list.list->ListCount(), 2);
     }
 }
 

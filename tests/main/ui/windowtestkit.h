@@ -6,7 +6,9 @@
 #include "platform/ui/window.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QWidget>
@@ -88,6 +90,19 @@ inline void click(QWidget* target, QPoint at, Qt::KeyboardModifiers modifiers = 
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton,
                         Qt::NoButton, modifiers);
     QCoreApplication::sendEvent(target, &release);
+}
+
+// Drops text from another program onto target (a list's viewport) at its centre, as a move.
+inline void dropText(QWidget* target, const QString& text) {
+    QMimeData mime;
+    mime.setText(text);
+    // The drop goes where the drag entered and was taken, as from the window system.
+    QDragEnterEvent enter(target->rect().center(), Qt::CopyAction | Qt::MoveAction, &mime,
+                          Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(target->rect().center()), Qt::CopyAction | Qt::MoveAction, &mime,
+                    Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
 }
 
 } // namespace windowtest

@@ -1,12 +1,17 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/folderitem.h"
+#include "platform/core/path.h"
+#include "platform/core/storedlines.h"
 #include "platform/core/textstream.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -197,6 +202,56 @@ TEST_F(TextStream, OpeningWhatCannotBeReadThrows) {
     auto in = fw::TextInputStream::Open(file("c.txt", "x\n"));
     in->Close();
     EXPECT_THROW(in->ReadLine(), fw::IOException);
+}
+
+// The file layer's failures name a path that is not UTF-8 as the user reads it (its display
+// form, the byte \xE9 as "\u00e9"), in the message and in what() alike, whatever built the text.
+TEST_F(TextStream, AFailureNamesAPathInItsDisplayForm) {
+    const QByteArray folder = QFile::encodeName(dir_.path()) + "/caf\xE9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const fw::Path missing = fw::Path::fromBytes(QByteArray(folder + "/gone/settings.cfg"));
+    const fw::Path kept = fw::Path::fromBytes(QByteArray(folder + "/settings.cfg"));
+    fw::writeWholeFile(kept, "old\n");
+    const struct {
+        const char* call;
+        std::function<void()> fail;
+    } calls[] = {
+        {"TextInputStream::Open",
+         [&] {
+             fw::TextInputStream::Open(fw::FolderItem::fromPath(missing));
+         }},
+        {"readWholeFile",
+         [&] {
+             fw::readWholeFile(missing);
+         }},
+        {"TextOutputStream::Create",
+         [&] {
+             fw::TextOutputStream::Create(fw::FolderItem::fromPath(missing));
+         }},
+        {"appendWhole",
+         [&] {
+             fw::appendWhole(missing, "x\n");
+         }},
+        {"writeStoredLines",
+         [&] {
+             fw::writeStoredLines(kept.carried(), {"two\nlines"});
+         }},
+    };
+    const QString shown = fw::displayPath(fw::Path::fromBytes(folder));
+    ASSERT_TRUE(shown.endsWith(QStringLiteral("/caf\u00e9")));
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.call);
+        try {
+            c.fail();
+            ADD_FAILURE() << "no failure";
+        } catch (const fw::IOException& e) {
+            EXPECT_TRUE(e.Message().contains(shown + u'/')) << e.Message().toStdString();
+            EXPECT_EQ(QString::fromUtf8(e.what()), e.Message());
+        }
+    }
+    EXPECT_EQ(fw::readWholeFile(kept), "old\n");
+    ::unlink(kept.native());
+    ::rmdir(folder.constData());
 }
 
 // A FIFO would block the open until a writer comes, and a device has no last line: neither

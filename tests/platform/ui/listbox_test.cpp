@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -275,6 +277,47 @@ void dragFirstRow(fw::ListBox* list) {
     QMouseEvent release(QEvent::MouseButtonRelease, end, viewport->mapToGlobal(end), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &release);
+}
+
+// A text dropped from another program reaches DropObject only as its lines: split at CR LF, CR
+// and LF alike, empty lines left out; a list that takes no text is offered none.
+TEST_F(ListBoxTest, ADroppedTextArrivesAsItsLines) {
+    QList<QStringList> dropped;
+    list->DropObject = [&](const fw::DragItem& item, int) {
+        EXPECT_TRUE(item.text.isEmpty());
+        dropped << item.lines;
+    };
+    const auto drop = [&](const QString& text) {
+        QMimeData mime;
+        mime.setText(text);
+        QWidget* viewport = list->tree()->viewport();
+        // The drop goes where the drag entered and was taken, as from the window system.
+        QDragEnterEvent enter(viewport->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        QDropEvent event(QPointF(viewport->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    drop(QStringLiteral("ignored"));
+    EXPECT_TRUE(dropped.isEmpty());
+
+    list->setAcceptTextDrop(true);
+    const struct {
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        {QStringLiteral("/p/a.jpg\n/p/b.jpg"), {"/p/a.jpg", "/p/b.jpg"}},
+        {QStringLiteral("/p/a.jpg\r\n"), {"/p/a.jpg"}},
+        {QStringLiteral("/p/a.jpg\r"), {"/p/a.jpg"}},
+        {QStringLiteral("\r\n\na\r\rb\r\nc\n\n"), {"a", "b", "c"}},
+        {QStringLiteral(" \t "), {" \t "}},
+    };
+    for (const auto& c : cases) {
+        dropped.clear();
+        drop(c.text);
+        EXPECT_EQ(dropped, QList<QStringList>{c.lines}) << c.text.toStdString();
+    }
 }
 
 // A drag that nothing accepts (the offscreen platform drops nowhere) reports that no drop

@@ -2,6 +2,7 @@
 
 #include "main/state/module1.h"
 #include "platform/core/folderitem.h"
+#include "platform/ui/controls_oneline.h"
 #include "platform/ui/controls_text.h"
 #include "platform/ui/dialogs.h"
 
@@ -20,7 +21,9 @@ QString askCategoryFolder() {
 
 void selectCategoryFolder(fw::TextField& field) {
     const QString folder = askCategoryFolder();
-    if (folder.isEmpty()) {
+    // A category keeps its folder in one line of the category list.
+    if (folder.isEmpty() ||
+        !fw::fitsOneLine(folder, u"This folder cannot be used: its path holds a line break."_s)) {
         return;
     }
     field.setText(folder);

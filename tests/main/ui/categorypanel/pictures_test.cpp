@@ -3,12 +3,15 @@
 #include "tests/main/ui/categorypanel/panelfixture.h"
 
 #include "main/categories/categorypanel.h"
+#include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/categorypanel/picturemenu.h"
+#include "main/ui/dialogs/storedialogs/newcategorywindow.h"
 
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QThread>
 #include <QTreeView>
+#include <functional>
 
 using namespace paneltest;
 using skyloom::categorypanel::cxtWallpaper_Action;
@@ -153,6 +156,54 @@ TEST_F(Pictures, OpenWithKeepsTheLastFolderWhenTheNewOneHoldsALineBreak) {
         EXPECT_TRUE(told.messages()[0].text.contains("line break"))
             << told.messages()[0].text.toStdString();
     }
+}
+
+// A name picked for what a category keeps in one line (a picture added by hand, the folder of a
+// new or imported category) is refused when it holds a line break: the user is told why, once,
+// and the list and the fields stay as they were.
+TEST_F(Pictures, APickedNameWithALineBreakIsRefusedAndToldWhyOnce) {
+    const int rows = list->ListCount();
+    skyloom::NewCategoryWindow* created = skyloom::frmNewCategory();
+    skyloom::ImportCategoriesWindow* imported = skyloom::frmImportCategories();
+    for (const char* name : {"ne\nw", "ne\rw", "ne\r\nw"}) {
+        SCOPED_TRACE(QByteArray(name).toHex().constData());
+        const QString folder = dir.filePath(QString::fromUtf8(name));
+        const struct {
+            const char* picker;
+            std::function<void()> pick;
+        } pickers[] = {
+            {"Add Files",
+             [&] {
+                 dialogs->files << file(QString::fromUtf8(name) + "/d.jpg");
+                 frmSkyloom()->btnAddFiles()->Push();
+                 EXPECT_EQ(list->ListCount(), rows);
+             }},
+            {"New Category's Browse",
+             [&] {
+                 dialogs->folders << folder + "/";
+                 created->btnFolderSelect()->Push();
+                 EXPECT_EQ(created->txtWatchFolder()->Text(), QString());
+             }},
+            {"Import Categories' Browse",
+             [&] {
+                 dialogs->folders << folder + "/";
+                 imported->btnFolderSelect()->Push();
+                 EXPECT_EQ(imported->txtWatchFolder()->Text(), QString());
+             }},
+        };
+        for (const auto& picker : pickers) {
+            SCOPED_TRACE(picker.picker);
+            const fw::MessageRecorder told;
+            picker.pick();
+            ASSERT_EQ(told.messages().size(), 1u);
+            EXPECT_TRUE(told.messages()[0].text.contains("its path holds a line break"))
+                << told.messages()[0].text.toStdString();
+            EXPECT_TRUE(told.messages()[0].text.contains(u"\n\n" + folder + u'/'))
+                << told.messages()[0].text.toStdString();
+        }
+    }
+    fw::SingleInstance<skyloom::NewCategoryWindow>::destroy();
+    fw::SingleInstance<skyloom::ImportCategoriesWindow>::destroy();
 }
 
 TEST_F(Pictures, OpenCommandsActOnPictureFilesOnly) {

@@ -1,6 +1,7 @@
 // The message window: its frame and controls, issues appended as lines ended by a line feed,
 // Close emptying and hiding it, and where it first opens.
 #include "main/ui/dialogs/messagewindow.h"
+#include "platform/core/bytetext.h"
 #include "tests/main/ui/windowtestkit.h"
 #include "tests/support/printers.h"
 
@@ -58,7 +59,10 @@ TEST_F(MessageWindowTest, IssuesAreLinesAndCloseEmptiesAndHides) {
     MessageWindow* w = frmMessage();
     w->appendIssue(u"Monitor 2 has no picture"_s);
     w->appendIssue(u"Category Trips is empty"_s);
-    EXPECT_EQ(w->txtMessages()->Text(), u"Monitor 2 has no picture\nCategory Trips is empty\n"_s);
+    // A path whose bytes are not UTF-8 reads in its display form.
+    w->appendIssue(u"Cannot find picture: "_s + fw::textFromBytes("/p/caf\xE9.jpg"));
+    EXPECT_EQ(w->txtMessages()->Text(), u"Monitor 2 has no picture\nCategory Trips is empty\n"
+                                        u"Cannot find picture: /p/caf\u00e9.jpg\n"_s);
     EXPECT_FALSE(w->Visible()); // appending never shows it
 
     w->Show();

@@ -14,6 +14,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messagebox.h"
 
+#include "tests/main/ui/windowtestkit.h"
 #include "tests/support/printers.h"
 
 #include <QCoreApplication>
@@ -317,7 +318,7 @@ TEST_F(MainPages, FieldsArrowsAndPickersMoveTheGuideBox) {
 
 // --- Groupings ---------------------------------------------------------------------------------
 
-TEST_F(MainPages, ARowDraggedIntoAGroupingIsSavedWithTheDragsLineEnd) {
+TEST_F(MainPages, ARowDraggedIntoAGroupingIsSavedAsOneLine) {
     MainWindow* w = frmSkyloom();
     fw::ListBox* pictures = w->lstGroupList();
     fw::ListBox* grouping = w->lstGroupings();
@@ -335,25 +336,19 @@ TEST_F(MainPages, ARowDraggedIntoAGroupingIsSavedWithTheDragsLineEnd) {
     pictures->DragFinished(0, false); // dropped nowhere: the row stays
     EXPECT_EQ(pictures->ListCount(), 1);
 
-    grouping->DropObject(item, 2);
+    // The drag item's line end ends its one line: the row holds the location alone.
+    windowtest::dropText(grouping->tree()->viewport(), item.text);
     pictures->DragFinished(0, true);
     EXPECT_EQ(pictures->ListCount(), 0);
     ASSERT_EQ(grouping->ListCount(), 1);
-    EXPECT_EQ(grouping->Cell(0, 0), QStringLiteral("/p/Beach.jpg\n"));
-    // It is drawn one line high, as a row without a line end.
-    grouping->AddRow({QStringLiteral("/p/Plain.jpg"), QStringLiteral("Plain.jpg")});
-    w->TabPanel1()->setValue(MainWindow::kGroupings);
-    w->Show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(grouping->rowRect(0).height(), grouping->rowRect(1).height());
-    EXPECT_EQ(grouping->tree()->model()->index(0, 0).data().toString(),
-              QStringLiteral("/p/Beach.jpg"));
-    grouping->RemoveRow(1);
+    EXPECT_EQ(grouping->Cell(0, 0), QStringLiteral("/p/Beach.jpg"));
+    EXPECT_EQ(grouping->Cell(0, 1), QStringLiteral("Beach.jpg"));
     grouping->DropObject(fw::DragItem{}, 2); // no text: nothing
+    windowtest::dropText(grouping->tree()->viewport(), QStringLiteral("\r\n\n"));
     EXPECT_EQ(grouping->ListCount(), 1);
 
     w->btnGroupSave()->Push();
-    EXPECT_EQ(bytes(QStringLiteral("Trip.grp")), QByteArray("/p/Beach.jpg\n\n"));
+    EXPECT_EQ(bytes(QStringLiteral("Trip.grp")), QByteArray("/p/Beach.jpg\n"));
     EXPECT_EQ(texts().back(), QStringLiteral("Grouping saved."));
     w->cboGroups()->setText(QString());
     w->cboGroups()->setText(QStringLiteral("Trip"));
@@ -363,9 +358,9 @@ TEST_F(MainPages, ARowDraggedIntoAGroupingIsSavedWithTheDragsLineEnd) {
     // A row dropped on its own list moves to its end.
     grouping->AddRow({QStringLiteral("/p/Sea.jpg"), QStringLiteral("Sea.jpg")});
     ASSERT_TRUE(grouping->DragRow(0, item));
-    grouping->DropObject(item, 2);
+    windowtest::dropText(grouping->tree()->viewport(), item.text);
     grouping->DragFinished(0, true);
-    EXPECT_EQ(rows(grouping), (QStringList{"/p/Sea.jpg", "/p/Beach.jpg\n"}));
+    EXPECT_EQ(rows(grouping), (QStringList{"/p/Sea.jpg", "/p/Beach.jpg"}));
 }
 
 TEST_F(MainPages, TheThumbnailReaderFollowsTheEndOfTheLocation) {
