@@ -100,8 +100,10 @@ void sendToEditor() {
         if (rows->Selected(row)) {
             const fw::FolderItemPtr file =
                 fw::FolderItem::fromPath(fw::Path::fromCarried(rows->Cell(row, 0)));
-            if (!file || !file->Exists() || !file->Launch()) {
+            if (!file || !file->Exists()) {
                 fw::MsgBox(QStringLiteral("Failed to open file"));
+            } else {
+                ui::openWithDefaultProgram(*file);
             }
         }
         fw::yieldThread();

@@ -17,7 +17,7 @@ bool saidWhenNotOpened(bool opened, const QString& target) {
 } // namespace
 
 bool openWithDefaultProgram(const fw::FolderItem& file) {
-    return saidWhenNotOpened(file.Launch(), file.path().carried());
+    return saidWhenNotOpened(file.Launch(), fw::displayPath(file.path()));
 }
 
 bool openLocalPath(const fw::Path& path) {
