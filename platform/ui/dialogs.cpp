@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialogowner.h"
 #include "platform/ui/display.h"
+#include "platform/ui/messagebox.h"
 
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
@@ -46,6 +47,7 @@ DialogSink* dialogSink() {
 }
 
 std::optional<QColor> SelectColor(const QString& prompt, const QColor& start) {
+    tellGatheredNotices();
     if (DialogSink* sink = dialogSink()) {
         return sink->selectColor(prompt, start);
     }
@@ -65,6 +67,7 @@ std::optional<QColor> SelectColor(const QString& prompt, const QColor& start) {
 }
 
 QString SelectFolder(const QString& prompt, const QString& start, const QString& actionCaption) {
+    tellGatheredNotices();
     QString folder;
     if (DialogSink* sink = dialogSink()) {
         folder = sink->selectFolderAs(prompt, start, actionCaption);
@@ -89,6 +92,7 @@ QString SelectFolder(const QString& prompt, const QString& start, const QString&
 
 QString GetOpenFile(const QString& prompt, const QString& filter, const QString& start,
                     const QString& actionCaption) {
+    tellGatheredNotices();
     if (DialogSink* sink = dialogSink()) {
         if (!actionCaption.isEmpty()) {
             return sink->openFileAs(prompt, filter, start, actionCaption);

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace fw {
@@ -57,6 +58,38 @@ void setModalWaitHooks(std::function<void()> before, std::function<void()> after
 // program can first report what it still owes, so that the messages keep their order. An
 // empty function removes it.
 void setMessageHook(std::function<void()> beforeEach);
+
+// One notice for one press. While a OneNotice lives, the notices (MsgBox, titledMsgBox,
+// informationBox) told on the stack that made it (the interface thread's, or the thread body's)
+// are gathered, and told together in one box, each once and in their order, when it ends: a
+// press whose saves fail one after the other says so once. A question, a modal window or a
+// dialog first tells what was gathered, so the user never answers before seeing it. Every push
+// button's and menu item's press runs in one (controls_buttons.h, menu.h). Gatherings nest: a
+// notice goes to the innermost on its stack. Elsewhere than on the interface thread nothing
+// is gathered.
+class OneNotice {
+public:
+    OneNotice();
+    // Joins the gathering that share holds (see shareNotice) on the running stack: its notices
+    // are told with that press's, once both have ended. An empty share gathers anew.
+    struct Share {
+        std::shared_ptr<void> gathering;
+    };
+    explicit OneNotice(Share share);
+    ~OneNotice();
+    OneNotice(const OneNotice&) = delete;
+    OneNotice& operator=(const OneNotice&) = delete;
+
+private:
+    std::shared_ptr<void> gathering_;
+};
+
+// The innermost gathering open on the running stack, for work that carries the press on
+// elsewhere (a thread body it starts) to join; empty when none is open.
+OneNotice::Share shareNotice();
+// Tells now, in one box, what the gatherings open on the running stack hold (before the
+// program quits, for instance); they go on gathering.
+void tellGatheredNotices();
 
 // Installs a sink for its lifetime and puts the previous one back after.
 using ScopedMessageSink = fw::ScopedInstall<MessageSink, &setMessageSink>;

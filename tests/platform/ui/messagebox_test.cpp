@@ -1,5 +1,14 @@
 #include "platform/ui/messagebox.h"
 
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
+#include "tests/platform/core/fnthread.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryFile>
@@ -173,3 +182,94 @@ TEST(MessageBox, TheHookRunsFirstForItsOwnThreadsMessagesOnly) {
                                           QStringLiteral("other thread"), QStringLiteral("second"),
                                           QStringLiteral("unhooked")}));
 }
+
+namespace onenotice {
+
+// Runs the event loop until done() or a generous deadline.
+bool pumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 20000 && !done(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return done();
+}
+
+// One press, one box: the notices its work tells are joined in their order, each once, under the
+// first one's title; a question shows what came before it first; a press within a press keeps
+// its own; a push button's and a menu item's press each gather.
+TEST(OneNotice, APressTellsItsNoticesInOneBoxEachOnce) {
+    const fw::MessageRecorder boxes;
+    {
+        const fw::OneNotice press;
+        fw::titledMsgBox(QStringLiteral("settings not saved"), QStringLiteral("Saving"));
+        fw::MsgBox(QStringLiteral("exclusions not saved"));
+        fw::MsgBox(QStringLiteral("settings not saved"));
+        fw::titledMsgBox(QStringLiteral("settings not saved"), QStringLiteral("Saving"));
+        EXPECT_TRUE(boxes.messages().empty());
+    }
+    ASSERT_EQ(boxes.messages().size(), 1u);
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("settings not saved\n\nexclusions not saved")});
+    EXPECT_EQ(boxes.messages().front().title, QStringLiteral("Saving"));
+
+    {
+        const fw::OneNotice press;
+        fw::MsgBox(QStringLiteral("first"));
+        EXPECT_TRUE(fw::askYesNo(QStringLiteral("go on?")));
+        {
+            const fw::OneNotice inner;
+            fw::MsgBox(QStringLiteral("inner"));
+        }
+        fw::MsgBox(QStringLiteral("after"));
+        fw::tellGatheredNotices();
+        EXPECT_EQ(boxes.texts().mid(1),
+                  (QStringList{QStringLiteral("first"), QStringLiteral("go on?"),
+                               QStringLiteral("inner"), QStringLiteral("after")}));
+    }
+    EXPECT_EQ(boxes.messages().size(), 5u); // told already: nothing more at the end
+
+    fw::Window w(120, 60);
+    auto* button = w.add<fw::PushButton>(QStringLiteral("btnSave"), {5, 5, 60, 22});
+    button->Action = [] {
+        fw::MsgBox(QStringLiteral("one"));
+        fw::MsgBox(QStringLiteral("two"));
+    };
+    button->Push();
+    auto root = std::make_shared<fw::MenuItem>();
+    root->Append(QStringLiteral("File"))->Append(QStringLiteral("Save"))->Action = [] {
+        fw::MsgBox(QStringLiteral("three"));
+        fw::MsgBox(QStringLiteral("four"));
+        return true;
+    };
+    w.setMenuBar(root);
+    w.menuBarWidget()->actions().at(0)->menu()->actions().at(0)->trigger();
+    EXPECT_EQ(boxes.texts().mid(5),
+              (QStringList{QStringLiteral("one\n\ntwo"), QStringLiteral("three\n\nfour")}));
+    fw::MsgBox(QStringLiteral("outside a press"));
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("outside a press"));
+}
+
+// Work that a press hands to a thread body joins the press's box: it is told once both have
+// ended, whichever ends last; the body's notices alone gather nowhere else.
+TEST(OneNotice, AThreadBodyThatJoinsAPressTellsInItsBox) {
+    const fw::MessageRecorder boxes;
+    fw::OneNotice::Share share;
+    testutil::FnThread body([&share] {
+        const fw::OneNotice joined(std::move(share));
+        fw::MsgBox(QStringLiteral("settings not saved"));
+        fw::sleepThread(0);
+        fw::MsgBox(QStringLiteral("wallpaper not changed"));
+    });
+    {
+        const fw::OneNotice press;
+        fw::MsgBox(QStringLiteral("settings not saved"));
+        share = fw::shareNotice();
+        body.Run();
+    }
+    EXPECT_TRUE(boxes.messages().empty()); // the body still holds the press's box
+    ASSERT_TRUE(pumpUntil([&] { return body.State() == fw::Thread::NotRunning; }));
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("settings not saved\n\nwallpaper not changed")});
+    EXPECT_FALSE(fw::shareNotice().gathering); // none open here
+}
+
+} // namespace onenotice
