@@ -42,7 +42,7 @@ void loadAppExclusions() {
     }
 }
 
-void saveAppExclusions() {
+bool saveAppExclusions() {
     try {
         const fw::TextOutputStreamPtr out =
             fw::TextOutputStream::Create(dataFile(u"appExclusions.cfg"_s));
@@ -52,9 +52,11 @@ void saveAppExclusions() {
             fw::yieldThread();
         }
         out->Close();
+        return true;
     } catch (const std::exception& failure) {
         fw::MsgBox(saveFailureText(u"Exclusions couldn't be saved"_s, failure));
     }
+    return false;
 }
 
 void savePreviewWindow() {
