@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialogowner.h"
 #include "platform/ui/display.h"
+#include "platform/ui/filepicker.h"
 #include "platform/ui/messagebox.h"
 
 #include "platform/ui/menu.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QGuiApplication>
 
 namespace fw {
@@ -72,16 +72,10 @@ QString SelectFolder(const QString& prompt, const QString& start, const QString&
     if (DialogSink* sink = dialogSink()) {
         folder = sink->selectFolderAs(prompt, start, actionCaption);
     } else if (displayAvailable()) {
-        // getExistingDirectory's dialog, with the action button's caption when one is given
-        QFileDialog dialog(nullptr, prompt, start);
-        attachToOwner(dialog);
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        if (!actionCaption.isEmpty()) {
-            dialog.setLabelText(QFileDialog::Accept, actionCaption);
-        }
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-            folder = dialog.selectedFiles().constFirst();
+        FilePicker picker(FilePicker::Mode::Folder, prompt, {}, start, actionCaption);
+        attachToOwner(picker);
+        if (picker.exec() == QDialog::Accepted) {
+            folder = picker.chosen();
         }
     }
     if (!folder.isEmpty() && !folder.endsWith(u'/')) {
@@ -103,17 +97,9 @@ QString GetOpenFile(const QString& prompt, const QString& filter, const QString&
     if (!displayAvailable()) {
         return {};
     }
-    // getOpenFileName's dialog, with the action button's caption when one is given
-    QFileDialog dialog(nullptr, prompt, start, filter);
-    attachToOwner(dialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!actionCaption.isEmpty()) {
-        dialog.setLabelText(QFileDialog::Accept, actionCaption);
-    }
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        return dialog.selectedFiles().constFirst();
-    }
-    return {};
+    FilePicker picker(FilePicker::Mode::File, prompt, filter, start, actionCaption);
+    attachToOwner(picker);
+    return picker.exec() == QDialog::Accepted ? picker.chosen() : QString();
 }
 
 std::optional<QColor> RecordingDialogSink::selectColor(const QString& prompt, const QColor&) {

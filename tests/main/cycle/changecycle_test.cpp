@@ -18,6 +18,7 @@
 #include "main/ui/mainpages/groupingspage.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/core/bytetext.h"
 #include "platform/files/atomicreplace.h"
 #include "platform/ui/messagebox.h"
 #include "tests/support/printers.h"
@@ -31,6 +32,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -144,6 +146,20 @@ TEST_F(ChangeCycle, CompletedChangeHandsOverAndStartsTheProcessor) {
     EXPECT_EQ(data.bytes(QStringLiteral("process/method.cfg")), QByteArray("\n"));
     EXPECT_EQ(data.bytes(QStringLiteral("usedList2.lst")).count('\n'), 1);
     EXPECT_EQ(data.processorRuns(2), 2);
+}
+
+// A picture named in Latin-1 bytes, as Add puts it into a category: the change hands it over to
+// the processing program by its bytes.
+TEST_F(ChangeCycle, APictureNamedInLatin1BytesIsHandedOverByItsBytes) {
+    const QString plain = data.picture(QStringLiteral("latin/plain.png"));
+    const QByteArray picture = QFile::encodeName(QFileInfo(plain).path()) + "/caf\xE9.png";
+    ASSERT_EQ(::rename(QFile::encodeName(plain).constData(), picture.constData()), 0);
+    data.categories({{QStringLiteral("Sea"), {fw::textFromBytes(picture)}}});
+    M::MonitorCount = 1;
+    ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    EXPECT_EQ(data.bytes(QStringLiteral("process/wallpaper.cfg")),
+              QByteArray("10\n" + picture + "\n"));
+    EXPECT_EQ(data.processorRuns(1), 1);
 }
 
 // A grouping applies from its file; the editor's unsaved rows stay on show and are what Save

@@ -4,11 +4,17 @@
 
 #include "main/categories/categorypanel.h"
 #include "main/ui/categorypanel/picturemenu.h"
+#include "platform/core/bytetext.h"
+#include "platform/ui/filepicker.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QMouseEvent>
 #include <QThread>
 #include <QTreeView>
+#include <cstdio>
 
 using namespace paneltest;
 using skyloom::categorypanel::cxtWallpaper_Action;
@@ -360,6 +366,43 @@ TEST_F(Pictures, AddStartsWhereTheLastPickWas) {
     frmSkyloom()->btnAddFiles()->Push(); // cancelled
     EXPECT_EQ(dialogs->starts, (QStringList{dir.path(), d}));
     EXPECT_EQ(list->ListCount(), 5);
+}
+
+// A picture named in Latin-1 bytes, chosen through Add in the framework's picker (driven as a
+// person would, from where Add opens it): the picker shows it by its readable name, and the
+// category gets its bytes, in its list and in its file.
+TEST_F(Pictures, AddChoosesAPictureNamedInLatin1Bytes) {
+    const QByteArray folder = QFile::encodeName(dir.filePath("latin"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("latin")));
+    const QByteArray picture = QByteArray(folder + "/caf\xE9.jpg");
+    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(dir.filePath("latin/plain.jpg")));
+    ASSERT_EQ(::rename(QByteArray(folder + "/plain.jpg").constData(), picture.constData()), 0);
+    M::previousFolderPath = fw::textFromBytes(QByteArray(folder + "/"));
+
+    struct Picking : fw::DialogSink {
+        QStringList shown;
+        QString openFileIn(const QString& prompt, const QString& filter,
+                           const QString& start) override {
+            fw::FilePicker picker(fw::FilePicker::Mode::File, prompt, filter, start, {});
+            shown = picker.rows();
+            picker.selectRow(int(shown.indexOf(QStringLiteral("caf\u00E9.jpg"))));
+            picker.acceptChoice();
+            return picker.chosen();
+        }
+    };
+    const auto picking = std::make_shared<Picking>();
+    fw::setDialogSink(picking);
+    frmSkyloom()->btnAddFiles()->Push();
+    EXPECT_TRUE(picking->shown.contains(QStringLiteral("caf\u00E9.jpg")))
+        << picking->shown.join(u'|').toStdString();
+    ASSERT_EQ(list->ListCount(), 5);
+    QStringList rows;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        rows << list->Cell(row, 0);
+    }
+    EXPECT_TRUE(rows.contains(fw::textFromBytes(picture)));
+    EXPECT_TRUE(read("categories/cat_Sea.lst").contains(QByteArray(picture + "{}")));
+    fw::setDialogSink(nullptr);
 }
 
 TEST_F(Pictures, PreviewFollowsTheSelectionWhenAskedFor) {
