@@ -254,7 +254,7 @@ void handleFailure(std::exception_ptr error) {
         } catch (...) {
             fw::rethrowIfKilled();
         }
-        fw::MsgBox(kNotChangedText + why);
+        fw::failureBox(kNotChangedText + why);
     }
     if (!texts.second.isEmpty()) {
         main->lblDebug()->setText(texts.second);

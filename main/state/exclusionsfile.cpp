@@ -72,7 +72,7 @@ void LoadExclusions() {
 bool saveExclusions() {
     const QString failure = writeExclusions();
     if (!failure.isEmpty()) {
-        fw::MsgBox(failure);
+        fw::failureBox(failure);
     }
     return failure.isEmpty();
 }

@@ -121,7 +121,7 @@ void runMessageHook() {
     hook.running = false;
 }
 
-// What one press has to tell: the notices, each once, under the first one's title and icon.
+// What one press has to tell: its failures, each once.
 struct Gathering {
     std::vector<Message> notices;
     ~Gathering();
@@ -192,7 +192,7 @@ void tellAllHere() {
 
 bool deliver(const Message& m) {
     if (std::vector<GatheringPtr>* here = gatheringsHere()) {
-        if (m.kind == MessageKind::Notice) {
+        if (m.failure) {
             auto& notices = here->back()->notices;
             const bool told = std::any_of(notices.begin(), notices.end(),
                                           [&](const Message& n) { return n.text == m.text; });
@@ -237,6 +237,10 @@ bool deliverNow(const Message& m) {
 
 void MsgBox(const QString& text) {
     deliver({MessageKind::Notice, text, true, {}, false});
+}
+
+void failureBox(const QString& text) {
+    deliver({MessageKind::Notice, text, true, {}, false, true});
 }
 
 void titledMsgBox(const QString& text, const QString& title) {

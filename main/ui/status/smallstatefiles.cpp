@@ -54,7 +54,7 @@ bool saveAppExclusions() {
         out->Close();
         return true;
     } catch (const std::exception& failure) {
-        fw::MsgBox(saveFailureText(u"Exclusions couldn't be saved"_s, failure));
+        fw::failureBox(saveFailureText(u"Exclusions couldn't be saved"_s, failure));
     }
     return false;
 }

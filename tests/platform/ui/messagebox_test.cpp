@@ -193,58 +193,60 @@ bool pumpUntil(const std::function<bool()>& done) {
     return done();
 }
 
-// One press, one box: the notices its work tells are joined in their order, each once, under the
-// first one's title; a question shows what came before it first; a press within a press keeps
-// its own; a push button's and a menu item's press each gather.
-TEST(OneNotice, APressTellsItsNoticesInOneBoxEachOnce) {
+// One press, one box: the failures its work tells are joined in their order, each once; any
+// other message (a question, a notice) shows what came before it first; a press within a press
+// keeps its own; a push button's and a menu item's press each gather.
+TEST(OneNotice, APressTellsItsFailuresInOneBoxEachOnce) {
     const fw::MessageRecorder boxes;
     {
         const fw::OneNotice press;
-        fw::titledMsgBox(QStringLiteral("settings not saved"), QStringLiteral("Saving"));
-        fw::MsgBox(QStringLiteral("exclusions not saved"));
-        fw::MsgBox(QStringLiteral("settings not saved"));
-        fw::titledMsgBox(QStringLiteral("settings not saved"), QStringLiteral("Saving"));
+        fw::failureBox(QStringLiteral("settings not saved"));
+        fw::failureBox(QStringLiteral("exclusions not saved"));
+        fw::failureBox(QStringLiteral("settings not saved"));
         EXPECT_TRUE(boxes.messages().empty());
     }
     ASSERT_EQ(boxes.messages().size(), 1u);
     EXPECT_EQ(boxes.texts(),
               QStringList{QStringLiteral("settings not saved\n\nexclusions not saved")});
-    EXPECT_EQ(boxes.messages().front().title, QStringLiteral("Saving"));
+    EXPECT_TRUE(boxes.messages().front().failure);
 
     {
         const fw::OneNotice press;
-        fw::MsgBox(QStringLiteral("first"));
+        fw::failureBox(QStringLiteral("first"));
         EXPECT_TRUE(fw::askYesNo(QStringLiteral("go on?")));
         {
             const fw::OneNotice inner;
-            fw::MsgBox(QStringLiteral("inner"));
+            fw::failureBox(QStringLiteral("inner"));
         }
-        fw::MsgBox(QStringLiteral("after"));
+        fw::failureBox(QStringLiteral("after"));
+        fw::MsgBox(QStringLiteral("a notice"));
+        fw::failureBox(QStringLiteral("last"));
         fw::tellGatheredNotices();
         EXPECT_EQ(boxes.texts().mid(1),
                   (QStringList{QStringLiteral("first"), QStringLiteral("go on?"),
-                               QStringLiteral("inner"), QStringLiteral("after")}));
+                               QStringLiteral("inner"), QStringLiteral("after"),
+                               QStringLiteral("a notice"), QStringLiteral("last")}));
     }
-    EXPECT_EQ(boxes.messages().size(), 5u); // told already: nothing more at the end
+    EXPECT_EQ(boxes.messages().size(), 7u); // told already: nothing more at the end
 
     fw::Window w(120, 60);
     auto* button = w.add<fw::PushButton>(QStringLiteral("btnSave"), {5, 5, 60, 22});
     button->Action = [] {
-        fw::MsgBox(QStringLiteral("one"));
-        fw::MsgBox(QStringLiteral("two"));
+        fw::failureBox(QStringLiteral("one"));
+        fw::failureBox(QStringLiteral("two"));
     };
     button->Push();
     auto root = std::make_shared<fw::MenuItem>();
     root->Append(QStringLiteral("File"))->Append(QStringLiteral("Save"))->Action = [] {
-        fw::MsgBox(QStringLiteral("three"));
-        fw::MsgBox(QStringLiteral("four"));
+        fw::failureBox(QStringLiteral("three"));
+        fw::failureBox(QStringLiteral("four"));
         return true;
     };
     w.setMenuBar(root);
     w.menuBarWidget()->actions().at(0)->menu()->actions().at(0)->trigger();
-    EXPECT_EQ(boxes.texts().mid(5),
+    EXPECT_EQ(boxes.texts().mid(7),
               (QStringList{QStringLiteral("one\n\ntwo"), QStringLiteral("three\n\nfour")}));
-    fw::MsgBox(QStringLiteral("outside a press"));
+    fw::failureBox(QStringLiteral("outside a press"));
     EXPECT_EQ(boxes.texts().last(), QStringLiteral("outside a press"));
 }
 
@@ -255,13 +257,13 @@ TEST(OneNotice, AThreadBodyThatJoinsAPressTellsInItsBox) {
     fw::OneNotice::Share share;
     testutil::FnThread body([&share] {
         const fw::OneNotice joined(std::move(share));
-        fw::MsgBox(QStringLiteral("settings not saved"));
+        fw::failureBox(QStringLiteral("settings not saved"));
         fw::sleepThread(0);
-        fw::MsgBox(QStringLiteral("wallpaper not changed"));
+        fw::failureBox(QStringLiteral("wallpaper not changed"));
     });
     {
         const fw::OneNotice press;
-        fw::MsgBox(QStringLiteral("settings not saved"));
+        fw::failureBox(QStringLiteral("settings not saved"));
         share = fw::shareNotice();
         body.Run();
     }

@@ -5,6 +5,7 @@
 #include "main/categories/categorypanel.h"
 #include "main/ui/categorypanel/picturemenu.h"
 #include "platform/core/bytetext.h"
+#include "platform/files/atomicreplace.h"
 #include "platform/ui/filepicker.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QThread>
 #include <QTreeView>
+#include <cerrno>
 #include <cstdio>
 
 using namespace paneltest;
@@ -403,6 +405,24 @@ TEST_F(Pictures, AddChoosesAPictureNamedInLatin1Bytes) {
     EXPECT_TRUE(rows.contains(fw::textFromBytes(picture)));
     EXPECT_TRUE(read("categories/cat_Sea.lst").contains(QByteArray(picture + "{}")));
     fw::setDialogSink(nullptr);
+}
+
+// The category saves on a data folder that cannot be written: each press tells once, naming the
+// category whose change was not kept, and the file keeps what it held.
+TEST_F(Pictures, OnADataFolderThatCannotBeWrittenACategorySaveTellsOnceWhatWasNotSaved) {
+    const QByteArray before = read("categories/cat_Sea.lst");
+    const qsizetype told = messageTexts().size();
+    {
+        const fw::testseams::ScopedTemporaryRefusal refusal(EACCES);
+        list->setSelected(0, true);
+        list->setSelected(3, true);
+        frmSkyloom()->btnRemoveFiles()->Push();
+    }
+    const QStringList said = messageTexts().mid(told);
+    ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+    EXPECT_TRUE(said.front().contains(QStringLiteral("the category Sea was not saved: ")))
+        << said.front().toStdString();
+    EXPECT_EQ(read("categories/cat_Sea.lst"), before);
 }
 
 TEST_F(Pictures, PreviewFollowsTheSelectionWhenAskedFor) {
