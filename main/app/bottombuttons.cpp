@@ -106,6 +106,8 @@ void btnCloseWindow_Action() {
 void btnQuit_Action() {
     Module1::saveSettings();
     Module1::saveAppExclusions();
+    // What could not be saved is told, in one box, while the program still runs.
+    fw::tellGatheredNotices();
     app().quitting = true;
     app().quit(0);
 }

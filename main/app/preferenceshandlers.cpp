@@ -149,10 +149,11 @@ void attachPreferencesWindow(PreferencesWindow& w) {
 }
 
 void btnSaveSettings_Action() {
+    // Both saves run; their failures are told in the press's one box (fw::OneNotice).
     const bool saved = ui::saveSettings();
-    Module1::saveAppExclusions();
+    const bool excluded = Module1::saveAppExclusions();
     applySavedTimer();
-    if (saved) {
+    if (saved && excluded) {
         fw::MsgBox(u"Settings saved"_s);
     }
 }
@@ -203,10 +204,17 @@ void chkChangeEvery_Action() {
         return;
     }
     PreferencesWindow* p = frmPreferences();
-    fw::Timer* tick = frmSkyloom()->minuteTick();
+    MainWindow* main = frmSkyloom();
+    fw::Timer* tick = main->minuteTick();
     if (p->chkChangeEvery()->Enabled()) {
         tick->setEnabled(tickRunsAfter(p->chkChangeEvery()->Value(), p->chkChangeStartUp()->Value(),
                                        tick->Enabled()));
+    }
+    // A count that ran out while the box was unticked (or whose pass ended meanwhile) would make
+    // the next change at the tick's old phase, sooner than the line says: it starts over, a whole
+    // interval from now, and the line names that change.
+    if (p->chkChangeEvery()->Value() && main->Minutes <= 0 && cycle::armNextChange(true)) {
+        return;
     }
     cycle::showCountdown(cycle::CountdownWords::Cycle);
 }

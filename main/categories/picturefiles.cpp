@@ -31,11 +31,9 @@ fw::FolderItemPtr requireFile(const QString& name, const QString& extension) {
 
 } // namespace
 
-void saveCategory() {
-    const QString name = getCategory();
-    if (name.isEmpty()) {
-        return;
-    }
+namespace {
+
+void writeCategory(const QString& name) {
     MainWindow* w = frmSkyloom();
 
     fw::TextOutputStreamPtr summary =
@@ -66,6 +64,22 @@ void saveCategory() {
         fw::yieldThread();
     }
     list->Close();
+}
+
+} // namespace
+
+void saveCategory() {
+    const QString name = getCategory();
+    if (name.isEmpty()) {
+        return;
+    }
+    try {
+        writeCategory(name);
+    } catch (const fw::RuntimeException& e) {
+        // Told by the press that saved: it names the category whose change was not kept.
+        throw fw::IOException(QStringLiteral("the category ") + name +
+                              QStringLiteral(" was not saved: ") + e.Message());
+    }
 }
 
 void createDescriptionFile() {
@@ -100,8 +114,10 @@ void sendToEditor() {
         if (rows->Selected(row)) {
             const fw::FolderItemPtr file =
                 fw::FolderItem::fromPath(fw::Path::fromCarried(rows->Cell(row, 0)));
-            if (!file || !file->Exists() || !file->Launch()) {
+            if (!file || !file->Exists()) {
                 fw::MsgBox(QStringLiteral("Failed to open file"));
+            } else {
+                ui::openWithDefaultProgram(*file);
             }
         }
         fw::yieldThread();

@@ -27,7 +27,9 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace skyloom {
 
@@ -47,6 +49,8 @@ namespace {
 
 Outcome last = Outcome::None;
 int starts = 0;
+fw::OneNotice::Share pressOfNextPass;
+const QString kNotChangedText = QStringLiteral("The wallpaper was not changed: ");
 // Whether minuteTick ran when the pass began: the pass stops it, and with "Change at startup
 // after" alone a countdown that had stopped after asking for its change stays stopped.
 bool tickRanBefore = false;
@@ -238,6 +242,20 @@ void handleFailure(std::exception_ptr error) {
     if (!texts.status.isEmpty()) {
         main->lblAction()->setText(texts.status);
     }
+    // The user asked for this change: the press's notice says it did not come, and why.
+    if (isForced()) {
+        QString why = texts.status.isEmpty() ? QStringLiteral("the pass failed") : texts.status;
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& failure) {
+            if (const QString said = QString::fromUtf8(failure.what()); !said.isEmpty()) {
+                why = said;
+            }
+        } catch (...) {
+            fw::rethrowIfKilled();
+        }
+        fw::failureBox(kNotChangedText + why);
+    }
     if (!texts.second.isEmpty()) {
         main->lblDebug()->setText(texts.second);
         if (texts.toMessages) {
@@ -338,7 +356,15 @@ Outcome pass(fw::Thread* self) {
 
 } // namespace
 
+void passJoinsPress(fw::OneNotice::Share press) {
+    pressOfNextPass = std::move(press);
+}
+
 Outcome runChangeCycle(fw::Thread* self) {
+    std::optional<fw::OneNotice> withPress;
+    if (pressOfNextPass.gathering) {
+        withPress.emplace(std::exchange(pressOfNextPass, {}));
+    }
     Outcome outcome = Outcome::Failed;
     try {
         outcome = pass(self);

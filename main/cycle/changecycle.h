@@ -6,6 +6,7 @@
 
 #include "main/cycle/rules/cyclestatus.h"
 #include "platform/core/thread.h"
+#include "platform/ui/messagebox.h"
 
 namespace skyloom {
 
@@ -33,6 +34,10 @@ namespace skyloom::cycle {
 // One pass, on the calling thread (WallpaperChanger runs it; tests may call it directly).
 // `self`, when given, is the thread whose priority the pass sets to 1.
 Outcome runChangeCycle(fw::Thread* self);
+
+// The press that starts the next pass (Change Now, a picture forced now): that pass tells what
+// it could not do in the press's one box, together with what the press itself told.
+void passJoinsPress(fw::OneNotice::Share press);
 
 // How the last pass ended, and how many passes have started SLProc since the program started.
 Outcome lastOutcome();

@@ -1,6 +1,7 @@
 #include "main/state/exclusionsfile.h"
 
 #include "main/state/datafolder.h"
+#include "main/state/debuglist.h"
 #include "main/state/formats/statefiles.h"
 #include "main/state/module1.h"
 #include "platform/core/exceptions.h"
@@ -19,13 +20,32 @@ fw::FolderItemPtr exclusionsFile() {
     return dataFile(QStringLiteral("mm-exclusions.cfg"));
 }
 
+// Writes the file; "" once written, else the text that tells why not.
+QString writeExclusions() {
+    try {
+        const fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(exclusionsFile());
+        for (const QString& line : statefiles::exclusionLines(exclusions)) {
+            out->WriteLine(line);
+        }
+        out->Close();
+        return {};
+    } catch (const std::exception& failure) {
+        return saveFailureText(kSaveFailure, failure);
+    } catch (...) {
+        fw::rethrowIfKilled();
+        return saveFailureText(kSaveFailure);
+    }
+}
+
 } // namespace
 
 void LoadExclusions() {
     exclusions.clear();
     const fw::FolderItemPtr file = exclusionsFile();
     if (!file || !file->Exists()) {
-        saveExclusions();
+        if (const QString failure = writeExclusions(); !failure.isEmpty()) {
+            addDebug(failure);
+        }
         return;
     }
     QStringList lines;
@@ -50,21 +70,11 @@ void LoadExclusions() {
 }
 
 bool saveExclusions() {
-    try {
-        const fw::FolderItemPtr file = exclusionsFile();
-        const fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
-        for (const QString& line : statefiles::exclusionLines(exclusions)) {
-            out->WriteLine(line);
-        }
-        out->Close();
-        return true;
-    } catch (const std::exception& failure) {
-        fw::MsgBox(saveFailureText(kSaveFailure, failure));
-    } catch (...) {
-        fw::rethrowIfKilled();
-        fw::MsgBox(saveFailureText(kSaveFailure));
+    const QString failure = writeExclusions();
+    if (!failure.isEmpty()) {
+        fw::failureBox(failure);
     }
-    return false;
+    return failure.isEmpty();
 }
 
 } // namespace skyloom::Module1

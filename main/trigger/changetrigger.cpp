@@ -37,6 +37,7 @@ void performWallpaper(const QString& mode) {
         main->Minutes = 1;
     }
     if (changeThread && !active(*changeThread)) {
+        cycle::passJoinsPress(fw::shareNotice());
         changeThread->Run();
     }
 }

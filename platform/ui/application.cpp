@@ -45,7 +45,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 void Application::showFailure(const QString& line) {
-    MsgBox(line);
+    failureBox(line);
 }
 
 bool runAsHandler(const std::function<void()>& work) {

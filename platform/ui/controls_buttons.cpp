@@ -1,5 +1,6 @@
 #include "platform/ui/controls_buttons.h"
 
+#include "platform/ui/messagebox.h"
 #include "platform/ui/window.h"
 
 #include <QCheckBox>
@@ -11,7 +12,10 @@ namespace fw {
 
 PushButton::PushButton(const ControlInit& init) : Control(init, new QPushButton) {
     button()->setAutoDefault(false);
-    QObject::connect(button(), &QPushButton::clicked, button(), [this] { fire(Action); });
+    QObject::connect(button(), &QPushButton::clicked, button(), [this] {
+        const OneNotice press;
+        fire(Action);
+    });
 }
 
 QPushButton* PushButton::button() const {

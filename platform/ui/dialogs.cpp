@@ -2,13 +2,14 @@
 
 #include "platform/ui/dialogowner.h"
 #include "platform/ui/display.h"
+#include "platform/ui/filepicker.h"
+#include "platform/ui/messagebox.h"
 
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QGuiApplication>
 
 namespace fw {
@@ -46,6 +47,7 @@ DialogSink* dialogSink() {
 }
 
 std::optional<QColor> SelectColor(const QString& prompt, const QColor& start) {
+    tellGatheredNotices();
     if (DialogSink* sink = dialogSink()) {
         return sink->selectColor(prompt, start);
     }
@@ -65,20 +67,15 @@ std::optional<QColor> SelectColor(const QString& prompt, const QColor& start) {
 }
 
 QString SelectFolder(const QString& prompt, const QString& start, const QString& actionCaption) {
+    tellGatheredNotices();
     QString folder;
     if (DialogSink* sink = dialogSink()) {
         folder = sink->selectFolderAs(prompt, start, actionCaption);
     } else if (displayAvailable()) {
-        // getExistingDirectory's dialog, with the action button's caption when one is given
-        QFileDialog dialog(nullptr, prompt, start);
-        attachToOwner(dialog);
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        if (!actionCaption.isEmpty()) {
-            dialog.setLabelText(QFileDialog::Accept, actionCaption);
-        }
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-            folder = dialog.selectedFiles().constFirst();
+        FilePicker picker(FilePicker::Mode::Folder, prompt, {}, start, actionCaption);
+        attachToOwner(picker);
+        if (picker.exec() == QDialog::Accepted) {
+            folder = picker.chosen();
         }
     }
     if (!folder.isEmpty() && !folder.endsWith(u'/')) {
@@ -89,6 +86,7 @@ QString SelectFolder(const QString& prompt, const QString& start, const QString&
 
 QString GetOpenFile(const QString& prompt, const QString& filter, const QString& start,
                     const QString& actionCaption) {
+    tellGatheredNotices();
     if (DialogSink* sink = dialogSink()) {
         if (!actionCaption.isEmpty()) {
             return sink->openFileAs(prompt, filter, start, actionCaption);
@@ -99,17 +97,9 @@ QString GetOpenFile(const QString& prompt, const QString& filter, const QString&
     if (!displayAvailable()) {
         return {};
     }
-    // getOpenFileName's dialog, with the action button's caption when one is given
-    QFileDialog dialog(nullptr, prompt, start, filter);
-    attachToOwner(dialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!actionCaption.isEmpty()) {
-        dialog.setLabelText(QFileDialog::Accept, actionCaption);
-    }
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        return dialog.selectedFiles().constFirst();
-    }
-    return {};
+    FilePicker picker(FilePicker::Mode::File, prompt, filter, start, actionCaption);
+    attachToOwner(picker);
+    return picker.exec() == QDialog::Accepted ? picker.chosen() : QString();
 }
 
 std::optional<QColor> RecordingDialogSink::selectColor(const QString& prompt, const QColor&) {

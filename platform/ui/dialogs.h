@@ -1,8 +1,10 @@
 #pragma once
 // The framework's standard dialogs: colour picker, folder chooser, open-file dialog.
-// With a display they are modal Qt dialogs. With no display (the offscreen or minimal platform)
-// they return "cancelled" at once. An installed dialog sink answers instead of both, so tests
-// never wait; the sink also answers contextual menus (menu.h) and modal windows (window.h).
+// With a display they are modal dialogs: Qt's colour dialog, and for files and folders the
+// framework's own picker (filepicker.h), which shows every name whatever its bytes. With no display
+// (the offscreen or minimal platform) they return "cancelled" at once. An installed dialog sink
+// answers instead of both, so tests never wait; the sink also answers contextual menus (menu.h) and
+// modal windows (window.h).
 
 #include <QColor>
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "platform/core/handlerfailure.h"
 #include "platform/ui/display.h"
+#include "platform/ui/messagebox.h"
 
 #include "platform/core/exceptions.h"
 #include "platform/ui/dialogs.h"
@@ -129,6 +130,7 @@ void fill(QMenu& menu, MenuItem& parent, bool runActions, Window* window) {
             // A menu-bar item of a closed window runs nothing, as its controls run nothing.
             QObject::connect(action, &QAction::triggered, action, [item, window] {
                 if (item->Action && (window == nullptr || !window->isClosed())) {
+                    const OneNotice press;
                     runTellingFailures(item->Action);
                 }
             });
@@ -160,6 +162,7 @@ void fillMenuBar(QMenuBar& bar, MenuItem& root, Window* window) {
 } // namespace detail
 
 MenuItem* MenuItem::Popup() {
+    tellGatheredNotices();
     if (DialogSink* sink = dialogSink()) {
         return sink->popup(*this);
     }
@@ -199,6 +202,7 @@ QString ContextualMenu::Popup() {
         return {};
     }
     const QString text = chosen->Text;
+    const OneNotice press;
     fire(Action, text);
     return text;
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/messagebox.h"
 
 #include "platform/core/bytetext.h"
+#include "platform/core/thread.h"
 #include "platform/ui/dialogowner.h"
 #include "platform/ui/display.h"
 
@@ -8,7 +9,10 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <map>
 #include <thread>
 #include <utility>
 
@@ -117,11 +121,96 @@ void runMessageHook() {
     hook.running = false;
 }
 
+// What one press has to tell: its failures, each once.
+struct Gathering {
+    std::vector<Message> notices;
+    ~Gathering();
+};
+
+using GatheringPtr = std::shared_ptr<Gathering>;
+
+// The gatherings open on each stack, innermost last; the key is the running thread body, or
+// nullptr for the interface thread's own stack.
+std::map<const Thread*, std::vector<GatheringPtr>>& openGatherings() {
+    static std::map<const Thread*, std::vector<GatheringPtr>> open;
+    return open;
+}
+
+std::vector<GatheringPtr>* gatheringsHere() {
+    if (!onInterfaceThread()) {
+        return nullptr;
+    }
+    auto& open = openGatherings();
+    const auto found = open.find(Thread::Current());
+    return found == open.end() || found->second.empty() ? nullptr : &found->second;
+}
+
+bool deliverNow(const Message& m);
+
+// One box for what was gathered; the gathering is empty after.
+void tellGathered(Gathering& g) {
+    if (g.notices.empty()) {
+        return;
+    }
+    Message one = g.notices.front();
+    QStringList texts;
+    for (const Message& m : g.notices) {
+        texts << m.text;
+    }
+    one.text = texts.join(QStringLiteral("\n\n"));
+    g.notices.clear();
+    deliverNow(one);
+}
+
+Gathering::~Gathering() {
+    if (notices.empty()) {
+        return;
+    }
+    // Ending while a thread body unwinds (its kill): told once no body runs.
+    if (std::uncaught_exceptions() > 0) {
+        auto later = std::make_shared<Gathering>();
+        later->notices.swap(notices);
+        whenNoThreadRuns([later] { tellGathered(*later); });
+        return;
+    }
+    try {
+        tellGathered(*this);
+    } catch (...) {
+        // The box's own hooks failed after it closed; what it said has been told.
+    }
+}
+
+void tellAllHere() {
+    if (std::vector<GatheringPtr>* here = gatheringsHere()) {
+        // A copy: telling lets events run, which may open or close gatherings.
+        const std::vector<GatheringPtr> open = *here;
+        for (const GatheringPtr& g : open) {
+            tellGathered(*g);
+        }
+    }
+}
+
 bool deliver(const Message& given) {
     // What a box tells is read by a person: a path in it shows in its display form.
     Message m = given;
     m.text = readableText(given.text);
     m.title = readableText(given.title);
+    if (std::vector<GatheringPtr>* here = gatheringsHere()) {
+        if (m.failure) {
+            auto& notices = here->back()->notices;
+            const bool told = std::any_of(notices.begin(), notices.end(),
+                                          [&](const Message& n) { return n.text == m.text; });
+            if (!told) {
+                notices.push_back(m);
+            }
+            return m.defaultAnswer;
+        }
+        tellAllHere();
+    }
+    return deliverNow(m);
+}
+
+bool deliverNow(const Message& m) {
     runMessageHook();
     if (sink()) {
         // A copy: the sink may replace itself.
@@ -152,6 +241,10 @@ bool deliver(const Message& given) {
 
 void MsgBox(const QString& text) {
     deliver({MessageKind::Notice, text, true, {}, false});
+}
+
+void failureBox(const QString& text) {
+    deliver({MessageKind::Notice, text, true, {}, false, true});
 }
 
 void titledMsgBox(const QString& text, const QString& title) {
@@ -188,6 +281,55 @@ void setMessageHook(std::function<void()> beforeEach) {
 
 void setModalWaitHooks(std::function<void()> before, std::function<void()> after) {
     modalWaitHooks() = {std::move(before), std::move(after)};
+}
+
+namespace {
+
+void openHere(GatheringPtr g) {
+    if (onInterfaceThread()) {
+        openGatherings()[Thread::Current()].push_back(std::move(g));
+    }
+}
+
+} // namespace
+
+OneNotice::OneNotice() : OneNotice(Share{}) {}
+
+OneNotice::OneNotice(Share share) {
+    GatheringPtr g = std::static_pointer_cast<Gathering>(share.gathering);
+    if (!g) {
+        g = std::make_shared<Gathering>();
+    }
+    gathering_ = g;
+    openHere(std::move(g));
+}
+
+OneNotice::~OneNotice() {
+    if (onInterfaceThread()) {
+        auto& open = openGatherings();
+        const auto found = open.find(Thread::Current());
+        if (found != open.end()) {
+            auto& stack = found->second;
+            const auto mine = std::find(stack.rbegin(), stack.rend(), gathering_);
+            if (mine != stack.rend()) {
+                stack.erase(std::next(mine).base());
+            }
+            if (stack.empty()) {
+                open.erase(found);
+            }
+        }
+    }
+    // The last holder tells (Gathering's destructor).
+    gathering_.reset();
+}
+
+OneNotice::Share shareNotice() {
+    std::vector<GatheringPtr>* here = gatheringsHere();
+    return {here ? std::shared_ptr<void>(here->back()) : std::shared_ptr<void>()};
+}
+
+void tellGatheredNotices() {
+    tellAllHere();
 }
 
 } // namespace fw

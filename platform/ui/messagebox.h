@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace fw {
@@ -25,10 +26,14 @@ struct Message {
     bool defaultAnswer = true; // what a notice or a headless question returns
     QString title;             // the box's title; empty: "Skyloom"
     bool informationIcon = false;
+    bool failure = false; // a notice of what could not be done (failureBox)
 };
 
 // A notice with an OK button.
 void MsgBox(const QString& text);
+// A notice of what could not be done (a save, a change): within a press it is told with the
+// press's other failures, in one box (OneNotice); elsewhere as MsgBox.
+void failureBox(const QString& text);
 // A notice with an OK button under a title of its own.
 void titledMsgBox(const QString& text, const QString& title);
 // A notice with an OK button, the information icon and its own title.
@@ -59,6 +64,38 @@ void setModalWaitHooks(std::function<void()> before, std::function<void()> after
 // program can first report what it still owes, so that the messages keep their order. An
 // empty function removes it.
 void setMessageHook(std::function<void()> beforeEach);
+
+// One notice for one press. While a OneNotice lives, the failures (failureBox) told on the
+// stack that made it (the interface thread's, or the thread body's) are gathered, and told
+// together in one box, each once and in their order, when it ends: a press whose saves fail one
+// after the other says so once. Any other message, a modal window or a dialog first tells what
+// was gathered, so the user sees it in its order and never answers before seeing it. Every push
+// button's and menu item's press runs in one (controls_buttons.h, menu.h). Gatherings nest: a
+// failure goes to the innermost on its stack. Elsewhere than on the interface thread nothing
+// is gathered.
+class OneNotice {
+public:
+    OneNotice();
+    // Joins the gathering that share holds (see shareNotice) on the running stack: its notices
+    // are told with that press's, once both have ended. An empty share gathers anew.
+    struct Share {
+        std::shared_ptr<void> gathering;
+    };
+    explicit OneNotice(Share share);
+    ~OneNotice();
+    OneNotice(const OneNotice&) = delete;
+    OneNotice& operator=(const OneNotice&) = delete;
+
+private:
+    std::shared_ptr<void> gathering_;
+};
+
+// The innermost gathering open on the running stack, for work that carries the press on
+// elsewhere (a thread body it starts) to join; empty when none is open.
+OneNotice::Share shareNotice();
+// Tells now, in one box, what the gatherings open on the running stack hold (before the
+// program quits, for instance); they go on gathering.
+void tellGatheredNotices();
 
 // Installs a sink for its lifetime and puts the previous one back after.
 using ScopedMessageSink = fw::ScopedInstall<MessageSink, &setMessageSink>;

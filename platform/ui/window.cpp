@@ -1,5 +1,6 @@
 #include "platform/ui/window.h"
 #include "platform/ui/display.h"
+#include "platform/ui/messagebox.h"
 
 #include "platform/ui/controls_buttons.h"
 #include "platform/ui/controls_oneline.h"
@@ -326,6 +327,7 @@ void Window::Hide() {
 }
 
 void Window::ShowModal() {
+    tellGatheredNotices();
     if (DialogSink* sink = dialogSink()) {
         sink->showModal(*this);
         return;

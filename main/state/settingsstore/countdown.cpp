@@ -59,12 +59,12 @@ void saveTimerSetting() {
         out->WriteLine(statefiles::timerLine(frmSkyloom()->Minutes));
         out->Close();
     } catch (const std::exception& failure) {
-        fw::MsgBox(saveFailureText(
+        fw::failureBox(saveFailureText(
             QStringLiteral("An error occurred whilst attempting to save your timer settings"),
             failure));
     } catch (...) {
         fw::rethrowIfKilled();
-        fw::MsgBox(saveFailureText(
+        fw::failureBox(saveFailureText(
             QStringLiteral("An error occurred whilst attempting to save your timer settings")));
     }
 }

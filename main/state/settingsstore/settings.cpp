@@ -345,7 +345,7 @@ bool settled(const QString& failure) {
         return true;
     }
     if (!failureTold || !ui::programQuitting()) {
-        fw::MsgBox(failure);
+        fw::failureBox(failure);
     }
     failureTold = true;
     return false;

@@ -5,9 +5,10 @@
 #include "main/state/module1.h"
 #include "main/trigger/changetrigger.h"
 #include "main/ui/categorypanel/rules/panelrules.h"
+#include "main/ui/dialogs/openwithdefault.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
-#include "platform/core/desktopopen.h"
+#include "platform/core/bytetext.h"
 #include "platform/core/filenames.h"
 #include "platform/core/folderitem.h"
 #include "platform/core/textstream.h"
@@ -50,7 +51,7 @@ void openPictures(const fw::ListBox* list) {
     for (const int row : selectedRows(list)) {
         const QString path = list->Cell(row, 0);
         if (pictureFile(path)) {
-            fw::openLocalFile(fw::Path::fromCarried(path));
+            ui::openLocalPath(fw::Path::fromCarried(path));
         }
     }
 }
@@ -60,7 +61,7 @@ void openFolders(const fw::ListBox* list) {
         const fw::FolderItemPtr item =
             fw::FolderItem::fromPath(fw::Path::fromCarried(list->Cell(row, 0)));
         if (item && item->Exists() && item->Parent()) {
-            fw::openLocalFile(item->Parent()->path());
+            ui::openLocalPath(item->Parent()->path());
         }
     }
 }

@@ -16,15 +16,19 @@ bool saidWhenNotOpened(bool opened, const QString& target) {
 
 } // namespace
 
+// What the press told before it opens something ("a web browser will now open") is seen first.
 bool openWithDefaultProgram(const fw::FolderItem& file) {
-    return saidWhenNotOpened(file.Launch(), file.path().carried());
+    fw::tellGatheredNotices();
+    return saidWhenNotOpened(file.Launch(), fw::displayPath(file.path()));
 }
 
 bool openLocalPath(const fw::Path& path) {
+    fw::tellGatheredNotices();
     return saidWhenNotOpened(fw::openLocalFile(path), fw::displayPath(path));
 }
 
 bool openWebPage(const QString& url) {
+    fw::tellGatheredNotices();
     return saidWhenNotOpened(fw::openWebAddress(url), url);
 }
 

@@ -3,6 +3,7 @@
 #include "main/categories/picturelist.h"
 #include "main/state/module1.h"
 #include "main/ui/dialogs/controlstyle.h"
+#include "main/ui/dialogs/openwithdefault.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/status/statusicons.h"
 #include "platform/core/filenames.h"
@@ -105,14 +106,6 @@ void CurrentWallpapersPanel::setCategory(int k, const QString& category) {
     }
 }
 
-std::function<bool(const QString&)>& CurrentWallpapersPanel::opener() {
-    static std::function<bool(const QString&)> open = [](const QString& path) {
-        const fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
-        return item && item->Launch();
-    };
-    return open;
-}
-
 QString CurrentWallpapersPanel::rowPath(int k) const {
     const QString path = txtFull(k)->Text();
     return noRowPicture(path) ? QString() : path;
@@ -137,7 +130,7 @@ void CurrentWallpapersPanel::btnOpenLocation_Action(int k) {
     const fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
     const fw::FolderItemPtr folder = item ? item->Parent() : nullptr;
     if (folder && folder->Directory()) {
-        opener()(folder->path().carried());
+        ui::openLocalPath(folder->path());
     }
 }
 
@@ -148,7 +141,7 @@ void CurrentWallpapersPanel::btnOpenFile_Action(int k) {
     }
     const fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
     if (item && item->Exists()) {
-        opener()(item->path().carried());
+        ui::openLocalPath(item->path());
     }
 }
 

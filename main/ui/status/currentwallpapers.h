@@ -44,10 +44,6 @@ public:
     void btnOpenFile_Action(int k);
     void btnDeleteFile_Action(int k);
 
-    // Opens a file or folder with its default application; true when it was handed over.
-    // Tests replace it. Default: fw::FolderItem::Launch.
-    static std::function<bool(const QString& path)>& opener();
-
 private:
     // Row k's path, or "" when the row holds no picture ("None" in any letter case, or empty).
     QString rowPath(int k) const;

@@ -43,7 +43,7 @@ void loadAppExclusions() {
     }
 }
 
-void saveAppExclusions() {
+bool saveAppExclusions() {
     fw::ListBox* list = frmAppExclusions()->lstAppExclusions();
     fw::keepStorableRows(*list, 0,
                          u"These exclusions cannot be saved: each holds a line break. Every other "
@@ -56,9 +56,11 @@ void saveAppExclusions() {
             fw::yieldThread();
         }
         out->Close();
+        return true;
     } catch (const std::exception& failure) {
-        fw::MsgBox(saveFailureText(u"Exclusions couldn't be saved"_s, failure));
+        fw::failureBox(saveFailureText(u"Exclusions couldn't be saved"_s, failure));
     }
+    return false;
 }
 
 void savePreviewWindow() {

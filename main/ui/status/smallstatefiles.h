@@ -10,8 +10,8 @@ namespace skyloom::Module1 {
 // file leaves the list as it is; one that cannot be read too, with a debug row.
 void loadAppExclusions();
 // appExclusions.cfg from the list, in row order. A failure shows "Exclusions couldn't be
-// saved" and keeps the previous file.
-void saveAppExclusions();
+// saved" and keeps the previous file; returns whether the file was written.
+bool saveAppExclusions();
 // previewWindow.cfg from previewWidth and previewHeight, only while frmPreview is visible. A
 // failure keeps the previous file and adds a debug row; the sizes stay in memory.
 void savePreviewWindow();

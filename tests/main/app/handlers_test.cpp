@@ -14,12 +14,14 @@
 #include "main/ui/status/changelogview.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/webservice.h"
+#include "platform/files/atomicreplace.h"
 #include "shellfixture.h"
 #include "tests/support/waits.h"
 
 #include <QFile>
 #include <QImage>
 #include <algorithm>
+#include <cerrno>
 
 using namespace shelltest;
 using skyloom::frmMessage;
@@ -410,6 +412,25 @@ TEST_F(ShellTest, AQuitOnAFullDiskTellsTheSettingsFailureOnce) {
         M::saveSettings();
     }
     EXPECT_EQ(told(), 2);
+}
+
+// Quit on a data folder that cannot be written: both its saves run, and what they could not do
+// is told in one box while the program still runs; the quit goes on.
+TEST_F(ShellTest, QuitOnADataFolderThatCannotBeWrittenTellsOnceWhatWasNotSaved) {
+    frmSkyloom()->btnQuit()->Action = [] {
+        skyloom::buttons::btnQuit_Action();
+    };
+    {
+        const fw::testseams::ScopedTemporaryRefusal refusal(EACCES);
+        frmSkyloom()->btnQuit()->Push();
+    }
+    EXPECT_TRUE(skyloom::app().quitting);
+    ASSERT_EQ(messages.messages().size(), 1U) << messages.texts().join(u'|').toStdString();
+    const QStringList paragraphs = messages.texts().front().split(QStringLiteral("\n\n"));
+    EXPECT_TRUE(paragraphs.front().startsWith(
+        QStringLiteral("An error occurred whilst attempting to save your settings")));
+    EXPECT_EQ(paragraphs.filter(QStringLiteral("Exclusions couldn't be saved")).size(), 1)
+        << messages.texts().front().toStdString();
 }
 
 TEST_F(ShellTest, AChangeOnQuitRunsUntilItIsHandedOverBounded) {

@@ -9,10 +9,15 @@
 #include "main/cycle/nextchange.h"
 #include "main/state/debuglist.h"
 #include "main/state/settingsstore/settings.h"
+#include "main/ui/categorypanel/picturemenu.h"
+#include "main/ui/dialogs/storedialogs/dialogopeners.h"
+#include "main/ui/dialogs/storedialogs/exclusionswindow.h"
 #include "main/ui/preferences/aboutwindow.h"
 #include "main/ui/preferences/debugwindow.h"
+#include "main/ui/status/currentwallpapers.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/webservice.h"
+#include "platform/files/atomicreplace.h"
 #include "platform/pictures/codecs.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menu.h"
@@ -20,10 +25,13 @@
 #include "tests/main/ui/windowtestkit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTreeView>
+#include <cerrno>
 #include <functional>
 #include <optional>
 
@@ -709,14 +717,35 @@ TEST_F(Preferences, TheAboutBoxComposesTheVersionAtEachBuildingAndItsLinksAndPre
     EXPECT_EQ(skyloom::productVersion(0, 0, 0), u"0.0.0"_s);
 }
 
-// With no program to take them, the links and the folder button say so, in the words the Guide
-// uses, and the about box stays as it was.
-TEST_F(Preferences, EveryLinkSaysWhenNoProgramOpensIt) {
+// With no program to take them, every command that opens a file, a folder or a page says so, in
+// the words the Guide uses, and the about box stays as it was.
+TEST_F(Preferences, EveryOpenCommandSaysWhenNoProgramOpensIt) {
     fw::OpenRecorder opener;
     opener.setRefusing(true);
     fw::setProductSiteBase(u"http://downloads.test"_s);
     skyloom::about::showAbout();
     skyloom::AboutWindow* about = skyloom::frmAbout();
+    // The help page beside this test program, as the install puts it beside Skyloom6.
+    const QDir beside(QCoreApplication::applicationDirPath());
+    const QString page = beside.filePath(u"help/skyloom.htm"_s);
+    const bool madePage = !QFile::exists(page);
+    if (madePage) {
+        ASSERT_TRUE(beside.mkpath(u"help"_s));
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString folder = dir.path() + u"/pics"_s;
+    const QString picture = folder + u"/sea.jpg"_s;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(picture));
+    M::supportedFormats = {u"jpg"_s};
+    skyloom::AdvMenu_CurrentWallpaper()->txtFull(1)->setText(picture);
+    for (fw::ListBox* list : {frmSkyloom()->lstWallFiles(), frmPreferences()->lstLog()}) {
+        list->DeleteAllRows();
+        list->AddRow(picture);
+        list->setSelected(0, true);
+    }
+    using skyloom::categorypanel::cxtWallpaper_Action;
     const struct {
         const char* name;
         std::function<void()> press;
@@ -729,6 +758,17 @@ TEST_F(Preferences, EveryLinkSaysWhenNoProgramOpensIt) {
         {"the maker's name", [&] { about->StaticText5()->MouseDown(3, 3); }, fw::makerSiteBase()},
         {"the maker's site", [&] { about->StaticText51()->MouseDown(3, 3); }, fw::makerSiteBase()},
         {"Prefs", [&] { about->PushButton2()->Push(); }, dir.path() + u"/Skyloom/"_s},
+        {"Guide", [] { skyloom::buttons::btnHelp_Action(); }, page},
+        {"Current Wallpapers' folder",
+         [] { skyloom::AdvMenu_CurrentWallpaper()->btnOpenLocation(1)->Push(); }, folder},
+        {"Current Wallpapers' picture",
+         [] { skyloom::AdvMenu_CurrentWallpaper()->btnOpenFile(1)->Push(); }, picture},
+        {"the picture list's Open Image", [] { cxtWallpaper_Action(u"Open Image"_s); }, picture},
+        {"the picture list's Open Containing Folder",
+         [] { cxtWallpaper_Action(u"Open Containing Folder"_s); }, folder},
+        {"the Log's Open Image", [] { cxtWallpaper_Action(u"Open Image from Log"_s); }, picture},
+        {"the Log's Open Containing Folder",
+         [] { cxtWallpaper_Action(u"Open Containing Folder from Log"_s); }, folder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -740,4 +780,63 @@ TEST_F(Preferences, EveryLinkSaysWhenNoProgramOpensIt) {
     }
     fw::setProductSiteBase({});
     EXPECT_TRUE(about->Visible());
+    if (madePage) {
+        QFile::remove(page);
+        beside.rmdir(u"help"_s);
+    }
 }
+
+namespace {
+
+// On a data folder that cannot be written, each press tells once what it did not do: Save
+// Settings runs both its saves and names both failures in one box; the exclusions' Setup opens
+// the editor without first telling of the file it could not make, and the editor's Save then
+// says its list was not saved.
+TEST_F(Preferences, OnADataFolderThatCannotBeWrittenEachPressTellsOnceWhatWasNotDone) {
+    PreferencesWindow* w = frmPreferences();
+    w->Show();
+    skyloom::dialogs::attachPreferencesButtons(*w);
+    const auto dialogs = std::make_shared<fw::RecordingDialogSink>();
+    fw::setDialogSink(dialogs);
+    const QString settings = u"An error occurred whilst attempting to save your settings"_s;
+    const QString appExclusions = u"Exclusions couldn't be saved"_s;
+    const QString exclusions = u"An error occurred whilst attempting to save your exclusions"_s;
+    QFile::remove(data(u"mm-exclusions.cfg"_s));
+    const struct {
+        const char* name;
+        std::function<void()> press;
+        QStringList said; // each at the start of a paragraph of the one box, in order
+    } cases[] = {
+        {"Save Settings", [&] { w->btnSaveSettings()->Push(); }, {settings, appExclusions}},
+        {"the exclusions' Setup", [&] { w->PushButton1()->Push(); }, {}},
+        {"the exclusions editor's Save",
+         [] { skyloom::frmExclusions()->PushButton1()->Push(); },
+         {exclusions}},
+    };
+    const fw::testseams::ScopedTemporaryRefusal refusal(EACCES);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = texts().size();
+        c.press();
+        const QStringList told = texts().mid(before);
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+        QStringList starts;
+        for (const QString& paragraph : told.front().split(u"\n\n"_s)) {
+            for (const QString& said : c.said) {
+                if (paragraph.startsWith(said)) {
+                    starts << said;
+                }
+            }
+        }
+        EXPECT_EQ(starts, c.said) << told.front().toStdString();
+        EXPECT_FALSE(told.front().contains(u"Settings saved"_s));
+    }
+    EXPECT_TRUE(dialogs->log.contains(u"ShowModal: Skyloom - Multi-Monitor Exclusions"_s))
+        << dialogs->log.join(u'|').toStdString();
+}
+
+} // namespace

@@ -18,6 +18,8 @@
 #include "main/ui/mainpages/groupingspage.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
+#include "platform/core/bytetext.h"
+#include "platform/files/atomicreplace.h"
 #include "platform/ui/messagebox.h"
 #include "tests/support/printers.h"
 #include "tests/support/programs.h"
@@ -29,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -144,6 +148,20 @@ TEST_F(ChangeCycle, CompletedChangeHandsOverAndStartsTheProcessor) {
     EXPECT_EQ(data.processorRuns(2), 2);
 }
 
+// A picture named in Latin-1 bytes, as Add puts it into a category: the change hands it over to
+// the processing program by its bytes.
+TEST_F(ChangeCycle, APictureNamedInLatin1BytesIsHandedOverByItsBytes) {
+    const QString plain = data.picture(QStringLiteral("latin/plain.png"));
+    const QByteArray picture = QFile::encodeName(QFileInfo(plain).path()) + "/caf\xE9.png";
+    ASSERT_EQ(::rename(QFile::encodeName(plain).constData(), picture.constData()), 0);
+    data.categories({{QStringLiteral("Sea"), {fw::textFromBytes(picture)}}});
+    M::MonitorCount = 1;
+    ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    EXPECT_EQ(data.bytes(QStringLiteral("process/wallpaper.cfg")),
+              QByteArray("10\n" + picture + "\n"));
+    EXPECT_EQ(data.processorRuns(1), 1);
+}
+
 // A grouping applies from its file; the editor's unsaved rows stay on show and are what Save
 // writes.
 TEST_F(ChangeCycle, GroupingsComeFromTheirFilesAndLeaveTheEditorAlone) {
@@ -187,6 +205,51 @@ TEST_F(ChangeCycle, ChangeEveryOffLeavesTheCountdownAndTheEndedChangeIsNotShownA
     ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
     EXPECT_EQ(status(), QStringLiteral("Next wallpaper cycle in 99 minute(s)"));
     EXPECT_TRUE(tick()->Enabled());
+}
+
+// "Change every" unticked while a pass runs, the count running out while it is off, and the box
+// ticked again: the line names the next change, a whole interval from then, and the change
+// comes at that tick, not at the old count's phase.
+TEST_F(ChangeCycle, ChangeEveryUntickedDuringAPassAndTickedAgainNamesTheNextChange) {
+    skyloom::PreferencesWindow* p = skyloom::frmPreferences();
+    skyloom::MainWindow* main = skyloom::frmSkyloom();
+    p->chkChangeStartUp()->setValue(false);
+    p->btnChangeTimer()->setCaption(QStringLiteral("S"));
+    p->txtChangeEvery()->setText(QStringLiteral("16"));
+    M::catUpdateTimer = 999999999;
+    M::createWorkerThreads();
+    main->Minutes = 1; // the pass comes as its count runs out
+    const auto untick = [&](const QString& line) {
+        if (line == QStringLiteral("Selected primary wallpapers for change")) {
+            p->chkChangeEvery()->setValue(false);
+            skyloom::prefs::chkChangeEvery_Action();
+        }
+    };
+    const auto old = skyloom::selection::setDebugSink(untick);
+    M::forcedMode.clear();
+    ASSERT_EQ(runChangeCycle(nullptr), Outcome::Completed);
+    skyloom::selection::setDebugSink(old);
+    EXPECT_EQ(status(), QStringLiteral("Automatic wallpaper changes are off"));
+    ASSERT_TRUE(tick()->Enabled());
+    for (int i = 0; i < 3; ++i) { // the count runs out while no change is asked for
+        skyloom::countdown::minuteTick_Action();
+    }
+    EXPECT_LE(main->Minutes, 0);
+    EXPECT_EQ(status(), QStringLiteral("Automatic wallpaper changes are off"));
+    const int runs = data.processorRuns(1);
+
+    p->chkChangeEvery()->setValue(true);
+    skyloom::prefs::chkChangeEvery_Action();
+    EXPECT_EQ(status(), QStringLiteral("Next wallpaper cycle in 16 second(s)"));
+    EXPECT_TRUE(tick()->Enabled());
+    EXPECT_EQ(tick()->Period(), 16000);
+    EXPECT_EQ(main->Minutes, 1); // the next tick, one whole period from now, is the change
+    skyloom::countdown::minuteTick_Action();
+    ASSERT_TRUE(
+        cycletest::pumpUntil([] { return M::changeThread->State() == fw::Thread::NotRunning; }));
+    EXPECT_EQ(lastOutcome(), Outcome::Completed);
+    EXPECT_EQ(data.processorRuns(runs + 1), runs + 1);
+    EXPECT_EQ(status(), QStringLiteral("Next wallpaper cycle in 16 second(s)"));
 }
 
 TEST_F(ChangeCycle, TheStartUpChangeAloneIsTheLastScheduledOne) {
@@ -631,6 +694,36 @@ TEST_F(ChangeCycle, UnwritableHandOverStartsNoProcessor) {
     EXPECT_EQ(runChangeCycle(nullptr), Outcome::Failed);
     EXPECT_TRUE(debug.contains(QStringLiteral("output failed")));
     EXPECT_EQ(status(), kLaunchFailedText);
+    EXPECT_EQ(data.processorRuns(0), 0);
+}
+
+// Change Now on a data folder that cannot be written: its press tells once, in one box, that
+// the settings were not saved and that the wallpaper was not changed; the pass's own save of the
+// settings does not tell the same failure again.
+TEST_F(ChangeCycle, ChangeNowOnADataFolderThatCannotBeWrittenTellsOnceWhatWasNotDone) {
+    M::createWorkerThreads();
+    const fw::MessageRecorder boxes;
+    {
+        const fw::testseams::ScopedTemporaryRefusal refusal(EACCES);
+        {
+            const fw::OneNotice press; // as the button's press opens it
+            M::performWallpaper(QStringLiteral("FORCE"));
+        }
+        ASSERT_TRUE(cycletest::pumpUntil(
+            [] { return M::changeThread->State() == fw::Thread::NotRunning; }));
+    }
+    ASSERT_EQ(boxes.messages().size(), 1u) << boxes.texts().join(u'|').toStdString();
+    const QString text = boxes.texts().front();
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("An error occurred whilst attempting to save your settings")))
+        << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("save your settings")), 1) << text.toStdString();
+    // The last paragraph: the change did not come, and the file the pass could not write.
+    const QString last = text.split(QStringLiteral("\n\n")).last();
+    EXPECT_TRUE(last.startsWith(QStringLiteral("The wallpaper was not changed: ")) &&
+                last.contains(QStringLiteral("Permission denied")))
+        << text.toStdString();
+    EXPECT_EQ(lastOutcome(), Outcome::Failed);
     EXPECT_EQ(data.processorRuns(0), 0);
 }
 

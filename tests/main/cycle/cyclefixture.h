@@ -2,6 +2,7 @@
 // A data folder of its own for each test, pictures drawn here, a stand-in processor program
 // that only notes that it was started, and a photo service on loopback.
 
+#include "platform/core/bytetext.h"
 #include "tests/support/httpserver.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ public:
         QFile file(path(relative));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         for (const QString& line : lines) {
-            file.write(line.toUtf8() + '\n');
+            file.write(fw::bytesFromText(line) + '\n'); // carried bytes as they are
         }
     }
     QByteArray bytes(const QString& relative) const {

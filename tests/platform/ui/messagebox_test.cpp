@@ -1,5 +1,14 @@
 #include "platform/ui/messagebox.h"
 
+#include "platform/ui/controls_buttons.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
+#include "tests/platform/core/fnthread.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryFile>
@@ -173,3 +182,96 @@ TEST(MessageBox, TheHookRunsFirstForItsOwnThreadsMessagesOnly) {
                                           QStringLiteral("other thread"), QStringLiteral("second"),
                                           QStringLiteral("unhooked")}));
 }
+
+namespace onenotice {
+
+// Runs the event loop until done() or a generous deadline.
+bool pumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 20000 && !done(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return done();
+}
+
+// One press, one box: the failures its work tells are joined in their order, each once; any
+// other message (a question, a notice) shows what came before it first; a press within a press
+// keeps its own; a push button's and a menu item's press each gather.
+TEST(OneNotice, APressTellsItsFailuresInOneBoxEachOnce) {
+    const fw::MessageRecorder boxes;
+    {
+        const fw::OneNotice press;
+        fw::failureBox(QStringLiteral("settings not saved"));
+        fw::failureBox(QStringLiteral("exclusions not saved"));
+        fw::failureBox(QStringLiteral("settings not saved"));
+        EXPECT_TRUE(boxes.messages().empty());
+    }
+    ASSERT_EQ(boxes.messages().size(), 1u);
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("settings not saved\n\nexclusions not saved")});
+    EXPECT_TRUE(boxes.messages().front().failure);
+
+    {
+        const fw::OneNotice press;
+        fw::failureBox(QStringLiteral("first"));
+        EXPECT_TRUE(fw::askYesNo(QStringLiteral("go on?")));
+        {
+            const fw::OneNotice inner;
+            fw::failureBox(QStringLiteral("inner"));
+        }
+        fw::failureBox(QStringLiteral("after"));
+        fw::MsgBox(QStringLiteral("a notice"));
+        fw::failureBox(QStringLiteral("last"));
+        fw::tellGatheredNotices();
+        EXPECT_EQ(boxes.texts().mid(1),
+                  (QStringList{QStringLiteral("first"), QStringLiteral("go on?"),
+                               QStringLiteral("inner"), QStringLiteral("after"),
+                               QStringLiteral("a notice"), QStringLiteral("last")}));
+    }
+    EXPECT_EQ(boxes.messages().size(), 7u); // told already: nothing more at the end
+
+    fw::Window w(120, 60);
+    auto* button = w.add<fw::PushButton>(QStringLiteral("btnSave"), {5, 5, 60, 22});
+    button->Action = [] {
+        fw::failureBox(QStringLiteral("one"));
+        fw::failureBox(QStringLiteral("two"));
+    };
+    button->Push();
+    auto root = std::make_shared<fw::MenuItem>();
+    root->Append(QStringLiteral("File"))->Append(QStringLiteral("Save"))->Action = [] {
+        fw::failureBox(QStringLiteral("three"));
+        fw::failureBox(QStringLiteral("four"));
+        return true;
+    };
+    w.setMenuBar(root);
+    w.menuBarWidget()->actions().at(0)->menu()->actions().at(0)->trigger();
+    EXPECT_EQ(boxes.texts().mid(7),
+              (QStringList{QStringLiteral("one\n\ntwo"), QStringLiteral("three\n\nfour")}));
+    fw::failureBox(QStringLiteral("outside a press"));
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("outside a press"));
+}
+
+// Work that a press hands to a thread body joins the press's box: it is told once both have
+// ended, whichever ends last; the body's notices alone gather nowhere else.
+TEST(OneNotice, AThreadBodyThatJoinsAPressTellsInItsBox) {
+    const fw::MessageRecorder boxes;
+    fw::OneNotice::Share share;
+    testutil::FnThread body([&share] {
+        const fw::OneNotice joined(std::move(share));
+        fw::failureBox(QStringLiteral("settings not saved"));
+        fw::sleepThread(0);
+        fw::failureBox(QStringLiteral("wallpaper not changed"));
+    });
+    {
+        const fw::OneNotice press;
+        fw::failureBox(QStringLiteral("settings not saved"));
+        share = fw::shareNotice();
+        body.Run();
+    }
+    EXPECT_TRUE(boxes.messages().empty()); // the body still holds the press's box
+    ASSERT_TRUE(pumpUntil([&] { return body.State() == fw::Thread::NotRunning; }));
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("settings not saved\n\nwallpaper not changed")});
+    EXPECT_FALSE(fw::shareNotice().gathering); // none open here
+}
+
+} // namespace onenotice

@@ -86,8 +86,10 @@ void ImportXMPWindow::btnFolderSelect_Action() {
 
 void ImportXMPWindow::btnCreate_Action() {
     btnCreate()->setCaption(u"Wait..."_s);
+    // An empty or relative text names no folder; it is not taken as the working folder.
+    const QString typed = txtWatchFolder()->Text();
     const fw::FolderItemPtr folder =
-        fw::FolderItem::fromPath(fw::Path::fromCarried(txtWatchFolder()->Text()));
+        typed.startsWith(u'/') ? fw::FolderItem::fromPath(fw::Path::fromCarried(typed)) : nullptr;
     if (!folder || !folder->Exists()) {
         fw::MsgBox(u"Cannot locate folder"_s);
         return;

@@ -6,11 +6,19 @@
 #include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/categorypanel/picturemenu.h"
 #include "main/ui/dialogs/storedialogs/newcategorywindow.h"
+#include "platform/core/bytetext.h"
+#include "platform/files/atomicreplace.h"
+#include "platform/ui/filepicker.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QMouseEvent>
 #include <QThread>
 #include <QTreeView>
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 
 using namespace paneltest;
@@ -411,6 +419,61 @@ TEST_F(Pictures, AddStartsWhereTheLastPickWas) {
     frmSkyloom()->btnAddFiles()->Push(); // cancelled
     EXPECT_EQ(dialogs->starts, (QStringList{dir.path(), d}));
     EXPECT_EQ(list->ListCount(), 5);
+}
+
+// A picture named in Latin-1 bytes, chosen through Add in the framework's picker (driven as a
+// person would, from where Add opens it): the picker shows it by its readable name, and the
+// category gets its bytes, in its list and in its file.
+TEST_F(Pictures, AddChoosesAPictureNamedInLatin1Bytes) {
+    const QByteArray folder = QFile::encodeName(dir.filePath("latin"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("latin")));
+    const QByteArray picture = QByteArray(folder + "/caf\xE9.jpg");
+    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(dir.filePath("latin/plain.jpg")));
+    ASSERT_EQ(::rename(QByteArray(folder + "/plain.jpg").constData(), picture.constData()), 0);
+    M::previousFolderPath = fw::textFromBytes(QByteArray(folder + "/"));
+
+    struct Picking : fw::DialogSink {
+        QStringList shown;
+        QString openFileIn(const QString& prompt, const QString& filter,
+                           const QString& start) override {
+            fw::FilePicker picker(fw::FilePicker::Mode::File, prompt, filter, start, {});
+            shown = picker.rows();
+            picker.selectRow(int(shown.indexOf(QStringLiteral("caf\u00E9.jpg"))));
+            picker.acceptChoice();
+            return picker.chosen();
+        }
+    };
+    const auto picking = std::make_shared<Picking>();
+    fw::setDialogSink(picking);
+    frmSkyloom()->btnAddFiles()->Push();
+    EXPECT_TRUE(picking->shown.contains(QStringLiteral("caf\u00E9.jpg")))
+        << picking->shown.join(u'|').toStdString();
+    ASSERT_EQ(list->ListCount(), 5);
+    QStringList rows;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        rows << list->Cell(row, 0);
+    }
+    EXPECT_TRUE(rows.contains(fw::textFromBytes(picture)));
+    EXPECT_TRUE(read("categories/cat_Sea.lst").contains(QByteArray(picture + "{}")));
+    fw::setDialogSink(nullptr);
+}
+
+// The category saves on a data folder that cannot be written: each press tells once, naming the
+// category whose change was not kept, and the file keeps what it held.
+TEST_F(Pictures, OnADataFolderThatCannotBeWrittenACategorySaveTellsOnceWhatWasNotSaved) {
+    const QByteArray before = read("categories/cat_Sea.lst");
+    const qsizetype told = messageTexts().size();
+    {
+        const fw::testseams::ScopedTemporaryRefusal refusal(EACCES);
+        list->setSelected(0, true);
+        list->setSelected(3, true);
+        frmSkyloom()->btnRemoveFiles()->Push();
+    }
+    const QStringList said = messageTexts().mid(told);
+    ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+    EXPECT_TRUE(said.front().contains(QStringLiteral("the category Sea was not saved: ")))
+        << said.front().toStdString();
+    EXPECT_EQ(read("categories/cat_Sea.lst"), before);
 }
 
 TEST_F(Pictures, PreviewFollowsTheSelectionWhenAskedFor) {

@@ -2,6 +2,7 @@
 #include "main/categories/categorylist.h"
 #include "main/categories/categorysettings.h"
 #include "main/ui/status/thumbnails.h"
+#include "platform/core/desktopopen.h"
 #include "platform/core/exceptions.h"
 #include "statusfixture.h"
 
@@ -25,16 +26,8 @@ protected:
         StatusTest::SetUp();
         ASSERT_TRUE(trash.isValid());
         qputenv("XDG_DATA_HOME", trash.path().toUtf8());
-        CurrentWallpapersPanel::opener() = [this](const QString& path) {
-            opened << path;
-            return true;
-        };
     }
     void TearDown() override {
-        CurrentWallpapersPanel::opener() = [](const QString& path) {
-            const fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
-            return item && item->Launch();
-        };
         qunsetenv("XDG_DATA_HOME");
         StatusTest::TearDown();
     }
@@ -48,7 +41,7 @@ protected:
     QByteArray categoryList() const { return data.bytes(QStringLiteral("categories/cat_Sea.lst")); }
 
     QTemporaryDir trash;
-    QStringList opened;
+    fw::OpenRecorder opener;
 };
 
 TEST_F(WallpaperRows, ANewPanelHasTenEmptyRowsAtTheirPlaces) {
@@ -89,7 +82,7 @@ TEST_F(WallpaperRows, RowsWithoutAPictureDoNothing) {
         EXPECT_TRUE(panel->btnDeleteFile(2)->Enabled());
     }
     EXPECT_TRUE(messages.messages().empty());
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(opener.targets().isEmpty());
     EXPECT_EQ(M::forcedWallpapers[2], QString());
 }
 
@@ -107,13 +100,13 @@ TEST_F(WallpaperRows, OpenLocationAndOpenFile) {
     CurrentWallpapersPanel* panel = fill(1, picture, QStringLiteral("Sea"));
     panel->btnOpenLocation_Action(1);
     panel->btnOpenFile_Action(1);
-    EXPECT_EQ(opened, (QStringList{QFileInfo(picture).path(), picture}));
+    EXPECT_EQ(opener.targets(), (QStringList{QFileInfo(picture).path(), picture}));
 
-    opened.clear();
+    opener.clear();
     fill(1, QStringLiteral("http://example.org/a.jpg"), QStringLiteral("Sea"));
     panel->btnOpenLocation_Action(1);
     panel->btnOpenFile_Action(1);
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(opener.targets().isEmpty());
 }
 
 TEST_F(WallpaperRows, DeleteTrashesThePictureAndTakesItOutOfItsCategory) {
