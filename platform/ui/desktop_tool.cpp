@@ -1,7 +1,7 @@
 // runTool: the desktops' own tools, started by the bytes of their arguments.
 #include "platform/core/bytetext.h"
+#include "platform/system/spawn.h"
 #include "platform/ui/desktop_backends.h"
-#include "platform/ui/spawn.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,10 +1,10 @@
-#include "platform/ui/launch.h"
+#include "platform/system/launch.h"
 
 #include "platform/core/bytetext.h"
 #include "platform/core/filenames.h"
 #include "platform/core/folderitem.h"
 #include "platform/core/specialfolder.h"
-#include "platform/ui/spawn.h"
+#include "platform/system/spawn.h"
 
 #include <cerrno>
 #include <sys/stat.h>

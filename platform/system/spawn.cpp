@@ -1,4 +1,4 @@
-#include "platform/ui/spawn.h"
+#include "platform/system/spawn.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
