@@ -7,10 +7,8 @@
 #include "platform/core/folderitem.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <map>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace slproc {
@@ -33,7 +31,7 @@ QString markerOf(const QString& path) {
 
 void release(std::map<QString, int>& markers) {
     for (const auto& [marker, fd] : markers) {
-        ::unlink(fw::bytesFromText(marker).constData());
+        fw::removeFile(fw::Path::fromCarried(marker));
         ::close(fd);
     }
     markers.clear();
@@ -53,8 +51,7 @@ std::map<QString, int>& held() {
 
 // Whether some process holds the lock of the marker at path; false when there is none.
 bool markerLive(const QString& marker) {
-    const int fd = ::open(fw::bytesFromText(marker).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = fw::openLockFile(fw::Path::fromCarried(marker), fw::LockFileOpen::Existing);
     if (fd < 0) {
         return false;
     }
@@ -64,8 +61,7 @@ bool markerLive(const QString& marker) {
 }
 
 bool exists(const QString& path) {
-    struct stat st {};
-    return ::lstat(fw::bytesFromText(path).constData(), &st) == 0;
+    return fw::entryExists(fw::Path::fromCarried(path));
 }
 
 } // namespace
@@ -75,10 +71,9 @@ bool takeDesktopName(const QString& path) {
     if (marker.isEmpty() || held().count(marker) != 0 || exists(path)) {
         return false;
     }
-    const QByteArray native = fw::bytesFromText(marker);
+    const fw::Path markerPath = fw::Path::fromCarried(marker);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd =
-            ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd = fw::openLockFile(markerPath, fw::LockFileOpen::CreateNew);
         if (fd >= 0) {
             if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
                 ::close(fd);
@@ -88,7 +83,7 @@ bool takeDesktopName(const QString& path) {
             return true;
         }
         // A marker that a killed pass left names nothing any more.
-        if (errno != EEXIST || markerLive(marker) || ::unlink(native.constData()) != 0) {
+        if (errno != EEXIST || markerLive(marker) || !fw::removeFile(markerPath)) {
             return false;
         }
     }

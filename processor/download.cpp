@@ -68,9 +68,10 @@ bool takeFetched(const QString& reference, int n, const QString& target) {
     const Fetched taken = std::exchange(fetched()[n], {});
     const QString& path = taken.path;
     noteFailure(n, taken.error);
-    if (fw::isRegularFile(fw::Path::fromCarried(path)) &&
-        ::rename(fw::bytesFromText(path).constData(), fw::bytesFromText(target).constData()) != 0) {
-        fw::removeFile(fw::Path::fromCarried(path));
+    const fw::Path fetchedPath = fw::Path::fromCarried(path);
+    if (fw::isRegularFile(fetchedPath) &&
+        !fw::renameFile(fetchedPath, fw::Path::fromCarried(target))) {
+        fw::removeFile(fetchedPath);
     }
     return true;
 }

@@ -76,7 +76,7 @@ ToolResult runToolBytes(const QByteArray& program, const std::vector<QByteArray>
     // The child's ends are made blocking for it by dup2; ours stay non-blocking.
     ::fcntl(out[1], F_SETFL, 0);
     ::fcntl(err[1], F_SETFL, 0);
-    const pid_t pid = spawnProgram(program, arguments, options);
+    const pid_t pid = spawnProgram(Path::fromBytes(program), arguments, options);
     closeFd(input);
     closeFd(out[1]);
     closeFd(err[1]);
