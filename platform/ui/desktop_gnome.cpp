@@ -19,7 +19,7 @@ const QString kComposedPrefix = QStringLiteral("desktop-spanned-");
 // The files this process last put on each desktop, so that a request for some
 // desktops keeps the others' pictures in the composed one.
 std::map<int, Path>& lastFiles() {
-    static std::map<int, QString> files;
+    static std::map<int, Path> files;
     return files;
 }
 

@@ -80,7 +80,7 @@ struct RecordingHandler : fw::IProgressHandler {
 TEST(PluginRegistry, LoadsOnlyFromTheGivenFolder) {
     QTemporaryDir empty;
     PluginRegistry none;
-    EXPECT_EQ(none.load(empty.path()), 0);
+    EXPECT_EQ(none.load(fw::Path::fromCarried(empty.path())), 0);
     EXPECT_TRUE(none.declarations().isEmpty());
     // With nothing loaded every call is harmless and gives nil.
     const PicturePtr src = drawn(6, 6);
