@@ -21,17 +21,17 @@ QString markerName(const QString& name) {
     return u'.' + name + QLatin1String(kMarkerSuffix);
 }
 
-// The marker beside the file at path; "" for a path that names no file in a folder.
-QString markerOf(const QString& path) {
+// The marker beside the file at path; empty for a path that names no file in a folder.
+fw::Path markerOf(const QString& path) {
     const fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
     const fw::FolderItemPtr folder = item ? item->Parent() : nullptr;
     const fw::FolderItemPtr marker = folder ? folder->Child(markerName(item->Name())) : nullptr;
-    return marker ? marker->path().carried() : QString();
+    return marker ? marker->path() : fw::Path();
 }
 
-void release(std::map<QString, int>& markers) {
+void release(std::map<fw::Path, int>& markers) {
     for (const auto& [marker, fd] : markers) {
-        fw::removeFile(fw::Path::fromCarried(marker));
+        fw::removeFile(marker);
         ::close(fd);
     }
     markers.clear();
@@ -40,18 +40,18 @@ void release(std::map<QString, int>& markers) {
 // The markers this process holds, by marker path, with their locked descriptors. They end with
 // the process, also when it returns without releasing them.
 struct HeldNames {
-    std::map<QString, int> markers;
+    std::map<fw::Path, int> markers;
     ~HeldNames() { release(markers); }
 };
 
-std::map<QString, int>& held() {
+std::map<fw::Path, int>& held() {
     static HeldNames names;
     return names.markers;
 }
 
 // Whether some process holds the lock of the marker at path; false when there is none.
-bool markerLive(const QString& marker) {
-    const int fd = fw::openLockFile(fw::Path::fromCarried(marker), fw::LockFileOpen::Existing);
+bool markerLive(const fw::Path& marker) {
+    const int fd = fw::openLockFile(marker, fw::LockFileOpen::Existing);
     if (fd < 0) {
         return false;
     }
@@ -60,20 +60,16 @@ bool markerLive(const QString& marker) {
     return live;
 }
 
-bool exists(const QString& path) {
-    return fw::entryExists(fw::Path::fromCarried(path));
-}
-
 } // namespace
 
 bool takeDesktopName(const QString& path) {
-    const QString marker = markerOf(path);
-    if (marker.isEmpty() || held().count(marker) != 0 || exists(path)) {
+    const fw::Path marker = markerOf(path);
+    if (marker.isEmpty() || held().count(marker) != 0 ||
+        fw::entryExists(fw::Path::fromCarried(path))) {
         return false;
     }
-    const fw::Path markerPath = fw::Path::fromCarried(marker);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = fw::openLockFile(markerPath, fw::LockFileOpen::CreateNew);
+        const int fd = fw::openLockFile(marker, fw::LockFileOpen::CreateNew);
         if (fd >= 0) {
             if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
                 ::close(fd);
@@ -83,7 +79,7 @@ bool takeDesktopName(const QString& path) {
             return true;
         }
         // A marker that a killed pass left names nothing any more.
-        if (errno != EEXIST || markerLive(marker) || !fw::removeFile(markerPath)) {
+        if (errno != EEXIST || markerLive(marker) || !fw::removeFile(marker)) {
             return false;
         }
     }
@@ -91,7 +87,7 @@ bool takeDesktopName(const QString& path) {
 }
 
 bool heldByAnotherPass(const QString& path) {
-    const QString marker = markerOf(path);
+    const fw::Path marker = markerOf(path);
     return !marker.isEmpty() && held().count(marker) == 0 && markerLive(marker);
 }
 
@@ -111,11 +107,10 @@ void removeStaleNameMarkers(const QString& dataFolderPath) {
             continue;
         }
         const QString target = name.mid(1, name.size() - 1 - suffix.size());
-        const QString marker = folder->Child(name)->path().carried();
+        const fw::Path marker = folder->Child(name)->path();
         if (isDesktopFileName(target) && held().count(marker) == 0 && !markerLive(marker) &&
-            fw::isRegularFile(fw::Path::fromCarried(marker)) &&
-            !fw::isSymbolicLink(fw::Path::fromCarried(marker))) {
-            fw::removeFile(fw::Path::fromCarried(marker));
+            fw::isRegularFile(marker) && !fw::isSymbolicLink(marker)) {
+            fw::removeFile(marker);
         }
     }
 }

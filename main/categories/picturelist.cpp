@@ -66,7 +66,7 @@ int numberAfterLastEquals(const QString& part) {
 void writeTitle(const QString& path, const QString& title) {
     try {
         const fw::FolderItemPtr file =
-            fw::FolderItem::fromPath(fw::Path::fromCarried(pictures::descriptionFilePath(path)));
+            fw::FolderItem::fromPath(fw::Path::fromCarried(formats::descriptionFilePath(path)));
         if (file && !file->Exists()) {
             fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
             out->WriteLine(title);
