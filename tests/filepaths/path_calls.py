@@ -216,8 +216,9 @@ PROCESS = re.compile(r"\bQProcess\b")
 # The file calls by their names.
 CALLABLE = re.compile(r"\[[^\[\]();]*\]\s*(?:\([^()]*\)\s*)?(?:mutable\s*)?"
                       r"(?:->\s*[\w:<>*&\s]+?)?\{|[(,]\s*&\s*[A-Za-z_][\w:]*")
-CALLEE = re.compile(r"([A-Za-z_]\w*)\s*(?:<[^<>;(){}]*>)?\s*$")
-KEPT = re.compile(r"\bstd::(?:bind|function)\b|\bconnect\b|\b(?:SIGNAL|SLOT)\s*\(")
+CALLEE = re.compile(r"((?:\w+::)*)([A-Za-z_]\w*)\s*(?:<[^<>;(){}]*>)?\s*$")
+BY_NAME = re.compile(r"\bconnect\b|\b(?:SIGNAL|SLOT)\s*\(")
+KEPT = re.compile(r"\bstd::(?:bind|function)\b")
 DECLARED = re.compile(r"(?:^|[;{}]|\bstatic|\bvirtual|\binline)\s*(?:template\s*<[^;{}]*>\s*)?"
                       r"(?:[\w:]+(?:<[^;{}()]*>)?[\s*&]+)+([A-Za-z_]\w*)\s*\(", re.M)
 FRAMEWORK_NAMES = set()
@@ -246,7 +247,9 @@ def callees_given_callables(text):
                 if depth == 0:
                     if c == "(":
                         name = CALLEE.search(text[max(0, at - 200):at])
-                        found.add(name.group(1) if name else "")
+                        # The standard library's algorithms call what they are given at once.
+                        if not (name and name.group(1).startswith(("std::", "ranges::"))):
+                            found.add(name.group(2) if name else "")
                     break
                 depth -= 1
             elif c == ";" and depth == 0:
@@ -256,7 +259,7 @@ def callees_given_callables(text):
 
 
 def may_bind(text):
-    return bool(KEPT.search(text)) or bool(callees_given_callables(text) - FRAMEWORK_NAMES)
+    return bool(BY_NAME.search(text)) or bool(callees_given_callables(text) - FRAMEWORK_NAMES)
 
 
 FILE_NAMES = re.compile(r"\b(?:" + "|".join(sorted(FILE_CALLS)) + r")\s*\(")
@@ -272,7 +275,7 @@ def scanned(path, cache):
             text = ""
         cache[path] = {"classes": bool(CLASSES.search(text)), "methods": bool(METHODS.search(text)),
                        "starts": bool(STARTS.search(text)), "process": bool(PROCESS.search(text)),
-                       "bindings": may_bind(text), "posix": bool(FILE_NAMES.search(text)),
+                       "bindings": may_bind(text), "keeps": bool(KEPT.search(text)), "posix": bool(FILE_NAMES.search(text)),
                        "includes": INCLUDE.findall(text)}
     return cache[path]
 
@@ -303,7 +306,9 @@ def units_to_parse(units, source, roots, checks):
         process = "paths" in checks and any(scanned(p, cache)["process"] for p in closure)
         headers = [p for p in closure[1:]
                    if may_refuse(scanned(p, cache), checks) and p not in covered]
-        if may_refuse(own, checks) or (own["starts"] and process) or headers:
+        # A function object kept for later counts where it is handed over, in the unit's own file.
+        kept = "bindings" in checks and own["keeps"]
+        if may_refuse(own, checks) or kept or (own["starts"] and process) or headers:
             chosen.append(unit)
             covered.update(closure)
     return chosen
