@@ -31,7 +31,8 @@ const fw::PicturePtr& fullHd() {
 
 const fw::PluginRegistry& registry() {
     static fw::PluginRegistry loaded;
-    static const bool once = loaded.load(QStringLiteral(SKYLOOM_BIN_DIR)) > 0;
+    static const bool once =
+        loaded.load(fw::Path::fromCarried(QStringLiteral(SKYLOOM_BIN_DIR))) > 0;
     (void)once;
     return loaded;
 }

@@ -9,11 +9,11 @@
 #include "platform/core/bytetext.h"
 #include "platform/core/specialfolder.h"
 #include "platform/core/thread.h"
+#include "platform/system/instancechannel.h"
+#include "platform/system/quitsignals.h"
 #include "platform/ui/application.h"
 #include "platform/ui/display.h"
-#include "platform/ui/instancechannel.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/quitsignals.h"
 
 #include <QApplication>
 #include <QTextStream>

@@ -35,7 +35,7 @@ QString insetCaptionName(const QString& path) {
 
 std::optional<QString> readDescription(const QString& picturePath) {
     const fw::FolderItemPtr file =
-        fw::FolderItem::fromPath(fw::Path::fromCarried(pictures::descriptionFilePath(picturePath)));
+        fw::FolderItem::fromPath(fw::Path::fromCarried(formats::descriptionFilePath(picturePath)));
     if (!file || !file->Exists() || file->Directory()) {
         return std::nullopt;
     }

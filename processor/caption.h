@@ -14,7 +14,7 @@ QString captionName(const QString& path);
 // captionName with each pair of blanks made one, in one pass from the left (the inset form).
 QString insetCaptionName(const QString& path);
 
-// The first line of the picture's description file (pictures::descriptionFilePath); nothing
+// The first line of the picture's description file (formats::descriptionFilePath); nothing
 // when there is none or it cannot be read.
 std::optional<QString> readDescription(const QString& picturePath);
 

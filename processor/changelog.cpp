@@ -121,7 +121,7 @@ void saveLog() {
     }
     // One write for the whole pass: a kill or a full disk leaves the log without this pass's
     // entries, never with part of one, which would put every later entry out of step.
-    fw::appendStoredLines(log->path().carried(), lines);
+    fw::appendStoredLines(log->path(), lines);
 }
 
 LogReservation reserveLog(const PerMonitor<bool>& shown) {
@@ -141,7 +141,7 @@ LogReservation reserveLog(const PerMonitor<bool>& shown) {
     // A line break is refused here, naming the log, before the note is written.
     const QByteArray entries = fw::storedLineBytes(log->path().carried(), reservation.lines, 0);
     const qint64 length = log->Exists() ? log->Length() : 0;
-    fw::writeStoredLines(fw::deref(dataFile(QLatin1String(kUnshownNoteName))).path().carried(),
+    fw::writeStoredLines(fw::deref(dataFile(QLatin1String(kUnshownNoteName))).path(),
                          QStringList(QString::number(length)) + reservation.lines);
     // After a crash the note that undoes the entries is there whenever they are.
     fw::syncDeferredFolders();

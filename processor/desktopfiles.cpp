@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace slproc {
 
@@ -36,8 +35,7 @@ bool isRemovableDesktopFile(const QString& path, const QString& dataFolderPath) 
         !isDesktopFileName(item->Name())) {
         return false;
     }
-    struct stat st {};
-    return ::lstat(item->path().bytes().constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return fw::isRegularFile(item->path()) && !fw::isSymbolicLink(item->path());
 }
 
 bool mayDeleteDesktopFile(const DesktopFileFacts& facts) {

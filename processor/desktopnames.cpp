@@ -7,10 +7,8 @@
 #include "platform/core/folderitem.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <map>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace slproc {
@@ -23,17 +21,17 @@ QString markerName(const QString& name) {
     return u'.' + name + QLatin1String(kMarkerSuffix);
 }
 
-// The marker beside the file at path; "" for a path that names no file in a folder.
-QString markerOf(const QString& path) {
+// The marker beside the file at path; empty for a path that names no file in a folder.
+fw::Path markerOf(const QString& path) {
     const fw::FolderItemPtr item = fw::FolderItem::fromPath(fw::Path::fromCarried(path));
     const fw::FolderItemPtr folder = item ? item->Parent() : nullptr;
     const fw::FolderItemPtr marker = folder ? folder->Child(markerName(item->Name())) : nullptr;
-    return marker ? marker->path().carried() : QString();
+    return marker ? marker->path() : fw::Path();
 }
 
-void release(std::map<QString, int>& markers) {
+void release(std::map<fw::Path, int>& markers) {
     for (const auto& [marker, fd] : markers) {
-        ::unlink(fw::bytesFromText(marker).constData());
+        fw::removeFile(marker);
         ::close(fd);
     }
     markers.clear();
@@ -42,19 +40,18 @@ void release(std::map<QString, int>& markers) {
 // The markers this process holds, by marker path, with their locked descriptors. They end with
 // the process, also when it returns without releasing them.
 struct HeldNames {
-    std::map<QString, int> markers;
+    std::map<fw::Path, int> markers;
     ~HeldNames() { release(markers); }
 };
 
-std::map<QString, int>& held() {
+std::map<fw::Path, int>& held() {
     static HeldNames names;
     return names.markers;
 }
 
 // Whether some process holds the lock of the marker at path; false when there is none.
-bool markerLive(const QString& marker) {
-    const int fd = ::open(fw::bytesFromText(marker).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+bool markerLive(const fw::Path& marker) {
+    const int fd = fw::openLockFile(marker, fw::LockFileOpen::Existing);
     if (fd < 0) {
         return false;
     }
@@ -63,22 +60,16 @@ bool markerLive(const QString& marker) {
     return live;
 }
 
-bool exists(const QString& path) {
-    struct stat st {};
-    return ::lstat(fw::bytesFromText(path).constData(), &st) == 0;
-}
-
 } // namespace
 
 bool takeDesktopName(const QString& path) {
-    const QString marker = markerOf(path);
-    if (marker.isEmpty() || held().count(marker) != 0 || exists(path)) {
+    const fw::Path marker = markerOf(path);
+    if (marker.isEmpty() || held().count(marker) != 0 ||
+        fw::entryExists(fw::Path::fromCarried(path))) {
         return false;
     }
-    const QByteArray native = fw::bytesFromText(marker);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd =
-            ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd = fw::openLockFile(marker, fw::LockFileOpen::CreateNew);
         if (fd >= 0) {
             if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
                 ::close(fd);
@@ -88,7 +79,7 @@ bool takeDesktopName(const QString& path) {
             return true;
         }
         // A marker that a killed pass left names nothing any more.
-        if (errno != EEXIST || markerLive(marker) || ::unlink(native.constData()) != 0) {
+        if (errno != EEXIST || markerLive(marker) || !fw::removeFile(marker)) {
             return false;
         }
     }
@@ -96,7 +87,7 @@ bool takeDesktopName(const QString& path) {
 }
 
 bool heldByAnotherPass(const QString& path) {
-    const QString marker = markerOf(path);
+    const fw::Path marker = markerOf(path);
     return !marker.isEmpty() && held().count(marker) == 0 && markerLive(marker);
 }
 
@@ -116,11 +107,10 @@ void removeStaleNameMarkers(const QString& dataFolderPath) {
             continue;
         }
         const QString target = name.mid(1, name.size() - 1 - suffix.size());
-        const QString marker = folder->Child(name)->path().carried();
+        const fw::Path marker = folder->Child(name)->path();
         if (isDesktopFileName(target) && held().count(marker) == 0 && !markerLive(marker) &&
-            fw::isRegularFile(fw::Path::fromCarried(marker)) &&
-            !fw::isSymbolicLink(fw::Path::fromCarried(marker))) {
-            fw::removeFile(fw::Path::fromCarried(marker));
+            fw::isRegularFile(marker) && !fw::isSymbolicLink(marker)) {
+            fw::removeFile(marker);
         }
     }
 }

@@ -39,7 +39,7 @@ QString downloadName(int n) {
 
 struct Fetched {
     QString reference;
-    QString path;  // the temporary file; absent after a failed transfer
+    fw::Path path; // the temporary file; absent after a failed transfer
     QString error; // why the transfer failed; empty when it did not
 };
 
@@ -60,17 +60,15 @@ void noteFailure(int n, const QString& reason) {
 }
 
 // Moves the picture fetched ahead for reference into target; false when none was fetched.
-bool takeFetched(const QString& reference, int n, const QString& target) {
+bool takeFetched(const QString& reference, int n, const fw::Path& target) {
     if (n < 1 || n >= kSlots || fetched()[n].reference != reference ||
         fetched()[n].path.isEmpty()) {
         return false;
     }
     const Fetched taken = std::exchange(fetched()[n], {});
-    const QString& path = taken.path;
     noteFailure(n, taken.error);
-    if (fw::isRegularFile(fw::Path::fromCarried(path)) &&
-        ::rename(fw::bytesFromText(path).constData(), fw::bytesFromText(target).constData()) != 0) {
-        fw::removeFile(fw::Path::fromCarried(path));
+    if (fw::isRegularFile(taken.path) && !fw::renameFile(taken.path, target)) {
+        fw::removeFile(taken.path);
     }
     return true;
 }
@@ -85,7 +83,7 @@ fw::FolderItemPtr downloadFlickrImage(const QString& reference, int n) {
         if (fw::deref(file).Exists() && !file->Delete()) {
             throw fw::IOException(QStringLiteral("an earlier download cannot be removed"));
         }
-        if (takeFetched(reference, n, file->path().carried())) {
+        if (takeFetched(reference, n, file->path())) {
             return file;
         }
         const fw::HttpResult result =
@@ -122,13 +120,13 @@ bool fetchRemotePictures() {
                 continue;
             }
             // The temporary-file form of fw::AtomicFile, so that the stale ones are found.
-            const QString path = folder + QStringLiteral("/.") + downloadName(n) +
-                                 QStringLiteral(".~") + QString::number(::getpid()) +
-                                 QStringLiteral("-0");
+            const fw::Path path = fw::Path::fromCarried(
+                folder + QStringLiteral("/.") + downloadName(n) + QStringLiteral(".~") +
+                QString::number(::getpid()) + QStringLiteral("-0"));
             fetched()[n] = {reference, path, {}};
-            const fw::HttpResult result = fw::httpGetFile(
-                downloadUrl(reference), fw::Path::fromCarried(path),
-                testseams::downloadTimeoutSeconds(), formats::kMaxRemotePictureBytes);
+            const fw::HttpResult result =
+                fw::httpGetFile(downloadUrl(reference), path, testseams::downloadTimeoutSeconds(),
+                                formats::kMaxRemotePictureBytes);
             fetched()[n].error = result.ok ? QString() : result.error;
         }
     } catch (const fw::RuntimeException&) {
@@ -140,7 +138,7 @@ bool fetchRemotePictures() {
 void dropFetchedPictures() {
     for (Fetched& picture : fetched()) {
         if (!picture.path.isEmpty()) {
-            fw::removeFile(fw::Path::fromCarried(picture.path));
+            fw::removeFile(picture.path);
         }
         picture = {};
     }

@@ -29,7 +29,7 @@ bool sameText(const QString& a, const char* b) {
 
 // The lines of the tile list, or nothing when there is no list.
 std::optional<QStringList> readTileList(int monitor) {
-    const auto file = processFile(mosaic::mosaicFileName(monitor));
+    const auto file = processFile(formats::mosaicFileName(monitor));
     if (!file || !file->Exists()) {
         return std::nullopt;
     }
@@ -93,7 +93,7 @@ void createTileImage(int monitor) {
     if (!list || screenWidth <= 0 || screenHeight <= 0) {
         return;
     }
-    const bool remote = mosaic::holdsWebTile(*list);
+    const bool remote = formats::holdsWebTile(*list);
     const MosaicGrid grid =
         mosaicGrid(spnTileWide, spnTileHigh, remote, int(list->size()), screenWidth, screenHeight);
     const MosaicLayout layout =
@@ -118,13 +118,13 @@ void createTileImage(int monitor) {
                 continue;
             }
             QString path = k < int(list->size()) ? list->at(k) : QString();
-            if (mosaic::isWebTile(path)) {
+            if (formats::isWebTile(path)) {
                 const auto file = downloadFlickrImage(path, k + 11);
                 if (file) {
                     path = file->path().carried();
                 }
             }
-            auto tile = mosaic::isWebTile(path) ? nullptr : openTile(path, true, decodeFor);
+            auto tile = formats::isWebTile(path) ? nullptr : openTile(path, true, decodeFor);
             if (!tile) {
                 warn(QStringLiteral("Error: Cannot open mozaic image: ") + path);
                 return;

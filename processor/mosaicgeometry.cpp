@@ -17,9 +17,9 @@ int editorRange(long long count) {
 
 MosaicGrid mosaicGrid(const QString& tilesAcross, const QString& tilesDown, bool listIsRemote,
                       int listLines, int monitorWidth, int monitorHeight) {
-    const mosaic::Grid grid = mosaic::mosaicGrid(
+    const formats::Grid grid = formats::mosaicGrid(
         fw::truncToInt(fw::Val(tilesAcross)), fw::truncToInt(fw::Val(tilesDown)),
-        mosaic::listWasCapped(listIsRemote, listLines), monitorWidth, monitorHeight);
+        formats::listWasCapped(listIsRemote, listLines), monitorWidth, monitorHeight);
     return {editorRange(grid.across), editorRange(grid.down)};
 }
 

@@ -19,7 +19,7 @@ struct MosaicGrid {
 
 // The grid of a tile list by the rule its writer follows (shared/formats/mosaicrule.h):
 // the profile's counts, read as numbers, capped when the list names a web picture or holds no
-// more than mosaic::kWebTileLimit lines (the writer's sign that web pictures took part in the
+// more than formats::kWebTileLimit lines (the writer's sign that web pictures took part in the
 // change). The counts are then held to 1 .. kMaxMosaicTiles.
 MosaicGrid mosaicGrid(const QString& tilesAcross, const QString& tilesDown, bool listIsRemote,
                       int listLines, int monitorWidth, int monitorHeight);

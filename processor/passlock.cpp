@@ -1,13 +1,14 @@
 #include "processor/passlock.h"
 
 #include "platform/core/bytetext.h"
+#include "platform/core/filenames.h"
+#include "platform/core/path.h"
 
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -35,8 +36,7 @@ int lockWithin(int fd, int timeoutMs, int pollMs) {
 
 std::unique_ptr<PassLock> PassLock::acquire(const QString& path, int timeoutMs, int pollMs,
                                             QString* why) {
-    const int fd = ::open(fw::bytesFromText(path).constData(),
-                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    const int fd = fw::openLockFile(fw::Path::fromCarried(path), fw::LockFileOpen::CreateOrOpen);
     if (fd < 0) {
         if (why) {
             *why = QStringLiteral("cannot open the lock file %1: %2")

@@ -26,7 +26,7 @@ namespace slproc {
 namespace {
 
 constexpr int kProfileLines = 14;
-using pipprofile::kProfileEnding;
+using formats::kProfileEnding;
 
 int lineNumber(const QStringList& lines, int line) {
     return line <= lines.size() ? fw::truncToInt(fw::Val(lines[line - 1])) : 0;

@@ -33,8 +33,8 @@ struct PipProfile {
 PipProfile parsePipProfile(const QStringList& lines);
 
 // Which data-folder items are profiles, and their names, as the main program lists them.
-using pipprofile::isPipProfileFile;
-using pipprofile::pipProfileName;
+using formats::isPipProfileFile;
+using formats::pipProfileName;
 
 // A profile name and the picture chosen for it.
 struct PipAssignment {

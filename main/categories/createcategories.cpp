@@ -29,7 +29,7 @@ void appendRecord(const QString& record) {
     lines.append(record);
     // Through the line encoder, which refuses a record with a line break in it; a failed append
     // leaves the file as it was.
-    fw::appendStoredLines(file->path().carried(), lines);
+    fw::appendStoredLines(file->path(), lines);
 }
 
 void createCategories(const QStringList& names, bool suppressReload) {

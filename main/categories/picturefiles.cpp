@@ -91,7 +91,7 @@ void createDescriptionFile() {
         if (rows->Selected(row)) {
             try {
                 const fw::FolderItemPtr file = fw::FolderItem::fromPath(
-                    fw::Path::fromCarried(pictures::descriptionFilePath(rows->Cell(row, 0))));
+                    fw::Path::fromCarried(formats::descriptionFilePath(rows->Cell(row, 0))));
                 if (file) {
                     if (!file->Exists()) {
                         fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);

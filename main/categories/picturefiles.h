@@ -9,7 +9,7 @@ namespace skyloom::Module1 {
 // a temporary file and a rename. Nothing without a selected category; failures reach the caller.
 void saveCategory();
 
-// For each selected picture, creates its description file (pictures::descriptionFilePath) with
+// For each selected picture, creates its description file (formats::descriptionFilePath) with
 // the line "Replace with description" when it is missing, and opens it; a row that fails is
 // passed over without a message. When no program opens the first file, a message box says so
 // and the rest are made but not opened.

@@ -14,6 +14,7 @@
 #include "platform/core/bytetext.h"
 #include "platform/core/conversions.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/filenames.h"
 #include "platform/core/strings.h"
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
@@ -23,7 +24,6 @@
 #include <QHash>
 #include <QSet>
 #include <optional>
-#include <sys/stat.h>
 #include <utility>
 
 namespace skyloom::Module1 {
@@ -66,7 +66,7 @@ int numberAfterLastEquals(const QString& part) {
 void writeTitle(const QString& path, const QString& title) {
     try {
         const fw::FolderItemPtr file =
-            fw::FolderItem::fromPath(fw::Path::fromCarried(pictures::descriptionFilePath(path)));
+            fw::FolderItem::fromPath(fw::Path::fromCarried(formats::descriptionFilePath(path)));
         if (file && !file->Exists()) {
             fw::TextOutputStreamPtr out = fw::TextOutputStream::Create(file);
             out->WriteLine(title);
@@ -111,13 +111,11 @@ struct ListStamp {
 };
 
 ListStamp stampOf(const fw::FolderItemPtr& file) {
-    struct stat st {};
-    if (::stat(file->path().bytes().constData(), &st) != 0) {
+    const std::optional<fw::FileFacts> facts = fw::factsOf(file->path());
+    if (!facts) {
         return {};
     }
-    return {static_cast<qint64>(st.st_size),
-            static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-            static_cast<qint64>(st.st_ino)};
+    return {facts->size, facts->modifiedNs, facts->inode};
 }
 
 } // namespace

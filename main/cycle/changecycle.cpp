@@ -22,7 +22,7 @@
 #include "platform/core/filenames.h"
 #include "platform/core/strings.h"
 #include "platform/core/textstream.h"
-#include "platform/ui/launch.h"
+#include "platform/system/launch.h"
 #include "platform/ui/messagebox.h"
 
 #include <algorithm>

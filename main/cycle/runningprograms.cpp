@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include <sys/stat.h>
+#include <optional>
 #include <unistd.h>
 
 namespace skyloom::cycle {
@@ -32,9 +32,8 @@ std::vector<RunningProgram> userPrograms() {
             continue;
         }
         const QString folder = proc->Child(pid)->path().carried();
-        struct stat st {};
-        if (::stat(fw::bytesFromText(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-            st.st_uid != me) {
+        const std::optional<fw::FileFacts> facts = fw::factsOf(fw::Path::fromCarried(folder));
+        if (!facts || !facts->folder || facts->owner != me) {
             continue;
         }
         RunningProgram program;

@@ -26,7 +26,7 @@ fw::FolderItemPtr profileFile(const QString& name) {
 }
 
 void writeProfile(const fw::FolderItemPtr& file, const QStringList& lines) {
-    fw::writeStoredLines(fw::deref(file, "profile file").path().carried(), profileFileLines(lines));
+    fw::writeStoredLines(fw::deref(file, "profile file").path(), profileFileLines(lines));
 }
 
 QStringList readProfile(const fw::FolderItemPtr& file) {

@@ -1,6 +1,6 @@
 #include "main/metadata/fileio.h"
 
-#include "platform/files/atomicreplace.h"
+#include "platform/core/atomicreplace.h"
 
 #include <algorithm>
 #include <cerrno>

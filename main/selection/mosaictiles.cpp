@@ -47,7 +47,7 @@ QStringList poolCategories(MosaicContext& c) {
 } // namespace
 
 void getRandomTile(MosaicContext& c) {
-    const fw::FolderItemPtr file = processFile(c.dataFolder, mosaic::mosaicFileName(c.monitor));
+    const fw::FolderItemPtr file = processFile(c.dataFolder, formats::mosaicFileName(c.monitor));
     if (c.cycleSeparately && c.monitor != c.cycleTurn && file && file->Exists()) {
         return;
     }
@@ -57,7 +57,7 @@ void getRandomTile(MosaicContext& c) {
         const fw::FolderItemPtr list = pictureListFile(c.dataFolder, name);
         if (list && list->Exists()) {
             for (const QString& entry : readTextLines(list)) {
-                if (mosaic::isWebTile(entry)) {
+                if (formats::isWebTile(entry)) {
                     c.remoteWallpaper = 1;
                 }
                 pool.append(entry);
@@ -66,14 +66,14 @@ void getRandomTile(MosaicContext& c) {
         fw::yieldThread();
     }
 
-    const mosaic::Grid grid =
-        mosaic::mosaicGrid(fw::truncToInt(fw::Val(c.profileLine(kTilesAcrossLine))),
-                           fw::truncToInt(fw::Val(c.profileLine(kTilesDownLine))),
-                           c.remoteWallpaper == 1, c.monitorWidth, c.monitorHeight);
+    const formats::Grid grid =
+        formats::mosaicGrid(fw::truncToInt(fw::Val(c.profileLine(kTilesAcrossLine))),
+                            fw::truncToInt(fw::Val(c.profileLine(kTilesDownLine))),
+                            c.remoteWallpaper == 1, c.monitorWidth, c.monitorHeight);
     const long long count = grid.count();
 
     shuffle(pool);
-    if (count > pool.size() || count > mosaic::kMaxTiles) {
+    if (count > pool.size() || count > formats::kMaxTiles) {
         report(c.notice, QStringLiteral("Insufficient wallpapers available for mozaic"));
         return;
     }

@@ -33,7 +33,7 @@ inline constexpr int kAlternateCategoryOnLine = 108;
 inline constexpr int kAlternateCategoryLine = 109;
 
 // Draws and writes the tiles. A monitor whose turn it is not keeps an existing tile list. Too
-// few pictures for the grid, or a grid of more than mosaic::kMaxTiles tiles, gives the notice
+// few pictures for the grid, or a grid of more than formats::kMaxTiles tiles, gives the notice
 // "Insufficient wallpapers available for mozaic" and keeps the previous file. Raises
 // fw::IOException for a list that cannot be read.
 void getRandomTile(MosaicContext& context);

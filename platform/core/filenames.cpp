@@ -4,6 +4,7 @@
 #include "platform/core/testseams.h"
 
 #include <QFile>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -61,22 +62,58 @@ QString safeFileName(const QString& outsideName) {
     return name;
 }
 
-bool isRegularFile(const Path& given) {
-    const QString path = given.carried();
+bool isRegularFile(const Path& path) {
     struct stat st {};
-    return ::stat(bytesFromText(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(path.native(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool isSymbolicLink(const Path& given) {
-    const QString path = given.carried();
+bool isSymbolicLink(const Path& path) {
     struct stat st {};
-    return ::lstat(bytesFromText(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    return ::lstat(path.native(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-bool isFolder(const Path& given) {
-    const QString path = given.carried();
+bool isFolder(const Path& path) {
     struct stat st {};
-    return ::stat(bytesFromText(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(path.native(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool entryExists(const Path& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(path.native(), &st) == 0;
+}
+
+std::optional<FileFacts> factsOf(const Path& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(path.native(), &st) != 0) {
+        return std::nullopt;
+    }
+    return FileFacts{static_cast<qint64>(st.st_size),
+                     static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     static_cast<qint64>(st.st_ino),
+                     static_cast<uint>(st.st_uid),
+                     S_ISDIR(st.st_mode),
+                     S_ISREG(st.st_mode)};
+}
+
+bool renameFile(const Path& from, const Path& to) {
+    return !from.isEmpty() && !to.isEmpty() && ::rename(from.native(), to.native()) == 0;
+}
+
+int openLockFile(const Path& path, LockFileOpen how) {
+    if (path.isEmpty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    constexpr int kAlways = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    switch (how) {
+    case LockFileOpen::Existing:
+        return ::open(path.native(), O_RDONLY | kAlways);
+    case LockFileOpen::CreateOrOpen:
+        return ::open(path.native(), O_RDWR | O_CREAT | kAlways, 0600);
+    case LockFileOpen::CreateNew:
+        return ::open(path.native(), O_RDWR | O_CREAT | O_EXCL | kAlways, 0600);
+    }
+    return -1;
 }
 
 Path linkTarget(const Path& given) {
@@ -91,7 +128,6 @@ Path canonicalPath(const Path& given) {
 }
 
 bool createFolders(const Path& given) {
-    const QString path = given.carried();
     const FolderItemPtr folder = FolderItem::fromPath(given);
     if (!folder) {
         return false;
@@ -103,9 +139,8 @@ bool createFolders(const Path& given) {
     return (!parent || createFolders(parent->path())) && folder->CreateAsFolder();
 }
 
-bool removeFile(const Path& given) {
-    const QString path = given.carried();
-    return !path.isEmpty() && ::unlink(bytesFromText(path).constData()) == 0;
+bool removeFile(const Path& path) {
+    return !path.isEmpty() && ::unlink(path.native()) == 0;
 }
 
 bool openRegularFile(const Path& given, QFile& file) {

@@ -5,6 +5,7 @@
 #include "platform/core/folderitem.h"
 
 #include <QString>
+#include <optional>
 
 class QFile;
 
@@ -39,6 +40,27 @@ bool isRegularFile(const Path& path);
 bool isSymbolicLink(const Path& path);
 // A folder at path (links followed), by its bytes.
 bool isFolder(const Path& path);
+// Whether anything is at path, a link itself included (lstat: links not followed).
+bool entryExists(const Path& path);
+// What stat tells of what path names (links followed): size, modification time in nanoseconds,
+// inode, owner and kind; nothing when nothing is there.
+struct FileFacts {
+    qint64 size = -1;
+    qint64 modifiedNs = -1;
+    qint64 inode = -1;
+    uint owner = 0;
+    bool folder = false;
+    bool regular = false;
+};
+std::optional<FileFacts> factsOf(const Path& path);
+// Renames the entry at from to to within one file system (rename(2)), replacing a file there;
+// false when it cannot.
+bool renameFile(const Path& from, const Path& to);
+// Opens a lock file for flock, never through a symbolic link and never waiting on a FIFO:
+// Existing only opens it (for reading), CreateOrOpen creates it (mode 0600) when missing,
+// CreateNew only when missing. The descriptor, or -1 with errno set.
+enum class LockFileOpen { Existing, CreateOrOpen, CreateNew };
+int openLockFile(const Path& path, LockFileOpen how);
 
 // What the symbolic link at path holds, its bytes carried; "" when path is no link.
 Path linkTarget(const Path& path);

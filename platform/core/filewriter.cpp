@@ -162,7 +162,6 @@ bool AtomicFile::isTemporaryNameOf(const QString& fileName, const QString& targe
 }
 
 void writeWholeFile(const Path& given, const QByteArray& bytes) {
-    const QString path = given.carried();
     AtomicFile file(given);
     file.write(bytes);
     file.commit();

@@ -11,8 +11,8 @@
 // Every failure is reported as fw::IOException; nothing here returns a status. The steps
 // themselves, the deferred folder sync and the write-fault seam are in atomicreplace.h.
 
+#include "platform/core/atomicreplace.h"
 #include "platform/core/path.h"
-#include "platform/files/atomicreplace.h"
 
 #include <QByteArray>
 #include <QString>

@@ -128,7 +128,6 @@ public:
         }
     }
 
-    bool ended() const { return ended_; }
     const HttpAnswer& answer() const { return *answer_; }
     // Why the exchange failed apart from its answer (connection, redirect); empty otherwise.
     const QString& error() const { return error_; }

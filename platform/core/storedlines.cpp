@@ -55,12 +55,12 @@ QByteArray storedLineBytes(const QString& file, const QStringList& lines, qint64
     return bytes;
 }
 
-void writeStoredLines(const QString& path, const QStringList& lines) {
-    writeWholeFile(fw::Path::fromCarried(path), storedLineBytes(path, lines));
+void writeStoredLines(const Path& path, const QStringList& lines) {
+    writeWholeFile(path, storedLineBytes(displayPath(path), lines));
 }
 
-qint64 appendStoredLines(const QString& path, const QStringList& lines) {
-    return appendWhole(fw::Path::fromCarried(path), storedLineBytes(path, lines, 0));
+qint64 appendStoredLines(const Path& path, const QStringList& lines) {
+    return appendWhole(path, storedLineBytes(displayPath(path), lines, 0));
 }
 
 } // namespace fw

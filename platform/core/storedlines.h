@@ -6,6 +6,8 @@
 // lets hold line breaks (a free description, a log of messages) is not a stored line and is
 // written its own way (TextOutputStream::Write).
 
+#include "platform/core/path.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -25,9 +27,9 @@ QStringList linesOfText(QStringView text);
 QByteArray storedLineBytes(const QString& file, const QStringList& lines, qint64 firstLine = 1);
 
 // Replaces the file at path by the lines, whole or not at all (filewriter.h).
-void writeStoredLines(const QString& path, const QStringList& lines);
+void writeStoredLines(const Path& path, const QStringList& lines);
 // Appends the lines to the file at path in one piece (filewriter.h appendWhole); gives the file's
 // length before.
-qint64 appendStoredLines(const QString& path, const QStringList& lines);
+qint64 appendStoredLines(const Path& path, const QStringList& lines);
 
 } // namespace fw

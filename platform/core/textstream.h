@@ -30,7 +30,7 @@ public:
     // Opens a file for reading. Throws IOException when it is missing, not a regular file
     // (a folder, a FIFO, a device; links are followed) or unreadable; never returns nullptr.
     static TextInputStreamPtr Open(const FolderItemPtr& item);
-    // The same, at a path given as text.
+    // The same, at the path (its bytes) rather than a folder item.
     static TextInputStreamPtr openAtPath(const Path& path);
 
     ~TextInputStream();
@@ -70,12 +70,12 @@ public:
     // only at Close(). Going out of scope without Close() commits as Close() would,
     // except while an exception unwinds the stack: then the previous file is kept.
     static TextOutputStreamPtr Create(const FolderItemPtr& item);
-    // The same, at a path given as text.
+    // The same, at the path (its bytes) rather than a folder item.
     static TextOutputStreamPtr createAtPath(const Path& path);
     // Opens for appending, creating the file when missing; every write goes straight
     // to the file. Throws IOException when the path is there but not a regular file.
     static TextOutputStreamPtr Append(const FolderItemPtr& item);
-    // The same, at a path given as text.
+    // The same, at the path (its bytes) rather than a folder item.
     static TextOutputStreamPtr appendAtPath(const Path& path);
 
     ~TextOutputStream();

@@ -461,7 +461,6 @@ PicturePtr openPicture(const Path& given, const PictureOpenOptions& options) {
 }
 
 PicturePtr OpenAsPicture(const Path& given) {
-    const QString path = given.carried();
     return openPicture(given);
 }
 

@@ -300,18 +300,18 @@ PluginRegistry& PluginRegistry::shared() {
         // The program's own folder by its bytes (applicationDirPath decodes them).
         const FolderItemPtr own = SpecialFolder::ApplicationFolder();
         if (QCoreApplication::instance() && own) {
-            r->load(own->path().carried());
+            r->load(own->path());
         }
         return r;
     }();
     return *registry;
 }
 
-int PluginRegistry::load(const QString& folder) {
+int PluginRegistry::load(const Path& folder) {
     if (folder.isEmpty()) {
         return 0;
     }
-    const FolderItemPtr dir = FolderItem::fromPath(Path::fromCarried(folder));
+    const FolderItemPtr dir = FolderItem::fromPath(folder);
     if (!dir) {
         return 0;
     }
@@ -322,7 +322,6 @@ int PluginRegistry::load(const QString& folder) {
         if (!item || !isRegularFile(item->path())) {
             continue;
         }
-        const QString file = item->path().carried();
         void* handle = dlopen(item->path().native(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             continue;
@@ -340,7 +339,7 @@ int PluginRegistry::load(const QString& folder) {
         tLoading = &loading;
         entry(&hostLookup);
         tLoading = outer;
-        libraries_.push_back({file, handle});
+        libraries_.push_back({item->path(), handle});
         ++loaded;
     }
     return loaded;
@@ -386,10 +385,10 @@ QStringList PluginRegistry::declarationsNamed(const QString& name) const {
     return out;
 }
 
-QStringList PluginRegistry::loadedFiles() const {
-    QStringList out;
+std::vector<Path> PluginRegistry::loadedFiles() const {
+    std::vector<Path> out;
     for (const Library& lib : libraries_) {
-        out << lib.file;
+        out.push_back(lib.file);
     }
     return out;
 }

@@ -2,6 +2,7 @@
 // The host side of the filter plug-ins: loads them from one folder, hands them the host
 // services and records the methods they register by declaration string.
 
+#include "platform/core/path.h"
 #include "plugins/common/skyloom_plugin.h"
 
 #include <QString>
@@ -29,7 +30,7 @@ public:
 
     // Loads each known plug-in from `folder` and only from there (never the library path),
     // and runs its entry. A missing or broken file is skipped. Returns how many were loaded.
-    int load(const QString& folder);
+    int load(const Path& folder);
 
     // The entry registered with exactly this declaration, or nullptr.
     SkyloomFunction method(const QString& declaration) const;
@@ -38,7 +39,7 @@ public:
     // The declarations registered for one method name (the text before "(").
     QStringList declarationsNamed(const QString& name) const;
     // Absolute paths of the plug-in files loaded.
-    QStringList loadedFiles() const;
+    std::vector<Path> loadedFiles() const;
 
     // Called by the host services while an entry runs.
     void addMethod(const SkyloomMethodRecord& record);
@@ -50,7 +51,7 @@ private:
         SkyloomFunction function = nullptr;
     };
     struct Library {
-        QString file;
+        Path file;
         void* handle = nullptr;
     };
     std::vector<Method> methods_;

@@ -47,22 +47,22 @@ using ToolRunner = std::function<ToolResult(const QString& program, const QStrin
 ToolResult runTool(const QString& program, const QStringList& arguments);
 ToolResult runToolBytes(const QByteArray& program, const std::vector<QByteArray>& arguments);
 
-// Checks each request against the monitors and the file system. Fills `results`
-// (one per request) with the failures and gives, per desktop, the index of the
-// request that wins (the last valid one).
-std::map<int, size_t> validateRequests(const std::vector<DesktopPictureRequest>& requests,
-                                       int monitorCount,
-                                       std::vector<DesktopPictureResult>& results);
+// What a backend does with the requests that passed the checks: given, per desktop, the index of
+// the request that wins (the last valid one), it carries them out and gives each desktop's
+// outcome.
+using DesktopWork =
+    std::function<std::map<int, DesktopPictureResult>(const std::map<int, size_t>& winners)>;
+// Every backend's call: checks each request against monitorCount monitors and the file system
+// (a failure is that request's result), hands the winners, when there are any, to work, and
+// gives every request that passed the checks the outcome of its desktop, so a request
+// overridden by a later one for the same desktop shares the later one's outcome.
+std::vector<DesktopPictureResult>
+carryOutRequests(const std::vector<DesktopPictureRequest>& requests, int monitorCount,
+                 const DesktopWork& work);
 
 // The picture in file, turned as its orientation says; null when it cannot be read. Opened by
 // the path's bytes (filenames.h).
-QImage readDesktopPicture(const QString& file);
-
-// Gives every request that passed the checks the outcome of its desktop, so a request
-// overridden by a later one for the same desktop shares the later one's outcome.
-void finishRequests(const std::vector<DesktopPictureRequest>& requests,
-                    const std::map<int, DesktopPictureResult>& perDesktop,
-                    std::vector<DesktopPictureResult>& results);
+QImage readDesktopPicture(const Path& file);
 
 // --- GNOME, MATE and Cinnamon: a background schema in gsettings ---
 

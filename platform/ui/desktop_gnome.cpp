@@ -18,8 +18,8 @@ const QString kComposedPrefix = QStringLiteral("desktop-spanned-");
 
 // The files this process last put on each desktop, so that a request for some
 // desktops keeps the others' pictures in the composed one.
-std::map<int, QString>& lastFiles() {
-    static std::map<int, QString> files;
+std::map<int, Path>& lastFiles() {
+    static std::map<int, Path> files;
     return files;
 }
 
@@ -114,88 +114,82 @@ std::vector<DesktopPictureResult>
 setGsettingsDesktops(const GsettingsDesktop& kind,
                      const std::vector<DesktopPictureRequest>& requests,
                      const std::vector<ScreenInfo>& monitors, const ToolRunner& run) {
-    std::vector<DesktopPictureResult> results;
-    const std::map<int, size_t> winners =
-        validateRequests(requests, static_cast<int>(monitors.size()), results);
-    if (winners.empty()) {
-        return results;
-    }
-    std::map<int, DesktopPictureResult> perDesktop;
-    for (const auto& [desktop, index] : winners) {
-        perDesktop[desktop] = {true, {}};
-    }
+    return carryOutRequests(requests, static_cast<int>(monitors.size()), [&](const auto& winners) {
+        std::map<int, DesktopPictureResult> perDesktop;
+        for (const auto& [desktop, index] : winners) {
+            perDesktop[desktop] = {true, {}};
+        }
 
-    QString file = requests[winners.begin()->second].file.carried();
-    const bool spanned = monitors.size() > 1;
-    // A plain path key is a GVariant string, which holds UTF-8 only: a path of other bytes
-    // would name another file (a URI key carries any bytes percent-encoded).
-    const QString named = spanned ? composedPath(file) : file;
-    if (!kind.uri && carriesForeignBytes(named)) {
-        const QString error =
-            QStringLiteral("%1 %2 holds only UTF-8 paths, not \"%3\"")
-                .arg(kind.schema, kind.pictureKey, displayPath(Path::fromCarried(named)));
-        for (auto& [desktop, r] : perDesktop) {
-            r = {false, error};
-        }
-        finishRequests(requests, perDesktop, results);
-        return results;
-    }
-    if (spanned) {
-        QRect bounds;
-        for (const ScreenInfo& m : monitors) {
-            bounds = bounds.united(m.geometry);
-        }
-        std::vector<DesktopTile> tiles;
-        for (size_t n = 1; n <= monitors.size(); ++n) {
-            const int desktop = static_cast<int>(n);
-            const auto it = winners.find(desktop);
-            const QString source =
-                it != winners.end() ? requests[it->second].file.carried() : lastFiles()[desktop];
-            // A picture the caller holds is drawn as it is; only the others are read back.
-            QImage image = it != winners.end() ? requests[it->second].picture : QImage();
-            if (image.isNull() && !source.isEmpty()) {
-                image = readDesktopPicture(source);
-            }
-            if (image.isNull() && it != winners.end()) {
-                perDesktop[desktop] = {
-                    false, QStringLiteral("picture cannot be read: \"%1\"").arg(source)};
-            }
-            tiles.push_back(
-                {monitors[n - 1].geometry.translated(-bounds.topLeft()), std::move(image)});
-        }
-        const QString& composed = named;
-        if (!saveComposed(composeDesktop(bounds.size(), tiles), composed)) {
+        QString file = requests[winners.begin()->second].file.carried();
+        const bool spanned = monitors.size() > 1;
+        // A plain path key is a GVariant string, which holds UTF-8 only: a path of other bytes
+        // would name another file (a URI key carries any bytes percent-encoded).
+        const QString named = spanned ? composedPath(file) : file;
+        if (!kind.uri && carriesForeignBytes(named)) {
             const QString error =
-                QStringLiteral("composed picture cannot be written: \"%1\"").arg(composed);
+                QStringLiteral("%1 %2 holds only UTF-8 paths, not \"%3\"")
+                    .arg(kind.schema, kind.pictureKey, displayPath(Path::fromCarried(named)));
             for (auto& [desktop, r] : perDesktop) {
                 r = {false, error};
             }
-            finishRequests(requests, perDesktop, results);
-            return results;
+            return perDesktop;
         }
-        file = composed;
-    }
+        if (spanned) {
+            QRect bounds;
+            for (const ScreenInfo& m : monitors) {
+                bounds = bounds.united(m.geometry);
+            }
+            std::vector<DesktopTile> tiles;
+            for (size_t n = 1; n <= monitors.size(); ++n) {
+                const int desktop = static_cast<int>(n);
+                const auto it = winners.find(desktop);
+                const Path source =
+                    it != winners.end() ? requests[it->second].file : lastFiles()[desktop];
+                // A picture the caller holds is drawn as it is; only the others are read back.
+                QImage image = it != winners.end() ? requests[it->second].picture : QImage();
+                if (image.isNull() && !source.isEmpty()) {
+                    image = readDesktopPicture(source);
+                }
+                if (image.isNull() && it != winners.end()) {
+                    perDesktop[desktop] = {
+                        false,
+                        QStringLiteral("picture cannot be read: \"%1\"").arg(displayPath(source))};
+                }
+                tiles.push_back(
+                    {monitors[n - 1].geometry.translated(-bounds.topLeft()), std::move(image)});
+            }
+            const QString& composed = named;
+            if (!saveComposed(composeDesktop(bounds.size(), tiles), composed)) {
+                const QString error =
+                    QStringLiteral("composed picture cannot be written: \"%1\"").arg(composed);
+                for (auto& [desktop, r] : perDesktop) {
+                    r = {false, error};
+                }
+                return perDesktop;
+            }
+            file = composed;
+        }
 
-    const std::vector<QStringList> calls = gsettingsArguments(kind, file, spanned);
-    QString error;
-    for (size_t i = 0; i < calls.size(); ++i) {
-        const ToolResult r = run(QStringLiteral("gsettings"), calls[i]);
-        // GNOME before 42 has no dark picture; its failure there changes nothing.
-        const bool optional = i == 2;
-        if (!optional && (!r.started || r.exitCode != 0)) {
-            error = QStringLiteral("gsettings %1 failed").arg(calls[i].join(QLatin1Char(' ')));
-            break;
+        const std::vector<QStringList> calls = gsettingsArguments(kind, file, spanned);
+        QString error;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            const ToolResult r = run(QStringLiteral("gsettings"), calls[i]);
+            // GNOME before 42 has no dark picture; its failure there changes nothing.
+            const bool optional = i == 2;
+            if (!optional && (!r.started || r.exitCode != 0)) {
+                error = QStringLiteral("gsettings %1 failed").arg(calls[i].join(QLatin1Char(' ')));
+                break;
+            }
         }
-    }
-    for (auto& [desktop, r] : perDesktop) {
-        if (!error.isEmpty()) {
-            r = {false, error};
-        } else if (r.done) {
-            lastFiles()[desktop] = requests[winners.at(desktop)].file.carried();
+        for (auto& [desktop, r] : perDesktop) {
+            if (!error.isEmpty()) {
+                r = {false, error};
+            } else if (r.done) {
+                lastFiles()[desktop] = requests[winners.at(desktop)].file;
+            }
         }
-    }
-    finishRequests(requests, perDesktop, results);
-    return results;
+        return perDesktop;
+    });
 }
 
 } // namespace fw

@@ -48,23 +48,18 @@ QString plasmaScript(const std::map<int, QString>& filesByScreen) {
 std::vector<DesktopPictureResult>
 setPlasmaDesktops(const std::vector<DesktopPictureRequest>& requests,
                   const std::vector<ScreenInfo>& monitors, const PlasmaScriptRunner& run) {
-    std::vector<DesktopPictureResult> results;
-    const std::map<int, size_t> winners =
-        validateRequests(requests, static_cast<int>(monitors.size()), results);
-    if (winners.empty()) {
-        return results;
-    }
-    std::map<int, QString> files;
-    for (const auto& [desktop, index] : winners) {
-        files[desktop - 1] = requests[index].file.carried();
-    }
-    const QString error = run(plasmaScript(files));
-    std::map<int, DesktopPictureResult> perDesktop;
-    for (const auto& [desktop, index] : winners) {
-        perDesktop[desktop] = {error.isEmpty(), error};
-    }
-    finishRequests(requests, perDesktop, results);
-    return results;
+    return carryOutRequests(requests, static_cast<int>(monitors.size()), [&](const auto& winners) {
+        std::map<int, QString> files;
+        for (const auto& [desktop, index] : winners) {
+            files[desktop - 1] = requests[index].file.carried();
+        }
+        const QString error = run(plasmaScript(files));
+        std::map<int, DesktopPictureResult> perDesktop;
+        for (const auto& [desktop, index] : winners) {
+            perDesktop[desktop] = {error.isEmpty(), error};
+        }
+        return perDesktop;
+    });
 }
 
 } // namespace fw

@@ -72,41 +72,36 @@ QStringList swayArguments(const QString& output, const QString& file) {
 std::vector<DesktopPictureResult>
 setSwayDesktops(const std::vector<DesktopPictureRequest>& requests,
                 const std::vector<ScreenInfo>& monitors, const ToolRunner& run) {
-    std::vector<DesktopPictureResult> results;
-    const std::map<int, size_t> winners =
-        validateRequests(requests, static_cast<int>(monitors.size()), results);
-    if (winners.empty()) {
-        return results;
-    }
-    const ToolResult listing =
-        run(kSwaymsg, {QStringLiteral("-t"), QStringLiteral("get_outputs"), QStringLiteral("-r")});
-    const std::vector<SwayOutput> outputs = listing.started && listing.exitCode == 0
-                                                ? parseSwayOutputs(listing.output)
-                                                : std::vector<SwayOutput>{};
-    std::map<int, DesktopPictureResult> perDesktop;
-    for (const auto& [desktop, index] : winners) {
-        const size_t n = static_cast<size_t>(desktop - 1);
-        const QString output = swayOutputFor(outputs, monitors[n], n);
-        if (output.isEmpty()) {
-            perDesktop[desktop] = {
-                false, QStringLiteral("sway lists no output for desktop %1").arg(desktop)};
-            continue;
+    return carryOutRequests(requests, static_cast<int>(monitors.size()), [&](const auto& winners) {
+        const ToolResult listing = run(
+            kSwaymsg, {QStringLiteral("-t"), QStringLiteral("get_outputs"), QStringLiteral("-r")});
+        const std::vector<SwayOutput> outputs = listing.started && listing.exitCode == 0
+                                                    ? parseSwayOutputs(listing.output)
+                                                    : std::vector<SwayOutput>{};
+        std::map<int, DesktopPictureResult> perDesktop;
+        for (const auto& [desktop, index] : winners) {
+            const size_t n = static_cast<size_t>(desktop - 1);
+            const QString output = swayOutputFor(outputs, monitors[n], n);
+            if (output.isEmpty()) {
+                perDesktop[desktop] = {
+                    false, QStringLiteral("sway lists no output for desktop %1").arg(desktop)};
+                continue;
+            }
+            const QStringList args = swayArguments(output, requests[index].file.carried());
+            if (args.isEmpty()) {
+                perDesktop[desktop] = {false, QStringLiteral("cannot be passed to sway: \"%1\"")
+                                                  .arg(displayPath(requests[index].file))};
+                continue;
+            }
+            const ToolResult r = run(kSwaymsg, args);
+            perDesktop[desktop] =
+                r.started && r.exitCode == 0
+                    ? DesktopPictureResult{true, {}}
+                    : DesktopPictureResult{
+                          false, QStringLiteral("swaymsg %1 failed").arg(args.join(u' '))};
         }
-        const QStringList args = swayArguments(output, requests[index].file.carried());
-        if (args.isEmpty()) {
-            perDesktop[desktop] = {false, QStringLiteral("cannot be passed to sway: \"%1\"")
-                                              .arg(displayPath(requests[index].file))};
-            continue;
-        }
-        const ToolResult r = run(kSwaymsg, args);
-        perDesktop[desktop] =
-            r.started && r.exitCode == 0
-                ? DesktopPictureResult{true, {}}
-                : DesktopPictureResult{false,
-                                       QStringLiteral("swaymsg %1 failed").arg(args.join(u' '))};
-    }
-    finishRequests(requests, perDesktop, results);
-    return results;
+        return perDesktop;
+    });
 }
 
 } // namespace fw

@@ -1,7 +1,7 @@
 // runTool: the desktops' own tools, started by the bytes of their arguments.
 #include "platform/core/bytetext.h"
+#include "platform/system/spawn.h"
 #include "platform/ui/desktop_backends.h"
-#include "platform/ui/spawn.h"
 
 #include <cerrno>
 #include <chrono>
@@ -76,7 +76,7 @@ ToolResult runToolBytes(const QByteArray& program, const std::vector<QByteArray>
     // The child's ends are made blocking for it by dup2; ours stay non-blocking.
     ::fcntl(out[1], F_SETFL, 0);
     ::fcntl(err[1], F_SETFL, 0);
-    const pid_t pid = spawnProgram(program, arguments, options);
+    const pid_t pid = spawnProgram(Path::fromBytes(program), arguments, options);
     closeFd(input);
     closeFd(out[1]);
     closeFd(err[1]);

@@ -293,7 +293,7 @@ void uploadRoot(PreparedX11Root& p, const std::vector<DesktopPictureRequest>& re
     for (const auto& [desktop, index] : p.winners) {
         QImage image = requests[index].picture;
         if (image.isNull()) {
-            image = readDesktopPicture(requests[index].file.carried());
+            image = readDesktopPicture(requests[index].file);
         }
         if (image.isNull()) {
             p.perDesktop[desktop] = {false, QStringLiteral("picture cannot be read: \"%1\"")
@@ -356,18 +356,16 @@ void uploadRoot(PreparedX11Root& p, const std::vector<DesktopPictureRequest>& re
     p.pixmap = pixmap;
 }
 
-// Shows the prepared pixmap as the root's background and keeps it after the program ends.
-std::vector<DesktopPictureResult> showRoot(PreparedX11Root& p,
-                                           const std::vector<DesktopPictureRequest>& requests,
-                                           std::vector<DesktopPictureResult> results) {
+// Shows the prepared pixmap as the root's background and keeps it after the program ends; gives
+// each desktop's outcome.
+std::map<int, DesktopPictureResult> showRoot(PreparedX11Root& p) {
     if (!p.failure.isEmpty()) {
         for (const auto& [desktop, index] : p.winners) {
             p.perDesktop[desktop] = {false, p.failure};
         }
     }
     if (p.pixmap == None || !p.failure.isEmpty()) {
-        finishRequests(requests, p.perDesktop, results);
-        return results;
+        return p.perDesktop;
     }
     Display* dpy = p.display->get();
     const Window root = RootWindow(dpy, DefaultScreen(dpy));
@@ -398,8 +396,7 @@ std::vector<DesktopPictureResult> showRoot(PreparedX11Root& p,
     XSetCloseDownMode(dpy, RetainPermanent);
     XSync(dpy, False);
     p.pixmap = None;
-    finishRequests(requests, p.perDesktop, results);
-    return results;
+    return p.perDesktop;
 }
 
 std::unique_ptr<X11Display> openDisplay(const QString& displayName) {
@@ -502,18 +499,24 @@ std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictur
                                                  const std::shared_ptr<PreparedX11Root>& prepared,
                                                  const std::shared_ptr<PreparedX11Root>& reserved,
                                                  bool* showedPrepared) {
-    std::vector<DesktopPictureResult> results;
     if (showedPrepared != nullptr) {
         *showedPrepared = false;
     }
     if (prepared && prepared->pixmap != None && !prepared->winners.empty()) {
-        const std::map<int, size_t> winners =
-            validateRequests(requests, static_cast<int>(prepared->layout.heads.size()), results);
-        if (winners == prepared->winners) {
+        bool shown = false;
+        std::vector<DesktopPictureResult> results = carryOutRequests(
+            requests, static_cast<int>(prepared->layout.heads.size()), [&](const auto& winners) {
+                if (winners != prepared->winners) {
+                    return std::map<int, DesktopPictureResult>{};
+                }
+                shown = true;
+                return showRoot(*prepared);
+            });
+        if (shown) {
             if (showedPrepared != nullptr) {
                 *showedPrepared = true;
             }
-            return showRoot(*prepared, requests, std::move(results));
+            return results;
         }
     }
     // Whatever was made ahead is drawn over in full.
@@ -522,12 +525,12 @@ std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictur
         return std::vector<DesktopPictureResult>(
             requests.size(), {false, QStringLiteral("no X display to set a picture on")});
     }
-    p.winners = validateRequests(requests, static_cast<int>(p.layout.heads.size()), results);
-    if (p.winners.empty()) {
-        return results;
-    }
-    uploadRoot(p, requests);
-    return showRoot(p, requests, std::move(results));
+    return carryOutRequests(requests, static_cast<int>(p.layout.heads.size()),
+                            [&](const auto& winners) {
+                                p.winners = winners;
+                                uploadRoot(p, requests);
+                                return showRoot(p);
+                            });
 }
 
 namespace {

@@ -238,6 +238,8 @@ QImage composeDesktop(const QSize& size, const std::vector<DesktopTile>& tiles,
     return result;
 }
 
+namespace {
+
 std::map<int, size_t> validateRequests(const std::vector<DesktopPictureRequest>& requests,
                                        int monitorCount,
                                        std::vector<DesktopPictureResult>& results) {
@@ -259,16 +261,6 @@ std::map<int, size_t> validateRequests(const std::vector<DesktopPictureRequest>&
     return winners;
 }
 
-QImage readDesktopPicture(const QString& file) {
-    QFile opened;
-    if (!openRegularFile(Path::fromCarried(file), opened)) {
-        return {};
-    }
-    QImageReader reader(&opened);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
-
 void finishRequests(const std::vector<DesktopPictureRequest>& requests,
                     const std::map<int, DesktopPictureResult>& perDesktop,
                     std::vector<DesktopPictureResult>& results) {
@@ -281,6 +273,29 @@ void finishRequests(const std::vector<DesktopPictureRequest>& requests,
             results[i] = it->second;
         }
     }
+}
+
+} // namespace
+
+std::vector<DesktopPictureResult>
+carryOutRequests(const std::vector<DesktopPictureRequest>& requests, int monitorCount,
+                 const DesktopWork& work) {
+    std::vector<DesktopPictureResult> results;
+    const std::map<int, size_t> winners = validateRequests(requests, monitorCount, results);
+    if (!winners.empty()) {
+        finishRequests(requests, work(winners), results);
+    }
+    return results;
+}
+
+QImage readDesktopPicture(const Path& file) {
+    QFile opened;
+    if (!openRegularFile(file, opened)) {
+        return {};
+    }
+    QImageReader reader(&opened);
+    reader.setAutoTransform(true);
+    return reader.read();
 }
 
 } // namespace fw

@@ -117,7 +117,6 @@ public:
     explicit ChannelLines(int width)
         : stride_((width + 2 * kLanes) / kLanes * kLanes), bytes_(3 * std::size_t(stride_), 0) {}
 
-    int stride() const { return stride_; }
     const std::uint8_t* line(int c) const { return bytes_.data() + std::size_t(c) * stride_; }
     std::uint8_t* line(int c) { return bytes_.data() + std::size_t(c) * stride_; }
 

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace Filters {
+namespace formats {
 
 bool isChangeLogEntry(const QString& picture, const QString& fileName, const QString& monitor,
                       const QString& dateTime) {
@@ -28,4 +28,4 @@ std::vector<ChangeLogEntry> readChangeLogEntries(const QStringList& lines) {
     return entries;
 }
 
-} // namespace Filters
+} // namespace formats

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace Filters {
+namespace formats {
 
 struct ChangeLogEntry {
     QString picture;
@@ -24,4 +24,4 @@ bool isChangeLogEntry(const QString& picture, const QString& fileName, const QSt
 // The whole entries of the log's lines, in file order.
 std::vector<ChangeLogEntry> readChangeLogEntries(const QStringList& lines);
 
-} // namespace Filters
+} // namespace formats

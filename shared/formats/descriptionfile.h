@@ -6,11 +6,11 @@
 
 #include <QString>
 
-namespace pictures {
+namespace formats {
 
 inline QString descriptionFilePath(const QString& picturePath) {
     return picturePath.left(picturePath.size() > 4 ? picturePath.size() - 4 : 0) +
            QStringLiteral(".txt");
 }
 
-} // namespace pictures
+} // namespace formats

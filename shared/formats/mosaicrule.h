@@ -23,7 +23,7 @@
 
 #include <algorithm>
 
-namespace mosaic {
+namespace formats {
 
 inline constexpr int kWebTileLimit = 30;
 // Places in the writer's tile table: a larger grid is refused.
@@ -69,4 +69,4 @@ inline QString mosaicFileName(int monitor) {
     return QStringLiteral("Mozaic ") + QString::number(monitor) + QStringLiteral(".cfg");
 }
 
-} // namespace mosaic
+} // namespace formats

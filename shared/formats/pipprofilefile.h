@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace pipprofile {
+namespace formats {
 
 inline const QString kProfileEnding = QStringLiteral(".ziv");
 
@@ -23,4 +23,4 @@ inline QString pipProfileName(const QString& fileName) {
     return fileName.left(fileName.size() - kProfileEnding.size());
 }
 
-} // namespace pipprofile
+} // namespace formats

@@ -6,7 +6,8 @@ U+DC00 + byte, comes out as other bytes, and their folder listings leave such na
 source outside the framework's own file layer hands them a path: no QFileInfo, QDir, QDirIterator,
 QTemporaryDir, QStorageInfo or QFileSystemWatcher at all, no QFile, QSaveFile, QTemporaryFile or
 QLockFile by name (a QFile given an open descriptor by openRegularFile is fine), and no image
-reader or writer by name. The allowlist names the few lines, by file and text, that build a path
+reader or writer by name. The folders are the programs' and the framework's of the tree's map,
+the file layer is the map's. The allowlist names the few lines, by file and text, that build a path
 from the program's own folders; an entry that matches no line is stale and fails too.
 """
 import argparse
@@ -14,6 +15,9 @@ import fnmatch
 import pathlib
 import re
 import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+import treemap  # noqa: E402
 
 ANY_USE = r"QFileInfo|QDir|QDirIterator|QStorageInfo|QFileSystemWatcher|QTemporaryDir"
 FILES = r"QFile|QSaveFile|QTemporaryFile|QLockFile"
@@ -71,11 +75,12 @@ def read_allowlist(path):
     return entries
 
 
-def find_breaches(source, roots, rules, allowlist, skip=()):
-    """The lines under the roots that match a rule and no allowlist entry (an entry whose text is
-    "*" covers its whole file), then the entries that matched no line."""
+def find_breaches(source, tree, kinds, rules, allowlist, skip=()):
+    """The folders of sources that the tree's map does not name, the lines under the map's folders
+    of the kinds given (and under those unnamed folders) that match a rule and no allowlist entry
+    (an entry whose text is "*" covers its whole file), then the entries that matched no line."""
     allowed = read_allowlist(allowlist)
-    breaches = []
+    roots, breaches = treemap.roots(source, tree, kinds)
     for root in roots:
         for path in sorted((source / root).rglob("*")):
             if path.suffix not in (".cpp", ".h") or not path.is_file():
@@ -105,14 +110,13 @@ def find_breaches(source, roots, rules, allowlist, skip=()):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True, type=pathlib.Path)
-    parser.add_argument("--roots", required=True, help="folders to scan, comma-separated")
-    parser.add_argument("--framework", required=True,
-                        help="the file layer's files, comma-separated patterns")
+    parser.add_argument("--map", required=True, help="the tree's map (treemap.json)")
     parser.add_argument("--allowlist", required=True, type=pathlib.Path)
     args = parser.parse_args()
 
-    breaches = find_breaches(args.source, args.roots.split(","), RULES, args.allowlist,
-                             skip=args.framework.split(","))
+    tree = treemap.load(args.map)
+    breaches = find_breaches(args.source, tree, "program,framework", RULES, args.allowlist,
+                             skip=tree["file_layer"])
     for breach in breaches:
         print(breach)
     if breaches:

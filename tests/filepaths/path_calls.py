@@ -12,16 +12,30 @@ compile_commands.json) by libclang. Refused, wherever they stand in those folder
     is a file, a path or a program (QImage(path), image.save(path), QUrl::fromLocalFile(path));
   - std::make_unique and std::make_shared of such a class given a QString.
 
-With --fixture the check runs over one file and every line marked "// refused" must be refused,
-and no other line: the check itself is tested so.
+With --checks bindings (instead of paths), what is refused is a handler bound past the
+framework: a call of a Qt object's function (a QObject's or QMetaObject's: connect,
+QTimer::singleShot, callOnTimeout, invokeMethod, QMenu::addAction, a QShortcut made with a slot
+and their kin) that is given something to call (a lambda or another object with a call operator,
+a function or member function pointer) or that connects by name; a disconnect binds nothing.
+With --checks posix, a POSIX or C file call (open, fopen, stat, opendir, unlink, rename, ...)
+given a path held as text (an argument made from a QString or a QByteArray): such a path belongs
+in fw::Path, handed to the framework's file layer.
+
+The folders read are the programs' of the tree's map (--map), and those of any folder of sources
+that it does not name, which is a breach itself. With --fixture the check runs over one file and
+every line marked "// refused" must be refused, and no other line: the check itself is tested so.
 """
 import argparse
+import glob
 import json
 import multiprocessing
 import os
 import re
 import shlex
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import treemap  # noqa: E402
 
 try:
     import clang.cindex as ci
@@ -57,6 +71,101 @@ def takes_a_path(decl):
     for arg in decl.get_arguments():
         if is_qstring(arg.type) and any(w in arg.spelling.lower() for w in PATH_WORDS):
             return arg.spelling
+    return None
+
+
+# The C library's and POSIX's calls that name a file by its path.
+FILE_CALLS = {"open", "open64", "openat", "creat", "fopen", "fopen64", "freopen", "stat", "stat64",
+              "lstat", "lstat64", "fstatat", "statx", "access", "faccessat", "euidaccess",
+              "opendir", "scandir", "nftw", "ftw", "unlink", "unlinkat", "remove", "rename",
+              "renameat", "renameat2", "mkdir", "mkdirat", "rmdir", "chmod", "fchmodat", "chown",
+              "lchown", "fchownat", "truncate", "realpath", "readlink", "readlinkat", "symlink",
+              "symlinkat", "link", "linkat", "utime", "utimes", "utimensat", "mkfifo", "mknod",
+              "chdir", "statfs", "statvfs", "setxattr", "getxattr", "listxattr", "removexattr",
+              "lsetxattr", "lgetxattr", "dlopen"}
+TEXT_TYPES = {"QString", "QByteArray"}
+
+
+def in_qt(decl):
+    location = decl.location.file
+    return location is not None and "/qt6/" in location.name
+
+
+def derives_from(record, names, depth=0):
+    if record is None or depth > 20:
+        return False
+    if record.spelling in names:
+        return True
+    definition = record.get_definition() or record
+    for child in definition.get_children():
+        if child.kind == ci.CursorKind.CXX_BASE_SPECIFIER:
+            base = child.type.get_canonical().get_declaration()
+            if derives_from(base, names, depth + 1):
+                return True
+    return False
+
+
+def callable_type(type_):
+    canonical = type_.get_canonical()
+    if canonical.kind in (ci.TypeKind.LVALUEREFERENCE, ci.TypeKind.RVALUEREFERENCE):
+        canonical = canonical.get_pointee().get_canonical()
+    if canonical.kind == ci.TypeKind.MEMBERPOINTER:
+        return True
+    if canonical.kind == ci.TypeKind.POINTER:
+        return canonical.get_pointee().get_canonical().kind in (
+            ci.TypeKind.FUNCTIONPROTO, ci.TypeKind.FUNCTIONNOPROTO)
+    if canonical.kind in (ci.TypeKind.FUNCTIONPROTO, ci.TypeKind.FUNCTIONNOPROTO):
+        return True
+    if canonical.kind == ci.TypeKind.RECORD:
+        if canonical.spelling.startswith("std::function<"):
+            return True
+        record = canonical.get_declaration()
+        definition = record.get_definition() or record
+        return any(c.spelling == "operator()" for c in definition.get_children())
+    return False
+
+
+def binding(cursor):
+    if cursor.kind != ci.CursorKind.CALL_EXPR:
+        return None
+    ref = cursor.referenced
+    if ref is None or not in_qt(ref) or ref.spelling.startswith("disconnect"):
+        return None
+    parent = ref.semantic_parent
+    if parent is None or not derives_from(parent, {"QObject", "QMetaObject"}):
+        return None
+    what = parent.spelling if ref.kind == ci.CursorKind.CONSTRUCTOR else (
+        f"{parent.spelling}::{ref.spelling}")
+    if ref.spelling == "connect" or any(callable_type(a.type) for a in cursor.get_arguments()):
+        return f"{what} binds a handler past the framework"
+    return None
+
+
+def holds_text(expression):
+    for node in expression.walk_preorder():
+        spelling = node.type.get_canonical().spelling
+        if spelling.replace("const ", "").replace("&", "").strip() in TEXT_TYPES:
+            return True
+    return False
+
+
+def file_call(cursor):
+    if cursor.kind != ci.CursorKind.CALL_EXPR:
+        return None
+    ref = cursor.referenced
+    if ref is None or ref.kind != ci.CursorKind.FUNCTION_DECL or ref.spelling not in FILE_CALLS:
+        return None
+    parent = ref.semantic_parent
+    # The C library's own: at global scope, in an extern "C" block, or std's.
+    if parent is not None and parent.kind not in (
+            ci.CursorKind.TRANSLATION_UNIT, ci.CursorKind.LINKAGE_SPEC,
+            ci.CursorKind.UNEXPOSED_DECL) and not (
+            parent.kind == ci.CursorKind.NAMESPACE and parent.spelling == "std"):
+        return None
+    if in_qt(ref):
+        return None
+    if any(holds_text(a) for a in cursor.get_arguments()):
+        return f"{ref.spelling} given a path as text, past the framework's file layer"
     return None
 
 
@@ -101,6 +210,59 @@ METHODS = re.compile(r"\b(?:save|load|fromLocalFile|setFileName|startDetached|se
                      r"setWorkingDirectory|setStandard(?:Input|Output|Error)File)\s*\(")
 STARTS = re.compile(r"\bstart\s*\(")
 PROCESS = re.compile(r"\bQProcess\b")
+# What a binding needs: something to call (a lambda, or the address of a function or member)
+# handed to a call that is not one of the framework's own functions (those declared in its
+# headers bind through the framework), a function object kept for later, or a connect by name.
+# The file calls by their names.
+CALLABLE = re.compile(r"\[[^\[\]();]*\]\s*(?:\([^()]*\)\s*)?(?:mutable\s*)?"
+                      r"(?:->\s*[\w:<>*&\s]+?)?\{|[(,]\s*&\s*[A-Za-z_][\w:]*")
+CALLEE = re.compile(r"((?:\w+::)*)([A-Za-z_]\w*)\s*(?:<[^<>;(){}]*>)?\s*$")
+BY_NAME = re.compile(r"\bconnect\b|\b(?:SIGNAL|SLOT)\s*\(")
+KEPT = re.compile(r"\bstd::(?:bind|function)\b")
+DECLARED = re.compile(r"(?:^|[;{}]|\bstatic|\bvirtual|\binline)\s*(?:template\s*<[^;{}]*>\s*)?"
+                      r"(?:[\w:]+(?:<[^;{}()]*>)?[\s*&]+)+([A-Za-z_]\w*)\s*\(", re.M)
+FRAMEWORK_NAMES = set()
+
+
+def framework_names(source, folders):
+    names = set()
+    for folder in folders:
+        for header in glob.glob(os.path.join(source, folder, "**", "*.h"), recursive=True):
+            with open(header, errors="replace") as f:
+                names |= set(DECLARED.findall(f.read()))
+    return names
+
+
+def callees_given_callables(text):
+    """The names of the calls that a lambda or an address is handed to, as the text spells them."""
+    found = set()
+    for match in CALLABLE.finditer(text):
+        depth = 0
+        at = match.start() + (1 if text[match.start()] == "(" else 0) - 1
+        while at >= 0:
+            c = text[at]
+            if c in ")]}":
+                depth += 1
+            elif c in "([{":
+                if depth == 0:
+                    if c == "(":
+                        name = CALLEE.search(text[max(0, at - 200):at])
+                        # The standard library's algorithms call what they are given at once.
+                        if not (name and name.group(1).startswith(("std::", "ranges::"))):
+                            found.add(name.group(2) if name else "")
+                    break
+                depth -= 1
+            elif c == ";" and depth == 0:
+                break
+            at -= 1
+    return found
+
+
+def may_bind(text):
+    return bool(BY_NAME.search(text)) or bool(callees_given_callables(text) - FRAMEWORK_NAMES)
+
+
+FILE_NAMES = re.compile(r"\b(?:" + "|".join(sorted(FILE_CALLS)) + r")\s*\(")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 
@@ -113,11 +275,18 @@ def scanned(path, cache):
             text = ""
         cache[path] = {"classes": bool(CLASSES.search(text)), "methods": bool(METHODS.search(text)),
                        "starts": bool(STARTS.search(text)), "process": bool(PROCESS.search(text)),
+                       "bindings": may_bind(text), "keeps": bool(KEPT.search(text)), "posix": bool(FILE_NAMES.search(text)),
                        "includes": INCLUDE.findall(text)}
     return cache[path]
 
 
-def units_to_parse(units, source, roots):
+def may_refuse(scan, checks):
+    return (("paths" in checks and (scan["classes"] or scan["methods"]))
+            or ("bindings" in checks and scan["bindings"])
+            or ("posix" in checks and scan["posix"]))
+
+
+def units_to_parse(units, source, roots, checks):
     cache = {}
     chosen = []
     covered = set()
@@ -134,9 +303,12 @@ def units_to_parse(units, source, roots):
                 if candidate.startswith(roots) and os.path.isfile(candidate):
                     pending.append(candidate)
         own = scanned(unit, cache)
-        process = any(scanned(p, cache)["process"] for p in closure)
-        headers = [p for p in closure[1:] if scanned(p, cache)["classes"] and p not in covered]
-        if own["classes"] or own["methods"] or (own["starts"] and process) or headers:
+        process = "paths" in checks and any(scanned(p, cache)["process"] for p in closure)
+        headers = [p for p in closure[1:]
+                   if may_refuse(scanned(p, cache), checks) and p not in covered]
+        # A function object kept for later counts where it is handed over, in the unit's own file.
+        kept = "bindings" in checks and own["keeps"]
+        if may_refuse(own, checks) or kept or (own["starts"] and process) or headers:
             chosen.append(unit)
             covered.update(closure)
     return chosen
@@ -163,7 +335,9 @@ def compile_arguments(entry):
 
 
 def check_unit(job):
-    path, args, roots = job
+    path, args, roots, checks = job
+    rules = [rule for name, rule in (("paths", refusal), ("bindings", binding),
+                                     ("posix", file_call)) if name in checks]
     index = ci.Index.create()
     unit = index.parse(path, args=args + ["-Wno-everything"])
     found = []
@@ -173,9 +347,11 @@ def check_unit(job):
         if location is None or not location.name.startswith(roots):
             continue
         for cursor in top.walk_preorder():
-            why = refusal(cursor)
-            if why and cursor.location.file is not None:
-                found.append((cursor.location.file.name, cursor.location.line, why))
+            for rule in rules:
+                why = rule(cursor)
+                if why and cursor.location.file is not None:
+                    found.append((cursor.location.file.name, cursor.location.line, why))
+                    break
     return found, [f"{path}: {d.spelling}" for d in errors[:3]]
 
 
@@ -183,27 +359,34 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True)
     parser.add_argument("--build", required=True, help="the folder of compile_commands.json")
-    parser.add_argument("--roots", default="main,processor,plugins")
+    parser.add_argument("--map", help="the tree's map (treemap.json)")
+    parser.add_argument("--checks", default="paths",
+                        help="what to refuse, comma-separated: paths, bindings, posix")
     parser.add_argument("--fixture", help="check this file alone against its marks")
     parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
     args = parser.parse_args()
 
     source = os.path.realpath(args.source)
+    checks = set(args.checks.split(","))
     with open(os.path.join(args.build, "compile_commands.json")) as f:
         database = json.load(f)
     if args.fixture:
         fixture = os.path.realpath(args.fixture)
         template = next(e for e in database
                         if os.path.realpath(e["file"]).startswith(os.path.join(source, "main") + "/"))
-        jobs = [(fixture, compile_arguments(template) + ["-I" + source], (fixture,))]
+        jobs = [(fixture, compile_arguments(template) + ["-I" + source], (fixture,), checks)]
+        stray = []
     else:
-        roots = tuple(os.path.join(source, r) + "/" for r in args.roots.split(","))
+        tree = treemap.load(args.map)
+        folders, stray = treemap.roots(source, tree, "program")
+        FRAMEWORK_NAMES.update(framework_names(source, tree["framework"]))
+        roots = tuple(os.path.join(source, r) + "/" for r in folders)
         entries = {os.path.realpath(e["file"]): e for e in database
                    if os.path.realpath(e["file"]).startswith(roots)}
-        chosen = units_to_parse(sorted(entries), source, roots)
-        jobs = [(path, compile_arguments(entries[path]), roots) for path in chosen]
+        chosen = units_to_parse(sorted(entries), source, roots, checks)
+        jobs = [(path, compile_arguments(entries[path]), roots, checks) for path in chosen]
         if not jobs:
-            print("no translation unit of " + args.roots + " in the compile database")
+            print("no translation unit of " + ",".join(folders) + " in the compile database")
             return 1
 
     refused = {}
@@ -228,12 +411,14 @@ def main():
                   + (f" [{refused[(fixture, n)]}]" if n in seen else ""))
         return 0 if marked == seen and not problems else 1
 
+    for breach in stray:
+        print(breach)
     for (name, line), why in sorted(refused.items()):
         print(f"{os.path.relpath(name, source)}:{line}: {why}")
-    if refused or problems:
+    if refused or problems or stray:
         return 1
-    print(f"{len(jobs)} of {len(entries)} translation units parsed: no path reaches Qt's file "
-          "classes as text")
+    print(f"{len(jobs)} of {len(entries)} translation units parsed: nothing refused "
+          f"({args.checks})")
     return 0
 
 

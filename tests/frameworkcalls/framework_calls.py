@@ -2,20 +2,23 @@
 """Calls that only the framework's own files make.
 
 Each --call is a regular expression for a way of doing what the framework does for everyone
-else: binding a handler past its one call (a QObject::connect, a single-shot or invoked
-function object), or reading the environment (only the two seam files read the tests' variables,
-and the allowlist names each other read by file and text). Comments and string literals do not
-count. A call outside the --framework files is named with its line, and so is an allowlist entry
-that matches no line.
+else, such as reading the environment (only the two seam files read the tests' variables, and
+the allowlist names each other read by file and text). Comments and string literals do not
+count. A call in the folders of the tree's map of the kinds given with --check (and in any
+folder of sources the map does not name, which is a breach itself) outside the --framework files
+is named with its line, and so is an allowlist entry that matches no line.
 
-    framework_calls.py --source DIR --roots main,processor --call REGEX --what TEXT
-                       [--framework GLOB,...] [--allowlist FILE]
+    framework_calls.py --source DIR --map treemap.json --check program,framework --call REGEX
+                       --what TEXT [--framework GLOB,...] [--allowlist FILE]
 """
 import argparse
 import fnmatch
 import pathlib
 import re
 import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+import treemap  # noqa: E402
 
 # Comments become blank lines and string literals empty strings, keeping line numbers.
 NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
@@ -42,7 +45,8 @@ def read_allowlist(path):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True)
-    parser.add_argument("--roots", required=True)
+    parser.add_argument("--map", required=True, help="the tree's map (treemap.json)")
+    parser.add_argument("--check", default="program", help="the map's kinds to read")
     parser.add_argument("--call", required=True)
     parser.add_argument("--what", required=True)
     parser.add_argument("--framework", default="")
@@ -53,8 +57,8 @@ def main():
     framework = [g for g in args.framework.split(",") if g]
     allowed = read_allowlist(args.allowlist)
     used = set()
-    breaches = []
-    for root in filter(None, args.roots.split(",")):
+    roots, breaches = treemap.roots(source, treemap.load(args.map), args.check)
+    for root in roots:
         for path in sorted((source / root).rglob("*")):
             if path.suffix not in (".cpp", ".h", ".c") or not path.is_file():
                 continue

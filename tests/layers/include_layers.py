@@ -2,8 +2,9 @@
 """Checks that the code keeps to its layers, from the build's own target graph.
 
 Configures the source tree into a scratch folder with CMake's file API, then:
-  - every #include "..." of a target's own files names a header of that target or of a target it
-    links, directly or through another target;
+  - every project header that a target's own files include, written "..." or <...>, found as the
+    compiler finds it (beside the file for "...", then on the target's own include path), is a
+    header of that target or of a target it links, directly or through another target;
   - no target that reaches no window includes a window header, however it is written
     (<QtWidgets/QWidget>, <QWidget>, "qwidget.h"): each include is found as the compiler finds
     it, on the target's own include path, and a header found in a folder named with
@@ -23,11 +24,13 @@ The links are the ones the CMakeLists declare (CMake's graphviz output) joined t
 model's dependencies: the code model alone breaks a cycle of static libraries at a link of its
 choosing and drops it, so a cycle would show up as include breaches elsewhere.
 A header belongs to the target that lists it, or else to the target of the .cpp beside it, or
-else to the targets of its folder. Prints each breach and exits 1 when there is one.
+else to the targets of its folder. The files read are those under the programs' and the
+framework's folders of the tree's map (--map), and a folder of sources that the map does not
+name is a breach. Prints each breach and exits 1 when there is one.
 
-    include_layers.py --source DIR --scratch DIR [--cmake PATH] [--generator NAME]
-                      [--roots main,processor,...] [--windows PATTERN,...] [--no-windows T,...]
-                      [--no-windows-under FOLDER,...] [--pure-folders NAME,...]
+    include_layers.py --source DIR --scratch DIR --map treemap.json [--cmake PATH]
+                      [--generator NAME] [--windows PATTERN,...] [--no-windows T,...]
+                      [--no-windows-under FOLDER,...]
                       [--pure-names PATTERN,...] [--pure-programs REGEX]
                       [--window-exceptions T,...] [--window-header-folders NAME,...]
 """
@@ -42,7 +45,9 @@ import re
 import subprocess
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import treemap  # noqa: E402
+
 ANY_INCLUDE = re.compile(r'^\s*#\s*include\s*(<[^>]+>|"[^"]+")', re.M)
 DOT_NODE = re.compile(r'^\s*"(node\d+)" \[ label = "([^"]*)"', re.M)
 DOT_EDGE = re.compile(r'^\s*"(node\d+)" -> "(node\d+)"', re.M)
@@ -216,19 +221,21 @@ def main():
     parser.add_argument("--scratch", required=True)
     parser.add_argument("--cmake", default="cmake")
     parser.add_argument("--generator", default="")
-    parser.add_argument("--roots", default="main,processor,shared,platform,plugins")
+    parser.add_argument("--map", required=True, help="the tree's map (treemap.json)")
     parser.add_argument("--windows", default="")
     parser.add_argument("--no-windows", default="")
     parser.add_argument("--no-windows-under", default="")
-    parser.add_argument("--pure-folders", default="")
     parser.add_argument("--pure-names", default="")
     parser.add_argument("--pure-programs", default="")
     parser.add_argument("--window-exceptions", default="")
     parser.add_argument("--window-header-folders", default="")
     args = parser.parse_args()
     args.source = os.path.abspath(args.source)
-    roots = tuple(r.strip("/") + "/" for r in args.roots.split(",") if r)
+    tree = treemap.load(args.map)
+    folders_read, breaches = treemap.roots(args.source, tree, "program,framework")
+    roots = tuple(r.strip("/") + "/" for r in folders_read)
 
+    source_root = os.path.realpath(args.source) + os.sep
     configure(args)
     targets = read_targets(args.scratch)
     links = read_links(args.scratch)
@@ -254,7 +261,6 @@ def main():
                 return listed[stem + ext]
         return by_folder.get(os.path.dirname(header), set())
 
-    breaches = []
     for i, t in targets.items():
         files = set(own_files(t))
         for path in list(files):
@@ -262,15 +268,25 @@ def main():
             if os.path.exists(os.path.join(args.source, header)):
                 files.add(header)
         allowed = closure[i] | {i}
+        search = include_path(t, args.source)
         for path in sorted(files):
             full = os.path.join(args.source, path)
             if not path.startswith(roots) or not os.path.isfile(full):
                 continue
             with open(full, encoding="utf-8", errors="replace") as f:
-                included = INCLUDE.findall(f.read())
-            for header in included:
-                if not os.path.isfile(os.path.join(args.source, header)):
+                included = ANY_INCLUDE.findall(f.read())
+            for written in included:
+                # A quoted name that neither the file's folder nor the include path holds is
+                # still the tree's own (the fixtures are configured, never compiled).
+                found = found_header(written, full, search + (
+                    [source_root] if written.startswith('"') else []))
+                if found is None or not found.startswith(source_root):
                     continue
+                header = os.path.relpath(found, source_root)
+                top = header.split(os.sep)[0]
+                if top.startswith(".") or top in tree["outside"] or os.path.exists(
+                        os.path.join(source_root, top, "CMakeCache.txt")):
+                    continue  # a library from outside the programs, or made in a build folder
                 holders = owners(header)
                 if holders and not holders & allowed:
                     breaches.append("%s: %s includes %s, which belongs to %s" % (
@@ -287,7 +303,7 @@ def main():
     exceptions = set(filter(None, args.window_exceptions.split(",")))
     pures = set(filter(None, args.no_windows.split(",")))
     folders = tuple(f.strip("/") + "/" for f in args.no_windows_under.split(",") if f)
-    pure_folders = set(filter(None, args.pure_folders.split(",")))
+    pure_folders = set(tree["pure"])
     pure_names = [p for p in args.pure_names.split(",") if p]
     for i, t in targets.items():
         files = own_files(t)

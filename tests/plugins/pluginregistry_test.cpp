@@ -80,7 +80,7 @@ struct RecordingHandler : fw::IProgressHandler {
 TEST(PluginRegistry, LoadsOnlyFromTheGivenFolder) {
     QTemporaryDir empty;
     PluginRegistry none;
-    EXPECT_EQ(none.load(empty.path()), 0);
+    EXPECT_EQ(none.load(fw::Path::fromCarried(empty.path())), 0);
     EXPECT_TRUE(none.declarations().isEmpty());
     // With nothing loaded every call is harmless and gives nil.
     const PicturePtr src = drawn(6, 6);
@@ -92,8 +92,9 @@ TEST(PluginRegistry, LoadsOnlyFromTheGivenFolder) {
 
     PluginFolder folder;
     PluginRegistry registry;
-    EXPECT_EQ(registry.load(folder.dir.path()), 2);
-    for (const QString& file : registry.loadedFiles()) {
+    EXPECT_EQ(registry.load(fw::Path::fromCarried(folder.dir.path())), 2);
+    for (const fw::Path& loaded : registry.loadedFiles()) {
+        const QString file = loaded.carried();
         EXPECT_TRUE(file.startsWith(QDir(folder.dir.path()).absolutePath() + QLatin1Char('/')))
             << file.toStdString();
     }
@@ -117,7 +118,7 @@ TEST(PluginRegistry, AMissingOrBrokenPluginIsSkipped) {
     junk.write("not a library");
     junk.close();
     PluginRegistry registry;
-    EXPECT_EQ(registry.load(folder.dir.path()), 1);
+    EXPECT_EQ(registry.load(fw::Path::fromCarried(folder.dir.path())), 1);
     EXPECT_EQ(registry.declarations().size(), 2);
     const PicturePtr src = drawn(5, 5);
     EXPECT_EQ(filters::OilPaintFilter(registry, src, 2, 50), nullptr);
@@ -136,7 +137,7 @@ TEST(PluginRegistry, TheProgramsRegistryLooksOnlyBesideTheProgram) {
 class RegistryCalls : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(registry.load(folder.dir.path()), 2);
+        ASSERT_EQ(registry.load(fw::Path::fromCarried(folder.dir.path())), 2);
         for (const char* name : {"PaintFilters", "DistortFilters"}) {
             const testhost::PluginLibrary& lib = testhost::builtPlugin(name);
             ASSERT_NE(lib.entry, nullptr);

@@ -61,10 +61,10 @@ TEST(CaptionText, DescriptionFileBesideThePicture) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString picture = dir.filePath(QStringLiteral("my_summer-trip+2.photo.jpg"));
-    EXPECT_EQ(pictures::descriptionFilePath(picture),
+    EXPECT_EQ(formats::descriptionFilePath(picture),
               dir.filePath(QStringLiteral("my_summer-trip+2.photo.txt")));
     EXPECT_EQ(readDescription(picture), std::nullopt);
-    QFile file(pictures::descriptionFilePath(picture));
+    QFile file(formats::descriptionFilePath(picture));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("Lake at dawn\r\nsecond line\n");
     file.close();

@@ -160,7 +160,7 @@ TEST(PictureEffects, EachRandomFlipTossesItsOwnCoin) {
 
 TEST(PictureEffects, ValuesReachTheFiltersWithinTheirRanges) {
     // The plug-ins built beside the programs.
-    fw::PluginRegistry::shared().load(QStringLiteral(SKYLOOM_BIN_DIR));
+    fw::PluginRegistry::shared().load(fw::Path::fromCarried(QStringLiteral(SKYLOOM_BIN_DIR)));
     const auto source = pattern();
     struct Case {
         const char* list;

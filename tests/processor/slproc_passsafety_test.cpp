@@ -238,7 +238,7 @@ TEST(SLProcSafety, APassClearsWhatKilledPassesLeft) {
     EXPECT_TRUE(home.exists(QStringLiteral("unrelated.jpg")));
     const QStringList log =
         QString::fromUtf8(home.read(QStringLiteral("wallpaper.log"))).split(u'\n');
-    const auto entries = Filters::readChangeLogEntries(log);
+    const auto entries = formats::readChangeLogEntries(log);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].fileName, QStringLiteral("old.jpg"));
     EXPECT_EQ(entries[1].fileName, QStringLiteral("sea.jpg"));
@@ -331,7 +331,7 @@ TEST(SLProcSafety, ANearlyFullDiskShowsNoChangeThatCannotBeRecorded) {
     const QStringList files = home.desktopFiles();
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(home.read(QStringLiteral("macfiles.lst")), (home.file(files[0]) + "\n").toUtf8());
-    EXPECT_EQ(Filters::readChangeLogEntries(
+    EXPECT_EQ(formats::readChangeLogEntries(
                   QString::fromUtf8(home.read(QStringLiteral("wallpaper.log"))).split(u'\n'))
                   .size(),
               1u);
@@ -497,7 +497,7 @@ TEST(SLProcSafety, APassKilledBeforeItsDesktopChangedLeavesNoEntry) {
     EXPECT_TRUE(log.startsWith(first));
     EXPECT_FALSE(log.contains("killed.jpg")) << log.toStdString();
     EXPECT_TRUE(log.mid(first.size()).contains("next.jpg"));
-    EXPECT_EQ(Filters::readChangeLogEntries(QString::fromUtf8(log).split(u'\n')).size(), 2u);
+    EXPECT_EQ(formats::readChangeLogEntries(QString::fromUtf8(log).split(u'\n')).size(), 2u);
     EXPECT_FALSE(home.exists(QStringLiteral(".slproc.unshown")));
 }
 
@@ -589,7 +589,7 @@ TEST(SLProcSafety, APassWaitingOnItsPictureShowsThePictureItWasHanded) {
     ASSERT_TRUE(
         testsupport::runUntil([&] { return waiting.state() == QProcess::NotRunning; }, 90000));
     EXPECT_EQ(waiting.exitCode(), 0) << waiting.readAllStandardError().toStdString();
-    const auto entries = Filters::readChangeLogEntries(
+    const auto entries = formats::readChangeLogEntries(
         QString::fromUtf8(home.read(QStringLiteral("wallpaper.log"))).split(u'\n'));
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].picture, local);

@@ -7,7 +7,8 @@ stream Write or writeBytes (a stored line goes through WriteLine), no QIODevice 
 no C or C++ file stream, QTextStream or QDataStream on a file, and no file opened for writing by
 hand. The allowlist names the lines that write what is not a stored line (a picture, a copy of a
 file's own bytes, a free text that a format lets hold line breaks), each with its reason; an entry
-whose text is "*" covers every such line of its file. An entry that matches no line is stale.
+whose text is "*" covers every such line of its file. An entry that matches no line is stale. The
+folders read are the programs' of the tree's map.
 """
 import argparse
 import pathlib
@@ -15,7 +16,7 @@ import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "filepaths"))
-from file_classes import find_breaches  # noqa: E402
+from file_classes import find_breaches, treemap  # noqa: E402
 
 RULES = [
     (re.compile(r"\b(writeWholeFile|appendWhole|writeAll)\s*\("), "{0} writes bytes of its own"),
@@ -35,11 +36,11 @@ RULES = [
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True, type=pathlib.Path)
-    parser.add_argument("--roots", required=True, help="folders to scan, comma-separated")
+    parser.add_argument("--map", required=True, help="the tree's map (treemap.json)")
     parser.add_argument("--allowlist", required=True, type=pathlib.Path)
     args = parser.parse_args()
 
-    breaches = find_breaches(args.source, args.roots.split(","), RULES, args.allowlist)
+    breaches = find_breaches(args.source, treemap.load(args.map), "program", RULES, args.allowlist)
     for breach in breaches:
         print(breach)
     if breaches:

@@ -150,7 +150,7 @@ void btnClearFiles_Action() {
     }
     frmSkyloom()->lstWallFiles()->DeleteAllRows();
     if (const fw::FolderItemPtr file = Module1::pictureListFile(category)) {
-        fw::writeStoredLines(file->path().carried(), {});
+        fw::writeStoredLines(file->path(), {});
     }
     Module1::showPictureCount();
 }

@@ -13,9 +13,9 @@
 #include "platform/core/folderitem.h"
 #include "platform/core/textstream.h"
 #include "platform/core/thread.h"
+#include "platform/system/launch.h"
 #include "platform/ui/controls_oneline.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/launch.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/messagebox.h"
 

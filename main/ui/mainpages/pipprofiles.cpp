@@ -31,8 +31,8 @@ void loadPips(const QString& chosen) {
         for (int i = 1; i <= count; ++i) {
             const fw::FolderItemPtr item = folder->Item(i);
             const QString name = item ? item->Name() : QString();
-            if (pipprofile::isPipProfileFile(name)) {
-                list->AddRow(pipprofile::pipProfileName(name));
+            if (formats::isPipProfileFile(name)) {
+                list->AddRow(formats::pipProfileName(name));
             }
             fw::yieldThread();
         }
@@ -65,7 +65,7 @@ QString selectedName() {
 
 // <name>.ziv in the data folder; nullptr without one.
 fw::FolderItemPtr profileFile(const QString& name) {
-    return Module1::dataFile(name + pipprofile::kProfileEnding);
+    return Module1::dataFile(name + formats::kProfileEnding);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ std::vector<Entry> readEntries(const QString& name) {
         }
         in->Close();
         std::vector<Entry> entries;
-        for (const Filters::ChangeLogEntry& e : Filters::readChangeLogEntries(lines)) {
+        for (const formats::ChangeLogEntry& e : formats::readChangeLogEntries(lines)) {
             entries.push_back({e.picture, e.fileName, e.monitor, e.dateTime});
         }
         return entries;

@@ -1,5 +1,5 @@
-// Each way of handing a path to Qt as text, marked where it must be refused; what names no file
-// passes.
+// Each way of handing a path to Qt, or to a POSIX or C file call, as text, marked where it must
+// be refused; what names no file passes.
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +8,12 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QUrl>
+#include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void probe(const QString& path, QImage& image, QIODevice* device) {
     const QSize size = QImage(path).size();    // refused
@@ -36,4 +41,18 @@ void probe(const QString& path, QImage& image, QIODevice* device) {
                             named.isOpen(), buffer->isOpen(), unnamed.isOpen(), themed.isNull()}) {
         (void)used;
     }
+}
+
+void files(const QString& path, const QByteArray& bytes, const std::string& own) {
+    const int fd = ::open(path.toUtf8().constData(), O_RDONLY); // refused
+    struct stat st {};
+    ::stat(bytes.constData(), &st);                                     // refused
+    std::FILE* file = std::fopen(path.toLocal8Bit().constData(), "rb"); // refused
+    ::rename(bytes.constData(), own.c_str());                           // refused
+
+    // A path held by the standard library is no carried text; a descriptor names no path.
+    ::unlink(own.c_str());
+    ::fstat(fd, &st);
+    ::close(fd);
+    std::fclose(file);
 }

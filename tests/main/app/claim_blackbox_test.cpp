@@ -3,7 +3,7 @@
 // file system without locks): a second start with another or no runtime folder brings the first
 // forward and ends within seconds. A start over a data folder it cannot use says so, ends with 1
 // and leaves every file as it was, offering nothing.
-#include "platform/ui/instancechannel.h"
+#include "platform/system/instancechannel.h"
 #include "tests/support/files.h"
 #include "tests/support/instance.h"
 #include "tests/support/waits.h"

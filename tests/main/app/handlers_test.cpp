@@ -14,7 +14,7 @@
 #include "main/ui/status/changelogview.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/webservice.h"
-#include "platform/files/atomicreplace.h"
+#include "platform/core/atomicreplace.h"
 #include "shellfixture.h"
 #include "tests/support/waits.h"
 

@@ -1,6 +1,6 @@
 // Black box: the built Skyloom6 under a private plain Xvfb, where there is no system tray,
 // starts, shows its main window and keeps running.
-#include "platform/ui/instancechannel.h"
+#include "platform/system/instancechannel.h"
 #include "tests/support/instance.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"

@@ -17,7 +17,7 @@
 #include "main/ui/status/currentwallpapers.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/webservice.h"
-#include "platform/files/atomicreplace.h"
+#include "platform/core/atomicreplace.h"
 #include "platform/pictures/codecs.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menu.h"

@@ -2,7 +2,7 @@
 // with exit 0 and the settings written once; a start during a quit waits for the quitting one to
 // end and then runs as the program, never beside it; a start beside a running one, by whatever
 // path to the same data folder, ends and leaves it alone.
-#include "platform/ui/instancechannel.h"
+#include "platform/system/instancechannel.h"
 #include "tests/support/files.h"
 #include "tests/support/instance.h"
 #include "tests/support/waits.h"

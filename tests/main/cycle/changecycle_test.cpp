@@ -19,7 +19,7 @@
 #include "main/ui/mainwindow/mainwindow.h"
 #include "main/ui/preferences/preferenceswindow.h"
 #include "platform/core/bytetext.h"
-#include "platform/files/atomicreplace.h"
+#include "platform/core/atomicreplace.h"
 #include "platform/ui/messagebox.h"
 #include "tests/support/printers.h"
 #include "tests/support/programs.h"

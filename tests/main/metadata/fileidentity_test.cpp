@@ -4,7 +4,7 @@
 // leaves its bytes; and a full disk's error names the write.
 
 #include "main/metadata/imagemetadata.h"
-#include "platform/files/atomicreplace.h"
+#include "platform/core/atomicreplace.h"
 #include "tests/main/metadata/targets.h"
 
 #include <QDir>

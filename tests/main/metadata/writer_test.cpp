@@ -5,7 +5,7 @@
 
 #include "main/metadata/fileio.h"
 #include "main/metadata/imagemetadata.h"
-#include "platform/files/atomicreplace.h"
+#include "platform/core/atomicreplace.h"
 #include "tests/main/metadata/bytebuilder.h"
 #include "tests/main/metadata/fixtures.h"
 #include "tests/main/metadata/makernote.h"

@@ -2,7 +2,7 @@
 // replaced by a FIFO while the program runs, and a toggle is clicked (the main window's
 // "Disable", the floating Categories panel's button): the store's failure is told in one box,
 // the FIFO stays as it is and the program runs on.
-#include "platform/ui/instancechannel.h"
+#include "platform/system/instancechannel.h"
 #include "tests/support/desktopprogram.h"
 #include "tests/support/files.h"
 #include "tests/support/instance.h"

@@ -4,7 +4,7 @@
 // the desktop, SLProc alone reads its hand-over and sets the desktop, and nothing is created
 // beside the home (a sibling whose name was decoded into U+FFFD).
 #include "platform/core/bytetext.h"
-#include "platform/ui/instancechannel.h"
+#include "platform/system/instancechannel.h"
 #include "tests/support/files.h"
 #include "tests/support/instance.h"
 #include "tests/support/waits.h"

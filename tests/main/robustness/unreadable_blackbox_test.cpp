@@ -3,7 +3,7 @@
 // category list stays as it was and the user is told once, naming it; a picture list stays as it
 // was, without a message; settings.cfg is kept aside as settings.cfg.damaged, as the user is
 // told, and a new file its owner can read takes its place.
-#include "platform/ui/instancechannel.h"
+#include "platform/system/instancechannel.h"
 #include "tests/support/instance.h"
 #include "tests/support/waits.h"
 #include "tests/support/xserver.h"

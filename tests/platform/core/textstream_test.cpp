@@ -156,11 +156,15 @@ TEST_F(TextStream, TheLineEncoderNamesTheFileAndTheLineItRefuses) {
     }
 
     file("kept.cfg", "old\n");
-    EXPECT_THROW(fw::writeStoredLines(path("kept.cfg"), {"new", "two\nlines"}), fw::IOException);
-    EXPECT_THROW(fw::appendStoredLines(path("kept.cfg"), {"new", "two\rlines"}), fw::IOException);
+    EXPECT_THROW(
+        fw::writeStoredLines(fw::Path::fromCarried(path("kept.cfg")), {"new", "two\nlines"}),
+        fw::IOException);
+    EXPECT_THROW(
+        fw::appendStoredLines(fw::Path::fromCarried(path("kept.cfg")), {"new", "two\rlines"}),
+        fw::IOException);
     EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path("kept.cfg"))), "old\n");
-    EXPECT_EQ(fw::appendStoredLines(path("kept.cfg"), {"more"}), 4);
-    fw::writeStoredLines(path("kept.cfg"), {"only"});
+    EXPECT_EQ(fw::appendStoredLines(fw::Path::fromCarried(path("kept.cfg")), {"more"}), 4);
+    fw::writeStoredLines(fw::Path::fromCarried(path("kept.cfg")), {"only"});
     EXPECT_EQ(fw::readWholeFile(fw::Path::fromCarried(path("kept.cfg"))), "only\n");
     EXPECT_EQ(folderEntries(), QStringList("kept.cfg"));
 
@@ -234,7 +238,7 @@ TEST_F(TextStream, AFailureNamesAPathInItsDisplayForm) {
          }},
         {"writeStoredLines",
          [&] {
-             fw::writeStoredLines(kept.carried(), {"two\nlines"});
+             fw::writeStoredLines(kept, {"two\nlines"});
          }},
     };
     const QString shown = fw::displayPath(fw::Path::fromBytes(folder));

@@ -20,7 +20,8 @@ class PluginFilters : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (fw::PluginRegistry::shared().declarationsNamed(QStringLiteral("Pixelate")).isEmpty()) {
-            fw::PluginRegistry::shared().load(QStringLiteral(SKYLOOM_BIN_DIR));
+            fw::PluginRegistry::shared().load(
+                fw::Path::fromCarried(QStringLiteral(SKYLOOM_BIN_DIR)));
         }
     }
     void SetUp() override {

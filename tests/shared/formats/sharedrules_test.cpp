@@ -22,15 +22,15 @@ TEST(DescriptionFile, LastFourCharactersGiveWayToTxt) {
         {"", ".txt"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(pictures::descriptionFilePath(QString::fromUtf8(c.picture)),
+        EXPECT_EQ(formats::descriptionFilePath(QString::fromUtf8(c.picture)),
                   QString::fromUtf8(c.description))
             << c.picture;
     }
 }
 
 TEST(MosaicRule, WebPicturesCapTheGridAtThirtyTiles) {
-    using mosaic::Grid;
-    using mosaic::mosaicGrid;
+    using formats::Grid;
+    using formats::mosaicGrid;
     EXPECT_EQ(mosaicGrid(5, 4, true, 1920, 1080), (Grid{5, 4}));
     EXPECT_EQ(mosaicGrid(6, 5, true, 1920, 1080), (Grid{6, 5})); // exactly 30 is kept
     EXPECT_EQ(mosaicGrid(5, 6, true, 1920, 1080), (Grid{5, 6}));
@@ -40,26 +40,26 @@ TEST(MosaicRule, WebPicturesCapTheGridAtThirtyTiles) {
     EXPECT_EQ(mosaicGrid(7, 5, false, 1920, 1080), (Grid{7, 5}));
 
     const QStringList local{QStringLiteral("/a.jpg"), QString()};
-    EXPECT_FALSE(mosaic::holdsWebTile(local));
-    EXPECT_TRUE(mosaic::holdsWebTile(local + QStringList{QStringLiteral("Http://x/a.jpg")}));
+    EXPECT_FALSE(formats::holdsWebTile(local));
+    EXPECT_TRUE(formats::holdsWebTile(local + QStringList{QStringLiteral("Http://x/a.jpg")}));
     // The reader derives the writer's grid from the file: a list capped because of a web
     // picture elsewhere in the change holds 30 local lines.
     const auto readerGrid = [](const QStringList& lines) {
-        return mosaicGrid(7, 5, mosaic::listWasCapped(lines), 1920, 1080);
+        return mosaicGrid(7, 5, formats::listWasCapped(lines), 1920, 1080);
     };
     EXPECT_EQ(readerGrid(QStringList(30, QStringLiteral("/a.jpg"))), (Grid{6, 5}));
     EXPECT_EQ(readerGrid(QStringList(35, QStringLiteral("/a.jpg"))), (Grid{7, 5}));
     EXPECT_EQ(readerGrid(QStringList(29, QStringLiteral("/a.jpg")) +
                          QStringList{QStringLiteral("http://x/a.jpg")}),
               (Grid{6, 5}));
-    EXPECT_EQ(mosaic::mosaicFileName(2), QStringLiteral("Mozaic 2.cfg"));
+    EXPECT_EQ(formats::mosaicFileName(2), QStringLiteral("Mozaic 2.cfg"));
 }
 
 TEST(ChangeLogEntries, ADamagedEntryNeverShiftsTheOthers) {
     const QStringList a = {"/p/a.jpg", "a.jpg", "M", "2026-12-19 05:00:00"};
     const QStringList b = {"/p/b.jpg", "b.jpg", "2", "2026-12-19 05:01:00"};
     const QStringList c = {"http://h/c.jpg", "c.jpg", "10", "2026-12-19 05:02:00"};
-    const auto names = [](const std::vector<Filters::ChangeLogEntry>& entries) {
+    const auto names = [](const std::vector<formats::ChangeLogEntry>& entries) {
         QStringList out;
         for (const auto& e : entries) {
             out << e.fileName;
@@ -85,9 +85,9 @@ TEST(ChangeLogEntries, ADamagedEntryNeverShiftsTheOthers) {
          {"b.jpg"}},
     };
     for (const Case& t : cases) {
-        EXPECT_EQ(names(Filters::readChangeLogEntries(t.lines)), t.expected) << t.what;
+        EXPECT_EQ(names(formats::readChangeLogEntries(t.lines)), t.expected) << t.what;
     }
-    const auto entries = Filters::readChangeLogEntries(a);
+    const auto entries = formats::readChangeLogEntries(a);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].picture, "/p/a.jpg");
     EXPECT_EQ(entries[0].monitor, "M");

@@ -35,7 +35,7 @@ bool makeDataFile(const QString& name, const QString& extension, const QStringLi
         return false;
     }
     try {
-        fw::writeStoredLines(file->path().carried(), lines);
+        fw::writeStoredLines(file->path(), lines);
     } catch (const fw::RuntimeException& failure) {
         fw::MsgBox(writeFailure(fileName, failure.Message()));
         return false;

@@ -7,7 +7,7 @@
 #include "main/ui/categorypanel/picturemenu.h"
 #include "main/ui/dialogs/storedialogs/newcategorywindow.h"
 #include "platform/core/bytetext.h"
-#include "platform/files/atomicreplace.h"
+#include "platform/core/atomicreplace.h"
 #include "platform/ui/filepicker.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "platform/core/testseams.h"
-#include "platform/ui/instancechannel.h"
+#include "platform/system/instancechannel.h"
 #include "tests/support/xserver.h"
 
 #include <QCoreApplication>

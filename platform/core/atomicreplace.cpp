@@ -1,4 +1,4 @@
-#include "platform/files/atomicreplace.h"
+#include "platform/core/atomicreplace.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "platform/ui/quitsignals.h"
+#include "platform/system/quitsignals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,4 +1,4 @@
-#include "platform/ui/launch.h"
+#include "platform/system/launch.h"
 
 #include "platform/core/bytetext.h"
 #include "tests/support/files.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/spawn.h"
+#include "platform/system/spawn.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,9 +7,9 @@ extern char** environ;
 
 namespace fw {
 
-pid_t spawnProgram(const QByteArray& program, const std::vector<QByteArray>& arguments,
+pid_t spawnProgram(const Path& program, const std::vector<QByteArray>& arguments,
                    const SpawnOptions& options) {
-    std::vector<QByteArray> bytes{program};
+    std::vector<QByteArray> bytes{program.bytes()};
     bytes.insert(bytes.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (QByteArray& b : bytes) {
@@ -19,7 +19,7 @@ pid_t spawnProgram(const QByteArray& program, const std::vector<QByteArray>& arg
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
     if (!options.folder.isEmpty()) {
-        ::posix_spawn_file_actions_addchdir_np(&actions, options.folder.constData());
+        ::posix_spawn_file_actions_addchdir_np(&actions, options.folder.native());
     }
     const int streams[] = {options.input, options.output, options.error};
     for (int target = 0; target < 3; ++target) {

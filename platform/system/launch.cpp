@@ -1,10 +1,10 @@
-#include "platform/ui/launch.h"
+#include "platform/system/launch.h"
 
 #include "platform/core/bytetext.h"
 #include "platform/core/filenames.h"
 #include "platform/core/folderitem.h"
 #include "platform/core/specialfolder.h"
-#include "platform/ui/spawn.h"
+#include "platform/system/spawn.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -19,13 +19,12 @@ namespace {
 
 // Starts program with arguments by their bytes (QProcess would re-encode a path that is not
 // UTF-8 into another one), not waited for: a thread of its own reaps it when it ends.
-bool spawnDetached(const QString& program, const QStringList& arguments,
-                   const QString& folder = {}) {
+bool spawnDetached(const Path& program, const QStringList& arguments, const Path& folder = {}) {
     std::vector<QByteArray> bytes;
     for (const QString& argument : arguments) {
         bytes.push_back(bytesFromText(argument));
     }
-    const pid_t pid = spawnProgram(bytesFromText(program), bytes, {bytesFromText(folder)});
+    const pid_t pid = spawnProgram(program, bytes, {folder});
     if (pid < 0) {
         return false;
     }
@@ -63,7 +62,7 @@ bool launchProgram(const QString& name, QString* error, const Path& folder) {
     }
     // By the path's bytes: QProcess::startDetached would encode a name that is not UTF-8 into
     // another one.
-    if (!spawnDetached(path, {}, parent->path().carried())) {
+    if (!spawnDetached(program->path(), {}, parent->path())) {
         return fail(QStringLiteral("program could not be started: %1").arg(path));
     }
     if (error) {
@@ -91,7 +90,7 @@ bool launchProgramWith(const Path& file, const QStringList& arguments, QString* 
     if (!S_ISREG(st.st_mode) || ::access(path.constData(), X_OK) != 0) {
         return fail(QStringLiteral("not an executable program: %1").arg(program));
     }
-    if (!spawnDetached(program, arguments)) {
+    if (!spawnDetached(file, arguments)) {
         return fail(QStringLiteral("program could not be started: %1").arg(program));
     }
     if (error) {

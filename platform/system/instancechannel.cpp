@@ -1,4 +1,4 @@
-#include "platform/ui/instancechannel.h"
+#include "platform/system/instancechannel.h"
 
 #include "platform/core/bytetext.h"
 #include "platform/core/testseams.h"
