@@ -25,7 +25,12 @@ bool spawnDetached(const QString& program, const QStringList& arguments,
     for (const QString& argument : arguments) {
         bytes.push_back(bytesFromText(argument));
     }
-    const pid_t pid = spawnProgram(bytesFromText(program), bytes, {bytesFromText(folder)});
+    // In a session of its own, as a program started from the desktop is: Ctrl+C or a closed
+    // terminal that ends the caller does not cut a started pass short.
+    SpawnOptions options;
+    options.folder = bytesFromText(folder);
+    options.newSession = true;
+    const pid_t pid = spawnProgram(bytesFromText(program), bytes, options);
     if (pid < 0) {
         return false;
     }
