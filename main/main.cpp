@@ -86,14 +86,12 @@ protected:
                        "running. Skyloom stops now without saving, so as not to write over the "
                        "folder that is there now.")
             .arg(fw::readableText(folder.carried()));
-    QTextStream(stderr) << text << "\n";
-    std::fflush(stderr);
-    if (fw::displayAvailable()) {
-        HoldEverythingButTheBox hold;
-        QCoreApplication::instance()->installEventFilter(&hold);
-        fw::MsgBox(text);
-    }
-    std::fflush(stdout);
+    // In a box on a display, else (and during a signal's quit, when nobody may answer) on
+    // standard error.
+    HoldEverythingButTheBox hold;
+    QCoreApplication::instance()->installEventFilter(&hold);
+    fw::MsgBox(text);
+    std::fflush(nullptr);
     ::_exit(1);
 }
 
