@@ -197,8 +197,9 @@ TEST_F(QuitBlackBox, SigtermDuringAChangeQuitsWithZeroWritingTheSettingsOnce) {
 }
 
 // On a display, where a failure to save would show a box that waits for a person: a signal's
-// quit tells it on standard error instead and ends. The data folder is made unwritable by a
-// file in its place, which stops root as well (chmod would not).
+// quit tells it on standard error instead and ends. The settings file is made unwritable by a
+// folder in its place, which stops root as well (chmod would not); the data folder stays the
+// one the program holds.
 TEST_F(QuitBlackBox, SigtermWithAnUnwritableDataFolderEndsWithTheFailureOnStandardError) {
     QString error;
     const auto x = startX(&error);
@@ -210,8 +211,8 @@ TEST_F(QuitBlackBox, SigtermWithAnUnwritableDataFolderEndsWithTheFailureOnStanda
     start(program, home, x->display());
     ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::programAnswers(home.socketPath()); },
                                      20000, 50));
-    ASSERT_TRUE(QDir().rename(home.data({}), home.dir.filePath(QStringLiteral("Skyloom.away"))));
-    writeFile(home.dir.filePath(QStringLiteral("Documents/Skyloom")), "not a folder");
+    ASSERT_TRUE(QFile::remove(home.data(QStringLiteral("settings.cfg"))));
+    ASSERT_TRUE(QDir().mkdir(home.data(QStringLiteral("settings.cfg"))));
 
     ::kill(pid_t(program.processId()), SIGTERM);
     QByteArray errors;
