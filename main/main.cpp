@@ -7,6 +7,8 @@
 #include "main/ui/dialogs/formats/filetypes1.h"
 #include "main/ui/mainwindow/mainwindow.h"
 #include "platform/core/bytetext.h"
+#include "platform/core/folderaccess.h"
+#include "platform/core/heldfolder.h"
 #include "platform/core/specialfolder.h"
 #include "platform/core/thread.h"
 #include "platform/system/instancechannel.h"
@@ -16,7 +18,12 @@
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +41,58 @@ void tellAlreadyRunning(const QString& folder) {
     tell(QStringLiteral("Skyloom is already running for the folder %1, but it does not answer, so "
                         "its window cannot be brought forward.")
              .arg(fw::readableText(folder)));
+}
+
+// The folder's lock is held by a program this start cannot reach (another computer that shares
+// the folder, another network namespace): running here too would have two programs write it.
+void tellRunningElsewhere(const QString& folder) {
+    tell(QStringLiteral("Skyloom is already running for the folder %1 on another computer or in "
+                        "another session, so it does not start here.")
+             .arg(fw::readableText(folder)));
+}
+
+// Something that is no file of the user's own sits where the lock file belongs: it is left as
+// it is, and the folder is held without a lock, as on a file system that has none.
+void tellLockFileLeft(const QString& path, const QString& problem) {
+    QTextStream(stderr) << QStringLiteral("Skyloom leaves %1 as it is (%2) and holds its data "
+                                          "folder without a lock.")
+                               .arg(fw::readableText(path), problem)
+                        << "\n";
+}
+
+// Timers, queued calls and sockets wait while the one box about the lost folder is up: what
+// they would write is refused anyway, and each refusal would show a box of its own.
+class HoldEverythingButTheBox : public QObject {
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Timer:
+            return qobject_cast<QTimer*>(receiver) != nullptr;
+        case QEvent::SockAct:
+        case QEvent::SockClose:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// The data folder at the held path is another one now (moved, deleted, put back from a copy):
+// nothing more is written, the user is told once, and the program ends without saving, so
+// that a program started over the folder now there is the only one writing it.
+[[noreturn]] void stopForLostFolder(const fw::Path& folder) {
+    const QString text =
+        QStringLiteral("The data folder %1 was moved, deleted or replaced while Skyloom was "
+                       "running. Skyloom stops now without saving, so as not to write over the "
+                       "folder that is there now.")
+            .arg(fw::readableText(folder.carried()));
+    // In a box on a display, else (and during a signal's quit, when nobody may answer) on
+    // standard error.
+    HoldEverythingButTheBox hold;
+    QCoreApplication::instance()->installEventFilter(&hold);
+    fw::MsgBox(text);
+    std::fflush(nullptr);
+    ::_exit(1);
 }
 
 // Neither the folder's lock nor its name could be had: nothing would keep a second program
@@ -71,6 +130,14 @@ int main(int argc, char** argv) {
     // this one's main window back and ends, which is also how the window returns on a desktop
     // without a tray. A start while this one quits waits until its process has ended and then
     // runs in its place.
+    // A folder that is there but cannot be used is told before the claim writes its lock file.
+    const QString folder = fw::dataFolderPath().carried();
+    if (fw::entryPresent(fw::FolderItem::fromPath(fw::dataFolderPath()))) {
+        if (const QString problem = dataFolderProblem(folder); !problem.isEmpty()) {
+            tell(skyloom::datafolder::unusableText(folder, problem));
+            return 1;
+        }
+    }
     fw::InstanceChannel instance(QStringLiteral("skyloom6"), fw::dataFolderPath());
     switch (instance.claim()) {
     case fw::InstanceChannel::Claim::Instance:
@@ -79,6 +146,9 @@ int main(int argc, char** argv) {
         return 0;
     case fw::InstanceChannel::Claim::Unreachable:
         tellAlreadyRunning(instance.folder());
+        return 0;
+    case fw::InstanceChannel::Claim::Elsewhere:
+        tellRunningElsewhere(instance.folder());
         return 0;
     case fw::InstanceChannel::Claim::Unusable:
         tell(skyloom::datafolder::unusableText(instance.folder(), instance.reason()));
@@ -91,7 +161,13 @@ int main(int argc, char** argv) {
         tell(skyloom::datafolder::unusableText(instance.folder(), problem));
         return 1;
     }
+    if (!instance.lockFileProblem().isEmpty()) {
+        tellLockFileLeft(instance.lockFilePath(), instance.lockFileProblem());
+    }
     instance.holdUntilProcessEnds();
+    // Every write goes by path: from here on, only into the folder this program holds.
+    fw::holdFolder(fw::Path::fromCarried(instance.folder()));
+    fw::onHeldFolderLost(stopForLostFolder);
     instance.onShowRequested([] {
         if (skyloom::app().quitStarted()) {
             return false;

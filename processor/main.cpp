@@ -5,6 +5,7 @@
 #include "platform/ui/display.h"
 #include "processor/module1.h"
 #include "processor/pass.h"
+#include "processor/testseams.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         // The whole pass runs outside the event loop, its waits letting events run.
         const fw::HandlerScope pass;
         slproc::Module1::preferenceLocation = fw::SpecialFolder::Documents();
+        slproc::testseams::holdBeforePass();
         slproc::Module1::performWallpaper();
     } catch (...) {
         // Only a failure while a failure was being reported gets here; the run ends as

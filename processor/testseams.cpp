@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <csignal>
+#include <unistd.h>
 
 namespace slproc::testseams {
 
@@ -24,6 +25,13 @@ void killAt(const char* point) {
     static const QString at = qEnvironmentVariable("SKYLOOM_TEST_KILL_AT"); // read once
     if (!at.isEmpty() && at == QLatin1String(point)) {
         std::raise(SIGKILL);
+    }
+}
+
+void holdBeforePass() {
+    const int ms = positiveOr("SKYLOOM_TEST_PASS_START_MS", 0);
+    if (ms > 0) {
+        ::usleep(useconds_t(ms) * 1000);
     }
 }
 

@@ -16,6 +16,10 @@ int downloadTimeoutSeconds();
 // When desktop files are named: now, or SKYLOOM_TEST_DESKTOP_TIME ("yyyy-MM-dd HH:mm:ss"), so
 // that passes started apart in time meet on the same names.
 fw::Date desktopFileTime();
+// SKYLOOM_TEST_PASS_START_MS=<ms> (read once): the process waits that long before its pass, so
+// that a test can signal what started it while the pass is under way.
+void holdBeforePass();
+
 // How long a pass waits for the data folder: kPassLockWaitMs, or SKYLOOM_TEST_LOCK_WAIT_MS.
 int passLockWaitMs();
 

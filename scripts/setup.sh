@@ -12,7 +12,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 fonts-dejavu-core fonts-liberation
 xvfb xserver-xephyr xdotool x11-apps x11-utils x11-xserver-utils
 twm openbox tint2 xfonts-base
-dbus-daemon desktop-file-utils acl
+dbus-daemon desktop-file-utils acl util-linux
 imagemagick libimage-exiftool-perl exiv2
 libvips-tools libjpeg-turbo-progs time
 clang libclang-rt-14-dev python3-clang-14 libclang-14-dev

@@ -113,6 +113,23 @@ bool prepareDataFolder(const fw::FolderItemPtr& documents, const fw::FolderItemP
     return firstStart;
 }
 
+namespace {
+
+// Sub-folders that a start and a run never write, or write only on an action the user is told
+// of (a library download into FXLibraryTemp, the saver's file when it is missing): read-only,
+// they end no start.
+bool writtenByEveryRun(const QString& name) {
+    for (const QString& readOnly :
+         {QStringLiteral("groups"), QStringLiteral("saver"), QStringLiteral("FXLibraryTemp")}) {
+        if (name.compare(readOnly, Qt::CaseInsensitive) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 QString unusableReason(const fw::FolderItemPtr& data, bool subFoldersMade) {
     if (const QString problem = fw::folderUseProblem(data); !problem.isEmpty()) {
         return problem;
@@ -122,7 +139,8 @@ QString unusableReason(const fw::FolderItemPtr& data, bool subFoldersMade) {
         if (!subFoldersMade && !fw::entryPresent(folder)) {
             continue;
         }
-        if (const QString problem = fw::folderUseProblem(folder); !problem.isEmpty()) {
+        if (const QString problem = fw::folderUseProblem(folder, writtenByEveryRun(name));
+            !problem.isEmpty()) {
             return folder->Name() + QStringLiteral(": ") + problem;
         }
     }

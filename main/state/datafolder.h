@@ -40,10 +40,11 @@ const QStringList& subFolderNames();
 bool prepareDataFolder(const fw::FolderItemPtr& documents, const fw::FolderItemPtr& programFolder);
 
 // Why the data folder data cannot be used: it, or one of its seven sub-folders, is no folder or
-// cannot be listed, read and written ("categories: Not a directory"). Before the preparation a
-// missing sub-folder is none of that (it is made), but a link that leads nowhere is; after it
-// (subFoldersMade) a missing one is one that could not be made. Empty when the folder can be
-// used.
+// cannot be listed, read and written ("categories: Not a directory"); groups, saver and
+// FXLibraryTemp, which no start or run writes unasked, need only be listed and read. Before the
+// preparation a missing sub-folder is none of that (it is made), but a link that leads nowhere is;
+// after it (subFoldersMade) a missing one is one that could not be made. Empty when the folder can
+// be used.
 QString unusableReason(const fw::FolderItemPtr& data, bool subFoldersMade);
 // What a start that cannot use its data folder tells before it ends.
 QString unusableText(const QString& data, const QString& reason);

@@ -1,5 +1,7 @@
 #include "platform/core/filewriter.h"
 
+#include "platform/core/heldfolder.h"
+
 #include "platform/core/bytetext.h"
 #include "platform/core/filenames.h"
 
@@ -66,6 +68,7 @@ AtomicFile::AtomicFile(const Path& targetFile) {
     const qsizetype slash = target_.lastIndexOf(u'/');
     const QString fileName = target_.mid(slash + 1);
     const QString folder = slash > 0 ? target_.left(slash) : QStringLiteral("/");
+    requireHeldFolder(Path::fromCarried(target_));
     struct stat st {};
     if (targetPath.isEmpty() || fileName.isEmpty() ||
         (::stat(bytesFromText(target_).constData(), &st) == 0 && S_ISDIR(st.st_mode))) {
@@ -127,6 +130,10 @@ void AtomicFile::commit() {
         throw IOException(QStringLiteral("whole-file writer already closed: ") + target_);
     }
     flushBuffer();
+    if (!heldFolderIntact(Path::fromCarried(target_))) {
+        discard();
+        requireHeldFolder(Path::fromCarried(target_));
+    }
     const int fd = fd_;
     fd_ = -1;
     const char* step = nullptr;
@@ -170,6 +177,7 @@ void writeWholeFile(const Path& given, const QByteArray& bytes) {
 qint64 appendWhole(const Path& given, const QByteArray& bytes) {
     const QString path = given.carried();
     const QByteArray name = bytesFromText(path);
+    requireHeldFolder(given);
     // Without blocking: a FIFO put in the file's place would wait for a reader.
     const int fd =
         ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
@@ -230,6 +238,7 @@ qint64 appendWhole(const Path& given, const QByteArray& bytes) {
 
 void truncateFile(const Path& given, qint64 length) {
     const QString path = given.carried();
+    requireHeldFolder(given);
     const int fd = ::open(bytesFromText(path).constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
     int error = fd < 0 ? errno : 0;

@@ -9,7 +9,7 @@
 
 namespace fw {
 
-QString folderUseProblem(const FolderItemPtr& folder) {
+QString folderUseProblem(const FolderItemPtr& folder, bool written) {
     if (!folder) {
         return QString::fromLocal8Bit(std::strerror(ENOENT));
     }
@@ -20,7 +20,7 @@ QString folderUseProblem(const FolderItemPtr& folder) {
         error = errno;
     } else if (!S_ISDIR(info.st_mode)) {
         error = ENOTDIR;
-    } else if (::access(path.constData(), R_OK | W_OK | X_OK) != 0) {
+    } else if (::access(path.constData(), R_OK | X_OK | (written ? W_OK : 0)) != 0) {
         error = errno;
     }
     return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));

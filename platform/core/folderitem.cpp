@@ -5,6 +5,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filewriter.h"
+#include "platform/core/heldfolder.h"
 #include "platform/core/specialfolder.h"
 #include "platform/core/thread.h"
 
@@ -274,6 +275,9 @@ bool FolderItem::failWith(int error) {
 }
 
 bool FolderItem::CreateAsFolder() {
+    if (!heldFolderIntact(Path::fromCarried(path_))) {
+        return failWith(ESTALE);
+    }
     if (::mkdir(native(path_).constData(), 0777) == 0 || (errno == EEXIST && Directory())) {
         return succeed();
     }
@@ -281,6 +285,9 @@ bool FolderItem::CreateAsFolder() {
 }
 
 bool FolderItem::Delete() {
+    if (!heldFolderIntact(Path::fromCarried(path_))) {
+        return failWith(ESTALE);
+    }
     struct stat st {};
     const QByteArray path = native(path_);
     if (::lstat(path.constData(), &st) != 0) {
@@ -308,6 +315,10 @@ bool FolderItem::MoveFileTo(const FolderItemPtr& destination) {
         return failWith(EINVAL);
     }
     const QString target = landingPath(Name(), destination);
+    if (!heldFolderIntact(Path::fromCarried(path_)) ||
+        !heldFolderIntact(Path::fromCarried(target))) {
+        return failWith(ESTALE);
+    }
     if (::rename(native(path_).constData(), native(target).constData()) == 0) {
         return succeed();
     }
@@ -322,6 +333,9 @@ bool FolderItem::MoveFileTo(const FolderItemPtr& destination) {
 }
 
 bool FolderItem::MoveToTrash() {
+    if (!heldFolderIntact(Path::fromCarried(path_))) {
+        return failWith(ESTALE);
+    }
     struct stat st {};
     if (::lstat(native(path_).constData(), &st) != 0) {
         return failWith(errno);

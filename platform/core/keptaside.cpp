@@ -1,6 +1,7 @@
 #include "platform/core/keptaside.h"
 
 #include "platform/core/bytetext.h"
+#include "platform/core/heldfolder.h"
 #include "platform/core/textstream.h"
 
 #include <cerrno>
@@ -107,7 +108,7 @@ Path keepAside(const Path& given, const QString& suffix) {
     const QString path = given.carried();
     const QByteArray source = bytesFromText(path);
     struct stat st {};
-    if (path.isEmpty() || ::lstat(source.constData(), &st) != 0) {
+    if (path.isEmpty() || !heldFolderIntact(given) || ::lstat(source.constData(), &st) != 0) {
         return {};
     }
     const bool copy = !existsUnreadable(given) && S_ISREG(st.st_mode);

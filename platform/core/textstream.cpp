@@ -4,6 +4,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/filenames.h"
 #include "platform/core/filewriter.h"
+#include "platform/core/heldfolder.h"
 #include "platform/core/storedlines.h"
 
 #include <QDebug>
@@ -170,6 +171,7 @@ TextOutputStreamPtr TextOutputStream::Append(const FolderItemPtr& item) {
 
 TextOutputStreamPtr TextOutputStream::appendAtPath(const Path& given) {
     const QString path = given.carried();
+    requireHeldFolder(given);
     TextOutputStreamPtr stream(new TextOutputStream);
     stream->append_.setFileName(path);
     // Opened by its bytes: QFile would encode a name that is not UTF-8 into another one.

@@ -24,7 +24,12 @@ bool spawnDetached(const Path& program, const QStringList& arguments, const Path
     for (const QString& argument : arguments) {
         bytes.push_back(bytesFromText(argument));
     }
-    const pid_t pid = spawnProgram(program, bytes, {folder});
+    // In a session of its own, as a program started from the desktop is: Ctrl+C or a closed
+    // terminal that ends the caller does not cut a started pass short.
+    SpawnOptions options;
+    options.folder = folder;
+    options.newSession = true;
+    const pid_t pid = spawnProgram(program, bytes, options);
     if (pid < 0) {
         return false;
     }

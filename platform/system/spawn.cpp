@@ -27,11 +27,17 @@ pid_t spawnProgram(const Path& program, const std::vector<QByteArray>& arguments
             ::posix_spawn_file_actions_adddup2(&actions, streams[target], target);
         }
     }
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    if (options.newSession) {
+        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    }
     pid_t pid = 0;
     const int started =
         options.searchPath
-            ? ::posix_spawnp(&pid, argv.front(), &actions, nullptr, argv.data(), environ)
-            : ::posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
+            ? ::posix_spawnp(&pid, argv.front(), &actions, &attributes, argv.data(), environ)
+            : ::posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
     return started == 0 ? pid : -1;
 }

@@ -13,6 +13,9 @@ namespace fw {
 struct SpawnOptions {
     Path folder;             // the working folder; empty: the caller's
     bool searchPath = false; // look the program up on PATH, as a shell would
+    // A session and process group of its own: what the terminal sends the caller's group
+    // (Ctrl+C, a hang-up) does not reach it.
+    bool newSession = false;
     // The child's standard input, output and error; -1 leaves the caller's.
     int input = -1;
     int output = -1;

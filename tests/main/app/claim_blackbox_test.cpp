@@ -14,8 +14,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -25,8 +27,12 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -403,3 +409,290 @@ TEST_F(ClaimBlackBox, AStartOverAnUnusableDataFolderOnADisplayTellsInABox) {
 }
 
 } // namespace
+
+namespace {
+
+// The program's lock file holds the record of a holder.
+bool claimRecorded(const Home& home) {
+    QFile lock(home.data(QStringLiteral(".skyloom6.lock")));
+    return lock.open(QIODevice::ReadOnly) && lock.readAll().startsWith("skyloom instance 1\n");
+}
+
+// A start as a process of its own whose CPU time is measured: how it ended, after how long and
+// with how much CPU time; killed when it has not ended after limitMs.
+struct MeasuredStart {
+    bool ended = false;
+    int exitCode = -1;
+    double seconds = 0;
+    double cpuSeconds = 0;
+    QByteArray errors;
+};
+
+MeasuredStart measuredStart(const QProcessEnvironment& environment, int limitMs) {
+    QTemporaryFile errors;
+    MeasuredStart result;
+    if (!errors.open()) {
+        return result;
+    }
+    std::vector<QByteArray> variables;
+    for (const QString& entry : environment.toStringList()) {
+        variables.push_back(entry.toLocal8Bit());
+    }
+    std::vector<char*> envp;
+    for (QByteArray& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+    const QByteArray program = QFile::encodeName(kProgram);
+    char* argv[] = {const_cast<char*>(program.constData()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, int(errors.handle()), 2);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return result;
+    }
+    rusage usage{};
+    int status = 0;
+    for (;;) {
+        if (::wait4(pid, &status, WNOHANG, &usage) == pid) {
+            result.ended = true;
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            break;
+        }
+        if (clock.hasExpired(limitMs)) {
+            ::kill(pid, SIGKILL);
+            ::wait4(pid, &status, 0, &usage);
+            break;
+        }
+        ::usleep(5000);
+    }
+    result.seconds = double(clock.nsecsElapsed()) / 1e9;
+    result.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    errors.seek(0);
+    result.errors = errors.readAll();
+    return result;
+}
+
+} // namespace
+
+// The lock held by a program in another network namespace (as on another computer that shares
+// the home), with the file system's locks and without: a start here says where it runs, within
+// 5 s, ends with 0 and leaves it running.
+TEST_F(ClaimBlackBox, AStartBesideAProgramInAnotherNetworkNamespaceIsToldAndEnds) {
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (::geteuid() != 0 || unshare.isEmpty()) {
+        GTEST_SKIP() << "another network namespace needs root and unshare (util-linux)";
+    }
+    for (const int lockFault : {0, ENOLCK, EBADF}) {
+        SCOPED_TRACE(lockFault);
+        Home home;
+        QProcessEnvironment env = home.environment(home.dir.path());
+        if (lockFault != 0) {
+            env.insert(QStringLiteral("SKYLOOM_TEST_LOCK_ERRNO"), QString::number(lockFault));
+        }
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(unshare, {QStringLiteral("-n"), kProgram});
+        ASSERT_TRUE(first.waitForStarted(10000));
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] { return claimRecorded(home) || first.state() != QProcess::Running; }, 20000, 50));
+        ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+
+        const MeasuredStart second = measuredStart(env, 20000);
+        ASSERT_TRUE(second.ended) << "the second start hangs";
+        EXPECT_LT(second.seconds, 5.0);
+        EXPECT_EQ(second.exitCode, 0) << second.errors.toStdString();
+        const QByteArray told = "Skyloom is already running for the folder " +
+                                QFile::encodeName(home.data({}).chopped(1)) +
+                                " on another computer or in another session, so it does not "
+                                "start here.";
+        EXPECT_EQ(second.errors.count(told), 1) << second.errors.toStdString();
+        EXPECT_EQ(first.state(), QProcess::Running);
+        endProgram(first);
+        EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    }
+}
+
+// With the first stopped, 60 starts in a row (whose connections fill its queue) are each told
+// within 5 s that it does not answer, each using under a second of CPU time.
+TEST_F(ClaimBlackBox, SixtyStartsBesideAStoppedFirstAreEachToldInTime) {
+    Home home;
+    const QProcessEnvironment env = home.environment(home.dir.path());
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(kProgram, {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            return testsupport::programAnswers(home.socketName()) ||
+                   first.state() != QProcess::Running;
+        },
+        20000, 50));
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
+    double slowest = 0;
+    double mostCpu = 0;
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE(i);
+        const MeasuredStart start = measuredStart(env, 20000);
+        ASSERT_TRUE(start.ended) << "a start beside the stopped first hangs";
+        EXPECT_LT(start.seconds, 5.0);
+        EXPECT_LT(start.cpuSeconds, 1.0);
+        EXPECT_EQ(start.exitCode, 0);
+        EXPECT_TRUE(start.errors.contains("but it does not answer")) << start.errors.toStdString();
+        slowest = std::max(slowest, start.seconds);
+        mostCpu = std::max(mostCpu, start.cpuSeconds);
+    }
+    std::printf("[ claim    ] 60 starts beside a stopped first: slowest %.2f s, most CPU %.3f s\n",
+                slowest, mostCpu);
+    ::kill(pid_t(first.processId()), SIGCONT);
+    endProgram(first);
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+// A sub-folder that no start or run writes unasked (groups, saver, FXLibraryTemp) may be
+// read-only: the program starts, runs and quits as usual.
+TEST_F(ClaimBlackBox, ReadOnlyGroupsSaverOrFXLibraryTempEndNoStart) {
+    const QStringList all = {QStringLiteral("groups"), QStringLiteral("saver"),
+                             QStringLiteral("FXLibraryTemp")};
+    std::vector<QStringList> rows;
+    for (const QString& name : all) {
+        rows.push_back({name});
+    }
+    rows.push_back(all);
+    for (const QStringList& readOnly : rows) {
+        SCOPED_TRACE(readOnly.join(u' ').toStdString());
+        QString program;
+        const QStringList arguments = asOtherUser(&program);
+        if (program.isEmpty()) {
+            GTEST_SKIP() << "setpriv (util-linux) is needed to run as another user";
+        }
+        Home home;
+        for (const QString& name : all) {
+            ASSERT_TRUE(QDir().mkpath(home.data(name)));
+        }
+        giveHome(home);
+        for (const QString& name : readOnly) {
+            ASSERT_EQ(::chmod(QFile::encodeName(home.data(name)).constData(), 0500), 0);
+        }
+        QProcess start;
+        start.setProcessEnvironment(home.environment(home.dir.path()));
+        start.start(program, arguments);
+        ASSERT_TRUE(start.waitForStarted(10000));
+        // Held, and still running well after its start-up has been through the folders.
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] { return claimRecorded(home) || start.state() != QProcess::Running; }, 20000, 50));
+        EXPECT_FALSE(testsupport::waitFor([&] { return start.state() != QProcess::Running; }, 3000))
+            << start.readAllStandardError().toStdString();
+        endProgram(start);
+        const QByteArray errors = start.readAllStandardError();
+        EXPECT_EQ(start.exitCode(), 0) << errors.toStdString();
+        EXPECT_FALSE(errors.contains("cannot use its data folder")) << errors.toStdString();
+    }
+}
+
+// The data folder moved, moved and put back from a copy, or deleted and made anew while the
+// program runs: a second start over what is now at the path runs as the program; the first,
+// at its quit, writes nothing (into the folder now there or the one it held), tells once what
+// happened and ends with 1. Every file at the path holds what the second saved.
+TEST_F(ClaimBlackBox, AFolderMovedOrReplacedWhileRunningGetsOneWriter) {
+    struct Row {
+        const char* name;
+        std::function<void(const Home&)> replace;
+    };
+    const auto data = [](const Home& home) {
+        return home.data({}).chopped(1);
+    };
+    const auto sea = [](const Home& home) {
+        testsupport::writeFile(home.data(QStringLiteral("categories/categories.lst")),
+                               "Sea{}1{}0{}{}{}0{}{}{}{}False{}0{}{}0{}{}{}{}\n");
+    };
+    const auto copy = [](const QString& from, const QString& to) {
+        QProcess cp;
+        cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), from, to});
+        return cp.waitForFinished(20000) && cp.exitCode() == 0;
+    };
+    const Row rows[] = {
+        {"moved",
+         [&](const Home& home) {
+             ASSERT_TRUE(QDir().rename(data(home), data(home) + QStringLiteral(".moved")));
+         }},
+        {"moved and copied back",
+         [&](const Home& home) {
+             ASSERT_TRUE(QDir().rename(data(home), data(home) + QStringLiteral(".bak")));
+             ASSERT_TRUE(copy(data(home) + QStringLiteral(".bak"), data(home)));
+             sea(home);
+         }},
+        {"deleted and made anew",
+         [&](const Home& home) {
+             ASSERT_TRUE(QDir(data(home)).removeRecursively());
+             QFile defaults(QStringLiteral(SKYLOOM_BIN_DIR "/settings.cfg"));
+             ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
+             testsupport::writeFile(home.data(QStringLiteral("settings.cfg")), defaults.readAll());
+             sea(home);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Home home;
+        const QProcessEnvironment env = home.environment(home.dir.path());
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(kProgram, {});
+        ASSERT_TRUE(first.waitForStarted(10000));
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] {
+                return testsupport::programAnswers(home.socketName()) ||
+                       first.state() != QProcess::Running;
+            },
+            20000, 50));
+        ASSERT_EQ(first.state(), QProcess::Running);
+        row.replace(home);
+        if (HasFatalFailure()) {
+            return;
+        }
+        const QStringList aside = snapshot(home.dir.filePath(QStringLiteral("Documents")))
+                                      .filter(QRegularExpression(QStringLiteral("Skyloom\\.")));
+
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(kProgram, {});
+        ASSERT_TRUE(second.waitForStarted(10000));
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] {
+                return (testsupport::listenerPid(home.socketName()) == pid_t(second.processId()) &&
+                        testsupport::programAnswers(home.socketName())) ||
+                       second.state() != QProcess::Running;
+            },
+            20000, 50));
+        ASSERT_EQ(second.state(), QProcess::Running) << second.readAllStandardError().toStdString();
+        endProgram(second);
+        EXPECT_EQ(second.exitCode(), 0);
+        const QStringList saved = snapshot(data(home));
+
+        ::kill(pid_t(first.processId()), SIGTERM);
+        ASSERT_TRUE(endsWithin(first, 30000));
+        const QByteArray errors = first.readAllStandardError();
+        EXPECT_EQ(first.exitCode(), 1) << errors.toStdString();
+        const QByteArray told = "The data folder " + QFile::encodeName(data(home)) +
+                                " was moved, deleted or replaced while Skyloom was running. "
+                                "Skyloom stops now without saving";
+        EXPECT_EQ(errors.count(told), 1) << errors.toStdString();
+        EXPECT_EQ(snapshot(data(home)), saved) << "the first wrote into the folder now there";
+        EXPECT_EQ(snapshot(home.dir.filePath(QStringLiteral("Documents")))
+                      .filter(QRegularExpression(QStringLiteral("Skyloom\\."))),
+                  aside)
+            << "the first wrote into the folder it held";
+        if (QByteArray(row.name) != "moved") {
+            EXPECT_TRUE(testsupport::readFileAt(QFile::encodeName(home.data(
+                                                    QStringLiteral("categories/categories.lst"))))
+                            .startsWith("Sea{}"));
+        }
+    }
+}

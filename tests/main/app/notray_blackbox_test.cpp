@@ -123,10 +123,13 @@ TEST(NoTrayBlackBox, ASecondStartShowsTheRunningOnesWindowAndEnds) {
     first.start(kProgram, {});
     ASSERT_TRUE(first.waitForStarted(10000));
     // Up and listening, its window hidden.
-    const QString socketName = fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"),
-                                                                   fw::Path::fromCarried(data));
+    // Where it listens once its lock file records it.
+    const auto socketName = [&] {
+        return fw::InstanceChannel::instanceSocket(QStringLiteral("skyloom6"),
+                                                   fw::Path::fromCarried(data));
+    };
     const auto listening = [&] {
-        return testsupport::listenerPid(socketName) > 0;
+        return testsupport::listenerPid(socketName()) > 0;
     };
     EXPECT_TRUE(testsupport::waitFor(
                     [&] { return listening() || first.state() != QProcess::Running; }, 20000) &&

@@ -197,8 +197,9 @@ TEST_F(QuitBlackBox, SigtermDuringAChangeQuitsWithZeroWritingTheSettingsOnce) {
 }
 
 // On a display, where a failure to save would show a box that waits for a person: a signal's
-// quit tells it on standard error instead and ends. The data folder is made unwritable by a
-// file in its place, which stops root as well (chmod would not).
+// quit tells it on standard error instead and ends. The settings file is made unwritable by a
+// folder in its place, which stops root as well (chmod would not); the data folder stays the
+// one the program holds.
 TEST_F(QuitBlackBox, SigtermWithAnUnwritableDataFolderEndsWithTheFailureOnStandardError) {
     QString error;
     const auto x = startX(&error);
@@ -210,8 +211,8 @@ TEST_F(QuitBlackBox, SigtermWithAnUnwritableDataFolderEndsWithTheFailureOnStanda
     start(program, home, x->display());
     ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::programAnswers(home.socketPath()); },
                                      20000, 50));
-    ASSERT_TRUE(QDir().rename(home.data({}), home.dir.filePath(QStringLiteral("Skyloom.away"))));
-    writeFile(home.dir.filePath(QStringLiteral("Documents/Skyloom")), "not a folder");
+    ASSERT_TRUE(QFile::remove(home.data(QStringLiteral("settings.cfg"))));
+    ASSERT_TRUE(QDir().mkdir(home.data(QStringLiteral("settings.cfg"))));
 
     ::kill(pid_t(program.processId()), SIGTERM);
     QByteArray errors;
@@ -422,4 +423,66 @@ TEST_F(QuitBlackBox, ASecondStartBesideAStoppedFirstSaysWhyAndEnds) {
     EXPECT_EQ(instancePid(home.socketPath()), firstPid);
     ::kill(firstPid, SIGTERM);
     expectEndedByQuit(first);
+}
+
+namespace {
+
+// The processing program that program started and that still runs; 0 when none does.
+pid_t runningPass(pid_t program) {
+    QDir proc(QStringLiteral("/proc"));
+    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        QFile stat(proc.filePath(entry + QStringLiteral("/stat")));
+        if (!number || !stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (line.contains("(SLProc)") && fields.size() > 1 && fields.at(1).toInt() == program &&
+            fields.at(0) != "Z") {
+            return pid;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+// Ctrl+C in the terminal Skyloom6 was started from (SIGINT to its process group) while a pass
+// runs: Skyloom6 ends through its quit, and the pass, in a session of its own, finishes: its
+// log entry is written and its desktop files are whole pictures.
+TEST_F(QuitBlackBox, SigintToTheProgramsGroupDuringAPassLetsThePassFinish) {
+    Home home(/*changeAtStart=*/true);
+    QProcess program;
+    QProcessEnvironment env = home.environment();
+    env.insert(QStringLiteral("SKYLOOM_TEST_PASS_START_MS"), QStringLiteral("1500"));
+    program.setProcessEnvironment(env);
+    // As a shell starts a job: a process group of its own, which the terminal signals whole.
+    program.setChildProcessModifier([] { ::setpgid(0, 0); });
+    program.start(kProgram, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const pid_t group = pid_t(program.processId());
+    pid_t pass = 0;
+    ASSERT_TRUE(testsupport::waitFor([&] { return (pass = runningPass(group)) > 0; }, 30000, 20))
+        << program.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(-group, SIGINT), 0);
+    expectEndedByQuit(program);
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pass)); }, 30000))
+        << "the pass still runs";
+    QFile log(home.data(QStringLiteral("wallpaper.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "no log entry";
+    EXPECT_EQ(log.readAll().count('\n'), 4) << "one entry of four lines";
+    int desktopFiles = 0;
+    for (const QFileInfo& file :
+         QDir(home.data({}))
+             .entryInfoList({QStringLiteral("skyloom*.jpg")}, QDir::Files | QDir::Hidden)) {
+        ++desktopFiles;
+        EXPECT_FALSE(file.fileName().startsWith(u'.')) << "a temporary was left";
+        QImage picture;
+        EXPECT_TRUE(picture.load(file.filePath(), "JPEG")) << file.fileName().toStdString();
+    }
+    EXPECT_GE(desktopFiles, 1);
 }
