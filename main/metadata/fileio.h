@@ -23,7 +23,12 @@ bool readWholeFile(const std::filesystem::path& path, std::string& bytes);
 struct Written {
     int error = EACCES;
     bool opened = false;
+    // A rewrite in place was refused: no copy of the old bytes could be made.
+    bool noCopy = false;
 };
+// Puts back the old bytes of a rewrite in place that was killed midway (links followed), as
+// the first step of a write; 0, or the error number when they cannot be put back.
+int putBackInterruptedRewrite(const std::filesystem::path& target);
 // previous: the target's bytes now, put back when a write in place fails midway.
 Written replaceFile(const std::filesystem::path& target, const std::string& bytes,
                     const std::string& previous);

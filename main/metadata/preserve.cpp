@@ -100,12 +100,15 @@ void ImageMetaData::RestoreData(const std::filesystem::path& file) {
         ErrorOccured(kCannotOpen, "Unable to open file stream");
         return;
     }
+    if (!putBackInterrupted(file)) {
+        return;
+    }
     std::string bytes;
     if (!metadata::readWholeFile(file, bytes) || bytes.size() < 2) {
         return;
     }
     const std::string_view data(bytes);
-    metadata::Written written{0, true};
+    metadata::Written written{0, true, false};
     if (RAWMetaDataType == 1 && data.substr(0, 2) == "\xFF\xD8") {
         // The target's own metadata segments before the scan give way to the kept ones.
         const metadata::JpegPicture picture = metadata::jpegPicture(data);
