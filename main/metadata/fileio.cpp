@@ -13,8 +13,14 @@
 namespace skyloom::metadata {
 
 bool userMayWrite(const std::filesystem::path& path) {
+    bool exists = false;
+    return userMayWrite(path, exists);
+}
+
+bool userMayWrite(const std::filesystem::path& path, bool& exists) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    exists = ::stat(path.c_str(), &info) == 0;
+    if (!exists) {
         return false;
     }
     // The system decides, so access lists and the superuser count as they do for any program;
@@ -46,10 +52,7 @@ bool readWholeFile(const std::filesystem::path& path, std::string& bytes) {
     return !in.bad();
 }
 
-namespace {
-
-// The file a link names, as an absolute path.
-std::filesystem::path resolved(const std::filesystem::path& target) {
+std::filesystem::path resolvedPath(const std::filesystem::path& target) {
     std::error_code error;
     std::filesystem::path path = std::filesystem::weakly_canonical(target, error);
     if (error) {
@@ -58,17 +61,13 @@ std::filesystem::path resolved(const std::filesystem::path& target) {
     return std::filesystem::absolute(path, error).lexically_normal();
 }
 
-} // namespace
-
-int putBackInterruptedRewrite(const std::filesystem::path& target) {
-    return fw::putBackInterruptedRewrite(resolved(target).string());
+int putBackInterruptedRewrite(const std::filesystem::path& path) {
+    return fw::putBackInterruptedRewrite(path.string());
 }
 
-Written replaceFile(const std::filesystem::path& target, const std::string& bytes,
+Written replaceFile(const std::filesystem::path& path, const std::string& bytes,
                     const std::string& previous) {
     std::error_code error;
-    // A link keeps pointing at the file it named, and the file keeps its permissions.
-    const std::filesystem::path path = resolved(target);
     Written result;
     auto inPlace = [&] {
         result.error =

@@ -97,8 +97,8 @@ private:
     // Reports a failed whole-file write by its step: 11 once the file opened, else notOpened.
     void writeFailed(const metadata::Written& written, std::int32_t notOpened);
     // Puts back the old bytes of a rewrite in place killed midway, before a write reads the
-    // file; false, with error 11, when they cannot be put back.
-    bool putBackInterrupted(const std::filesystem::path& target);
+    // file at path (links resolved); false, with error 11, when they cannot be put back.
+    bool putBackInterrupted(const std::filesystem::path& path);
     void read(const std::shared_ptr<metadata::Source>& source, const std::string& path,
               bool stopAfterTiff);
     // The readers of the walk's kinds of segment, each given the stream at the segment's data;

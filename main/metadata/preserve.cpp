@@ -92,15 +92,20 @@ void ImageMetaData::PreserveData(const std::filesystem::path& file) {
 }
 
 void ImageMetaData::RestoreData(const std::filesystem::path& file) {
-    std::error_code error;
-    if (RAWMetaData.empty() || file.empty() || !std::filesystem::exists(file, error)) {
+    if (RAWMetaData.empty() || file.empty()) {
         return;
     }
-    if (!metadata::userMayWrite(file)) {
+    bool exists = false;
+    const bool writable = metadata::userMayWrite(file, exists);
+    if (!exists) {
+        return;
+    }
+    if (!writable) {
         ErrorOccured(kCannotOpen, "Unable to open file stream");
         return;
     }
-    if (!putBackInterrupted(file)) {
+    const std::filesystem::path path = metadata::resolvedPath(file);
+    if (!putBackInterrupted(path)) {
         return;
     }
     std::string bytes;
@@ -115,7 +120,7 @@ void ImageMetaData::RestoreData(const std::filesystem::path& file) {
         if (!picture.complete) {
             return;
         }
-        written = metadata::replaceFile(file,
+        written = metadata::replaceFile(path,
                                         "\xFF\xD8" + RAWMetaData + picture.tables +
                                             std::string(data.substr(picture.restAt)),
                                         bytes);
@@ -133,7 +138,7 @@ void ImageMetaData::RestoreData(const std::filesystem::path& file) {
         metadata::putU32(out, static_cast<std::uint32_t>(RAWMetaData.size()));
         out += RAWMetaData;
         out += data.substr(at + 4 + length);
-        written = metadata::replaceFile(file, out, bytes);
+        written = metadata::replaceFile(path, out, bytes);
     }
     // A TIFF target stays as it is: the kept directories point at the source's strips.
     writeFailed(written, kCannotOpen);

@@ -278,16 +278,18 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
     if (target.empty()) {
         return;
     }
-    std::error_code error;
-    const bool exists = std::filesystem::exists(target, error);
+    bool exists = false;
+    const bool writable = metadata::userMayWrite(target, exists);
     std::string image = imageData;
     // The target's bytes, put back should a write in place fail.
     std::string file;
-    if (exists && !metadata::userMayWrite(target)) {
+    if (exists && !writable) {
         ErrorOccured(kCannotOpen, "Unable to open file stream");
         return;
     }
-    if (exists && !putBackInterrupted(target)) {
+    // A link keeps pointing at the file it named, and the file keeps its permissions.
+    const std::filesystem::path path = metadata::resolvedPath(target);
+    if (exists && !putBackInterrupted(path)) {
         return;
     }
     if (exists) {
@@ -316,7 +318,7 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
         if (kind == 0) {
             ErrorOccured(kUnknownFormat, "Unknown File format.");
         }
-        writeFailed(metadata::replaceFile(target, image, file), failure);
+        writeFailed(metadata::replaceFile(path, image, file), failure);
         return;
     }
 
@@ -446,11 +448,11 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
         }
         ErrorOccured(kSegmentTooLarge, "Segment too large: left out " + parts);
     }
-    writeFailed(metadata::replaceFile(target, out, file), failure);
+    writeFailed(metadata::replaceFile(path, out, file), failure);
 }
 
-bool ImageMetaData::putBackInterrupted(const std::filesystem::path& target) {
-    const int error = metadata::putBackInterruptedRewrite(target);
+bool ImageMetaData::putBackInterrupted(const std::filesystem::path& path) {
+    const int error = metadata::putBackInterruptedRewrite(path);
     if (error != 0) {
         ErrorOccured(kCannotWrite, std::string("Unable to write file stream: the old bytes of an "
                                                "interrupted rewrite cannot be put back: ") +

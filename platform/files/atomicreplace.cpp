@@ -290,7 +290,7 @@ namespace {
 // is looked up) and whether it has no extended attributes.
 int commitKnowing(int fd, const std::string& temporary, const std::string& target,
                   const char*& step, bool wholeIdentity, const struct stat* known,
-                  bool noAttributes) {
+                  bool noAttributes, bool swept) {
     int error = 0;
     struct stat st {};
     struct stat made {};
@@ -342,7 +342,9 @@ int commitKnowing(int fd, const std::string& temporary, const std::string& targe
     }
     markLive(temporary, false);
     syncFolderOrDefer(folderOf(target));
-    removeStaleTemporariesOf(target);
+    if (!swept) {
+        removeStaleTemporariesOf(target);
+    }
     return 0;
 }
 
@@ -350,7 +352,7 @@ int commitKnowing(int fd, const std::string& temporary, const std::string& targe
 
 int commitTemporary(int fd, const std::string& temporary, const std::string& target,
                     const char*& step, bool wholeIdentity) {
-    return commitKnowing(fd, temporary, target, step, wholeIdentity, nullptr, false);
+    return commitKnowing(fd, temporary, target, step, wholeIdentity, nullptr, false, false);
 }
 
 void discardTemporary(const std::string& temporary) {
@@ -363,7 +365,7 @@ void discardTemporary(const std::string& temporary) {
 namespace {
 
 int replaceKnowing(const std::string& target, std::string_view bytes, bool& made,
-                   bool wholeIdentity, const struct stat* known, bool noAttributes) {
+                   bool wholeIdentity, const struct stat* known, bool noAttributes, bool swept) {
     std::string temporary;
     int error = 0;
     const int fd = openTemporary(folderOf(target), nameOf(target), temporary, error);
@@ -377,7 +379,8 @@ int replaceKnowing(const std::string& target, std::string_view bytes, bool& made
     if (error != 0) {
         ::close(fd);
     } else {
-        error = commitKnowing(fd, temporary, target, step, wholeIdentity, known, noAttributes);
+        error =
+            commitKnowing(fd, temporary, target, step, wholeIdentity, known, noAttributes, swept);
     }
     if (error != 0) {
         discardTemporary(temporary);
@@ -389,7 +392,7 @@ int replaceKnowing(const std::string& target, std::string_view bytes, bool& made
 
 int replaceWhole(const std::string& target, std::string_view bytes, bool& made,
                  bool wholeIdentity) {
-    return replaceKnowing(target, bytes, made, wholeIdentity, nullptr, false);
+    return replaceKnowing(target, bytes, made, wholeIdentity, nullptr, false, false);
 }
 
 bool replacementKeepsIdentity(const std::string& target) {
@@ -410,7 +413,8 @@ int replaceKeepingIdentity(const std::string& target, std::string_view bytes, bo
     if (!keeps) {
         return 0;
     }
-    return replaceKnowing(target, bytes, made, true, exists ? &st : nullptr, exists);
+    // An existing target was swept by putBackInterruptedRewrite before the write.
+    return replaceKnowing(target, bytes, made, true, exists ? &st : nullptr, exists, exists);
 }
 
 namespace {
@@ -661,14 +665,21 @@ int putBackInterruptedRewrite(const std::string& target) {
     }
     const std::string identity = identityOf(st);
     int failure = 0;
-    for (const CopyPlace& place : copyPlaces(target, false)) {
+    const std::vector<CopyPlace> places = copyPlaces(target, false);
+    for (const CopyPlace& place : places) {
         const std::string prefix = temporaryPrefix(place.key);
         std::vector<std::pair<std::string, CopyName>> found;
+        const bool beside = &place == &places.front();
         if (DIR* dir = ::opendir(place.folder.c_str())) {
             while (const dirent* entry = ::readdir(dir)) {
                 CopyName name;
+                const std::string path = place.folder + '/' + entry->d_name;
                 if (readCopyName(entry->d_name, prefix, name) && name.identity == identity) {
-                    found.emplace_back(place.folder + '/' + entry->d_name, name);
+                    found.emplace_back(path, name);
+                } else if (const long long pid = temporaryPid(entry->d_name, prefix);
+                           beside && pid >= 0 && stale(path, pid)) {
+                    // A temporary a gone writer left: the write after this sweep looks no more.
+                    ::unlink(path.c_str());
                 }
             }
             ::closedir(dir);

@@ -47,7 +47,9 @@ int replaceWhole(const std::string& target, std::string_view bytes, bool& made,
 bool replacementKeepsIdentity(const std::string& target);
 
 // replaceWhole with wholeIdentity where replacementKeepsIdentity holds, looking the target up
-// once; otherwise keeps is false and nothing is done (0).
+// once; otherwise keeps is false and nothing is done (0). An existing target must have been
+// swept by putBackInterruptedRewrite: the temporaries gone writers left are not looked for
+// again.
 int replaceKeepingIdentity(const std::string& target, std::string_view bytes, bool& made,
                            bool& keeps);
 
@@ -68,9 +70,9 @@ int rewriteInPlace(const std::string& target, std::string_view bytes, std::strin
 
 // Puts back the previous bytes of target (links resolved) from the complete copy of a rewrite in
 // place whose writer was killed, unless target holds whole bytes, old or new, already; then
-// removes that copy and the partial copies gone writers left of it. A live writer's copy (still
-// locked) and the copies of other files (another device, inode or name) are left alone. 0, or
-// the error number of a copy that could not be put back (the copy then stays).
+// removes that copy, the partial copies and the temporaries gone writers left of it. A live
+// writer's copy (still locked) and the copies of other files (another device, inode or name)
+// are left alone. 0, or the error number of a copy that could not be put back (it then stays).
 int putBackInterruptedRewrite(const std::string& target);
 
 // Whether fileName looks like a temporary of a target named targetName.
