@@ -385,9 +385,11 @@ TEST_F(SegmentLimit, TheRoomBeforeAPinnedNoteTakesIfd1AndTheSegmentGrowsNoMoreTh
         m.WriteTo(target.toStdString(), 1, std::string());
         EXPECT_EQ(m.ErrorID, 0) << m.ErrorMessage;
         const std::string written = bytes(folder_.read(target));
-        const std::size_t grown = exifSegmentLength(written) - exifSegmentLength(source);
-        EXPECT_LE(grown, kAdded);
-        std::printf("%s: the segment grew by %zu bytes\n", c.name, grown);
+        const auto grown = static_cast<long long>(exifSegmentLength(written)) -
+                           static_cast<long long>(exifSegmentLength(source));
+        EXPECT_GE(grown, 0);
+        EXPECT_LE(grown, static_cast<long long>(kAdded));
+        std::printf("%s: the segment grew by %lld bytes\n", c.name, grown);
 
         ImageMetaData back;
         back.ReadFile(target.toStdString(), false);
