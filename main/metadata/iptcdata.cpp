@@ -82,6 +82,7 @@ void IPTCDataObject::ProcessRawData(const std::string& block) {
         }
     };
     const bool reporting = owner && !owner->DisableStringReport;
+    bool envelopeOfThisStream = false;
     report("    IPTC Data");
     std::uint64_t at = 0;
     const std::uint64_t size = block.size();
@@ -103,6 +104,11 @@ void IPTCDataObject::ProcessRawData(const std::string& block) {
             block.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
         std::string text = valueAsUtf8(raw);
         if (static_cast<std::uint16_t>(marker) == 0x1C01 && !cut) {
+            // The envelope of the stream read last.
+            if (!envelopeOfThisStream) {
+                envelope_.clear();
+                envelopeOfThisStream = true;
+            }
             envelope_ +=
                 block.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(5 + length));
             if (dataset == "90") {
