@@ -31,8 +31,9 @@ struct Written {
     bool noCopy = false;
 };
 // Puts back the old bytes of a rewrite in place that was killed midway, as the first step of a
-// write, and removes what killed writers left beside the file; 0, or the error number when the
-// bytes cannot be put back. path: resolvedPath's.
+// write, and removes what killed writers left beside the file; 0, EBUSY while another writer
+// rewrites it in place, or the error number when the bytes cannot be put back. path:
+// resolvedPath's.
 int putBackInterruptedRewrite(const std::filesystem::path& path);
 // Writes bytes into the file at path (resolvedPath's), which putBackInterruptedRewrite has
 // swept when it exists. previous: the file's bytes now, put back when a write in place fails

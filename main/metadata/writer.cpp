@@ -5,6 +5,7 @@
 #include "main/metadata/jpeglayout.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <system_error>
@@ -453,7 +454,10 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
 
 bool ImageMetaData::putBackInterrupted(const std::filesystem::path& path) {
     const int error = metadata::putBackInterruptedRewrite(path);
-    if (error != 0) {
+    if (error == EBUSY) {
+        ErrorOccured(kCannotWrite, "Unable to write file stream: another writer is rewriting the "
+                                   "file in place");
+    } else if (error != 0) {
         ErrorOccured(kCannotWrite, std::string("Unable to write file stream: the old bytes of an "
                                                "interrupted rewrite cannot be put back: ") +
                                        std::strerror(error));

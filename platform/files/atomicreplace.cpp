@@ -619,18 +619,23 @@ void dropCopy(Copy& copy) {
     copy.fd = -1;
 }
 
-// Opens and locks the copy at path unless a live writer holds it; -1 when it does, or when the
-// copy is gone meanwhile.
-int lockGoneWritersCopy(const std::string& path) {
+// Opens and locks the copy at path unless a live writer holds it (live is set then); -1 when it
+// does, or when the copy is gone meanwhile.
+int lockGoneWritersCopy(const std::string& path, bool& live) {
+    live = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         return -1;
     }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        live = errno == EWOULDBLOCK;
+        ::close(fd);
+        return -1;
+    }
     struct stat held {};
     struct stat named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 ||
-        ::lstat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
-        held.st_dev != named.st_dev) {
+    if (::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &named) != 0 ||
+        held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
         ::close(fd);
         return -1;
     }
@@ -685,8 +690,13 @@ int putBackInterruptedRewrite(const std::string& target) {
             ::closedir(dir);
         }
         for (const auto& [path, name] : found) {
-            const int fd = lockGoneWritersCopy(path);
+            bool live = false;
+            const int fd = lockGoneWritersCopy(path, live);
             if (fd < 0) {
+                // Another writer is rewriting the file right now.
+                if (live && name.complete) {
+                    failure = failure != 0 ? failure : EBUSY;
+                }
                 continue;
             }
             std::string old;

@@ -72,7 +72,8 @@ int rewriteInPlace(const std::string& target, std::string_view bytes, std::strin
 // place whose writer was killed, unless target holds whole bytes, old or new, already; then
 // removes that copy, the partial copies and the temporaries gone writers left of it. A live
 // writer's copy (still locked) and the copies of other files (another device, inode or name)
-// are left alone. 0, or the error number of a copy that could not be put back (it then stays).
+// are left alone. 0, EBUSY while another writer rewrites target in place, or the error number of
+// a copy that could not be put back (it then stays).
 int putBackInterruptedRewrite(const std::string& target);
 
 // Whether fileName looks like a temporary of a target named targetName.

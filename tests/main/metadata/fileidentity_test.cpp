@@ -16,12 +16,14 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <grp.h>
 #include <optional>
 #include <random>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -491,6 +493,79 @@ TEST(FileIdentity, AWriterKilledAnywhereLeavesThePictureWholeOrACopyThatTheNextW
     EXPECT_EQ(entries(folder.path), QStringList({"t.jpg"}));
     EXPECT_EQ(entries(state.path), QStringList());
     ::chmod(folder.path.c_str(), 0755);
+}
+
+// A copy is put back only into the file it was made of, and only once its writer is gone: a
+// live writer's copy (locked) makes the write refuse, and a copy of a file since replaced under
+// the same name (another inode) is neither put back nor removed.
+TEST(FileIdentity, ACopyIsPutBackOnlyIntoItsOwnFileAndOnlyOnceItsWriterIsGone) {
+    const fixtures::OpenFolder folder(0700);
+    ASSERT_FALSE(folder.path.empty());
+    const std::string file = folder.path + "/t.jpg";
+    const std::string longer = commentedJpeg(std::string(200, 'L'), "q2");
+    // A writer killed while it rewrites the linked picture in place leaves it cut, with a copy.
+    auto cut = [&] {
+        ::unlink(file.c_str());
+        ::unlink((folder.path + "/other.jpg").c_str());
+        writeAll(file, kTarget);
+        ::link(file.c_str(), (folder.path + "/other.jpg").c_str());
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const fw::testseams::ScopedKillAt kill(12);
+            ImageMetaData m;
+            m.JPEGComment = std::string(200, 'L');
+            m.WriteTo(file, 1, std::string());
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const QStringList copies = entries(folder.path).filter(QStringLiteral(".old"));
+        const std::string now = readAll(file);
+        return WIFSIGNALED(status) && copies.size() == 1 && now != kTarget && now != longer
+                   ? folder.path + '/' + copies.front().toStdString()
+                   : std::string();
+    };
+
+    // A live writer's copy.
+    std::string copy = cut();
+    ASSERT_FALSE(copy.empty()) << entries(folder.path).join(' ').toStdString();
+    const std::string cutBytes = readAll(file);
+    {
+        const int held = ::open(copy.c_str(), O_RDONLY);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        ImageMetaData m;
+        m.JPEGComment = "new";
+        m.WriteTo(file, 1, std::string());
+        EXPECT_EQ(m.ErrorID, ImageMetaData::kCannotWrite);
+        EXPECT_EQ(m.ErrorMessage,
+                  "Unable to write file stream: another writer is rewriting the file in place");
+        EXPECT_EQ(readAll(file), cutBytes);
+        EXPECT_EQ(readAll(copy), kTarget);
+        ::close(held);
+    }
+    // Its writer gone, the next write puts the old bytes back and goes on.
+    {
+        ImageMetaData m;
+        m.JPEGComment = "new";
+        m.WriteTo(file, 1, std::string());
+        EXPECT_EQ(m.ErrorID, 0) << m.ErrorMessage;
+        EXPECT_EQ(readAll(file), commentedJpeg("new", "q2"));
+        EXPECT_EQ(entries(folder.path), QStringList({"other.jpg", "t.jpg"}));
+    }
+
+    // Another file under the picture's name.
+    copy = cut();
+    ASSERT_FALSE(copy.empty());
+    ::unlink(file.c_str());
+    const std::string another = commentedJpeg("another", "q3");
+    writeAll(file, another);
+    ImageMetaData m;
+    m.JPEGComment = "new";
+    m.WriteTo(file, 1, std::string());
+    EXPECT_EQ(m.ErrorID, 0) << m.ErrorMessage;
+    EXPECT_EQ(readAll(file), commentedJpeg("new", "q3"));
+    EXPECT_EQ(readAll(copy), kTarget);
 }
 
 } // namespace
