@@ -1,7 +1,9 @@
 #include "main/metadata/bytes.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -469,6 +471,76 @@ std::string firstCharacters(std::string_view text, std::size_t n) {
         i += length ? length : 1;
     }
     return std::string(text.substr(0, i));
+}
+
+std::string md5(std::string_view data) {
+    static constexpr std::uint32_t kShift[64] = {
+        7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 5,  9,  14, 20, 5,  9,
+        14, 20, 5,  9,  14, 20, 5,  9,  14, 20, 4,  11, 16, 23, 4,  11, 16, 23, 4,  11, 16, 23,
+        4,  11, 16, 23, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21};
+    static const auto kSine = [] {
+        std::array<std::uint32_t, 64> k{};
+        for (std::size_t i = 0; i < 64; ++i) {
+            k[i] = static_cast<std::uint32_t>(
+                std::floor(std::fabs(std::sin(static_cast<double>(i + 1))) * 4294967296.0));
+        }
+        return k;
+    }();
+    std::string message(data);
+    const std::uint64_t bits = static_cast<std::uint64_t>(data.size()) * 8;
+    message.push_back('\x80');
+    while (message.size() % 64 != 56) {
+        message.push_back('\0');
+    }
+    for (int i = 0; i < 8; ++i) {
+        message.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+    }
+    std::uint32_t h[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+    for (std::size_t block = 0; block < message.size(); block += 64) {
+        std::uint32_t w[16];
+        for (std::size_t i = 0; i < 16; ++i) {
+            w[i] = 0;
+            for (std::size_t b = 0; b < 4; ++b) {
+                w[i] |= static_cast<std::uint32_t>(
+                            static_cast<unsigned char>(message[block + 4 * i + b]))
+                        << (8 * b);
+            }
+        }
+        std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3];
+        for (std::size_t i = 0; i < 64; ++i) {
+            std::uint32_t f = 0;
+            std::size_t g = 0;
+            if (i < 16) {
+                f = (b & c) | (~b & d);
+                g = i;
+            } else if (i < 32) {
+                f = (d & b) | (~d & c);
+                g = (5 * i + 1) % 16;
+            } else if (i < 48) {
+                f = b ^ c ^ d;
+                g = (3 * i + 5) % 16;
+            } else {
+                f = c ^ (b | ~d);
+                g = (7 * i) % 16;
+            }
+            const std::uint32_t sum = a + f + kSine[i] + w[g];
+            a = d;
+            d = c;
+            c = b;
+            b += (sum << kShift[i]) | (sum >> (32 - kShift[i]));
+        }
+        h[0] += a;
+        h[1] += b;
+        h[2] += c;
+        h[3] += d;
+    }
+    std::string digest;
+    for (const std::uint32_t word : h) {
+        for (int i = 0; i < 4; ++i) {
+            digest.push_back(static_cast<char>((word >> (8 * i)) & 0xFF));
+        }
+    }
+    return digest;
 }
 
 } // namespace skyloom::metadata

@@ -111,6 +111,8 @@ void putU32(Bytes& out, std::uint32_t value);
 
 // Two upper-case hexadecimal digits per byte, no separators.
 std::string hexOf(std::string_view data);
+// The 16-byte MD5 digest of data (RFC 1321), as Photoshop's IPTC digest resource holds it.
+std::string md5(std::string_view data);
 // Case-insensitive equality of ASCII texts (inline: tags are told apart by it in every value's
 // text).
 inline bool sameText(std::string_view a, std::string_view b) {

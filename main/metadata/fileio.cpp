@@ -13,8 +13,14 @@
 namespace skyloom::metadata {
 
 bool userMayWrite(const std::filesystem::path& path) {
+    bool exists = false;
+    return userMayWrite(path, exists);
+}
+
+bool userMayWrite(const std::filesystem::path& path, bool& exists) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    exists = ::stat(path.c_str(), &info) == 0;
+    if (!exists) {
         return false;
     }
     // The system decides, so access lists and the superuser count as they do for any program;
@@ -46,28 +52,38 @@ bool readWholeFile(const std::filesystem::path& path, std::string& bytes) {
     return !in.bad();
 }
 
-Written replaceFile(const std::filesystem::path& target, const std::string& bytes,
-                    const std::string& previous) {
+std::filesystem::path resolvedPath(const std::filesystem::path& target) {
     std::error_code error;
-    // A link keeps pointing at the file it named, and the file keeps its permissions.
     std::filesystem::path path = std::filesystem::weakly_canonical(target, error);
     if (error) {
         path = target;
     }
-    path = std::filesystem::absolute(path, error).lexically_normal();
+    return std::filesystem::absolute(path, error).lexically_normal();
+}
+
+int putBackInterruptedRewrite(const std::filesystem::path& path) {
+    return fw::putBackInterruptedRewrite(path.string());
+}
+
+Written replaceFile(const std::filesystem::path& path, const std::string& bytes,
+                    const std::string& previous) {
+    std::error_code error;
     Written result;
     auto inPlace = [&] {
-        result.error = fw::rewriteInPlace(path.string(), bytes, previous, result.opened);
+        result.error =
+            fw::rewriteInPlace(path.string(), bytes, previous, result.opened, result.noCopy);
         return result;
     };
     // A renamed file would be new: another owner's file (the rename would make it the writer's),
     // one with more links or with extended attributes (an access list among them) is rewritten
     // where it is, so it stays what it is.
-    if (std::filesystem::exists(path, error) && !fw::replacementKeepsIdentity(path.string())) {
+    bool made = false;
+    bool keeps = true;
+    result.error = fw::replaceKeepingIdentity(path.string(), bytes, made, keeps);
+    if (!keeps) {
+        result.error = EACCES;
         return userMayWrite(path) ? inPlace() : result;
     }
-    bool made = false;
-    result.error = fw::replaceWhole(path.string(), bytes, made, true);
     result.opened = made;
     if (result.error == 0) {
         return result;

@@ -438,7 +438,8 @@ bool ImageMetaData::readApp1(metadata::Stream& s, const Segment& segment) {
         }
         s.skip(1);
         XMP = std::make_shared<metadata::xml::Document>();
-        if (!XMP->load(withoutBlanks(s.bytes(segment.length - 29)))) {
+        xmpPacket_ = s.bytes(segment.length - 29);
+        if (!XMP->load(withoutBlanks(xmpPacket_))) {
             metadata::debugLog("XMLException reading XMP data within a JPEG block.");
         }
     } else if (reporting()) {
@@ -603,6 +604,18 @@ void ImageMetaData::fillSummaryFromTiff(const std::string& name) {
                                  ? ImageSummaryObject::ColorSpaceBlackWhite()
                                  : ImageSummaryObject::ColorSpaceGrayScale();
     }
+}
+
+std::string ImageMetaData::xmpPacket() const {
+    // The packet as read while the document still says what it said: writing it out anew
+    // could escape characters the packet held plain and make it longer than one segment.
+    if (!xmpPacket_.empty()) {
+        metadata::xml::Document read;
+        if (read.load(withoutBlanks(xmpPacket_)) && read.text() == XMP->text()) {
+            return xmpPacket_;
+        }
+    }
+    return XMP->text();
 }
 
 } // namespace skyloom

@@ -96,6 +96,9 @@ private:
     void ErrorOccured(std::int32_t id, const std::string& message);
     // Reports a failed whole-file write by its step: 11 once the file opened, else notOpened.
     void writeFailed(const metadata::Written& written, std::int32_t notOpened);
+    // Puts back the old bytes of a rewrite in place killed midway, before a write reads the
+    // file at path (links resolved); false, with error 11, when they cannot be put back.
+    bool putBackInterrupted(const std::filesystem::path& path);
     void read(const std::shared_ptr<metadata::Source>& source, const std::string& path,
               bool stopAfterTiff);
     // The readers of the walk's kinds of segment, each given the stream at the segment's data;
@@ -152,6 +155,8 @@ private:
     // leftOut; empty when the directories alone do not fit.
     std::string tiffBlock(const std::string& thumbnail, std::vector<std::string>& leftOut);
     bool reporting() const { return !DisableStringReport; }
+    // The XMP segment's packet: the one read when XMP holds what it held, else XMP written out.
+    std::string xmpPacket() const;
 
     double TIFFDataOffset = 0;
     double TIFFHeaderFinished = 0;
@@ -159,6 +164,10 @@ private:
     std::string fileName_;
     std::string RAWMetaData;
     std::int32_t RAWMetaDataType = 0;
+    // The bytes of the XMP packet read last.
+    std::string xmpPacket_;
+    // The thumbnail of the Exif directories that a Photoshop thumbnail read later replaced.
+    std::shared_ptr<ThumbnailHolder> exifThumbnail_;
 };
 
 } // namespace skyloom

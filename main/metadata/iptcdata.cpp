@@ -82,6 +82,7 @@ void IPTCDataObject::ProcessRawData(const std::string& block) {
         }
     };
     const bool reporting = owner && !owner->DisableStringReport;
+    bool envelopeOfThisStream = false;
     report("    IPTC Data");
     std::uint64_t at = 0;
     const std::uint64_t size = block.size();
@@ -102,8 +103,21 @@ void IPTCDataObject::ProcessRawData(const std::string& block) {
         const std::string raw =
             block.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
         std::string text = valueAsUtf8(raw);
+        if (static_cast<std::uint16_t>(marker) == 0x1C01 && !cut) {
+            // The envelope of the stream read last.
+            if (!envelopeOfThisStream) {
+                envelope_.clear();
+                envelopeOfThisStream = true;
+            }
+            envelope_ +=
+                block.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(5 + length));
+            if (dataset == "90") {
+                declaresUtf8_ = raw == "\x1B%G";
+            }
+        }
         if (static_cast<std::uint16_t>(marker) == 0x1C02) {
             if (dataset == "0") {
+                recordVersion_ = raw;
                 text = raw.empty() ? std::string()
                                    : std::to_string(static_cast<unsigned char>(raw.back()));
             } else {
@@ -137,7 +151,13 @@ std::string IPTCDataObject::GetDataAsRawData() {
         metadata::putU16(out, static_cast<std::uint32_t>(value.size()));
         out += value;
     };
-    put(0, std::string("\x00\x02", 2));
+    // A record that declares UTF-8 keeps its envelope, its version and its text's bytes; one
+    // that declares nothing is written as version 2 in the encoding asked for.
+    const bool utf8 = declaresUtf8_;
+    if (utf8) {
+        out += envelope_;
+    }
+    put(0, utf8 && !recordVersion_.empty() ? recordVersion_ : std::string("\x00\x02", 2));
     // Datasets go out in ascending number, as IIM orders them within a record; keys that are no
     // dataset number from 1 to 255 are left out.
     std::map<int, const TagValues*> datasets;
@@ -155,7 +175,7 @@ std::string IPTCDataObject::GetDataAsRawData() {
     for (const auto& [number, values] : datasets) {
         for (const TagValue& v : *values) {
             const std::string text = metadata::toText(v);
-            put(number, useEncoding == 0 ? asAscii(text) : text);
+            put(number, useEncoding == 0 && !utf8 ? asAscii(text) : text);
         }
     }
     return out;

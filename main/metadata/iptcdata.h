@@ -44,6 +44,12 @@ protected:
     void CreateTagNameCache() override;
 
 private:
+    // The envelope record (record 1) as read and the record version read, written back when
+    // the envelope declares UTF-8 (coded character set ESC % G).
+    std::string envelope_;
+    std::string recordVersion_;
+    bool declaresUtf8_ = false;
+
     void setDataset(const char* key, const std::string& value);
     void setList(const char* key, const TagValues& values);
     std::string datasetText(const char* key) const;

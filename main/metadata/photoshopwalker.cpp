@@ -62,6 +62,9 @@ void ImageMetaData::ReadPhotoshopBlock(metadata::Stream& s, std::uint64_t end, W
             ColorProfile->RawData = s.bytes(dataSize);
             ColorProfile->processCompleteSet(walk.bytesLeft);
         } else if (id == "040C" || id == "0409") {
+            if (Thumbnail && Thumbnail->TIFFData) {
+                exifThumbnail_ = Thumbnail;
+            }
             Thumbnail = std::make_shared<ThumbnailHolder>();
             Thumbnail->Parent = this;
             if (dataSize >= 28) {

@@ -92,12 +92,20 @@ void ImageMetaData::PreserveData(const std::filesystem::path& file) {
 }
 
 void ImageMetaData::RestoreData(const std::filesystem::path& file) {
-    std::error_code error;
-    if (RAWMetaData.empty() || file.empty() || !std::filesystem::exists(file, error)) {
+    if (RAWMetaData.empty() || file.empty()) {
         return;
     }
-    if (!metadata::userMayWrite(file)) {
+    bool exists = false;
+    const bool writable = metadata::userMayWrite(file, exists);
+    if (!exists) {
+        return;
+    }
+    if (!writable) {
         ErrorOccured(kCannotOpen, "Unable to open file stream");
+        return;
+    }
+    const std::filesystem::path path = metadata::resolvedPath(file);
+    if (!putBackInterrupted(path)) {
         return;
     }
     std::string bytes;
@@ -105,14 +113,14 @@ void ImageMetaData::RestoreData(const std::filesystem::path& file) {
         return;
     }
     const std::string_view data(bytes);
-    metadata::Written written{0, true};
+    metadata::Written written{0, true, false};
     if (RAWMetaDataType == 1 && data.substr(0, 2) == "\xFF\xD8") {
         // The target's own metadata segments before the scan give way to the kept ones.
         const metadata::JpegPicture picture = metadata::jpegPicture(data);
         if (!picture.complete) {
             return;
         }
-        written = metadata::replaceFile(file,
+        written = metadata::replaceFile(path,
                                         "\xFF\xD8" + RAWMetaData + picture.tables +
                                             std::string(data.substr(picture.restAt)),
                                         bytes);
@@ -130,7 +138,7 @@ void ImageMetaData::RestoreData(const std::filesystem::path& file) {
         metadata::putU32(out, static_cast<std::uint32_t>(RAWMetaData.size()));
         out += RAWMetaData;
         out += data.substr(at + 4 + length);
-        written = metadata::replaceFile(file, out, bytes);
+        written = metadata::replaceFile(path, out, bytes);
     }
     // A TIFF target stays as it is: the kept directories point at the source's strips.
     writeFailed(written, kCannotOpen);

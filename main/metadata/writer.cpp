@@ -5,6 +5,7 @@
 #include "main/metadata/jpeglayout.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <system_error>
@@ -108,26 +109,42 @@ std::string ImageMetaData::tiffBlock(const std::string& thumbnail,
     auto notePin = [&](const Placement& p, const Plan& plan) -> const PinnedValue* {
         return !plan.note ? &noNote : pinned ? &p.note : nullptr;
     };
-    // Directories one after another from offset 8, each on an even offset, around the note's
-    // bytes that keep their place. The EXIF directory, which holds the note, may lie around
-    // them with its values, as cameras write it; every other one goes wholly before or behind.
+    // The thumbnail's bytes are a piece of their own, so that its directory may go where the
+    // bytes do not fit.
+    TIFFDataObject thumbnailPiece;
+    TiffDataCoreClass* const thumbnailBytes = &thumbnailPiece;
+    // Blocks one after another from offset 8, each on an even offset, around the note's bytes
+    // that keep their place: a block that fits in the room before them goes there, any other
+    // behind them, so the room the camera left before the note is used. The EXIF directory,
+    // which holds the note, may lie around them with its values, as cameras write it; every
+    // other block goes wholly before or behind.
     auto place = [&](const Plan& plan) {
         Placement p;
         p.note = PinnedValue{"927C", noteAt, 0};
         if (plan.note && pinned) {
             p.note.size = static_cast<std::int64_t>(note.size() + plan.tail);
         }
+        const bool hole = p.note.size > 0;
         const std::int64_t holeEnd = noteAt + p.note.size;
         std::int64_t next = 8;
+        std::int64_t behind = hole ? holeEnd : 8;
         auto put = [&](TiffDataCoreClass* block, std::int64_t head,
                        const std::function<std::int64_t(std::int64_t)>& sizeAt) {
             next += next % 2;
-            if (p.note.size > 0 && next < holeEnd && next + head > noteAt) {
-                next = holeEnd + holeEnd % 2;
-            }
+            const bool before = !hole || next >= holeEnd || next + head <= noteAt;
+            const std::int64_t at = before ? next : behind + behind % 2;
             p.blocks.push_back(block);
-            p.at.push_back(next);
-            next += sizeAt(next);
+            p.at.push_back(at);
+            const std::int64_t end = at + sizeAt(at);
+            if (!before) {
+                behind = end;
+            } else if (hole && next < holeEnd && end > noteAt) {
+                // A directory around the note: from its end on there is one run of blocks.
+                next = std::max(end, behind);
+                behind = next;
+            } else {
+                next = end;
+            }
         };
         auto whole = [&](TiffDataCoreClass* block, std::int64_t size) {
             put(block, size, [size](std::int64_t) { return size; });
@@ -137,7 +154,7 @@ std::string ImageMetaData::tiffBlock(const std::string& thumbnail,
             const PinnedValue* pin = notePin(p, plan);
             const std::int64_t table =
                 2 + 12 * std::int64_t(ExifData->Count() - (pin && pin->at < 0 ? 1 : 0)) + 4;
-            put(ExifData.get(), p.note.size > 0 ? table : 0, [&](std::int64_t at) {
+            put(ExifData.get(), hole ? table : 0, [&](std::int64_t at) {
                 return static_cast<std::int64_t>(
                     serialiseBlock(*ExifData, static_cast<std::int32_t>(at), 0, pin).size());
             });
@@ -149,10 +166,10 @@ std::string ImageMetaData::tiffBlock(const std::string& thumbnail,
             whole(GPSData.get(), BlockSize(*GPSData));
         }
         if (thumbDirectory && plan.thumbnail) {
-            whole(thumbDirectory.get(),
-                  BlockSize(*thumbDirectory) + static_cast<std::int64_t>(thumbnail.size()));
+            whole(thumbDirectory.get(), BlockSize(*thumbDirectory));
+            whole(thumbnailBytes, static_cast<std::int64_t>(thumbnail.size()));
         }
-        p.end = std::max(next, p.note.size > 0 ? holeEnd : 0);
+        p.end = std::max(next, hole ? behind : 0);
         return p;
     };
     auto fits = [](const Placement& p) {
@@ -240,9 +257,11 @@ std::string ImageMetaData::tiffBlock(const std::string& thumbnail,
             bytes = BlockAsString(*block, offset, static_cast<std::int32_t>(link));
         } else if (block == ExifData.get()) {
             bytes = serialiseBlock(*block, offset, 0, notePin(placement, plan));
+        } else if (block == thumbnailBytes) {
+            bytes = thumbnail;
         } else if (block == thumbDirectory.get()) {
-            thumbDirectory->setJPEGInterchangeFormat(offset + BlockSize(*thumbDirectory));
-            bytes = BlockAsString(*block, offset, 0) + thumbnail;
+            thumbDirectory->setJPEGInterchangeFormat(offsetOf(thumbnailBytes));
+            bytes = BlockAsString(*block, offset, 0);
         } else {
             bytes = BlockAsString(*block, offset, 0);
         }
@@ -260,13 +279,18 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
     if (target.empty()) {
         return;
     }
-    std::error_code error;
-    const bool exists = std::filesystem::exists(target, error);
+    bool exists = false;
+    const bool writable = metadata::userMayWrite(target, exists);
     std::string image = imageData;
     // The target's bytes, put back should a write in place fail.
     std::string file;
-    if (exists && !metadata::userMayWrite(target)) {
+    if (exists && !writable) {
         ErrorOccured(kCannotOpen, "Unable to open file stream");
+        return;
+    }
+    // A link keeps pointing at the file it named, and the file keeps its permissions.
+    const std::filesystem::path path = metadata::resolvedPath(target);
+    if (exists && !putBackInterrupted(path)) {
         return;
     }
     if (exists) {
@@ -295,7 +319,7 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
         if (kind == 0) {
             ErrorOccured(kUnknownFormat, "Unknown File format.");
         }
-        writeFailed(metadata::replaceFile(target, image, file), failure);
+        writeFailed(metadata::replaceFile(path, image, file), failure);
         return;
     }
 
@@ -321,7 +345,24 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
         TIFFData = std::make_shared<TIFFDataObject>();
     }
     if (TIFFData) {
-        const std::string tiff = tiffBlock(thumbnail, leftOut);
+        std::string tiff = tiffBlock(thumbnail, leftOut);
+        // A Photoshop thumbnail too large for the segment gives way to the file's own thumbnail
+        // of the Exif directories before the segment goes without one.
+        const bool noThumbnail =
+            std::find(leftOut.begin(), leftOut.end(), "the thumbnail") != leftOut.end();
+        if (noThumbnail && exifThumbnail_ && Thumbnail != exifThumbnail_) {
+            const std::shared_ptr<ThumbnailHolder> given = Thumbnail;
+            Thumbnail = exifThumbnail_;
+            const std::string own = Thumbnail->PictureData();
+            std::vector<std::string> withOwn;
+            std::string retried = own.empty() ? std::string() : tiffBlock(own, withOwn);
+            if (!retried.empty() &&
+                std::find(withOwn.begin(), withOwn.end(), "the thumbnail") == withOwn.end()) {
+                tiff = std::move(retried);
+                leftOut = std::move(withOwn);
+            }
+            Thumbnail = given;
+        }
         if (tiff.empty()) {
             // The directories cannot be made again from anything: rather no write than none.
             ErrorOccured(kSegmentTooLarge, "Segment too large: the Exif directories do not fit "
@@ -336,7 +377,12 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
             Photoshop = std::make_shared<PhotoshopDataObject>();
         }
         Photoshop->parent = this;
-        Photoshop->setValue("0404", 1, IPTCData->asRawData());
+        const std::string iptc = IPTCData->asRawData();
+        Photoshop->setValue("0404", 1, iptc);
+        // The digest of the IPTC bytes follows the bytes it describes.
+        if (Photoshop->hasKey("0425")) {
+            Photoshop->setValue("0425", 1, metadata::md5(iptc));
+        }
     }
     if (Photoshop) {
         const std::string data = std::string("Photoshop 3.0\0", 14) + Photoshop->asRawData();
@@ -354,7 +400,7 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
         }
     }
     if (XMP) {
-        const std::string data = kXmpIdentifier + std::string(1, '\0') + XMP->text();
+        const std::string data = kXmpIdentifier + std::string(1, '\0') + xmpPacket();
         if (data.size() > kMostSegmentData) {
             tooLarge("the XMP packet");
         } else {
@@ -403,11 +449,31 @@ void ImageMetaData::WriteTo(const std::filesystem::path& target, std::int32_t ki
         }
         ErrorOccured(kSegmentTooLarge, "Segment too large: left out " + parts);
     }
-    writeFailed(metadata::replaceFile(target, out, file), failure);
+    writeFailed(metadata::replaceFile(path, out, file), failure);
+}
+
+bool ImageMetaData::putBackInterrupted(const std::filesystem::path& path) {
+    const int error = metadata::putBackInterruptedRewrite(path);
+    if (error == EBUSY) {
+        ErrorOccured(kCannotWrite, "Unable to write file stream: another writer is rewriting the "
+                                   "file in place");
+    } else if (error != 0) {
+        ErrorOccured(kCannotWrite, std::string("Unable to write file stream: the old bytes of an "
+                                               "interrupted rewrite cannot be put back: ") +
+                                       std::strerror(error));
+    }
+    return error == 0;
 }
 
 void ImageMetaData::writeFailed(const metadata::Written& written, std::int32_t notOpened) {
     if (written.error == 0) {
+        return;
+    }
+    if (written.noCopy) {
+        ErrorOccured(kCannotWrite,
+                     std::string("Unable to write file stream: no copy of the old bytes can be "
+                                 "made beside the file or in the user's folder for copies (") +
+                         std::strerror(written.error) + "); the file was left as it was");
         return;
     }
     if (!written.opened) {

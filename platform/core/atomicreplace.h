@@ -46,15 +46,35 @@ int replaceWhole(const std::string& target, std::string_view bytes, bool& made,
 // commitTemporary's wholeIdentity. True when the target does not exist.
 bool replacementKeepsIdentity(const std::string& target);
 
+// replaceWhole with wholeIdentity where replacementKeepsIdentity holds, looking the target up
+// once; otherwise keeps is false and nothing is done (0). An existing target must have been
+// swept by putBackInterruptedRewrite: the temporaries gone writers left are not looked for
+// again.
+int replaceKeepingIdentity(const std::string& target, std::string_view bytes, bool& made,
+                           bool& keeps);
+
 // Rewrites the regular file target through its own descriptor, so it keeps its inode, links,
-// owner, group, mode and attributes. The previous bytes (the file's now) go first into a synced
-// hidden sibling ".<name>.~<pid>-<n>.old" where the folder lets the writer make one; room for
+// owner, group, mode and attributes. No byte changes before a complete, synced copy of the
+// previous bytes (the file's now) exists: beside it, named ".<name>.~<pid>-<n>.<dev>-<ino>.part"
+// while written and ".<name>.~<pid>-<n>.<dev>-<ino>-<old size>-<new size>-<hash>.old" once whole,
+// or, where the folder takes none, under the same name keyed by a hash of the path in the user's
+// own folder $XDG_STATE_HOME/skyloom/rewrites (~/.local/state without it). Where neither can be
+// made the file stays as it is, noCopy is set and the refusal's error number returned. Room for
 // longer content is claimed before a byte changes; a write that fails midway puts the previous
-// bytes back, and the sibling goes once the file holds whole bytes again. A writer killed midway
-// leaves the file partly rewritten and the sibling with its previous bytes, which no clean-up
-// removes. 0, or the error number; opened tells whether the file could be opened for writing.
+// bytes back, and the copy goes once the file holds whole bytes again. The writer holds a lock
+// on its copy while it lives, so a copy left unlocked is a killed writer's, which
+// putBackInterruptedRewrite undoes. 0, or the error number; opened tells whether the file could
+// be opened for writing.
 int rewriteInPlace(const std::string& target, std::string_view bytes, std::string_view previous,
-                   bool& opened);
+                   bool& opened, bool& noCopy);
+
+// Puts back the previous bytes of target (links resolved) from the complete copy of a rewrite in
+// place whose writer was killed, unless target holds whole bytes, old or new, already; then
+// removes that copy, the partial copies and the temporaries gone writers left of it. A live
+// writer's copy (still locked) and the copies of other files (another device, inode or name)
+// are left alone. 0, EBUSY while another writer rewrites target in place, or the error number of
+// a copy that could not be put back (it then stays).
+int putBackInterruptedRewrite(const std::string& target);
 
 // Whether fileName looks like a temporary of a target named targetName.
 bool isTemporaryName(const std::string& fileName, const std::string& targetName);
@@ -102,6 +122,23 @@ private:
 
 // The write-fault seam's limit: -1 while none is set.
 std::int64_t writeFaultLimit();
+
+// While an instance lives, the process kills itself (SIGKILL) at the point-th point of the
+// whole-file writes: each write of at most 16 bytes and each step of a rewrite in place and of
+// its undoing. A large point only counts them.
+class ScopedKillAt {
+public:
+    explicit ScopedKillAt(std::int64_t point);
+    ~ScopedKillAt();
+    ScopedKillAt(const ScopedKillAt&) = delete;
+    ScopedKillAt& operator=(const ScopedKillAt&) = delete;
+
+private:
+    std::int64_t previous_;
+};
+
+// The points the kill seam counted since it was set.
+std::int64_t killPointsPassed();
 
 // While an instance lives, no temporary can be created; each attempt fails with the
 // given error number, as in a folder the user may not write into (which the superuser always

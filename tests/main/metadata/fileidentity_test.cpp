@@ -13,13 +13,21 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <grp.h>
+#include <optional>
+#include <random>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace skyloom;
@@ -260,9 +268,9 @@ TEST(FileIdentity, AFailedRewriteLeavesTheOldBytesAndNamesTheWrite) {
 }
 
 // A writer killed during a rewrite in place (here by the file-size limit, as it claims
-// room for the longer content) leaves beside the picture a hidden copy of its old bytes, which
-// no clean-up removes.
-TEST(FileIdentity, AWriterKilledInPlaceLeavesTheOldBytesBesideThePicture) {
+// room for the longer content) leaves beside the picture a hidden copy of its old bytes; the
+// next write of the picture finds it whole and removes it.
+TEST(FileIdentity, AWriterKilledInPlaceLeavesTheOldBytesBesideThePictureTillTheNextWrite) {
     const fixtures::OpenFolder folder(0700);
     ASSERT_FALSE(folder.path.empty());
     const std::string file = folder.path + "/t.jpg";
@@ -288,13 +296,276 @@ TEST(FileIdentity, AWriterKilledInPlaceLeavesTheOldBytesBesideThePicture) {
     EXPECT_EQ(readAll(folder.path + "/" + copy.toStdString()), kTarget);
     EXPECT_EQ(readAll(file), kTarget);
 
-    // The next rewrite of the picture leaves that copy where it is.
     ImageMetaData m;
     m.JPEGComment = "a longer comment";
     m.WriteTo(file, 1, std::string());
     EXPECT_EQ(m.ErrorID, 0);
     EXPECT_EQ(readAll(file), commentedJpeg("a longer comment", "q2"));
-    EXPECT_EQ(entries(folder.path), left);
+    EXPECT_EQ(entries(folder.path), QStringList({"other.jpg", "t.jpg"}));
+}
+
+// The copies of a rewrite in place in a folder: complete ones (".old") and partial ones.
+struct Copies {
+    QStringList complete;
+    QStringList partial;
+};
+Copies copiesIn(const std::string& folder) {
+    Copies found;
+    for (const QString& name : entries(folder)) {
+        if (name.startsWith('.') && name.endsWith(".old")) {
+            found.complete << QString::fromStdString(folder) + '/' + name;
+        } else if (name.startsWith('.') && name.endsWith(".part")) {
+            found.partial << QString::fromStdString(folder) + '/' + name;
+        }
+    }
+    return found;
+}
+
+// Rewrites in place run as a user who owns the picture, each killed at a random point of its
+// steps (copy, claim, write, undoing of the one before): the picture is always whole, old or
+// new, or cut with one complete copy of its old bytes, which the next write puts back; a write
+// that ends leaves no copy. Where no copy can be made the write is refused and the picture
+// stays as it was.
+TEST(FileIdentity, AWriterKilledAnywhereLeavesThePictureWholeOrACopyThatTheNextWritePutsBack) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only the superuser can give the picture and its folders to a user";
+    }
+    constexpr uid_t kUser = 65534;
+    const std::string versions[] = {commentedJpeg("short", "q2"),
+                                    commentedJpeg(std::string(300, 'L'), "q2"),
+                                    commentedJpeg("kept from another file", "q2")};
+    auto isVersion = [&](const std::string& bytes) {
+        return std::find(std::begin(versions), std::end(versions), bytes) != std::end(versions);
+    };
+    // Runs write number op (WriteTo to version 0 or 1, RestoreData to version 2) as the user
+    // with its state home at state, killed at the kill-th point (none for 0); the child's exit
+    // code is the error number, or with counting the points the write passed.
+    auto write = [&](const std::string& file, const std::string& state, const std::string& source,
+                     int op, std::int64_t kill, bool counting) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0) {
+                ::_exit(255);
+            }
+            ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+            std::optional<fw::testseams::ScopedKillAt> seam;
+            if (kill > 0) {
+                seam.emplace(kill);
+            }
+            ImageMetaData m;
+            if (op == 2) {
+                m.PreserveData(source);
+                m.RestoreData(file);
+            } else {
+                m.JPEGComment = op == 0 ? "short" : std::string(300, 'L');
+                m.WriteTo(file, 1, std::string());
+            }
+            ::_exit(counting ? static_cast<int>(
+                                   std::min<std::int64_t>(fw::testseams::killPointsPassed(), 250))
+                             : m.ErrorID);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return status;
+    };
+
+    struct Case {
+        const char* name;
+        bool ownFolder; // the user's own folder, with a second link; else root's, of mode 555
+    };
+    const Case cases[] = {{"a folder the user may not write", false},
+                          {"the user's own folder, a second link", true}};
+    std::mt19937 random(80);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fixtures::OpenFolder folder(0755);
+        const fixtures::OpenFolder state(0700);
+        ASSERT_FALSE(folder.path.empty() || state.path.empty());
+        ASSERT_EQ(::chown(state.path.c_str(), kUser, kUser), 0);
+        const std::string file = folder.path + "/t.jpg";
+        const std::string other = folder.path + "/other.jpg";
+        const std::string source = state.path + "/source.jpg";
+        writeAll(source, commentedJpeg("kept from another file", "q1"));
+        writeAll(file, versions[0]);
+        ASSERT_EQ(::chown(file.c_str(), kUser, kUser), 0);
+        if (c.ownFolder) {
+            ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
+            ASSERT_EQ(::chown(folder.path.c_str(), kUser, kUser), 0);
+        } else {
+            ASSERT_EQ(::chmod(folder.path.c_str(), 0555), 0);
+        }
+        const std::string copies = c.ownFolder ? folder.path : state.path + "/skyloom/rewrites";
+        const std::string noCopies = c.ownFolder ? state.path + "/skyloom/rewrites" : folder.path;
+
+        const int counted = write(file, state.path, source, 1, 1LL << 40, true);
+        ASSERT_TRUE(WIFEXITED(counted)) << counted;
+        const int points = WEXITSTATUS(counted);
+        ASSERT_GT(points, 10);
+        ASSERT_LT(points, 250);
+        ASSERT_EQ(readAll(file), versions[1]);
+
+        int kills = 0;
+        int cuts = 0;
+        int putBack = 0;
+        bool wasCut = false;
+        for (int i = 0; i < 300; ++i) {
+            const int op = static_cast<int>(random() % 3);
+            // A little past the points of one write: a write that first puts back the bytes
+            // of the one before passes more.
+            const auto kill = static_cast<std::int64_t>(1 + random() % (points + points / 4));
+            const int status = write(file, state.path, source, op, kill, false);
+            const std::string now = readAll(file);
+            const Copies made = copiesIn(copies);
+            SCOPED_TRACE("write " + std::to_string(i) + ", killed at " + std::to_string(kill));
+            EXPECT_EQ(copiesIn(noCopies).complete.size() + copiesIn(noCopies).partial.size(), 0u);
+            if (c.ownFolder) {
+                EXPECT_EQ(readAll(other), now);
+            }
+            if (WIFSIGNALED(status)) {
+                ASSERT_EQ(WTERMSIG(status), SIGKILL);
+                ++kills;
+                EXPECT_LE(made.complete.size(), 1u);
+                EXPECT_LE(made.partial.size(), 1u);
+                if (!isVersion(now)) {
+                    ++cuts;
+                    ASSERT_EQ(made.complete.size(), 1u) << "a cut picture with no copy";
+                    EXPECT_TRUE(isVersion(readAll(made.complete.front().toStdString())));
+                }
+                wasCut = !isVersion(now);
+            } else {
+                ASSERT_TRUE(WIFEXITED(status)) << status;
+                EXPECT_EQ(WEXITSTATUS(status), 0);
+                EXPECT_EQ(now, versions[op]);
+                EXPECT_EQ(made.complete.size() + made.partial.size(), 0u);
+                putBack += wasCut ? 1 : 0;
+                wasCut = false;
+            }
+        }
+        // The last write of all ends cleanly and leaves nothing but the picture.
+        const int last = write(file, state.path, source, 1, 0, false);
+        ASSERT_TRUE(WIFEXITED(last));
+        EXPECT_EQ(WEXITSTATUS(last), 0);
+        EXPECT_EQ(readAll(file), versions[1]);
+        EXPECT_EQ(entries(folder.path),
+                  c.ownFolder ? QStringList({"other.jpg", "t.jpg"}) : QStringList({"t.jpg"}));
+        for (const std::string& place : {copies, noCopies}) {
+            EXPECT_EQ(copiesIn(place).complete.size() + copiesIn(place).partial.size(), 0u);
+        }
+        EXPECT_GT(kills, 150);
+        EXPECT_GT(cuts, 10);
+        EXPECT_GT(putBack, 3);
+        std::printf("%s: %d points, %d kills, %d cut pictures, %d put back by a write that "
+                    "ended\n",
+                    c.name, points, kills, cuts, putBack);
+        ::chmod(folder.path.c_str(), 0755);
+    }
+
+    // No copy can be made: the folder is root's and the state home too.
+    const fixtures::OpenFolder folder(0755);
+    const fixtures::OpenFolder state(0555);
+    ASSERT_FALSE(folder.path.empty() || state.path.empty());
+    const std::string file = folder.path + "/t.jpg";
+    writeAll(file, versions[0]);
+    ASSERT_EQ(::chown(file.c_str(), kUser, kUser), 0);
+    ASSERT_EQ(::chmod(folder.path.c_str(), 0555), 0);
+    std::string message;
+    int pipes[2];
+    ASSERT_EQ(::pipe(pipes), 0);
+    const int error = fixtures::runAs(kUser, [&] {
+        ::setenv("XDG_STATE_HOME", state.path.c_str(), 1);
+        ImageMetaData m;
+        m.JPEGComment = "a longer comment";
+        m.WriteTo(file, 1, std::string());
+        const ssize_t n = ::write(pipes[1], m.ErrorMessage.data(), m.ErrorMessage.size());
+        return n < 0 ? 254 : m.ErrorID;
+    });
+    ::close(pipes[1]);
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipes[0], buffer, sizeof buffer)) > 0;) {
+        message.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipes[0]);
+    EXPECT_EQ(error, ImageMetaData::kCannotWrite);
+    EXPECT_EQ(message, "Unable to write file stream: no copy of the old bytes can be made beside "
+                       "the file or in the user's folder for copies (Permission denied); the "
+                       "file was left as it was");
+    EXPECT_EQ(readAll(file), versions[0]);
+    EXPECT_EQ(entries(folder.path), QStringList({"t.jpg"}));
+    EXPECT_EQ(entries(state.path), QStringList());
+    ::chmod(folder.path.c_str(), 0755);
+}
+
+// A copy is put back only into the file it was made of, and only once its writer is gone: a
+// live writer's copy (locked) makes the write refuse, and a copy of a file since replaced under
+// the same name (another inode) is neither put back nor removed.
+TEST(FileIdentity, ACopyIsPutBackOnlyIntoItsOwnFileAndOnlyOnceItsWriterIsGone) {
+    const fixtures::OpenFolder folder(0700);
+    ASSERT_FALSE(folder.path.empty());
+    const std::string file = folder.path + "/t.jpg";
+    const std::string longer = commentedJpeg(std::string(200, 'L'), "q2");
+    // A writer killed while it rewrites the linked picture in place leaves it cut, with a copy.
+    auto cut = [&] {
+        ::unlink(file.c_str());
+        ::unlink((folder.path + "/other.jpg").c_str());
+        writeAll(file, kTarget);
+        ::link(file.c_str(), (folder.path + "/other.jpg").c_str());
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const fw::testseams::ScopedKillAt kill(12);
+            ImageMetaData m;
+            m.JPEGComment = std::string(200, 'L');
+            m.WriteTo(file, 1, std::string());
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const QStringList copies = entries(folder.path).filter(QStringLiteral(".old"));
+        const std::string now = readAll(file);
+        return WIFSIGNALED(status) && copies.size() == 1 && now != kTarget && now != longer
+                   ? folder.path + '/' + copies.front().toStdString()
+                   : std::string();
+    };
+
+    // A live writer's copy.
+    std::string copy = cut();
+    ASSERT_FALSE(copy.empty()) << entries(folder.path).join(' ').toStdString();
+    const std::string cutBytes = readAll(file);
+    {
+        const int held = ::open(copy.c_str(), O_RDONLY);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        ImageMetaData m;
+        m.JPEGComment = "new";
+        m.WriteTo(file, 1, std::string());
+        EXPECT_EQ(m.ErrorID, ImageMetaData::kCannotWrite);
+        EXPECT_EQ(m.ErrorMessage,
+                  "Unable to write file stream: another writer is rewriting the file in place");
+        EXPECT_EQ(readAll(file), cutBytes);
+        EXPECT_EQ(readAll(copy), kTarget);
+        ::close(held);
+    }
+    // Its writer gone, the next write puts the old bytes back and goes on.
+    {
+        ImageMetaData m;
+        m.JPEGComment = "new";
+        m.WriteTo(file, 1, std::string());
+        EXPECT_EQ(m.ErrorID, 0) << m.ErrorMessage;
+        EXPECT_EQ(readAll(file), commentedJpeg("new", "q2"));
+        EXPECT_EQ(entries(folder.path), QStringList({"other.jpg", "t.jpg"}));
+    }
+
+    // Another file under the picture's name.
+    copy = cut();
+    ASSERT_FALSE(copy.empty());
+    ::unlink(file.c_str());
+    const std::string another = commentedJpeg("another", "q3");
+    writeAll(file, another);
+    ImageMetaData m;
+    m.JPEGComment = "new";
+    m.WriteTo(file, 1, std::string());
+    EXPECT_EQ(m.ErrorID, 0) << m.ErrorMessage;
+    EXPECT_EQ(readAll(file), commentedJpeg("new", "q3"));
+    EXPECT_EQ(readAll(copy), kTarget);
 }
 
 } // namespace

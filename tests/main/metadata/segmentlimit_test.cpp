@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -34,6 +35,34 @@ std::size_t exifSegmentLength(const std::string& file) {
     return 0;
 }
 
+// Where the file's first segment of code ends (behind the start marker when it has none).
+std::size_t segmentEnd(const std::string& file, int code) {
+    std::size_t at = 2;
+    while (at + 4 <= file.size() && static_cast<unsigned char>(file[at]) == 0xFF) {
+        const std::size_t next = at + 2 + metadata::readNumber(file, at + 2, 2, false);
+        if (static_cast<unsigned char>(file[at + 1]) == code) {
+            return next;
+        }
+        at = next;
+    }
+    return 2;
+}
+
+// The packet of the file's XMP segment; empty when it has none.
+std::string xmpPacketOf(const std::string& file) {
+    const std::string identifier("http://ns.adobe.com/xap/1.0/\0", 29);
+    std::size_t at = 2;
+    while (at + 4 <= file.size() && static_cast<unsigned char>(file[at]) == 0xFF) {
+        const std::size_t length = metadata::readNumber(file, at + 2, 2, false);
+        if (static_cast<unsigned char>(file[at + 1]) == 0xE1 &&
+            file.compare(at + 4, identifier.size(), identifier) == 0) {
+            return file.substr(at + 4 + identifier.size(), length - 2 - identifier.size());
+        }
+        at += 2 + length;
+    }
+    return {};
+}
+
 // A JPEG of exactly size bytes: small, with a comment that fills it up.
 std::string jpegOfSize(const std::string& small, std::size_t size) {
     ByteBuilder b;
@@ -53,6 +82,42 @@ std::map<QString, QJsonValue> directoryTags(const QString& file) {
         }
     }
     return tags;
+}
+
+// A Sanyo-like Exif segment (big-endian): IFD0 with the make, the EXIF directory, IFD1 with
+// its resolution and the thumbnail's place, room of slack bytes, then the maker note with a
+// value it locates from the TIFF header, and the thumbnail behind the note.
+std::string sanyoLike(const std::string& picture, const std::string& thumbnail,
+                      std::uint32_t slack) {
+    ByteBuilder t;
+    constexpr std::uint32_t makeAt = 8 + 2 + 2 * 12 + 4;
+    constexpr std::uint32_t exifAt = makeAt + 6;
+    constexpr std::uint32_t ifd1At = exifAt + 2 + 2 * 12 + 4;
+    constexpr std::uint32_t ifd1Values = ifd1At + 2 + 6 * 12 + 4;
+    const std::uint32_t noteAt = ifd1Values + 16 + slack;
+    ByteBuilder note;
+    note.text(std::string("SANYO\0\1\0", 8));
+    note.u16(1).entry(0x0200, 4, 3, noteAt + 8 + 2 + 12 + 4).u32(0);
+    note.u32(1).u32(2).u32(3);
+    const std::uint32_t thumbnailAt = noteAt + static_cast<std::uint32_t>(note.size());
+    t.text("MM").u16(42).u32(8);
+    t.u16(2).entry(0x010F, 2, 6, makeAt).entry(0x8769, 4, 1, exifAt).u32(ifd1At);
+    t.text(std::string("SANYO\0", 6));
+    t.u16(2)
+        .entry(0x9000, 7, 4, 0)
+        .entry(0x927C, 7, static_cast<std::uint32_t>(note.size()), noteAt);
+    t.bytes.replace(t.size() - 24 + 8, 4, "0230");
+    t.u32(0);
+    t.u16(6).entry(0x0103, 3, 1, 6u << 16).entry(0x011A, 5, 1, ifd1Values);
+    t.entry(0x011B, 5, 1, ifd1Values + 8).entry(0x0128, 3, 1, 2u << 16);
+    t.entry(0x0201, 4, 1, thumbnailAt)
+        .entry(0x0202, 4, 1, static_cast<std::uint32_t>(thumbnail.size()))
+        .u32(0);
+    t.u32(72).u32(1).u32(72).u32(1).text(std::string(slack, '\0'));
+    t.text(note.bytes).text(thumbnail);
+    ByteBuilder file;
+    file.u8(0xFF).u8(0xD8).segment(0xE1, std::string("Exif\0\0", 6) + t.bytes);
+    return file.bytes + picture.substr(2);
 }
 
 class SegmentLimit : public ::testing::Test {
@@ -130,9 +195,10 @@ TEST_F(SegmentLimit, TheThumbnailIsLeftOutFirstAndEveryDirectoryAndNoteValueKept
         std::uint32_t noteValue;   // bytes of the note's own large value
         std::size_t segment;       // the Exif segment's length as exiftool wrote it
         std::size_t description;   // an image description the caller gives before writing
-        std::size_t photoshop = 0; // a thumbnail of this size in APP13, none in the Exif segment
+        std::size_t photoshop = 0; // a thumbnail of this size in APP13, behind the Exif segment
         std::uint32_t noteAt = 0;  // an offset the note is told it had, past one segment
         const char* leftOut = nullptr;
+        std::size_t xmpTitle = 0; // an XMP packet whose title holds this many ">"
     };
     const Case cases[] = {
         {"a small note, room to spare", 0, 30000, 0},
@@ -146,12 +212,45 @@ TEST_F(SegmentLimit, TheThumbnailIsLeftOutFirstAndEveryDirectoryAndNoteValueKept
          0, 0, "the thumbnail"},
         {"a 60,000-byte note, a segment of about 65,400 bytes", 60000, 65400, 0},
         {"a 65,000-byte Photoshop thumbnail in one APP13", 0, 0, 0, 65000, 0, "the thumbnail"},
+        {"a 65,000-byte Photoshop thumbnail and the picture's own in the Exif segment", 0, 6700, 0,
+         65000},
+        {"an XMP packet of 64,394 bytes, 64,000 of them \">\" in its title", 0, 30000, 0, 0, 0,
+         nullptr, 64000},
         {"a note that cannot keep its offset in one segment", 0, 30000, 0, 0, 65500,
          "the maker note"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString source = camera(c.noteValue, c.segment);
+        std::string xmpPacket;
+        if (c.xmpTitle > 0) {
+            // exiftool writes ">" as "&gt;", so the packet is made here; XML holds it plain.
+            const std::string head =
+                "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+                "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/"
+                "1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" xmlns:dc=\"http://"
+                "purl.org/dc/elements/1.1/\"><dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">";
+            const std::string tail = "</rdf:li></rdf:Alt></dc:title></rdf:Description></rdf:RDF>"
+                                     "</x:xmpmeta>";
+            const std::string end = "<?xpacket end=\"w\"?>";
+            xmpPacket = head + std::string(c.xmpTitle, '>') + tail;
+            xmpPacket += std::string(64394 - xmpPacket.size() - end.size(), ' ') + end;
+            ByteBuilder app1;
+            app1.segment(0xE1, std::string("http://ns.adobe.com/xap/1.0/\0", 29) + xmpPacket);
+            ASSERT_TRUE(folder_.exiftool(source, {"-XMP:all="}));
+            std::string file = bytes(folder_.read(source));
+            file.insert(segmentEnd(file, 0xE1), app1.bytes);
+            folder_.write("camera.jpg", QByteArray::fromStdString(file));
+            ASSERT_EQ(fixtures::exif(source)["XMP-dc:Title"].toString().size(),
+                      static_cast<int>(c.xmpTitle));
+        }
+        std::string ownThumbnail;
+        if (c.segment > 0) {
+            ImageMetaData own;
+            own.ReadFile(source.toStdString(), false);
+            ASSERT_TRUE(own.Thumbnail);
+            ownThumbnail = own.Thumbnail->PictureData();
+        }
         std::string photoshopThumbnail;
         if (c.photoshop > 0) {
             // A thumbnail resource (040C): a 28-byte header, then the JPEG bytes.
@@ -168,7 +267,7 @@ TEST_F(SegmentLimit, TheThumbnailIsLeftOutFirstAndEveryDirectoryAndNoteValueKept
             ByteBuilder app13;
             app13.segment(0xED, std::string("Photoshop 3.0\0", 14) + resource.bytes);
             std::string file = bytes(folder_.read(source));
-            file.insert(2, app13.bytes);
+            file.insert(segmentEnd(file, 0xE1), app13.bytes);
             folder_.write("camera.jpg", QByteArray::fromStdString(file));
         }
         const auto before = directoryTags(source);
@@ -180,10 +279,14 @@ TEST_F(SegmentLimit, TheThumbnailIsLeftOutFirstAndEveryDirectoryAndNoteValueKept
         ImageMetaData m;
         m.ReadFile(source.toStdString(), false);
         ASSERT_TRUE(m.TIFFData && m.ExifData && m.GPSData && m.Interoperability && m.Thumbnail);
-        const std::string thumb = m.Thumbnail->PictureData();
+        std::string thumb = m.Thumbnail->PictureData();
         ASSERT_FALSE(thumb.empty());
         if (c.photoshop > 0) {
             ASSERT_EQ(thumb, photoshopThumbnail);
+            // The picture's own thumbnail takes the place of one too large for the segment.
+            if (!ownThumbnail.empty()) {
+                thumb = ownThumbnail;
+            }
         }
         const auto note = m.ExifData->values("927C");
         auto expected = before;
@@ -212,6 +315,10 @@ TEST_F(SegmentLimit, TheThumbnailIsLeftOutFirstAndEveryDirectoryAndNoteValueKept
             EXPECT_EQ(errors, std::vector<std::string>{});
         }
         EXPECT_LE(exifSegmentLength(written), 65535u);
+        if (c.xmpTitle > 0) {
+            const std::string packet = xmpPacketOf(written);
+            EXPECT_TRUE(packet == xmpPacket) << packet.size() << " bytes written";
+        }
         EXPECT_EQ(directoryTags(target), expected);
         ImageMetaData back;
         back.ReadFile(target.toStdString(), false);
@@ -231,6 +338,74 @@ TEST_F(SegmentLimit, TheThumbnailIsLeftOutFirstAndEveryDirectoryAndNoteValueKept
             EXPECT_EQ(back.Thumbnail->PictureData(), thumb);
         }
         const QStringList known = fixtures::validationWarnings(source);
+        for (const QString& warning : fixtures::validationWarnings(target)) {
+            EXPECT_TRUE(known.contains(warning)) << warning.toStdString();
+        }
+    }
+}
+
+// Where the camera put IFD1 between the EXIF directory and a maker note that keeps its place,
+// the room it left there takes IFD1 again, grown by the software text the writer adds: the
+// segment grows by no more than that, and at the limit the thumbnail stays.
+TEST_F(SegmentLimit, TheRoomBeforeAPinnedNoteTakesIfd1AndTheSegmentGrowsNoMoreThanTheWriterAdds) {
+    const std::string picture =
+        bytes(folder_.read(folder_.convert("p.jpg", {"-size", "48x32", "xc:red"})));
+    const std::string small = bytes(folder_.read(thumbnail(2000)));
+    // The software entry and its text: what the writer adds to IFD1.
+    constexpr std::size_t kAdded = 12 + 24;
+    struct Case {
+        const char* name;
+        std::size_t segment; // the Exif segment's length; 0 for one with a 2,000-byte thumbnail
+    };
+    const Case cases[] = {{"a 2,000-byte thumbnail", 0},
+                          {"a thumbnail that brings the segment to 65,445 bytes", 65445}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The camera left the room that its own larger layout of the directories took.
+        constexpr std::uint32_t kSlack = 52;
+        std::string thumb = small;
+        if (c.segment > 0) {
+            const std::size_t now = exifSegmentLength(sanyoLike(picture, small, kSlack));
+            thumb = bytes(folder_.read(thumbnail(small.size() + c.segment - now)));
+        }
+        const std::string source = sanyoLike(picture, thumb, kSlack);
+        if (c.segment > 0) {
+            ASSERT_EQ(exifSegmentLength(source), c.segment);
+        }
+        folder_.write("sanyo.jpg", QByteArray::fromStdString(source));
+        const QString file = folder_.path("sanyo.jpg");
+        ImageMetaData m;
+        m.ReadFile(file.toStdString(), false);
+        ASSERT_TRUE(m.ExifData && m.ExifData->makerNoteOffset && m.Thumbnail);
+        ASSERT_EQ(m.Thumbnail->PictureData(), thumb);
+        const auto note = m.ExifData->values("927C");
+        const QStringList known = fixtures::validationWarnings(file);
+
+        const QString target = folder_.convert("target.jpg", {"-size", "48x32", "xc:blue"});
+        m.WriteTo(target.toStdString(), 1, std::string());
+        EXPECT_EQ(m.ErrorID, 0) << m.ErrorMessage;
+        const std::string written = bytes(folder_.read(target));
+        const auto grown = static_cast<long long>(exifSegmentLength(written)) -
+                           static_cast<long long>(exifSegmentLength(source));
+        EXPECT_GE(grown, 0);
+        EXPECT_LE(grown, static_cast<long long>(kAdded));
+        std::printf("%s: the segment grew by %lld bytes\n", c.name, grown);
+
+        ImageMetaData back;
+        back.ReadFile(target.toStdString(), false);
+        ASSERT_TRUE(back.ExifData && back.Thumbnail);
+        EXPECT_EQ(back.ExifData->makerNoteOffset, m.ExifData->makerNoteOffset);
+        EXPECT_EQ(back.ExifData->values("927C"), note);
+        EXPECT_EQ(back.Thumbnail->PictureData(), thumb);
+        const QJsonObject x = fixtures::exif(target);
+        EXPECT_EQ(x["IFD1:ThumbnailLength"].toInt(), static_cast<int>(thumb.size()));
+        EXPECT_EQ(x["IFD1:Software"].toString(), "Skyloom metadata writer");
+        // IFD1 lies in the room before the note.
+        const std::size_t tiff = written.find(std::string("Exif\0\0MM", 8)) + 6;
+        const std::size_t ifd1 = metadata::readNumber(
+            written, tiff + 8 + 2 + 12 * metadata::readNumber(written, tiff + 8, 2, false), 4,
+            false);
+        EXPECT_LT(ifd1, *m.ExifData->makerNoteOffset);
         for (const QString& warning : fixtures::validationWarnings(target)) {
             EXPECT_TRUE(known.contains(warning)) << warning.toStdString();
         }

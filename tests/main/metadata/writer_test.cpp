@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <grp.h>
@@ -349,6 +350,60 @@ TEST_F(Writer, AMakerNoteKeepsItsOffsetsFromTheTiffHeader) {
     EXPECT_EQ(fixtures::exif(target)["ExifIFD:ExifVersion"].toString(), "0230");
 }
 
+// IPTC text of a record that declares UTF-8 keeps its bytes, the declaration and the record's
+// version, through WriteTo and through RestoreData, and the IPTC digest follows the bytes it
+// describes; a record that declares nothing is written in ASCII as version 2.
+TEST_F(Writer, IptcTextDeclaredUtf8KeepsItsBytesAndTheDigestFollowsThem) {
+    struct Case {
+        const char* name;
+        bool declared;
+        const char* city;
+        const char* keyword;
+        const char* characterSet; // as exiftool -n shows it; empty: none
+        int version;
+    };
+    const Case cases[] = {
+        {"a record declaring UTF-8", true, "Köln", "Grüße", "\x1B%G", 4},
+        {"a record declaring nothing", false, "K?ln", "Gr??e", "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList tags{"-IPTC:City=Köln", "-IPTC:Keywords=Grüße", "-XMP-dc:Title=T",
+                         "-IPTCDigest=new"};
+        if (c.declared) {
+            tags.prepend("-IPTC:CodedCharacterSet=UTF8");
+        }
+        const QString original = jpeg("iptc.jpg", tags);
+        const QJsonObject before = fixtures::exif(original);
+        ASSERT_EQ(before["Photoshop:IPTCDigest"], before["File:CurrentIPTCDigest"]);
+        ASSERT_EQ(before["IPTC:City"].toString(), "Köln");
+        const QStringList known = fixtures::validationWarnings(original);
+
+        ImageMetaData m;
+        m.ReadFile(original.toStdString(), false);
+        const QString written = jpeg("written.jpg");
+        m.WriteTo(written.toStdString(), 1, std::string());
+        EXPECT_EQ(m.ErrorID, 0) << m.ErrorMessage;
+        ImageMetaData keep;
+        keep.PreserveData(written.toStdString());
+        const QString restored = jpeg("restored.jpg");
+        keep.RestoreData(restored.toStdString());
+
+        for (const QString& file : {written, restored}) {
+            SCOPED_TRACE(file.toStdString());
+            const QJsonObject x = fixtures::exif(file);
+            EXPECT_EQ(x["IPTC:City"].toString(), QString::fromUtf8(c.city));
+            EXPECT_EQ(x["IPTC:Keywords"].toString(), QString::fromUtf8(c.keyword));
+            EXPECT_EQ(x["IPTC:CodedCharacterSet"].toString(), QString::fromUtf8(c.characterSet));
+            EXPECT_EQ(x["IPTC:ApplicationRecordVersion"].toInt(), c.version);
+            EXPECT_EQ(x["Photoshop:IPTCDigest"], x["File:CurrentIPTCDigest"]);
+            for (const QString& warning : fixtures::validationWarnings(file)) {
+                EXPECT_TRUE(known.contains(warning)) << warning.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(Writer, RefusesTargetsItHasNoLayoutForAndReportsWhatItLeavesOut) {
     ImageMetaData m;
     m.JPEGComment = "c";
@@ -449,6 +504,10 @@ TEST_F(Writer, ATargetInAFolderThatRefusesTemporariesIsWrittenInPlaceOrReportsIt
         {"RestoreData", [&](ImageMetaData& m) { m.RestoreData(file); },
          "FFD8FFFE00066B657074FFDB00047132FFD9"},
     };
+    // The copy of the old bytes that a folder refusing temporaries cannot hold goes into the
+    // user's own folder for copies, and is gone once the write ends.
+    const QString state = folder_.path("state");
+    ::setenv("XDG_STATE_HOME", state.toLocal8Bit().constData(), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const bool diskFull : {false, true}) {
@@ -482,8 +541,12 @@ TEST_F(Writer, ATargetInAFolderThatRefusesTemporariesIsWrittenInPlaceOrReportsIt
             EXPECT_EQ(
                 QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                 QStringList{"t.jpg"});
+            EXPECT_EQ(QDir(state + "/skyloom/rewrites")
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{});
         }
     }
+    ::unsetenv("XDG_STATE_HOME");
 }
 
 // In a shared folder of mode 1777 the temporary is made but its rename over a file of another
@@ -575,6 +638,10 @@ TEST_F(Writer, AFileTheSystemLetsTheUserWriteIsWrittenAndStaysItsOwners) {
     const OpenFolder folder(0755);
     ASSERT_FALSE(folder.path.empty());
     const std::string file = folder.path + "/t.jpg";
+    // The folder takes no copy of the old bytes from the user: they go to the user's own.
+    const OpenFolder state(0700);
+    ASSERT_FALSE(state.path.empty());
+    ASSERT_EQ(::chown(state.path.c_str(), kWriter, kWriter), 0);
     const auto acl = [&](const char* option, const QString& entry) {
         QProcess setfacl;
         setfacl.start(QStringLiteral("setfacl"),
@@ -632,6 +699,7 @@ TEST_F(Writer, AFileTheSystemLetsTheUserWriteIsWrittenAndStaysItsOwners) {
                                           ::setuid(c.writer) != 0)) {
                     ::_exit(100);
                 }
+                ::setenv("XDG_STATE_HOME", state.path.c_str(), 1);
                 writes[w](m);
                 ::_exit(m.ErrorID);
             }
@@ -651,6 +719,9 @@ TEST_F(Writer, AFileTheSystemLetsTheUserWriteIsWrittenAndStaysItsOwners) {
             EXPECT_EQ(QDir(QString::fromStdString(folder.path))
                           .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                       QStringList{"t.jpg"});
+            EXPECT_EQ(QDir(QString::fromStdString(state.path + "/skyloom/rewrites"))
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{});
         }
     }
 }
