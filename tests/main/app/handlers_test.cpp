@@ -12,9 +12,9 @@
 #include "main/state/settingsstore/threadprocess.h"
 #include "main/ui/preferences/debugwindow.h"
 #include "main/ui/status/changelogview.h"
+#include "platform/core/atomicreplace.h"
 #include "platform/core/filewriter.h"
 #include "platform/core/webservice.h"
-#include "platform/core/atomicreplace.h"
 #include "shellfixture.h"
 #include "tests/support/waits.h"
 

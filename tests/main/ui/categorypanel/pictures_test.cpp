@@ -6,8 +6,8 @@
 #include "main/ui/categorypanel/importcategories.h"
 #include "main/ui/categorypanel/picturemenu.h"
 #include "main/ui/dialogs/storedialogs/newcategorywindow.h"
-#include "platform/core/bytetext.h"
 #include "platform/core/atomicreplace.h"
+#include "platform/core/bytetext.h"
 #include "platform/ui/filepicker.h"
 
 #include <QDir>
