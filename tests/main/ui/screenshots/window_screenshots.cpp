@@ -35,7 +35,9 @@
 #include "main/ui/status/currentwallpapers.h"
 #include "main/ui/status/statusicons.h"
 #include "main/ui/status/statusmenu.h"
+#include "platform/core/bytetext.h"
 #include "platform/pictures/effects.h"
+#include "platform/ui/filepicker.h"
 #include "platform/ui/menu.h"
 
 #include "platform/pictures/graphics.h"
@@ -51,6 +53,9 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -277,6 +282,33 @@ void shootCategoryPanel(skyloom::MainWindow* main, const QDir& folder) {
 
 } // namespace
 
+// The framework's picker over a folder with a name in Latin-1 bytes and a sub-folder.
+void shootPicker(const QDir& folder) {
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    ::mkdir(QByteArray(root + "/Holidays").constData(), 0700);
+    for (const char* name : {"/beach.jpg", "/caf\xE9.jpg", "/harbour.png", "/notes.txt"}) {
+        const int fd = ::open(QByteArray(root + name).constData(), O_WRONLY | O_CREAT, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    fw::FilePicker picker(fw::FilePicker::Mode::File, u"Add pictures"_s,
+                          u"Pictures (*.jpg *.png)"_s,
+                          fw::textFromBytes(QByteArray(root + "/beach.jpg")), {});
+    picker.selectRow(int(picker.rows().indexOf(u"caf\u00E9.jpg"_s)));
+    picker.show();
+    QCoreApplication::processEvents();
+    const QImage image = picker.grab().toImage();
+    const QString path = folder.filePath(u"file-picker.png"_s);
+    if (image.isNull() || blank(image) || !image.save(path)) {
+        std::fprintf(stderr, "window_screenshots: %s failed\n", qPrintable(path));
+        ++failures;
+    } else {
+        std::printf("%s\n", qPrintable(path));
+    }
+}
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -488,6 +520,8 @@ int main(int argc, char** argv) {
     messages->Show();
     shoot(messages, folder, u"messages"_s);
     messages->Hide();
+
+    shootPicker(folder);
 
     return failures == 0 ? 0 : 1;
 }
