@@ -77,6 +77,10 @@ bool isFolder(const Path& path) {
     return ::stat(path.native(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool isExecutableFile(const Path& path) {
+    return isRegularFile(path) && ::access(path.native(), X_OK) == 0;
+}
+
 bool entryExists(const Path& path) {
     struct stat st {};
     return !path.isEmpty() && ::lstat(path.native(), &st) == 0;
@@ -90,6 +94,7 @@ std::optional<FileFacts> factsOf(const Path& path) {
     return FileFacts{static_cast<qint64>(st.st_size),
                      static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
                      static_cast<qint64>(st.st_ino),
+                     static_cast<qint64>(st.st_dev),
                      static_cast<uint>(st.st_uid),
                      S_ISDIR(st.st_mode),
                      S_ISREG(st.st_mode)};
