@@ -149,14 +149,14 @@ bool removeFile(const Path& path) {
 }
 
 bool openRegularFile(const Path& given, QFile& file) {
-    const QString path = given.carried();
     if (file.isOpen()) {
         file.close();
     }
-    if (!testseams::opens(path)) {
+    // The tests' hooks name files as carried text.
+    if (!testseams::opens(given.carried())) {
         return false;
     }
-    const int fd = ::open(bytesFromText(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(given.native(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }

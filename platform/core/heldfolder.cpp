@@ -82,7 +82,7 @@ void requireHeldFolder(const Path& target) {
     if (!heldFolderIntact(target)) {
         throw IOException(QStringLiteral("the data folder is no longer at its path, so nothing is "
                                          "written to ") +
-                          target.carried());
+                          displayPath(target));
     }
 }
 

@@ -25,8 +25,8 @@ std::map<int, Path>& lastFiles() {
 
 // GNOME reloads the background only when the address changes, so every composed
 // picture gets a new name, in the folder of the file it is made beside; the earlier ones go.
-QString composedPath(const QString& beside) {
-    const FolderItemPtr item = FolderItem::fromPath(Path::fromCarried(beside));
+Path composedPath(const Path& beside) {
+    const FolderItemPtr item = FolderItem::fromPath(beside);
     const FolderItemPtr folder = item ? item->Parent() : nullptr;
     if (!folder) {
         return {};
@@ -39,18 +39,18 @@ QString composedPath(const QString& beside) {
     }
     const QString stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    return folder->Child(kComposedPrefix + stamp + QStringLiteral(".jpg"))->path().carried();
+    return folder->Child(kComposedPrefix + stamp + QStringLiteral(".jpg"))->path();
 }
 
 // Written whole, by the path's bytes.
-bool saveComposed(const QImage& image, const QString& path) {
+bool saveComposed(const QImage& image, const Path& path) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (path.isEmpty() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPEG", 90)) {
         return false;
     }
     try {
-        writeWholeFile(Path::fromCarried(path), bytes);
+        writeWholeFile(path, bytes);
         return true;
     } catch (const IOException&) {
         return false;
@@ -122,15 +122,14 @@ std::unique_ptr<DesktopPictureBackend> makeGsettingsBackend(const GsettingsDeskt
                 perDesktop[desktop] = {true, {}};
             }
 
-            QString file = requests[winners.begin()->second].file.carried();
+            Path file = requests[winners.begin()->second].file;
             const bool spanned = monitors.size() > 1;
             // A plain path key is a GVariant string, which holds UTF-8 only: a path of other bytes
             // would name another file (a URI key carries any bytes percent-encoded).
-            const QString named = spanned ? composedPath(file) : file;
-            if (!kind.uri && carriesForeignBytes(named)) {
-                const QString error =
-                    QStringLiteral("%1 %2 holds only UTF-8 paths, not \"%3\"")
-                        .arg(kind.schema, kind.pictureKey, displayPath(Path::fromCarried(named)));
+            const Path named = spanned ? composedPath(file) : file;
+            if (!kind.uri && carriesForeignBytes(named.carried())) {
+                const QString error = QStringLiteral("%1 %2 holds only UTF-8 paths, not \"%3\"")
+                                          .arg(kind.schema, kind.pictureKey, displayPath(named));
                 for (auto& [desktop, r] : perDesktop) {
                     r = {false, error};
                 }
@@ -160,10 +159,11 @@ std::unique_ptr<DesktopPictureBackend> makeGsettingsBackend(const GsettingsDeskt
                     tiles.push_back(
                         {monitors[n - 1].geometry.translated(-bounds.topLeft()), std::move(image)});
                 }
-                const QString& composed = named;
+                const Path& composed = named;
                 if (!saveComposed(composeDesktop(bounds.size(), tiles), composed)) {
                     const QString error =
-                        QStringLiteral("composed picture cannot be written: \"%1\"").arg(composed);
+                        QStringLiteral("composed picture cannot be written: \"%1\"")
+                            .arg(displayPath(composed));
                     for (auto& [desktop, r] : perDesktop) {
                         r = {false, error};
                     }
@@ -172,7 +172,8 @@ std::unique_ptr<DesktopPictureBackend> makeGsettingsBackend(const GsettingsDeskt
                 file = composed;
             }
 
-            const std::vector<QStringList> calls = gsettingsArguments(kind, file, spanned);
+            const std::vector<QStringList> calls =
+                gsettingsArguments(kind, file.carried(), spanned);
             QString error;
             for (size_t i = 0; i < calls.size(); ++i) {
                 const ToolResult r = run(QStringLiteral("gsettings"), calls[i]);
