@@ -1,14 +1,12 @@
 #include "platform/core/desktopopen.h"
 
-#include "platform/core/bytetext.h"
+#include "platform/core/filenames.h"
 #include "platform/core/path.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QUrl>
-
-#include <sys/stat.h>
 
 namespace fw {
 
@@ -28,19 +26,17 @@ bool openWebAddress(const QString& url) {
     return QDesktopServices::openUrl(QUrl(url));
 }
 
-bool openLocalFile(const Path& given) {
-    const QString path = given.carried();
-    struct stat st {};
-    if (path.isEmpty() || ::stat(bytesFromText(path).constData(), &st) != 0) {
+bool openLocalFile(const Path& path) {
+    if (!factsOf(path)) {
         return false;
     }
     if (sink()) {
-        return sink()({OpenRequest::Kind::LocalFile, path});
+        return sink()({OpenRequest::Kind::LocalFile, path.carried()});
     }
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         return false;
     }
-    return QDesktopServices::openUrl(fileUrl(Path::fromCarried(path)));
+    return QDesktopServices::openUrl(fileUrl(path));
 }
 
 OpenSink setOpenSink(OpenSink replacement) {

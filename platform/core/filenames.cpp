@@ -77,6 +77,10 @@ bool isFolder(const Path& path) {
     return ::stat(path.native(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool isExecutableFile(const Path& path) {
+    return isRegularFile(path) && ::access(path.native(), X_OK) == 0;
+}
+
 bool entryExists(const Path& path) {
     struct stat st {};
     return !path.isEmpty() && ::lstat(path.native(), &st) == 0;
@@ -90,6 +94,7 @@ std::optional<FileFacts> factsOf(const Path& path) {
     return FileFacts{static_cast<qint64>(st.st_size),
                      static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
                      static_cast<qint64>(st.st_ino),
+                     static_cast<qint64>(st.st_dev),
                      static_cast<uint>(st.st_uid),
                      S_ISDIR(st.st_mode),
                      S_ISREG(st.st_mode)};
@@ -144,14 +149,14 @@ bool removeFile(const Path& path) {
 }
 
 bool openRegularFile(const Path& given, QFile& file) {
-    const QString path = given.carried();
     if (file.isOpen()) {
         file.close();
     }
-    if (!testseams::opens(path)) {
+    // The tests' hooks name files as carried text.
+    if (!testseams::opens(given.carried())) {
         return false;
     }
-    const int fd = ::open(bytesFromText(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(given.native(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }

@@ -40,14 +40,17 @@ bool isRegularFile(const Path& path);
 bool isSymbolicLink(const Path& path);
 // A folder at path (links followed), by its bytes.
 bool isFolder(const Path& path);
+// A regular file (links followed) that this process may run.
+bool isExecutableFile(const Path& path);
 // Whether anything is at path, a link itself included (lstat: links not followed).
 bool entryExists(const Path& path);
 // What stat tells of what path names (links followed): size, modification time in nanoseconds,
-// inode, owner and kind; nothing when nothing is there.
+// inode and device, owner and kind; nothing when nothing is there.
 struct FileFacts {
     qint64 size = -1;
     qint64 modifiedNs = -1;
     qint64 inode = -1;
+    qint64 device = -1;
     uint owner = 0;
     bool folder = false;
     bool regular = false;

@@ -175,12 +175,11 @@ void writeWholeFile(const Path& given, const QByteArray& bytes) {
 }
 
 qint64 appendWhole(const Path& given, const QByteArray& bytes) {
-    const QString path = given.carried();
-    const QByteArray name = bytesFromText(path);
+    const QString path = displayPath(given);
     requireHeldFolder(given);
     // Without blocking: a FIFO put in the file's place would wait for a reader.
     const int fd =
-        ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+        ::open(given.native(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         throw IOException(QStringLiteral("cannot open for appending: ") + path +
                           QStringLiteral(": ") + errorText(errno));
@@ -237,9 +236,8 @@ qint64 appendWhole(const Path& given, const QByteArray& bytes) {
 }
 
 void truncateFile(const Path& given, qint64 length) {
-    const QString path = given.carried();
     requireHeldFolder(given);
-    const int fd = ::open(bytesFromText(path).constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(given.native(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
     int error = fd < 0 ? errno : 0;
     if (error == 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
@@ -255,8 +253,8 @@ void truncateFile(const Path& given, qint64 length) {
         ::close(fd);
     }
     if (error != 0) {
-        throw IOException(QStringLiteral("cannot cut back ") + path + QStringLiteral(": ") +
-                          errorText(error));
+        throw IOException(QStringLiteral("cannot cut back ") + displayPath(given) +
+                          QStringLiteral(": ") + errorText(error));
     }
 }
 
@@ -268,8 +266,8 @@ void removeStaleTemporaries(const Path& folder,
 }
 
 QByteArray readWholeFile(const Path& given) {
-    const QString path = given.carried();
-    QFile file(path);
+    const QString path = displayPath(given);
+    QFile file;
     if (!openRegularFile(given, file)) {
         throw IOException(QStringLiteral("cannot open for reading: ") + path);
     }

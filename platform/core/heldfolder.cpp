@@ -1,9 +1,9 @@
 #include "platform/core/heldfolder.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/filenames.h"
 
 #include <optional>
-#include <sys/stat.h>
 #include <utility>
 
 namespace fw {
@@ -12,8 +12,8 @@ namespace {
 
 struct Held {
     QByteArray path; // without a trailing slash
-    dev_t device = 0;
-    ino_t inode = 0;
+    qint64 device = -1;
+    qint64 inode = -1;
 };
 
 std::optional<Held>& held() {
@@ -42,12 +42,12 @@ void holdFolder(const Path& folder) {
     while (path.size() > 1 && path.endsWith('/')) {
         path.chop(1);
     }
-    struct stat info {};
-    if (path.isEmpty() || ::stat(path.constData(), &info) != 0) {
+    const std::optional<FileFacts> facts = factsOf(Path::fromBytes(path));
+    if (!facts) {
         held().reset();
         return;
     }
-    held() = Held{path, info.st_dev, info.st_ino};
+    held() = Held{path, facts->device, facts->inode};
     lost() = false;
 }
 
@@ -65,9 +65,8 @@ bool heldFolderIntact(const Path& target) {
         return true;
     }
     if (!lost()) {
-        struct stat info {};
-        const bool same = ::stat(held()->path.constData(), &info) == 0 &&
-                          info.st_dev == held()->device && info.st_ino == held()->inode;
+        const std::optional<FileFacts> facts = factsOf(Path::fromBytes(held()->path));
+        const bool same = facts && facts->device == held()->device && facts->inode == held()->inode;
         if (same) {
             return true;
         }
@@ -83,7 +82,7 @@ void requireHeldFolder(const Path& target) {
     if (!heldFolderIntact(target)) {
         throw IOException(QStringLiteral("the data folder is no longer at its path, so nothing is "
                                          "written to ") +
-                          target.carried());
+                          displayPath(target));
     }
 }
 

@@ -33,11 +33,11 @@ HttpResult get(const QString& url, QIODevice* file, int timeoutSeconds, qint64 m
 // commit or not at all. Its error text names the file.
 class WholeFileDevice : public QIODevice {
 public:
-    explicit WholeFileDevice(const QString& path) : path_(path) {}
+    explicit WholeFileDevice(Path path) : path_(std::move(path)) {}
 
     bool create() {
         try {
-            file_.emplace(Path::fromCarried(path_));
+            file_.emplace(path_);
         } catch (const IOException& e) {
             return failed(e);
         }
@@ -66,11 +66,11 @@ protected:
 
 private:
     bool failed(const IOException& e) {
-        setErrorString(path_ + QStringLiteral(": ") + e.Message());
+        setErrorString(displayPath(path_) + QStringLiteral(": ") + e.Message());
         return false;
     }
 
-    QString path_;
+    Path path_;
     std::optional<AtomicFile> file_;
 };
 
@@ -82,8 +82,7 @@ HttpResult httpGetPage(const QString& url, int timeoutSeconds, qint64 maxBytes) 
 
 HttpResult httpGetFile(const QString& url, const Path& target, int timeoutSeconds,
                        qint64 maxBytes) {
-    const QString path = target.carried();
-    WholeFileDevice file(path);
+    WholeFileDevice file(target);
     if (!file.create()) {
         HttpResult result;
         result.error = QStringLiteral("could not create ") + file.errorString();

@@ -105,10 +105,11 @@ QString keptAsideName(const QString& base, int n) {
 }
 
 Path keepAside(const Path& given, const QString& suffix) {
+    // The copies are named as text beside the file, each turned back into its bytes.
     const QString path = given.carried();
-    const QByteArray source = bytesFromText(path);
+    const QByteArray& source = given.bytes();
     struct stat st {};
-    if (path.isEmpty() || !heldFolderIntact(given) || ::lstat(source.constData(), &st) != 0) {
+    if (given.isEmpty() || !heldFolderIntact(given) || ::lstat(given.native(), &st) != 0) {
         return {};
     }
     const bool copy = !existsUnreadable(given) && S_ISREG(st.st_mode);

@@ -54,9 +54,7 @@ TextInputStreamPtr TextInputStream::openAtPath(const Path& given) {
 TextInputStream::TextInputStream(const QString& path) : file_(path) {}
 
 bool existsUnreadable(const Path& given) {
-    const QString path = given.carried();
-    struct stat st {};
-    if (path.isEmpty() || ::stat(bytesFromText(path).constData(), &st) != 0) {
+    if (!factsOf(given)) {
         return false;
     }
     try {
@@ -175,9 +173,9 @@ TextOutputStreamPtr TextOutputStream::appendAtPath(const Path& given) {
     TextOutputStreamPtr stream(new TextOutputStream);
     stream->append_.setFileName(path);
     // Opened by its bytes: QFile would encode a name that is not UTF-8 into another one.
-    const int fd = existsAsOther(path) ? -1
-                                       : ::open(bytesFromText(path).constData(),
-                                                O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = existsAsOther(path)
+                       ? -1
+                       : ::open(given.native(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0 ||
         !stream->append_.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
                               QFileDevice::AutoCloseHandle)) {

@@ -123,9 +123,9 @@ private:
 
 // Nothing that large is a desktop picture. At most the size found at opening is read, so a
 // file that grows meanwhile cannot make it larger.
-QByteArray readPictureFile(const QString& path) {
+QByteArray readPictureFile(const Path& path) {
     QFile file;
-    if (!openRegularFile(Path::fromCarried(path), file) || file.size() > kLargestFileBytes) {
+    if (!openRegularFile(path, file) || file.size() > kLargestFileBytes) {
         return {};
     }
     return file.read(file.size());
@@ -357,9 +357,9 @@ PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind 
 // A JPEG file is checked and decoded from the file itself, a piece at a time: its bytes (as
 // many as a third of the decoded picture's) are never held beside the picture. Any other
 // format is checked in a mapping of the file and decoded from the file too.
-PicturePtr decode(const QString& path, const PictureOpenOptions& options, Kind kind) {
+PicturePtr decode(const Path& path, const PictureOpenOptions& options, Kind kind) {
     QFile file;
-    if (!openRegularFile(Path::fromCarried(path), file) || file.size() > kLargestFileBytes) {
+    if (!openRegularFile(path, file) || file.size() > kLargestFileBytes) {
         return nullptr;
     }
     const qint64 size = file.size();
@@ -434,8 +434,7 @@ QByteArray encodedBytes(const QImage& image, const char* format, int quality) {
 // Encodes in memory, then writes through the whole-file writer: the target is either the old
 // file or the whole new one, and a temporary a killed writer left is cleared by the same rule
 // as every other data file's.
-bool writeThroughTemporary(const QImage& image, const QString& path, const char* format,
-                           int quality) {
+bool writeThroughTemporary(const QImage& image, const Path& path, const char* format, int quality) {
     if (image.isNull() || path.isEmpty()) {
         return false;
     }
@@ -444,7 +443,7 @@ bool writeThroughTemporary(const QImage& image, const QString& path, const char*
         return false;
     }
     try {
-        AtomicFile file(Path::fromCarried(path));
+        AtomicFile file(path);
         file.write(bytes);
         file.commit();
     } catch (const IOException&) {
@@ -455,8 +454,7 @@ bool writeThroughTemporary(const QImage& image, const QString& path, const char*
 
 } // namespace
 
-PicturePtr openPicture(const Path& given, const PictureOpenOptions& options) {
-    const QString path = given.carried();
+PicturePtr openPicture(const Path& path, const PictureOpenOptions& options) {
     return decode(path, options, Kind::Any);
 }
 
@@ -464,16 +462,14 @@ PicturePtr OpenAsPicture(const Path& given) {
     return openPicture(given);
 }
 
-PicturePtr OpenAsJPEG(const Path& given, bool allowDamaged, QSize targetSize) {
-    const QString path = given.carried();
+PicturePtr OpenAsJPEG(const Path& path, bool allowDamaged, QSize targetSize) {
     PictureOpenOptions options;
     options.allowDamaged = allowDamaged;
     options.targetSize = targetSize;
     return decode(path, options, Kind::Jpeg);
 }
 
-PicturePtr OpenAsPNG(const Path& given) {
-    const QString path = given.carried();
+PicturePtr OpenAsPNG(const Path& path) {
     return decode(path, {}, Kind::Png);
 }
 
@@ -540,8 +536,7 @@ bool jpegIsComplete(const QByteArray& data) {
     return jpegIsCompleteIn(bytes);
 }
 
-bool saveJPEG(const Picture& picture, const Path& given, int quality) {
-    const QString path = given.carried();
+bool saveJPEG(const Picture& picture, const Path& path, int quality) {
     const QImage flat = flattened(picture);
     if (flat.isNull()) {
         return false;
@@ -550,8 +545,7 @@ bool saveJPEG(const Picture& picture, const Path& given, int quality) {
     return writeThroughTemporary(flat, path, "jpeg", q);
 }
 
-bool savePNG(const Picture& picture, const Path& given) {
-    const QString path = given.carried();
+bool savePNG(const Picture& picture, const Path& path) {
     const QImage image =
         picture.Mask() ? maskedImage(picture, picture.image().rect()) : picture.image();
     return writeThroughTemporary(image, path, "png", -1);
@@ -569,8 +563,7 @@ QByteArray jpegBytes(const Picture& picture, int quality) {
     return encodedBytes(flat, "jpeg", quality < 0 ? kDefaultJpegQuality : std::min(quality, 100));
 }
 
-bool saveBMP(const Picture& picture, const Path& given) {
-    const QString path = given.carried();
+bool saveBMP(const Picture& picture, const Path& path) {
     const QImage& source = picture.image();
     if (source.isNull()) {
         return false;
@@ -578,10 +571,9 @@ bool saveBMP(const Picture& picture, const Path& given) {
     return writeThroughTemporary(source.convertToFormat(QImage::Format_RGB888), path, "bmp", -1);
 }
 
-QSize pictureSize(const Path& given) {
-    const QString path = given.carried();
+QSize pictureSize(const Path& path) {
     QFile file;
-    if (!openRegularFile(Path::fromCarried(path), file)) {
+    if (!openRegularFile(path, file)) {
         return {};
     }
     // The orientation turns the size.
@@ -599,8 +591,7 @@ QSize pictureSize(const Path& given) {
     return size.isValid() ? orientedSize(size, orientation) : QSize();
 }
 
-bool pictureLooksWhole(const Path& given) {
-    const QString path = given.carried();
+bool pictureLooksWhole(const Path& path) {
     QByteArray data = readPictureFile(path);
     const bool jpeg = looksLikeJpeg(data);
     if (data.isEmpty() || (jpeg && !jpegIsComplete(data)) ||

@@ -2,7 +2,6 @@
 // (servicemodules.h).
 #include "platform/services/servicemodules.h"
 
-#include "platform/core/bytetext.h"
 #include "platform/core/folderitem.h"
 #include "platform/core/httprequest.h"
 #include "platform/core/specialfolder.h"
@@ -25,23 +24,23 @@ Function moduleCall(const char* file, const char* entry, QString& error) {
     }
     // An absolute path: dlopen then opens exactly this file and searches nowhere else.
     const FolderItemPtr folder = SpecialFolder::ApplicationFolder();
-    const QString path = folder ? folder->Child(QLatin1String(file))->path().carried() : QString();
-    void* handle =
-        path.isEmpty() ? nullptr : dlopen(bytesFromText(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    const Path path = folder ? folder->Child(QLatin1String(file))->path() : Path();
+    void* handle = path.isEmpty() ? nullptr : dlopen(path.native(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        error = QStringLiteral("cannot load %1: %2").arg(path, QString::fromLocal8Bit(dlerror()));
+        error = QStringLiteral("cannot load %1: %2")
+                    .arg(displayPath(path), QString::fromLocal8Bit(dlerror()));
         return nullptr;
     }
     void* symbol = dlsym(handle, entry);
     if (!symbol) {
-        error = QStringLiteral("%1 has no %2").arg(path, QLatin1String(entry));
+        error = QStringLiteral("%1 has no %2").arg(displayPath(path), QLatin1String(entry));
         dlclose(handle);
         return nullptr;
     }
     Function call = nullptr;
     std::memcpy(&call, symbol, sizeof(call));
     if (!call) {
-        error = QStringLiteral("%1 has no %2").arg(path, QLatin1String(entry));
+        error = QStringLiteral("%1 has no %2").arg(displayPath(path), QLatin1String(entry));
     }
     return call;
 }

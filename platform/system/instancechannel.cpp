@@ -1,6 +1,7 @@
 #include "platform/system/instancechannel.h"
 
 #include "platform/core/bytetext.h"
+#include "platform/core/filenames.h"
 #include "platform/core/testseams.h"
 
 #include <QDeadlineTimer>
@@ -72,8 +73,8 @@ bool peerOf(int fd, ucred* peer) {
 
 // Stopped by a signal (SIGSTOP, SIGTSTP): it cannot answer until resumed.
 bool processStopped(pid_t pid) {
-    const int fd = ::open(QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData(),
-                          O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const Path statFile = Path::fromBytes(QByteArray("/proc/" + QByteArray::number(pid) + "/stat"));
+    const int fd = ::open(statFile.native(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return false;
     }
@@ -246,12 +247,14 @@ QString lockFileName(const QString& program) {
     return QLatin1Char('.') + program + QStringLiteral(".lock");
 }
 
-// mkdir -p, by the path's bytes.
-void makeFolders(const QByteArray& path) {
-    for (qsizetype at = path.indexOf('/', 1); at >= 0; at = path.indexOf('/', at + 1)) {
-        ::mkdir(path.left(at).constData(), 0700);
+// mkdir -p, by the path's bytes, each folder made for this user alone.
+void makeFolders(const Path& folder) {
+    const QByteArray& bytes = folder.bytes();
+    for (qsizetype at = bytes.indexOf('/', 1); at >= 0; at = bytes.indexOf('/', at + 1)) {
+        const Path above = Path::fromBytes(bytes.left(at));
+        ::mkdir(above.native(), 0700);
     }
-    ::mkdir(path.constData(), 0700);
+    ::mkdir(folder.native(), 0700);
 }
 
 // Keeps a listening socket's name bound, refusing every caller, until the process ends.
@@ -268,7 +271,7 @@ void keepNameUntilProcessEnds(QLocalServer* server) {
 } // namespace
 
 InstanceChannel::InstanceChannel(const QString& program, const Path& folder)
-    : program_(program), folder_(folder.carried()) {}
+    : program_(program), folder_(folder) {}
 
 InstanceChannel::~InstanceChannel() {
     if (holdUntilProcessEnds_) {
@@ -302,8 +305,9 @@ QString InstanceChannel::nameForFolder(const QString& program, const Path& folde
 }
 
 QString InstanceChannel::instanceSocket(const QString& program, const Path& folder) {
-    const QByteArray path = folder.bytes() + '/' + bytesFromText(lockFileName(program));
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const Path path =
+        Path::fromBytes(QByteArray(folder.bytes() + '/' + bytesFromText(lockFileName(program))));
+    const int fd = fw::openLockFile(path, LockFileOpen::Existing);
     const Record record = readRecord(fd);
     if (fd >= 0) {
         ::close(fd);
@@ -315,17 +319,16 @@ bool InstanceChannel::openFolder() {
     if (folderFd_ >= 0) {
         return true;
     }
-    const QByteArray path = bytesFromText(folder_);
-    if (!path.isEmpty()) {
-        makeFolders(path);
+    if (!folder_.isEmpty()) {
+        makeFolders(folder_);
     }
     // A folder only, and never an open that waits (a FIFO in its place).
-    folderFd_ = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    folderFd_ = ::open(folder_.native(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (folderFd_ < 0) {
         reason_ = systemError(errno);
         return false;
     }
-    lockPath_ = folder_ + QLatin1Char('/') + lockFileName(program_);
+    lockPath_ = folder_.carried() + QLatin1Char('/') + lockFileName(program_);
     openLockFile();
     return true;
 }
@@ -333,8 +336,10 @@ bool InstanceChannel::openFolder() {
 void InstanceChannel::openLockFile() {
     // Never through a link, never waiting on a FIFO, and never anything but a regular file of
     // this user's own: whatever else sits there is left as it is.
-    const QByteArray name = bytesFromText(lockFileName(program_));
-    lockFd_ = ::openat(folderFd_, name.constData(),
+    // The name within the folder held open, so that the file is the folder's whatever its path
+    // leads to now.
+    const Path name = Path::fromBytes(bytesFromText(lockFileName(program_)));
+    lockFd_ = ::openat(folderFd_, name.native(),
                        O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (lockFd_ < 0) {
         lockFileProblem_ = systemError(errno);
@@ -444,8 +449,7 @@ InstanceChannel::Claim InstanceChannel::claim() {
             const QString noLock = reason_;
             // No lock: the folder's own name keeps a second start on this machine away, but a
             // listener of another user on it (or one that cannot be checked) is passed over.
-            const QByteArray own =
-                bytesFromText(nameForFolder(program_, Path::fromCarried(folder_)));
+            const QByteArray own = bytesFromText(nameForFolder(program_, folder_));
             folderServer_ = std::make_unique<QLocalServer>();
             folderServer_->setSocketOptions(QLocalServer::AbstractNamespaceOption);
             if (!folderServer_->listen(QString::fromUtf8(own))) {

@@ -80,7 +80,7 @@ public:
 
     // The name this start listens on once it is the instance; empty before the claim.
     QString socketName() const { return QString::fromLatin1(name_); }
-    const QString& folder() const { return folder_; }
+    QString folder() const { return folder_.carried(); }
 
     // "<program>-<device>-<inode>" of the folder as the file system knows it (links followed),
     // the name in the abstract namespace that holds it where there are no locks; empty while the
@@ -100,7 +100,7 @@ private:
     void answer(QLocalServer& server);
 
     QString program_;
-    QString folder_;
+    Path folder_;
     QString lockPath_;
     QByteArray name_;
     QString reason_;

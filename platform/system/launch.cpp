@@ -54,15 +54,14 @@ bool launchProgram(const QString& name, QString* error, const Path& folder) {
         return fail(QStringLiteral("not a program name: \"%1\"").arg(name));
     }
     const FolderItemPtr own = SpecialFolder::ApplicationFolder();
-    const QString dir =
-        folder.isEmpty() ? (own ? own->path().carried() : QString()) : folder.carried();
-    const FolderItemPtr parent = FolderItem::fromPath(Path::fromCarried(dir));
+    const Path dir = folder.isEmpty() ? (own ? own->path() : Path()) : folder;
+    const FolderItemPtr parent = FolderItem::fromPath(dir);
     const FolderItemPtr program = parent ? parent->Child(name) : nullptr;
-    const QString path = program ? program->path().carried() : dir + u'/' + name;
+    const QString path = program ? displayPath(program->path()) : displayPath(dir) + u'/' + name;
     if (!program || !program->Exists()) {
         return fail(QStringLiteral("program not found: %1").arg(path));
     }
-    if (!isRegularFile(program->path()) || ::access(bytesFromText(path).constData(), X_OK) != 0) {
+    if (!isExecutableFile(program->path())) {
         return fail(QStringLiteral("not an executable program: %1").arg(path));
     }
     // By the path's bytes: QProcess::startDetached would encode a name that is not UTF-8 into
@@ -77,22 +76,20 @@ bool launchProgram(const QString& name, QString* error, const Path& folder) {
 }
 
 bool launchProgramWith(const Path& file, const QStringList& arguments, QString* error) {
-    const QString program = file.carried();
+    const QString program = displayPath(file);
     const auto fail = [error](const QString& why) {
         if (error) {
             *error = why;
         }
         return false;
     };
-    if (!program.startsWith(u'/')) {
+    if (!file.bytes().startsWith('/')) {
         return fail(QStringLiteral("not an absolute program path: \"%1\"").arg(program));
     }
-    const QByteArray path = bytesFromText(program);
-    struct stat st {};
-    if (::stat(path.constData(), &st) != 0) {
+    if (!factsOf(file)) {
         return fail(QStringLiteral("program not found: %1").arg(program));
     }
-    if (!S_ISREG(st.st_mode) || ::access(path.constData(), X_OK) != 0) {
+    if (!isExecutableFile(file)) {
         return fail(QStringLiteral("not an executable program: %1").arg(program));
     }
     if (!spawnDetached(file, arguments)) {

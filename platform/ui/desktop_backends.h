@@ -15,24 +15,73 @@
 
 namespace fw {
 
-// One backend as the service uses it. Only plain X11 readies the session ahead of the
-// pictures; the others carry each call of setPictures out in full.
+// One backend as the service uses it. The service checks the requests against the backend's
+// monitors and the file system and hands it only those that pass; the backend does its own work
+// with them. Only plain X11 readies the session ahead of the pictures.
 class DesktopPictureBackend {
 public:
     virtual ~DesktopPictureBackend() = default;
-    virtual std::vector<DesktopPictureResult>
-    setPictures(const std::vector<DesktopPictureRequest>& requests) = 0;
+    // The number of monitors (desktops 1 to count) now; `unavailable` instead where the session
+    // takes no picture now: every request fails with it. Asked once per setting, first.
+    struct Monitors {
+        int count = 0;
+        QString unavailable;
+    };
+    virtual Monitors monitors() = 0;
+    // Carries out the requests that passed the checks: given, per desktop, the index of the
+    // request that wins (the last valid one; never none), gives each desktop's outcome.
+    virtual std::map<int, DesktopPictureResult>
+    carryOut(const std::vector<DesktopPictureRequest>& requests,
+             const std::map<int, size_t>& winners) = 0;
     // DesktopPictureService::prepare and reserve.
     virtual void prepare(const std::vector<DesktopPictureRequest>& requests) { (void)requests; }
     virtual void reserve() {}
-    // Whether the last setPictures drew in full although prepare had made pictures ahead.
+    // Whether the last setting drew in full although prepare had made pictures ahead.
     virtual bool missedPrepared() const { return false; }
+};
+
+// The service's one way of setting pictures through a backend: checks each request against the
+// backend's monitors and the file system (a failure is that request's result), hands the winners,
+// when there are any, to the backend, and gives every request that passed the checks the outcome
+// of its desktop, so a request overridden by a later one for the same desktop shares the later
+// one's outcome.
+std::vector<DesktopPictureResult>
+setDesktopPictures(DesktopPictureBackend& backend,
+                   const std::vector<DesktopPictureRequest>& requests);
+
+// The monitors a backend works on, surveyed anew for each setting.
+using MonitorSurvey = std::function<std::vector<ScreenInfo>()>;
+
+// A backend whose work is one call over the monitors of a survey, taken once per setting.
+class SurveyedDesktopBackend : public DesktopPictureBackend {
+public:
+    using Work = std::function<std::map<int, DesktopPictureResult>(
+        const std::vector<DesktopPictureRequest>& requests, const std::map<int, size_t>& winners,
+        const std::vector<ScreenInfo>& monitors)>;
+    SurveyedDesktopBackend(MonitorSurvey survey, Work work)
+        : survey_(std::move(survey)), work_(std::move(work)) {}
+    Monitors monitors() override {
+        surveyed_ = survey_();
+        return {static_cast<int>(surveyed_.size()), {}};
+    }
+    std::map<int, DesktopPictureResult> carryOut(const std::vector<DesktopPictureRequest>& requests,
+                                                 const std::map<int, size_t>& winners) override {
+        return work_(requests, winners, surveyed_);
+    }
+
+private:
+    MonitorSurvey survey_;
+    Work work_;
+    std::vector<ScreenInfo> surveyed_;
 };
 
 // The backend of that kind for the session; None's fails every request.
 std::unique_ptr<DesktopPictureBackend> makeDesktopPictureBackend(DesktopBackend kind,
                                                                  const SessionEnvironment& env);
-// Plain X11 on the display (empty: $DISPLAY), which keeps what it made ahead between calls.
+// Plain X11 on the display (empty: $DISPLAY), which keeps what it made ahead between calls: the
+// pictures go into a new root background pixmap, each at its Xinerama head, over what the
+// previous one showed, kept after the program ends; one prepared for the same requests, whose
+// files now all check out, is shown instead of being made again.
 std::unique_ptr<DesktopPictureBackend> makeX11DesktopBackend(const QString& displayName);
 
 // Runs an external tool found on PATH with an argument list (never through a shell), each
@@ -46,19 +95,6 @@ struct ToolResult {
 using ToolRunner = std::function<ToolResult(const QString& program, const QStringList& arguments)>;
 ToolResult runTool(const QString& program, const QStringList& arguments);
 ToolResult runToolBytes(const QByteArray& program, const std::vector<QByteArray>& arguments);
-
-// What a backend does with the requests that passed the checks: given, per desktop, the index of
-// the request that wins (the last valid one), it carries them out and gives each desktop's
-// outcome.
-using DesktopWork =
-    std::function<std::map<int, DesktopPictureResult>(const std::map<int, size_t>& winners)>;
-// Every backend's call: checks each request against monitorCount monitors and the file system
-// (a failure is that request's result), hands the winners, when there are any, to work, and
-// gives every request that passed the checks the outcome of its desktop, so a request
-// overridden by a later one for the same desktop shares the later one's outcome.
-std::vector<DesktopPictureResult>
-carryOutRequests(const std::vector<DesktopPictureRequest>& requests, int monitorCount,
-                 const DesktopWork& work);
 
 // The picture in file, turned as its orientation says; null when it cannot be read. Opened by
 // the path's bytes (filenames.h).
@@ -85,7 +121,9 @@ std::vector<QStringList> gsettingsArguments(const GsettingsDesktop& desktop, con
 std::vector<QStringList> gnomeArguments(const QString& file, bool spanned);
 // Composes several monitors into one picture beside the first file (several monitors)
 // or sets the file itself (one monitor). The dark key's failure is not one (older desktops
-// lack it).
+// lack it). The set* calls of each backend go through setDesktopPictures over the monitors given.
+std::unique_ptr<DesktopPictureBackend> makeGsettingsBackend(const GsettingsDesktop& kind,
+                                                            MonitorSurvey survey, ToolRunner run);
 std::vector<DesktopPictureResult>
 setGsettingsDesktops(const GsettingsDesktop& kind,
                      const std::vector<DesktopPictureRequest>& requests,
@@ -101,6 +139,8 @@ setGnomeDesktops(const std::vector<DesktopPictureRequest>& requests,
 QString plasmaScript(const std::map<int, QString>& filesByScreen);
 // Sends a script to the shell; gives the error, empty when it ran.
 using PlasmaScriptRunner = std::function<QString(const QString& script)>;
+std::unique_ptr<DesktopPictureBackend> makePlasmaBackend(MonitorSurvey survey,
+                                                         PlasmaScriptRunner run);
 std::vector<DesktopPictureResult>
 setPlasmaDesktops(const std::vector<DesktopPictureRequest>& requests,
                   const std::vector<ScreenInfo>& monitors, const PlasmaScriptRunner& run);
@@ -120,6 +160,7 @@ QString swayOutputFor(const std::vector<SwayOutput>& outputs, const ScreenInfo& 
 // swaymsg's arguments for one output, each quoted for sway's command parser; empty when a name
 // or path holds what no quoting carries (a quote, a backslash, a control character).
 QStringList swayArguments(const QString& output, const QString& file);
+std::unique_ptr<DesktopPictureBackend> makeSwayBackend(MonitorSurvey survey, ToolRunner run);
 std::vector<DesktopPictureResult>
 setSwayDesktops(const std::vector<DesktopPictureRequest>& requests,
                 const std::vector<ScreenInfo>& monitors, const ToolRunner& run);
@@ -132,6 +173,7 @@ setSwayDesktops(const std::vector<DesktopPictureRequest>& requests,
 // The monitor is found by name when the list has it, else by its index.
 std::vector<QStringList> xfceArguments(const QStringList& properties, int index,
                                        const QString& name, const QString& file);
+std::unique_ptr<DesktopPictureBackend> makeXfceBackend(MonitorSurvey survey, ToolRunner run);
 std::vector<DesktopPictureResult>
 setXfceDesktops(const std::vector<DesktopPictureRequest>& requests,
                 const std::vector<ScreenInfo>& monitors, const ToolRunner& run);
@@ -142,7 +184,7 @@ setXfceDesktops(const std::vector<DesktopPictureRequest>& requests,
 struct PreparedX11Root;
 
 // Opens the display and makes a pixmap of the root's size ahead of any picture, so the server
-// makes it while the caller goes on; prepareX11Desktops and setX11Desktops draw into it.
+// makes it while the caller goes on; prepareX11Desktops and the backend draw into it.
 // nullptr without a display.
 std::shared_ptr<PreparedX11Root> reserveX11Root(const QString& displayName = {});
 
@@ -153,17 +195,5 @@ std::shared_ptr<PreparedX11Root>
 prepareX11Desktops(const std::vector<DesktopPictureRequest>& requests,
                    const QString& displayName = {},
                    const std::shared_ptr<PreparedX11Root>& reserved = nullptr);
-
-// Draws the requested pictures into a new root background pixmap of the display
-// (empty name: $DISPLAY now), each at its Xinerama head, over what the previous one showed,
-// and keeps it after the program ends. With `prepared` made from the same requests, whose
-// files now all check out, that pixmap is shown instead of being made again (and *showedPrepared
-// says so); otherwise the pixmap of `reserved` (a reserved root, or one prepared for other
-// pictures) is drawn over.
-std::vector<DesktopPictureResult>
-setX11Desktops(const std::vector<DesktopPictureRequest>& requests, const QString& displayName = {},
-               const std::shared_ptr<PreparedX11Root>& prepared = nullptr,
-               const std::shared_ptr<PreparedX11Root>& reserved = nullptr,
-               bool* showedPrepared = nullptr);
 
 } // namespace fw

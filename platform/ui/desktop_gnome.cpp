@@ -25,8 +25,8 @@ std::map<int, Path>& lastFiles() {
 
 // GNOME reloads the background only when the address changes, so every composed
 // picture gets a new name, in the folder of the file it is made beside; the earlier ones go.
-QString composedPath(const QString& beside) {
-    const FolderItemPtr item = FolderItem::fromPath(Path::fromCarried(beside));
+Path composedPath(const Path& beside) {
+    const FolderItemPtr item = FolderItem::fromPath(beside);
     const FolderItemPtr folder = item ? item->Parent() : nullptr;
     if (!folder) {
         return {};
@@ -39,18 +39,18 @@ QString composedPath(const QString& beside) {
     }
     const QString stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    return folder->Child(kComposedPrefix + stamp + QStringLiteral(".jpg"))->path().carried();
+    return folder->Child(kComposedPrefix + stamp + QStringLiteral(".jpg"))->path();
 }
 
 // Written whole, by the path's bytes.
-bool saveComposed(const QImage& image, const QString& path) {
+bool saveComposed(const QImage& image, const Path& path) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (path.isEmpty() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPEG", 90)) {
         return false;
     }
     try {
-        writeWholeFile(Path::fromCarried(path), bytes);
+        writeWholeFile(path, bytes);
         return true;
     } catch (const IOException&) {
         return false;
@@ -110,86 +110,99 @@ setGnomeDesktops(const std::vector<DesktopPictureRequest>& requests,
     return setGsettingsDesktops(gnomeDesktop(), requests, monitors, run);
 }
 
-std::vector<DesktopPictureResult>
-setGsettingsDesktops(const GsettingsDesktop& kind,
-                     const std::vector<DesktopPictureRequest>& requests,
-                     const std::vector<ScreenInfo>& monitors, const ToolRunner& run) {
-    return carryOutRequests(requests, static_cast<int>(monitors.size()), [&](const auto& winners) {
-        std::map<int, DesktopPictureResult> perDesktop;
-        for (const auto& [desktop, index] : winners) {
-            perDesktop[desktop] = {true, {}};
-        }
+std::unique_ptr<DesktopPictureBackend> makeGsettingsBackend(const GsettingsDesktop& kind,
+                                                            MonitorSurvey survey, ToolRunner run) {
+    return std::make_unique<SurveyedDesktopBackend>(
+        std::move(survey),
+        [kind, run = std::move(run)](const std::vector<DesktopPictureRequest>& requests,
+                                     const std::map<int, size_t>& winners,
+                                     const std::vector<ScreenInfo>& monitors) {
+            std::map<int, DesktopPictureResult> perDesktop;
+            for (const auto& [desktop, index] : winners) {
+                perDesktop[desktop] = {true, {}};
+            }
 
-        QString file = requests[winners.begin()->second].file.carried();
-        const bool spanned = monitors.size() > 1;
-        // A plain path key is a GVariant string, which holds UTF-8 only: a path of other bytes
-        // would name another file (a URI key carries any bytes percent-encoded).
-        const QString named = spanned ? composedPath(file) : file;
-        if (!kind.uri && carriesForeignBytes(named)) {
-            const QString error =
-                QStringLiteral("%1 %2 holds only UTF-8 paths, not \"%3\"")
-                    .arg(kind.schema, kind.pictureKey, displayPath(Path::fromCarried(named)));
-            for (auto& [desktop, r] : perDesktop) {
-                r = {false, error};
-            }
-            return perDesktop;
-        }
-        if (spanned) {
-            QRect bounds;
-            for (const ScreenInfo& m : monitors) {
-                bounds = bounds.united(m.geometry);
-            }
-            std::vector<DesktopTile> tiles;
-            for (size_t n = 1; n <= monitors.size(); ++n) {
-                const int desktop = static_cast<int>(n);
-                const auto it = winners.find(desktop);
-                const Path source =
-                    it != winners.end() ? requests[it->second].file : lastFiles()[desktop];
-                // A picture the caller holds is drawn as it is; only the others are read back.
-                QImage image = it != winners.end() ? requests[it->second].picture : QImage();
-                if (image.isNull() && !source.isEmpty()) {
-                    image = readDesktopPicture(source);
-                }
-                if (image.isNull() && it != winners.end()) {
-                    perDesktop[desktop] = {
-                        false,
-                        QStringLiteral("picture cannot be read: \"%1\"").arg(displayPath(source))};
-                }
-                tiles.push_back(
-                    {monitors[n - 1].geometry.translated(-bounds.topLeft()), std::move(image)});
-            }
-            const QString& composed = named;
-            if (!saveComposed(composeDesktop(bounds.size(), tiles), composed)) {
-                const QString error =
-                    QStringLiteral("composed picture cannot be written: \"%1\"").arg(composed);
+            Path file = requests[winners.begin()->second].file;
+            const bool spanned = monitors.size() > 1;
+            // A plain path key is a GVariant string, which holds UTF-8 only: a path of other bytes
+            // would name another file (a URI key carries any bytes percent-encoded).
+            const Path named = spanned ? composedPath(file) : file;
+            if (!kind.uri && carriesForeignBytes(named.carried())) {
+                const QString error = QStringLiteral("%1 %2 holds only UTF-8 paths, not \"%3\"")
+                                          .arg(kind.schema, kind.pictureKey, displayPath(named));
                 for (auto& [desktop, r] : perDesktop) {
                     r = {false, error};
                 }
                 return perDesktop;
             }
-            file = composed;
-        }
+            if (spanned) {
+                QRect bounds;
+                for (const ScreenInfo& m : monitors) {
+                    bounds = bounds.united(m.geometry);
+                }
+                std::vector<DesktopTile> tiles;
+                for (size_t n = 1; n <= monitors.size(); ++n) {
+                    const int desktop = static_cast<int>(n);
+                    const auto it = winners.find(desktop);
+                    const Path source =
+                        it != winners.end() ? requests[it->second].file : lastFiles()[desktop];
+                    // A picture the caller holds is drawn as it is; only the others are read back.
+                    QImage image = it != winners.end() ? requests[it->second].picture : QImage();
+                    if (image.isNull() && !source.isEmpty()) {
+                        image = readDesktopPicture(source);
+                    }
+                    if (image.isNull() && it != winners.end()) {
+                        perDesktop[desktop] = {false,
+                                               QStringLiteral("picture cannot be read: \"%1\"")
+                                                   .arg(displayPath(source))};
+                    }
+                    tiles.push_back(
+                        {monitors[n - 1].geometry.translated(-bounds.topLeft()), std::move(image)});
+                }
+                const Path& composed = named;
+                if (!saveComposed(composeDesktop(bounds.size(), tiles), composed)) {
+                    const QString error =
+                        QStringLiteral("composed picture cannot be written: \"%1\"")
+                            .arg(displayPath(composed));
+                    for (auto& [desktop, r] : perDesktop) {
+                        r = {false, error};
+                    }
+                    return perDesktop;
+                }
+                file = composed;
+            }
 
-        const std::vector<QStringList> calls = gsettingsArguments(kind, file, spanned);
-        QString error;
-        for (size_t i = 0; i < calls.size(); ++i) {
-            const ToolResult r = run(QStringLiteral("gsettings"), calls[i]);
-            // GNOME before 42 has no dark picture; its failure there changes nothing.
-            const bool optional = i == 2;
-            if (!optional && (!r.started || r.exitCode != 0)) {
-                error = QStringLiteral("gsettings %1 failed").arg(calls[i].join(QLatin1Char(' ')));
-                break;
+            const std::vector<QStringList> calls =
+                gsettingsArguments(kind, file.carried(), spanned);
+            QString error;
+            for (size_t i = 0; i < calls.size(); ++i) {
+                const ToolResult r = run(QStringLiteral("gsettings"), calls[i]);
+                // GNOME before 42 has no dark picture; its failure there changes nothing.
+                const bool optional = i == 2;
+                if (!optional && (!r.started || r.exitCode != 0)) {
+                    error =
+                        QStringLiteral("gsettings %1 failed").arg(calls[i].join(QLatin1Char(' ')));
+                    break;
+                }
             }
-        }
-        for (auto& [desktop, r] : perDesktop) {
-            if (!error.isEmpty()) {
-                r = {false, error};
-            } else if (r.done) {
-                lastFiles()[desktop] = requests[winners.at(desktop)].file;
+            for (auto& [desktop, r] : perDesktop) {
+                if (!error.isEmpty()) {
+                    r = {false, error};
+                } else if (r.done) {
+                    lastFiles()[desktop] = requests[winners.at(desktop)].file;
+                }
             }
-        }
-        return perDesktop;
-    });
+            return perDesktop;
+        });
+}
+
+std::vector<DesktopPictureResult>
+setGsettingsDesktops(const GsettingsDesktop& kind,
+                     const std::vector<DesktopPictureRequest>& requests,
+                     const std::vector<ScreenInfo>& monitors, const ToolRunner& run) {
+    return setDesktopPictures(*makeGsettingsBackend(
+                                  kind, [monitors] { return monitors; }, run),
+                              requests);
 }
 
 } // namespace fw

@@ -45,21 +45,30 @@ QString plasmaScript(const std::map<int, QString>& filesByScreen) {
                           "}\n");
 }
 
+std::unique_ptr<DesktopPictureBackend> makePlasmaBackend(MonitorSurvey survey,
+                                                         PlasmaScriptRunner run) {
+    return std::make_unique<SurveyedDesktopBackend>(
+        std::move(survey),
+        [run = std::move(run)](const std::vector<DesktopPictureRequest>& requests,
+                               const std::map<int, size_t>& winners,
+                               const std::vector<ScreenInfo>&) {
+            std::map<int, QString> files;
+            for (const auto& [desktop, index] : winners) {
+                files[desktop - 1] = requests[index].file.carried();
+            }
+            const QString error = run(plasmaScript(files));
+            std::map<int, DesktopPictureResult> perDesktop;
+            for (const auto& [desktop, index] : winners) {
+                perDesktop[desktop] = {error.isEmpty(), error};
+            }
+            return perDesktop;
+        });
+}
+
 std::vector<DesktopPictureResult>
 setPlasmaDesktops(const std::vector<DesktopPictureRequest>& requests,
                   const std::vector<ScreenInfo>& monitors, const PlasmaScriptRunner& run) {
-    return carryOutRequests(requests, static_cast<int>(monitors.size()), [&](const auto& winners) {
-        std::map<int, QString> files;
-        for (const auto& [desktop, index] : winners) {
-            files[desktop - 1] = requests[index].file.carried();
-        }
-        const QString error = run(plasmaScript(files));
-        std::map<int, DesktopPictureResult> perDesktop;
-        for (const auto& [desktop, index] : winners) {
-            perDesktop[desktop] = {error.isEmpty(), error};
-        }
-        return perDesktop;
-    });
+    return setDesktopPictures(*makePlasmaBackend([monitors] { return monitors; }, run), requests);
 }
 
 } // namespace fw

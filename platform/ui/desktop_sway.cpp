@@ -69,39 +69,48 @@ QStringList swayArguments(const QString& output, const QString& file) {
             QStringLiteral("fill")};
 }
 
+std::unique_ptr<DesktopPictureBackend> makeSwayBackend(MonitorSurvey survey, ToolRunner run) {
+    return std::make_unique<SurveyedDesktopBackend>(
+        std::move(survey),
+        [run = std::move(run)](const std::vector<DesktopPictureRequest>& requests,
+                               const std::map<int, size_t>& winners,
+                               const std::vector<ScreenInfo>& monitors) {
+            const ToolResult listing =
+                run(kSwaymsg,
+                    {QStringLiteral("-t"), QStringLiteral("get_outputs"), QStringLiteral("-r")});
+            const std::vector<SwayOutput> outputs = listing.started && listing.exitCode == 0
+                                                        ? parseSwayOutputs(listing.output)
+                                                        : std::vector<SwayOutput>{};
+            std::map<int, DesktopPictureResult> perDesktop;
+            for (const auto& [desktop, index] : winners) {
+                const size_t n = static_cast<size_t>(desktop - 1);
+                const QString output = swayOutputFor(outputs, monitors[n], n);
+                if (output.isEmpty()) {
+                    perDesktop[desktop] = {
+                        false, QStringLiteral("sway lists no output for desktop %1").arg(desktop)};
+                    continue;
+                }
+                const QStringList args = swayArguments(output, requests[index].file.carried());
+                if (args.isEmpty()) {
+                    perDesktop[desktop] = {false, QStringLiteral("cannot be passed to sway: \"%1\"")
+                                                      .arg(displayPath(requests[index].file))};
+                    continue;
+                }
+                const ToolResult r = run(kSwaymsg, args);
+                perDesktop[desktop] =
+                    r.started && r.exitCode == 0
+                        ? DesktopPictureResult{true, {}}
+                        : DesktopPictureResult{
+                              false, QStringLiteral("swaymsg %1 failed").arg(args.join(u' '))};
+            }
+            return perDesktop;
+        });
+}
+
 std::vector<DesktopPictureResult>
 setSwayDesktops(const std::vector<DesktopPictureRequest>& requests,
                 const std::vector<ScreenInfo>& monitors, const ToolRunner& run) {
-    return carryOutRequests(requests, static_cast<int>(monitors.size()), [&](const auto& winners) {
-        const ToolResult listing = run(
-            kSwaymsg, {QStringLiteral("-t"), QStringLiteral("get_outputs"), QStringLiteral("-r")});
-        const std::vector<SwayOutput> outputs = listing.started && listing.exitCode == 0
-                                                    ? parseSwayOutputs(listing.output)
-                                                    : std::vector<SwayOutput>{};
-        std::map<int, DesktopPictureResult> perDesktop;
-        for (const auto& [desktop, index] : winners) {
-            const size_t n = static_cast<size_t>(desktop - 1);
-            const QString output = swayOutputFor(outputs, monitors[n], n);
-            if (output.isEmpty()) {
-                perDesktop[desktop] = {
-                    false, QStringLiteral("sway lists no output for desktop %1").arg(desktop)};
-                continue;
-            }
-            const QStringList args = swayArguments(output, requests[index].file.carried());
-            if (args.isEmpty()) {
-                perDesktop[desktop] = {false, QStringLiteral("cannot be passed to sway: \"%1\"")
-                                                  .arg(displayPath(requests[index].file))};
-                continue;
-            }
-            const ToolResult r = run(kSwaymsg, args);
-            perDesktop[desktop] =
-                r.started && r.exitCode == 0
-                    ? DesktopPictureResult{true, {}}
-                    : DesktopPictureResult{
-                          false, QStringLiteral("swaymsg %1 failed").arg(args.join(u' '))};
-        }
-        return perDesktop;
-    });
+    return setDesktopPictures(*makeSwayBackend([monitors] { return monitors; }, run), requests);
 }
 
 } // namespace fw

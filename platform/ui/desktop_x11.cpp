@@ -494,45 +494,6 @@ prepareX11Desktops(const std::vector<DesktopPictureRequest>& requests, const QSt
     return p->pixmap != None ? p : nullptr;
 }
 
-std::vector<DesktopPictureResult> setX11Desktops(const std::vector<DesktopPictureRequest>& requests,
-                                                 const QString& displayName,
-                                                 const std::shared_ptr<PreparedX11Root>& prepared,
-                                                 const std::shared_ptr<PreparedX11Root>& reserved,
-                                                 bool* showedPrepared) {
-    if (showedPrepared != nullptr) {
-        *showedPrepared = false;
-    }
-    if (prepared && prepared->pixmap != None && !prepared->winners.empty()) {
-        bool shown = false;
-        std::vector<DesktopPictureResult> results = carryOutRequests(
-            requests, static_cast<int>(prepared->layout.heads.size()), [&](const auto& winners) {
-                if (winners != prepared->winners) {
-                    return std::map<int, DesktopPictureResult>{};
-                }
-                shown = true;
-                return showRoot(*prepared);
-            });
-        if (shown) {
-            if (showedPrepared != nullptr) {
-                *showedPrepared = true;
-            }
-            return results;
-        }
-    }
-    // Whatever was made ahead is drawn over in full.
-    PreparedX11Root p = takeOrOpen(reserved ? reserved : prepared, displayName);
-    if (!p.display) {
-        return std::vector<DesktopPictureResult>(
-            requests.size(), {false, QStringLiteral("no X display to set a picture on")});
-    }
-    return carryOutRequests(requests, static_cast<int>(p.layout.heads.size()),
-                            [&](const auto& winners) {
-                                p.winners = winners;
-                                uploadRoot(p, requests);
-                                return showRoot(p);
-                            });
-}
-
 namespace {
 
 // The same desktops, files and held pictures (the pixels, not copies of them), in order.
@@ -550,23 +511,41 @@ class X11DesktopBackend : public DesktopPictureBackend {
 public:
     explicit X11DesktopBackend(QString displayName) : display_(std::move(displayName)) {}
 
-    std::vector<DesktopPictureResult>
-    setPictures(const std::vector<DesktopPictureRequest>& requests) override {
-        const std::shared_ptr<PreparedX11Root> prepared = std::move(root_);
+    Monitors monitors() override {
+        // What was made ahead serves this setting (only its connection and pixmap, where it was
+        // made for other pictures); without it the display is opened now.
+        held_ = std::move(root_);
         root_ = nullptr;
-        const bool wasPrepared = prepared && !preparedRequests_.empty();
-        const bool same = prepared && sameRequests(requests, preparedRequests_);
-        preparedRequests_.clear();
-        // Made for other pictures, only its connection and pixmap are of use.
-        bool shown = false;
-        std::vector<DesktopPictureResult> results =
-            setX11Desktops(requests, display_, same ? prepared : nullptr, prepared, &shown);
-        missed_ = wasPrepared && !shown;
-        return results;
+        heldRequests_ = std::exchange(preparedRequests_, {});
+        missed_ = !heldRequests_.empty();
+        if (!held_ || !held_->display) {
+            held_ = std::make_shared<PreparedX11Root>(takeOrOpen(nullptr, display_));
+        }
+        if (!held_->display) {
+            held_ = nullptr;
+            return {0, QStringLiteral("no X display to set a picture on")};
+        }
+        return {static_cast<int>(held_->layout.heads.size()), {}};
+    }
+
+    std::map<int, DesktopPictureResult> carryOut(const std::vector<DesktopPictureRequest>& requests,
+                                                 const std::map<int, size_t>& winners) override {
+        const std::shared_ptr<PreparedX11Root> held = std::exchange(held_, nullptr);
+        if (!heldRequests_.empty() && held->pixmap != None && winners == held->winners &&
+            sameRequests(requests, heldRequests_)) {
+            missed_ = false;
+            return showRoot(*held);
+        }
+        // Whatever was made ahead is drawn over in full.
+        PreparedX11Root p = takeOrOpen(held, display_);
+        p.winners = winners;
+        uploadRoot(p, requests);
+        return showRoot(p);
     }
 
     void prepare(const std::vector<DesktopPictureRequest>& requests) override {
         // What was made ahead, for these or other pictures, is drawn over.
+        held_ = nullptr;
         const std::shared_ptr<PreparedX11Root> reserved = std::move(root_);
         preparedRequests_.clear();
         root_ = prepareX11Desktops(requests, display_, reserved);
@@ -576,6 +555,7 @@ public:
     }
 
     void reserve() override {
+        held_ = nullptr;
         if (!root_) {
             preparedRequests_.clear();
             root_ = reserveX11Root(display_);
@@ -588,6 +568,10 @@ private:
     QString display_;
     std::vector<DesktopPictureRequest> preparedRequests_;
     std::shared_ptr<PreparedX11Root> root_;
+    // The root of the setting under way, between monitors and carryOut, with the requests it
+    // was prepared for (none: only reserved, or opened now).
+    std::shared_ptr<PreparedX11Root> held_;
+    std::vector<DesktopPictureRequest> heldRequests_;
     bool missed_ = false;
 };
 

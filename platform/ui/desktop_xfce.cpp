@@ -64,43 +64,50 @@ std::vector<QStringList> xfceArguments(const QStringList& properties, int index,
     return calls;
 }
 
+std::unique_ptr<DesktopPictureBackend> makeXfceBackend(MonitorSurvey survey, ToolRunner run) {
+    return std::make_unique<SurveyedDesktopBackend>(
+        std::move(survey),
+        [run = std::move(run)](const std::vector<DesktopPictureRequest>& requests,
+                               const std::map<int, size_t>& winners,
+                               const std::vector<ScreenInfo>& monitors) {
+            const QString tool = QStringLiteral("xfconf-query");
+            const ToolResult listing =
+                run(tool, {QStringLiteral("-c"), kChannel, QStringLiteral("-l")});
+            const QStringList properties =
+                listing.started && listing.exitCode == 0
+                    ? QString::fromUtf8(listing.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                    : QStringList();
+
+            std::map<int, DesktopPictureResult> perDesktop;
+            for (const auto& [desktop, index] : winners) {
+                const ScreenInfo& monitor = monitors[static_cast<size_t>(desktop - 1)];
+                DesktopPictureResult outcome{true, {}};
+                // xfconf sends the value over D-Bus as a string, which holds UTF-8 only.
+                if (carriesForeignBytes(requests[index].file.carried())) {
+                    perDesktop[desktop] = {
+                        false, QStringLiteral("xfconf holds only UTF-8 paths, not \"%1\"")
+                                   .arg(displayPath(requests[index].file))};
+                    continue;
+                }
+                for (const QStringList& args : xfceArguments(properties, desktop - 1, monitor.name,
+                                                             requests[index].file.carried())) {
+                    const ToolResult r = run(tool, args);
+                    if (!r.started || r.exitCode != 0) {
+                        outcome = {false, QStringLiteral("xfconf-query %1 failed")
+                                              .arg(args.join(QLatin1Char(' ')))};
+                        break;
+                    }
+                }
+                perDesktop[desktop] = outcome;
+            }
+            return perDesktop;
+        });
+}
+
 std::vector<DesktopPictureResult>
 setXfceDesktops(const std::vector<DesktopPictureRequest>& requests,
                 const std::vector<ScreenInfo>& monitors, const ToolRunner& run) {
-    return carryOutRequests(requests, static_cast<int>(monitors.size()), [&](const auto& winners) {
-        const QString tool = QStringLiteral("xfconf-query");
-        const ToolResult listing =
-            run(tool, {QStringLiteral("-c"), kChannel, QStringLiteral("-l")});
-        const QStringList properties =
-            listing.started && listing.exitCode == 0
-                ? QString::fromUtf8(listing.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                : QStringList();
-
-        std::map<int, DesktopPictureResult> perDesktop;
-        for (const auto& [desktop, index] : winners) {
-            const ScreenInfo& monitor = monitors[static_cast<size_t>(desktop - 1)];
-            DesktopPictureResult outcome{true, {}};
-            // xfconf sends the value over D-Bus as a string, which holds UTF-8 only.
-            if (carriesForeignBytes(requests[index].file.carried())) {
-                perDesktop[desktop] = {false,
-                                       QStringLiteral("xfconf holds only UTF-8 paths, not \"%1\"")
-                                           .arg(displayPath(requests[index].file))};
-                continue;
-            }
-            for (const QStringList& args : xfceArguments(properties, desktop - 1, monitor.name,
-                                                         requests[index].file.carried())) {
-                const ToolResult r = run(tool, args);
-                if (!r.started || r.exitCode != 0) {
-                    outcome = {
-                        false,
-                        QStringLiteral("xfconf-query %1 failed").arg(args.join(QLatin1Char(' ')))};
-                    break;
-                }
-            }
-            perDesktop[desktop] = outcome;
-        }
-        return perDesktop;
-    });
+    return setDesktopPictures(*makeXfceBackend([monitors] { return monitors; }, run), requests);
 }
 
 } // namespace fw

@@ -108,19 +108,16 @@ DesktopBackend chooseDesktopBackend(const SessionEnvironment& env) {
 
 namespace {
 
-// The backends that carry each setting out in full, by one call.
-class OneStepBackend : public DesktopPictureBackend {
+// Where no backend serves the session.
+class NoDesktopBackend : public DesktopPictureBackend {
 public:
-    using Set = std::function<std::vector<DesktopPictureResult>(
-        const std::vector<DesktopPictureRequest>& requests)>;
-    explicit OneStepBackend(Set set) : set_(std::move(set)) {}
-    std::vector<DesktopPictureResult>
-    setPictures(const std::vector<DesktopPictureRequest>& requests) override {
-        return set_(requests);
+    Monitors monitors() override {
+        return {0, QStringLiteral("no way to set the desktop picture of this session")};
     }
-
-private:
-    Set set_;
+    std::map<int, DesktopPictureResult> carryOut(const std::vector<DesktopPictureRequest>&,
+                                                 const std::map<int, size_t>&) override {
+        return {};
+    }
 };
 
 } // namespace
@@ -128,44 +125,29 @@ private:
 std::unique_ptr<DesktopPictureBackend> makeDesktopPictureBackend(DesktopBackend kind,
                                                                  const SessionEnvironment& env) {
     const QString display = env.display;
-    using Requests = std::vector<DesktopPictureRequest>;
+    const MonitorSurvey survey = [display] {
+        return screens(display);
+    };
     switch (kind) {
     case DesktopBackend::Gnome:
-        return std::make_unique<OneStepBackend>([display](const Requests& requests) {
-            return setGnomeDesktops(requests, screens(display), runTool);
-        });
+        return makeGsettingsBackend(gnomeDesktop(), survey, runTool);
     case DesktopBackend::Mate:
-        return std::make_unique<OneStepBackend>([display](const Requests& requests) {
-            return setGsettingsDesktops(mateDesktop(), requests, screens(display), runTool);
-        });
+        return makeGsettingsBackend(mateDesktop(), survey, runTool);
     case DesktopBackend::Cinnamon:
-        return std::make_unique<OneStepBackend>([display](const Requests& requests) {
-            return setGsettingsDesktops(cinnamonDesktop(), requests, screens(display), runTool);
-        });
+        return makeGsettingsBackend(cinnamonDesktop(), survey, runTool);
     case DesktopBackend::Xfce:
-        return std::make_unique<OneStepBackend>([display](const Requests& requests) {
-            return setXfceDesktops(requests, screens(display), runTool);
-        });
+        return makeXfceBackend(survey, runTool);
     case DesktopBackend::Plasma:
-        return std::make_unique<OneStepBackend>([display](const Requests& requests) {
-            return setPlasmaDesktops(requests, screens(display), [](const QString& script) {
-                return evaluatePlasmaScript(script);
-            });
-        });
+        return makePlasmaBackend(
+            survey, [](const QString& script) { return evaluatePlasmaScript(script); });
     case DesktopBackend::Sway:
-        return std::make_unique<OneStepBackend>([display](const Requests& requests) {
-            return setSwayDesktops(requests, screens(display), runTool);
-        });
+        return makeSwayBackend(survey, runTool);
     case DesktopBackend::X11:
         return makeX11DesktopBackend(display);
     case DesktopBackend::None:
         break;
     }
-    return std::make_unique<OneStepBackend>([](const Requests& requests) {
-        return std::vector<DesktopPictureResult>(
-            requests.size(),
-            {false, QStringLiteral("no way to set the desktop picture of this session")});
-    });
+    return std::make_unique<NoDesktopBackend>();
 }
 
 DesktopPictureService::DesktopPictureService(SessionEnvironment env)
@@ -176,7 +158,7 @@ DesktopPictureService::~DesktopPictureService() = default;
 
 std::vector<DesktopPictureResult>
 DesktopPictureService::setPictures(const std::vector<DesktopPictureRequest>& requests) {
-    return steps_->setPictures(requests);
+    return setDesktopPictures(*steps_, requests);
 }
 
 void DesktopPictureService::prepare(const std::vector<DesktopPictureRequest>& requests) {
@@ -278,12 +260,16 @@ void finishRequests(const std::vector<DesktopPictureRequest>& requests,
 } // namespace
 
 std::vector<DesktopPictureResult>
-carryOutRequests(const std::vector<DesktopPictureRequest>& requests, int monitorCount,
-                 const DesktopWork& work) {
+setDesktopPictures(DesktopPictureBackend& backend,
+                   const std::vector<DesktopPictureRequest>& requests) {
+    const DesktopPictureBackend::Monitors monitors = backend.monitors();
+    if (!monitors.unavailable.isEmpty()) {
+        return std::vector<DesktopPictureResult>(requests.size(), {false, monitors.unavailable});
+    }
     std::vector<DesktopPictureResult> results;
-    const std::map<int, size_t> winners = validateRequests(requests, monitorCount, results);
+    const std::map<int, size_t> winners = validateRequests(requests, monitors.count, results);
     if (!winners.empty()) {
-        finishRequests(requests, work(winners), results);
+        finishRequests(requests, backend.carryOut(requests, winners), results);
     }
     return results;
 }

@@ -22,8 +22,11 @@ given a path held as text (an argument made from a QString or a QByteArray): suc
 in fw::Path, handed to the framework's file layer.
 
 The folders read are the programs' of the tree's map (--map), and those of any folder of sources
-that it does not name, which is a breach itself. With --fixture the check runs over one file and
-every line marked "// refused" must be refused, and no other line: the check itself is tested so.
+that it does not name, which is a breach itself; with --scope framework, the framework's folders
+but the files of its file layer, the one place where a path's bytes meet the system's calls.
+With --fixture the check runs over the files given and every line marked "// refused" must be
+refused, and no other line: the check itself is tested so (with --map, the fixture's file layer
+is left out as the tree's is).
 """
 import argparse
 import glob
@@ -334,8 +337,16 @@ def compile_arguments(entry):
     return out
 
 
+def file_layer_files(source, tree):
+    """The files of the framework's file layer, by the map's patterns."""
+    found = set()
+    for pattern in tree["file_layer"]:
+        found.update(os.path.realpath(p) for p in glob.glob(os.path.join(source, pattern)))
+    return frozenset(found)
+
+
 def check_unit(job):
-    path, args, roots, checks = job
+    path, args, roots, checks, left_out = job
     rules = [rule for name, rule in (("paths", refusal), ("bindings", binding),
                                      ("posix", file_call)) if name in checks]
     index = ci.Index.create()
@@ -344,7 +355,8 @@ def check_unit(job):
     errors = [d for d in unit.diagnostics if d.severity >= ci.Diagnostic.Error]
     for top in unit.cursor.get_children():
         location = top.location.file
-        if location is None or not location.name.startswith(roots):
+        if (location is None or not location.name.startswith(roots)
+                or os.path.realpath(location.name) in left_out):
             continue
         for cursor in top.walk_preorder():
             for rule in rules:
@@ -362,7 +374,9 @@ def main():
     parser.add_argument("--map", help="the tree's map (treemap.json)")
     parser.add_argument("--checks", default="paths",
                         help="what to refuse, comma-separated: paths, bindings, posix")
-    parser.add_argument("--fixture", help="check this file alone against its marks")
+    parser.add_argument("--scope", choices=("program", "framework"), default="program",
+                        help="the programs' folders, or the framework's outside its file layer")
+    parser.add_argument("--fixture", nargs="+", help="check these files alone against their marks")
     parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
     args = parser.parse_args()
 
@@ -371,20 +385,31 @@ def main():
     with open(os.path.join(args.build, "compile_commands.json")) as f:
         database = json.load(f)
     if args.fixture:
-        fixture = os.path.realpath(args.fixture)
-        template = next(e for e in database
-                        if os.path.realpath(e["file"]).startswith(os.path.join(source, "main") + "/"))
-        jobs = [(fixture, compile_arguments(template) + ["-I" + source], (fixture,), checks)]
+        fixtures = [os.path.realpath(f) for f in args.fixture]
+        # Any unit of the programs' gives the compile command: the fixtures include only Qt's
+        # headers and the system's.
+        template = next(e for e in database if "/main/" in os.path.realpath(e["file"]))
+        left_out = file_layer_files(source, treemap.load(args.map)) if args.map else frozenset()
+        jobs = [(fixture, compile_arguments(template) + ["-I" + source], (fixture,), checks,
+                 left_out) for fixture in fixtures]
         stray = []
     else:
         tree = treemap.load(args.map)
-        folders, stray = treemap.roots(source, tree, "program")
+        if args.scope == "framework":
+            # An unnamed folder is the programs' code and their test names it.
+            folders, stray = list(tree["framework"]), []
+            left_out = file_layer_files(source, tree)
+        else:
+            folders, stray = treemap.roots(source, tree, "program")
+            left_out = frozenset()
         FRAMEWORK_NAMES.update(framework_names(source, tree["framework"]))
         roots = tuple(os.path.join(source, r) + "/" for r in folders)
         entries = {os.path.realpath(e["file"]): e for e in database
-                   if os.path.realpath(e["file"]).startswith(roots)}
+                   if os.path.realpath(e["file"]).startswith(roots)
+                   and os.path.realpath(e["file"]) not in left_out}
         chosen = units_to_parse(sorted(entries), source, roots, checks)
-        jobs = [(path, compile_arguments(entries[path]), roots, checks) for path in chosen]
+        jobs = [(path, compile_arguments(entries[path]), roots, checks, left_out)
+                for path in chosen]
         if not jobs:
             print("no translation unit of " + ",".join(folders) + " in the compile database")
             return 1
@@ -400,16 +425,20 @@ def main():
         print("cannot be parsed: " + problem)
 
     if args.fixture:
-        with open(fixture, errors="replace") as f:
-            lines = f.read().splitlines()
-        marked = {n for n, text in enumerate(lines, 1) if "// refused" in text}
-        seen = {line for (name, line) in refused}
-        for n in sorted(marked | seen):
-            state = "refused" if n in seen else "passed"
-            verdict = "ok" if (n in seen) == (n in marked) else "WRONG"
-            print(f"{verdict}: line {n} {state}: {lines[n - 1].strip()}"
-                  + (f" [{refused[(fixture, n)]}]" if n in seen else ""))
-        return 0 if marked == seen and not problems else 1
+        right = not problems
+        for fixture in fixtures:
+            with open(fixture, errors="replace") as f:
+                lines = f.read().splitlines()
+            marked = {n for n, text in enumerate(lines, 1) if "// refused" in text}
+            seen = {line for (name, line) in refused if os.path.realpath(name) == fixture}
+            shown = os.path.relpath(fixture, source)
+            for n in sorted(marked | seen):
+                state = "refused" if n in seen else "passed"
+                verdict = "ok" if (n in seen) == (n in marked) else "WRONG"
+                print(f"{verdict}: {shown}:{n} {state}: {lines[n - 1].strip()}"
+                      + (f" [{refused[(fixture, n)]}]" if n in seen else ""))
+            right = right and marked == seen
+        return 0 if right else 1
 
     for breach in stray:
         print(breach)

@@ -3,6 +3,7 @@
 #include "tests/support/colours.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -242,6 +243,60 @@ bool near(QColor a, QColor b) {
 const std::vector<ScreenInfo> kTwoMonitors{
     {QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 24, QStringLiteral("HDMI-1")},
     {QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024), 24, QStringLiteral("DP-2")}};
+
+// A backend that only records what it is handed and answers each desktop with the outcome
+// set for it: the service alone checks the requests and gives them their outcomes.
+struct FakeBackend : fw::DesktopPictureBackend {
+    Monitors given{2, {}};
+    std::map<int, fw::DesktopPictureResult> answer;
+    std::vector<std::map<int, size_t>> handed;
+    Monitors monitors() override { return given; }
+    std::map<int, fw::DesktopPictureResult>
+    carryOut(const std::vector<DesktopPictureRequest>& requests,
+             const std::map<int, size_t>& winners) override {
+        for (const auto& [desktop, index] : winners) {
+            EXPECT_EQ(requests[index].desktop, desktop);
+            EXPECT_TRUE(QFileInfo(requests[index].file.carried()).isFile());
+        }
+        handed.push_back(winners);
+        return answer;
+    }
+};
+
+TEST(DesktopPicture, ABackendIsHandedOnlyTheWinnersOfTheChecksAndFinishedOnce) {
+    QTemporaryDir dir;
+    const fw::Path red = fw::Path::fromCarried(writePicture(dir, "red.jpg", Qt::red, {8, 8}));
+    const fw::Path blue = fw::Path::fromCarried(writePicture(dir, "blue.jpg", Qt::blue, {8, 8}));
+    const fw::Path missing = fw::Path::fromCarried(dir.filePath(QStringLiteral("none.jpg")));
+    FakeBackend backend;
+    backend.answer = {{1, {true, {}}}, {2, {false, QStringLiteral("refused")}}};
+    const auto results = fw::setDesktopPictures(
+        backend, {{3, red}, {1, missing}, {1, red}, {2, blue}, {0, red}, {1, blue}, {2, {}}});
+    ASSERT_EQ(backend.handed.size(), 1u);
+    EXPECT_EQ(backend.handed[0], (std::map<int, size_t>{{1, 5}, {2, 3}}));
+    ASSERT_EQ(results.size(), 7u);
+    EXPECT_EQ(results[0].error, QStringLiteral("there is no desktop 3"));
+    EXPECT_EQ(results[1].error,
+              QStringLiteral("picture file not found: \"%1\"").arg(fw::displayPath(missing)));
+    EXPECT_EQ(results[4].error, QStringLiteral("there is no desktop 0"));
+    EXPECT_TRUE(results[6].error.startsWith(QStringLiteral("picture file not found")));
+    // An overridden request shares the outcome of the one that won its desktop.
+    for (const size_t i : {size_t(2), size_t(5)}) {
+        EXPECT_TRUE(results[i].done) << i;
+    }
+    EXPECT_FALSE(results[3].done);
+    EXPECT_EQ(results[3].error, QStringLiteral("refused"));
+
+    // Nothing that passes the checks, or a session that takes no picture: the backend is
+    // handed nothing.
+    EXPECT_FALSE(fw::setDesktopPictures(backend, {{1, missing}})[0].done);
+    backend.given = {0, QStringLiteral("no session")};
+    const auto none = fw::setDesktopPictures(backend, {{1, red}, {5, {}}});
+    ASSERT_EQ(none.size(), 2u);
+    EXPECT_EQ(none[0].error, QStringLiteral("no session"));
+    EXPECT_EQ(none[1].error, QStringLiteral("no session"));
+    EXPECT_EQ(backend.handed.size(), 1u);
+}
 
 TEST(DesktopPicture, GnomeSpansOneComposedPictureOverSeveralMonitors) {
     QTemporaryDir dir;
