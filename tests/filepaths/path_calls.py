@@ -386,9 +386,10 @@ def main():
         database = json.load(f)
     if args.fixture:
         fixtures = [os.path.realpath(f) for f in args.fixture]
-        # Any unit of the programs' gives the compile command: the fixtures include only Qt's
-        # headers and the system's.
-        template = next(e for e in database if "/main/" in os.path.realpath(e["file"]))
+        # Any unit that sees Qt's headers, Widgets included, gives the compile command: the
+        # fixtures include only those and the system's.
+        template = next(e for e in database
+                        if "QtWidgets" in e.get("command", " ".join(e.get("arguments", []))))
         left_out = file_layer_files(source, treemap.load(args.map)) if args.map else frozenset()
         jobs = [(fixture, compile_arguments(template) + ["-I" + source], (fixture,), checks,
                  left_out) for fixture in fixtures]
