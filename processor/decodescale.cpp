@@ -42,12 +42,11 @@ std::optional<QRect> shownPart(const ProfileFit& fit, FitLayout layout, QSize bo
     const bool tile = fit.tileImage && !spread;
     // Anything that scales the picture, reads all of it (a background made from it, a mosaic)
     // or moves the box leaves the whole picture to the pass.
-    // A monitor's average colours read only the rows decodeRows adds.
+    // The average colours read only the rows decodeRows adds.
     const bool otherwise = fit.resizeStretch || fit.resizeAspect || fit.resizeLarger ||
                            fit.resizeAspectFill || fit.mosaic || fit.resizeSmall ||
                            fit.resizeTaskbar || fit.resizeMax || fit.backgroundImage ||
-                           fit.altBackground ||
-                           (spread && (fit.backgroundAuto || fit.backgroundGradient));
+                           fit.altBackground;
     // A spread picture that no step resizes (tiling is a monitor's own) is placed on the
     // desktop at its own size; its effects and borders are made before that, over all of it.
     const bool placed = spread && !crop && !fit.imageProcess && !fit.imageBorder && !fit.drawBorder;

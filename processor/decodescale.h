@@ -88,10 +88,9 @@ struct DecodeRows {
 // it ("Tile image", a monitor's own picture) or, spread, placed on it unresized by its
 // position: the part of it that reaches the box.
 // nullopt when all of it does, or when the profile also scales it, reads all of it (a
-// background drawn from it, a spread's average colours, a mosaic) or changes the box (task
-// bar, largest size, small pictures enlarged). A monitor's average colour or gradient
-// background reads only some rows: decodeRows adds them. box is the box the crop or tiling is
-// made to.
+// background drawn from it, a mosaic) or changes the box (task bar, largest size, small
+// pictures enlarged). An average colour or gradient background reads only some rows:
+// decodeRows adds them. box is the box the crop or tiling is made to.
 std::optional<QRect> shownPart(const ProfileFit& fit, FitLayout layout, QSize box,
                                QSize pictureSize);
 

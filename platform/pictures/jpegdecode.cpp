@@ -410,9 +410,8 @@ std::optional<Decoded> decode(Input input, QSize target, qint64 maxBytes, int fi
     // the rest. A file of several scans is decoded whole at the start by each codec, and at
     // 1/8 making the rows costs next to nothing: one codec. So does a small file, and one
     // decoded beside another.
-    const int split = alsoRows.empty() && splitPays(*p, p->filePixels, last - first)
-                          ? first + (last - first) * 3 / 4
-                          : last;
+    const int split =
+        splitPays(*p, p->filePixels, last - first) ? first + (last - first) * 3 / 4 : last;
     bool warnedAhead = false;
     bool aheadWhole = true;
     std::thread ahead;

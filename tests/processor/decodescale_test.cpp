@@ -392,7 +392,7 @@ TEST(DecodeScale, ShownAtItsOwnSizeTable) {
          FitLayout::SpanGrid,
          monitor,
          big,
-         {0, 5774}},
+         {2347, 3427, 3370, 5290, everyTwentieth}},
         {"tile with a mosaic",
          profile([](ProfileFit& f) { f.tileImage = f.mosaic = true; }),
          FitLayout::Monitor,
@@ -851,22 +851,41 @@ TEST_F(OpenMonitorPicture, ASpreadPictureAtItsOwnSizeIsDecodedWhereItLands) {
         }
         return out;
     };
-    for (const int line : {1, 58, 0}) {
-        for (const char* position : {"Centred", "Top-Left", "Bottom-Right"}) {
-            SCOPED_TRACE(testing::Message() << "line " << line << ", " << position);
-            QStringList lines(126, QStringLiteral("False"));
-            lines[10] = QString::fromLatin1(position);
-            if (line > 0) {
-                lines[size_t(line - 1)] = QStringLiteral("True");
+    // With a plain background, the average colour (16) and the gradient (17).
+    for (const int background : {0, 16, 17}) {
+        for (const int line : {1, 58, 0}) {
+            for (const char* position : {"Centred", "Top-Left", "Bottom-Right"}) {
+                SCOPED_TRACE(testing::Message() << "line " << line << ", " << position
+                                                << ", background " << background);
+                QStringList lines(126, QStringLiteral("False"));
+                lines[10] = QString::fromLatin1(position);
+                if (line > 0) {
+                    lines[size_t(line - 1)] = QStringLiteral("True");
+                }
+                if (background > 0) {
+                    lines[size_t(background - 1)] = QStringLiteral("True");
+                }
+                writeLines(QStringLiteral("effects/Monitor Multi.cfg"), lines);
+                const fw::PicturePtr opened = M::openMonitorPicture(1, path, QSize(2301, 1501));
+                ASSERT_TRUE(opened);
+                // The desktop is 360 rows high: row 10 or row 1499 (neither of them sampled
+                // for a background) is left out.
+                const QImage& decoded = opened->image();
+                EXPECT_TRUE(qAlpha(decoded.pixel(1150, 10)) == 0 ||
+                            qAlpha(decoded.pixel(1150, 1499)) == 0);
+                const fw::PicturePtr whole = fw::OpenAsPicture(fw::Path::fromCarried(path));
+                ASSERT_TRUE(whole);
+                if (background == 16) {
+                    EXPECT_EQ(Filters::averageColour(*opened), Filters::averageColour(*whole));
+                }
+                if (background == 17) {
+                    EXPECT_EQ(Filters::topAverageColour(*opened),
+                              Filters::topAverageColour(*whole));
+                    EXPECT_EQ(Filters::bottomAverageColour(*opened),
+                              Filters::bottomAverageColour(*whole));
+                }
+                EXPECT_EQ(pieces(opened), pieces(whole));
             }
-            writeLines(QStringLiteral("effects/Monitor Multi.cfg"), lines);
-            const fw::PicturePtr opened = M::openMonitorPicture(1, path, QSize(2301, 1501));
-            ASSERT_TRUE(opened);
-            // The desktop is 360 rows high: the first row or the last is left out.
-            const QImage& decoded = opened->image();
-            EXPECT_TRUE(qAlpha(decoded.pixel(1150, 0)) == 0 ||
-                        qAlpha(decoded.pixel(1150, 1500)) == 0);
-            EXPECT_EQ(pieces(opened), pieces(fw::OpenAsPicture(fw::Path::fromCarried(path))));
         }
     }
     M::Papers = {};
