@@ -6,7 +6,9 @@ runs one whole SLProc pass on one 1920 x 1080 head (Xvfb, offscreen platform, a 
 whose data folder hands over the picture) for each of the six resizing methods of the effects
 profiles (line 1 "Don't resize image", 2 "Stretch to fill", 3 "Proportionally to fit",
 4 "If larger than desktop", 58 "Tile image", 68 "Fill proportionally"), each with line 32 of
-settings.cfg ("Ignore multi-monitor paper settings") off and on. Each build's passes are taken
+settings.cfg ("Ignore multi-monitor paper settings") off and on; "Don't resize image" and "Tile
+image" also with a background made from the picture (line 16 its average colour, 17 the
+gradient, 18 the picture drawn over the background). Each build's passes are taken
 in turn, so all see the same load; the table gives the least wall time, the median, and the
 largest peak resident memory (wait4's ru_maxrss) of RUNS passes.
     bench/slproc_resize_methods.py [build folder] [earlier build folder]
@@ -24,13 +26,20 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RUNS = int(os.environ.get("RUNS", "5"))
 METHODS = ((1, "Don't resize image"), (2, "Stretch to fill"), (3, "Proportionally to fit"),
            (4, "If larger than desktop"), (58, "Tile image"), (68, "Fill proportionally"))
+# The background kinds of lines 12 (plain colour), 16, 17 and 18, one of them chosen.
+BACKGROUNDS = {12: "", 16: ", average", 17: ", gradient", 18: ", picture bg"}
+# The passes: each method with a plain background, then those shown at their own size with
+# a background made from the picture.
+PASSES = [(line, name, 12) for line, name in METHODS] + [
+    (line, name + BACKGROUNDS[background], background)
+    for background in (16, 17, 18) for line, name in METHODS if line in (1, 58)]
 
 
 class Home:
     """A fresh HOME whose profiles use one resizing method and whose data folder hands over
     one picture."""
 
-    def __init__(self, root, effects, picture, method, ignore_multi):
+    def __init__(self, root, effects, picture, method, ignore_multi, background=12):
         self.path = tempfile.mkdtemp(dir=root)
         self.data = os.path.join(self.path, "Documents", "Skyloom")
         os.makedirs(os.path.join(self.data, "process"))
@@ -42,6 +51,8 @@ class Home:
                 lines = f.read().split("\n")
             for line, _ in METHODS:
                 lines[line - 1] = "True" if line == method else "False"
+            for line in BACKGROUNDS:
+                lines[line - 1] = "True" if line == background else "False"
             with open(path, "w") as f:
                 f.write("\n".join(lines))
         settings = []
@@ -91,23 +102,23 @@ def main():
         print("One 1920 x 1080 head, %d passes each, taken in turn (load %.1f %.1f %.1f)"
               % ((RUNS,) + os.getloadavg()))
         names = ["this build"] + (["earlier build"] if len(builds) > 1 else [])
-        head = "  %-10s %-24s %-7s" % ("picture", "resizing", "line 32")
+        head = "  %-10s %-36s %-7s" % ("picture", "resizing", "line 32")
         for name in names:
             head += " | %-28s" % (name + ": min/median ms, MB")
         print(head)
         for (label, _), path in zip(pictures, paths):
-            for line, method in METHODS:
+            for line, method, background in PASSES:
                 for ignore_multi in (False, True):
                     runs = []
                     for build in builds:
                         home = Home(work, os.path.join(build, "bin", "effects"), path, line,
-                                    ignore_multi)
+                                    ignore_multi, background)
                         runs.append(([os.path.join(build, "bin", "SLProc")], home.env(display)))
                     samples = [[] for _ in runs]
                     for _ in range(RUNS):
                         for i, entry in enumerate(runs):
                             samples[i].append(run_measured(*entry))
-                    row = "  %-10s %-24s %-7s" % (label, method, "on" if ignore_multi else "off")
+                    row = "  %-10s %-36s %-7s" % (label, method, "on" if ignore_multi else "off")
                     for taken in samples:
                         walls = sorted(t[0] for t in taken)
                         peak = max(t[2] for t in taken) / 1024

@@ -9,6 +9,7 @@
 #include "processor/picturelimits.h"
 #include "processor/profilereader.h"
 #include "processor/rules/spanrules.h"
+#include "shared/filters/averagecolour.h"
 #include "shared/filters/fitgeometry.h"
 
 #include <algorithm>
@@ -41,10 +42,11 @@ std::optional<QRect> shownPart(const ProfileFit& fit, FitLayout layout, QSize bo
     const bool tile = fit.tileImage && !spread;
     // Anything that scales the picture, reads all of it (a background made from it, a mosaic)
     // or moves the box leaves the whole picture to the pass.
+    // The average colours read only the rows decodeRows adds.
     const bool otherwise = fit.resizeStretch || fit.resizeAspect || fit.resizeLarger ||
                            fit.resizeAspectFill || fit.mosaic || fit.resizeSmall ||
-                           fit.resizeTaskbar || fit.resizeMax || fit.backgroundAuto ||
-                           fit.backgroundGradient || fit.backgroundImage || fit.altBackground;
+                           fit.resizeTaskbar || fit.resizeMax || fit.backgroundImage ||
+                           fit.altBackground;
     // A spread picture that no step resizes (tiling is a monitor's own) is placed on the
     // desktop at its own size; its effects and borders are made before that, over all of it.
     const bool placed = spread && !crop && !fit.imageProcess && !fit.imageBorder && !fit.drawBorder;
@@ -216,8 +218,18 @@ DecodeRows decodeRows(const ProfileFit& fit, FitLayout layout, QSize box, QSize 
     if (decodedSize == pictureSize) {
         if (const std::optional<QRect> shown = shownPart(fit, layout, box, pictureSize)) {
             const bool everyColumn = shown->left() == 0 && shown->width() == pictureSize.width();
-            return {shown->top(), shown->bottom() + 1, everyColumn ? 0 : shown->left(),
-                    everyColumn ? 0 : shown->right() + 1};
+            DecodeRows rows{shown->top(), shown->bottom() + 1, everyColumn ? 0 : shown->left(),
+                            everyColumn ? 0 : shown->right() + 1};
+            // The background's colours are sampled before the crop, over the whole picture.
+            if (fit.backgroundAuto || fit.backgroundGradient) {
+                for (const int y : Filters::sampledRows(pictureSize.height(), fit.backgroundAuto,
+                                                        fit.backgroundGradient)) {
+                    if (!everyColumn || y < rows.first || y >= rows.last) {
+                        rows.wholeRows.push_back(y);
+                    }
+                }
+            }
+            return rows;
         }
     }
     const bool onlyCovers = layout == FitLayout::SpanSideBySide && fit.resizeAspectFill &&
@@ -306,7 +318,19 @@ DecodeRows rowsMade(const fw::Picture& picture, const fw::PictureOpenOptions& op
         made.firstColumn = options.firstColumn;
         made.lastColumn = options.lastColumn;
     }
+    if (band || columns) {
+        made.wholeRows = options.wholeRows;
+    }
     return made;
+}
+
+// Whether made holds every row of needed.wholeRows across every column.
+bool holdsWholeRows(const DecodeRows& made, const DecodeRows& needed) {
+    const bool everyColumn = made.firstColumn == 0 && made.lastColumn == 0;
+    return std::all_of(needed.wholeRows.begin(), needed.wholeRows.end(), [&](int y) {
+        return (everyColumn && y >= made.first && y < made.last) ||
+               std::binary_search(made.wholeRows.begin(), made.wholeRows.end(), y);
+    });
 }
 
 // Whether made holds every column of needed (of a picture width wide).
@@ -408,6 +432,7 @@ fw::PictureOpenOptions monitorOpenOptions(int monitor, QSize headerSize) {
             options.lastRow = rows.last;
             options.firstColumn = rows.firstColumn;
             options.lastColumn = rows.lastColumn;
+            options.wholeRows = rows.wholeRows;
         }
     }
     return options;
@@ -635,7 +660,7 @@ void requireRows(fw::PicturePtr& picture, DecodeRows needed) {
     }
     const DecodeRows made = rowsMade(*picture, opened->options);
     if (needed.first >= made.first && needed.last <= made.last &&
-        holdsColumns(made, needed, picture->Width())) {
+        holdsColumns(made, needed, picture->Width()) && holdsWholeRows(made, needed)) {
         return;
     }
     fw::PictureOpenOptions whole;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace slproc {
@@ -67,12 +68,19 @@ std::optional<QSize> firstFitBox(const ProfileFit& fit, QSize monitorBox, QSize 
 int decodeScale(const ProfileFit& fit, FitLayout layout, QSize box, QSize pictureSize);
 
 // Rows [first, last) of a decoded picture, and of them columns [firstColumn, lastColumn);
-// every column when lastColumn is 0.
+// every column when lastColumn is 0. With fewer than all rows or columns, the rows in
+// wholeRows (ascending) as well, across every column.
 struct DecodeRows {
+    DecodeRows() = default;
+    DecodeRows(int firstRow, int lastRow, int fromColumn = 0, int toColumn = 0,
+               std::vector<int> alsoRows = {})
+        : first(firstRow), last(lastRow), firstColumn(fromColumn), lastColumn(toColumn),
+          wholeRows(std::move(alsoRows)) {}
     int first = 0;
     int last = 0;
     int firstColumn = 0;
     int lastColumn = 0;
+    std::vector<int> wholeRows;
     bool operator==(const DecodeRows&) const = default;
 };
 
@@ -80,13 +88,15 @@ struct DecodeRows {
 // it ("Tile image", a monitor's own picture) or, spread, placed on it unresized by its
 // position: the part of it that reaches the box.
 // nullopt when all of it does, or when the profile also scales it, reads all of it (a
-// background made from it, a mosaic) or changes the box (task bar, largest size, small
-// pictures enlarged). box is the box the crop or tiling is made to.
+// background drawn from it, a mosaic) or changes the box (task bar, largest size, small
+// pictures enlarged). An average colour or gradient background reads only some rows:
+// decodeRows adds them. box is the box the crop or tiling is made to.
 std::optional<QRect> shownPart(const ProfileFit& fit, FitLayout layout, QSize box,
                                QSize pictureSize);
 
 // The rows of the picture, decoded at decodedSize, that the pass reads. A picture shown at
-// its own size is read in the part that shows (shownPart). A picture spread side
+// its own size is read in the part that shows (shownPart), and in the rows its average
+// colours sample when its background is made of them. A picture spread side
 // by side and only covering the desktop is read in the band of rows that lands on it (the
 // band the covering shrink takes), and in the columns the shrink reads for what lands;
 // everything else, a background made from the picture above all, reads every row.

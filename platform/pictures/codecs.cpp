@@ -289,6 +289,7 @@ std::optional<PicturePtr> decodeJpeg(jpeg::Input input, int orientation,
     // decoded in the stored rectangle that turns into them, and only that is turned.
     QRect shown;
     QRect stored;
+    std::vector<int> wholeStored;
     if (orientation != 1 && options.firstRow < options.lastRow) {
         const QSize decoded = orientedSize(jpeg::decodedSize(input, target), orientation);
         const QRect all(QPoint(0, 0), decoded);
@@ -303,15 +304,28 @@ std::optional<PicturePtr> decodeJpeg(jpeg::Input input, int orientation,
         if (!shown.isEmpty()) {
             stored = storedRect(shown, orientedSize(decoded, orientation), orientation);
         }
+        for (const int row : options.wholeRows) {
+            const QRect storedRow = storedRect(QRect(0, row, decoded.width(), 1),
+                                               orientedSize(decoded, orientation), orientation);
+            if (storedRow.height() != 1) {
+                // A stored column: every stored row would be touched.
+                shown = stored = QRect();
+                wholeStored.clear();
+                break;
+            }
+            wholeStored.push_back(storedRow.top());
+        }
+        std::sort(wholeStored.begin(), wholeStored.end());
     }
     const bool band = orientation == 1;
     std::optional<jpeg::Decoded> direct =
         !stored.isEmpty()
             ? jpeg::decode(input, target, qint64(kAllocationLimitMiB) << 20, stored.top(),
-                           stored.bottom() + 1, stored.left(), stored.right() + 1)
+                           stored.bottom() + 1, stored.left(), stored.right() + 1, wholeStored)
             : jpeg::decode(input, target, qint64(kAllocationLimitMiB) << 20,
                            band ? options.firstRow : 0, band ? options.lastRow : 0,
-                           band ? options.firstColumn : 0, band ? options.lastColumn : 0);
+                           band ? options.firstColumn : 0, band ? options.lastColumn : 0,
+                           band ? options.wholeRows : std::vector<int>());
     if (!direct) {
         return std::nullopt;
     }
@@ -319,7 +333,7 @@ std::optional<PicturePtr> decodeJpeg(jpeg::Input input, int orientation,
         return PicturePtr();
     }
     if (!stored.isEmpty()) {
-        direct->image = orientedPart(direct->image, orientation, shown);
+        direct->image = orientedPart(direct->image, orientation, shown, options.wholeRows);
         if (direct->image.isNull()) {
             return PicturePtr();
         }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <vector>
 
 namespace fw {
 
@@ -27,6 +28,10 @@ struct PictureOpenOptions {
     // The same for columns [firstColumn, lastColumn) of those rows.
     int firstColumn = 0;
     int lastColumn = 0;
+    // With such a band, these rows (ascending, of the turned picture) are made as well, across
+    // every column. A photo turned by a quarter (whose rows are stored columns) is then decoded
+    // whole.
+    std::vector<int> wholeRows;
 };
 
 // Any format the platform reads, as stored (no orientation tag is applied). Every opener here

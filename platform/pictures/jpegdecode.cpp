@@ -145,6 +145,7 @@ struct Keep {
     int lastRow = 0;
     int firstColumn = 0;
     int lastColumn = 0;
+    const std::vector<int>* wholeRows = nullptr; // made across every column as well
 };
 
 // One codec's share of a decode: the rows before `from` are skipped (still entropy-decoded),
@@ -192,23 +193,45 @@ bool decodePart(Input input, const Plan& plan, uchar* bits, qsizetype bytesPerLi
     // more each side is asked for.
     JDIMENSION cropX = 0;
     JDIMENSION cropWidth = info.output_width;
-    if (keep.firstColumn > 0 || keep.lastColumn < plan.width) {
+    const bool wholeRows = keep.wholeRows && !keep.wholeRows->empty();
+    if (!wholeRows && (keep.firstColumn > 0 || keep.lastColumn < plan.width)) {
         const int from = std::max(0, keep.firstColumn - 1);
         cropX = JDIMENSION(from);
         cropWidth = JDIMENSION(std::min(keep.lastColumn + 1, plan.codecWidth) - from);
         jpeg_crop_scanline(&info, &cropX, &cropWidth);
     }
-    const bool narrower = plan.width < plan.codecWidth || cropWidth < JDIMENSION(plan.codecWidth);
+    // Rows made in full beside a band of columns go through the scratch rows too.
+    const bool narrower =
+        wholeRows || plan.width < plan.codecWidth || cropWidth < JDIMENSION(plan.codecWidth);
     const size_t copied = size_t(std::min(int(cropX + cropWidth), plan.width) - int(cropX)) * 4;
+    const size_t fullRow = size_t(plan.width) * 4;
+    // Without a crop, a band's columns are taken out of the full rows.
+    const size_t bandFrom = wholeRows ? size_t(keep.firstColumn) * 4 : size_t(cropX) * 4;
+    const size_t bandBytes = wholeRows ? size_t(keep.lastColumn - keep.firstColumn) * 4 : copied;
+    const size_t bandSource = wholeRows ? bandFrom : 0;
     const size_t scratchRow = size_t(info.output_width) * 4;
     work->scratch.resize(scratchRow * kRows);
     unsigned char* const scratch = work->scratch.data();
+    const auto madeWhole = [&](int y) {
+        return wholeRows && std::binary_search(keep.wholeRows->begin(), keep.wholeRows->end(), y);
+    };
     const auto kept = [&](int y) {
-        return y >= keep.firstRow && y < keep.lastRow;
+        return (y >= keep.firstRow && y < keep.lastRow) || madeWhole(y);
     };
     const auto readUntil = [&](JDIMENSION end) {
         while (info.output_scanline < end) {
             const int first = int(info.output_scanline);
+            if (wholeRows && !kept(first)) {
+                // Rows between those made are only entropy-decoded.
+                int next = first;
+                while (next < int(end) && !kept(next)) {
+                    ++next;
+                }
+                if (next < int(end) && next - first > kRows) {
+                    jpeg_skip_scanlines(&info, JDIMENSION(next - first));
+                    continue;
+                }
+            }
             const int count = int(std::min<JDIMENSION>(kRows, end - JDIMENSION(first)));
             JSAMPROW rows[kRows];
             for (int i = 0; i < count; ++i) {
@@ -221,9 +244,12 @@ bool decodePart(Input input, const Plan& plan, uchar* bits, qsizetype bytesPerLi
                 return false;
             }
             for (int i = 0; narrower && i < read; ++i) {
-                if (kept(first + i)) {
-                    std::memcpy(bits + bytesPerLine * (first + i) + size_t(cropX) * 4, rows[i],
-                                copied);
+                const int y = first + i;
+                if (madeWhole(y)) {
+                    std::memcpy(bits + bytesPerLine * y, rows[i], fullRow);
+                } else if (kept(y)) {
+                    std::memcpy(bits + bytesPerLine * y + bandFrom, rows[i] + bandSource,
+                                bandBytes);
                 }
             }
         }
@@ -331,7 +357,7 @@ QSize decodedSize(Input input, QSize target) {
 }
 
 std::optional<Decoded> decode(Input input, QSize target, qint64 maxBytes, int firstRow, int lastRow,
-                              int firstColumn, int lastColumn) {
+                              int firstColumn, int lastColumn, const std::vector<int>& wholeRows) {
     const Decoding decoding;
     bool unreadable = false;
     const std::optional<Plan> p = plan(input, target, unreadable);
@@ -348,15 +374,31 @@ std::optional<Decoded> decode(Input input, QSize target, qint64 maxBytes, int fi
     const int keepFirst = std::clamp(firstRow, 0, p->height);
     const int keepLast = std::clamp(lastRow, keepFirst, p->height);
     const bool rowBand = keepFirst < keepLast && (keepFirst > 0 || keepLast < p->height);
-    const int first = rowBand ? keepFirst : 0;
-    const int last = rowBand ? keepLast : p->height;
     const int columnFirst = std::clamp(firstColumn, 0, p->width);
     const int columnLast = std::clamp(lastColumn, columnFirst, p->width);
     const bool columnBand = columnFirst < columnLast && (columnFirst > 0 || columnLast < p->width);
-    const Keep keep{first, last, columnBand ? columnFirst : 0, columnBand ? columnLast : p->width};
     const bool banded = rowBand || columnBand;
+    // The rows made in full beside the band, within the picture.
+    std::vector<int> alsoRows;
+    if (banded) {
+        for (const int y : wholeRows) {
+            if (y >= 0 && y < p->height && (y < keepFirst || y >= keepLast || columnBand) &&
+                (alsoRows.empty() || y > alsoRows.back())) {
+                alsoRows.push_back(y);
+            }
+        }
+    }
+    const int first = !rowBand           ? 0
+                      : alsoRows.empty() ? keepFirst
+                                         : std::min(keepFirst, alsoRows.front());
+    const int last = !rowBand           ? p->height
+                     : alsoRows.empty() ? keepLast
+                                        : std::max(keepLast, alsoRows.back() + 1);
+    const Keep keep{rowBand ? keepFirst : 0, rowBand ? keepLast : p->height,
+                    columnBand ? columnFirst : 0, columnBand ? columnLast : p->width, &alsoRows};
     Decoded out;
-    out.image = banded ? newZeroedPictureImage(p->width, p->height, !columnBand)
+    // Rows spread over the picture each touch their own pages, never a huge one.
+    out.image = banded ? newZeroedPictureImage(p->width, p->height, !columnBand && alsoRows.empty())
                        : newPictureImage(p->width, p->height);
     if (out.image.isNull()) {
         return Decoded{};

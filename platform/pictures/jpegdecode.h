@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 #include <optional>
+#include <vector>
 
 namespace fw::jpeg {
 
@@ -28,12 +29,14 @@ struct Input {
 // of the decoded rows, only rows [firstRow, lastRow) are made and the others are left
 // transparent black; the whole stream is still read, so damage anywhere is reported. So are
 // the columns outside [firstColumn, lastColumn) when that names fewer than all, give or take
-// the codec's whole iMCUs. A file that ends early reads as one cut off.
+// the codec's whole iMCUs. With a band, the rows in wholeRows (ascending) are made as well,
+// across every column. A file that ends early reads as one cut off.
 // The size decode(input, target, ...) makes, from the stream's header alone; invalid when the
 // header cannot be read or the colour space is left to the generic reader.
 QSize decodedSize(Input input, QSize target);
 
 std::optional<Decoded> decode(Input input, QSize target, qint64 maxBytes, int firstRow = 0,
-                              int lastRow = 0, int firstColumn = 0, int lastColumn = 0);
+                              int lastRow = 0, int firstColumn = 0, int lastColumn = 0,
+                              const std::vector<int>& wholeRows = {});
 
 } // namespace fw::jpeg

@@ -154,7 +154,8 @@ QRect storedRect(QRect shown, QSize storedSize, int orientation) {
                  QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
-QImage orientedPart(const QImage& image, int orientation, QRect shown) {
+QImage orientedPart(const QImage& image, int orientation, QRect shown,
+                    const std::vector<int>& wholeRows) {
     const QSize turnedSize = orientedSize(image.size(), orientation);
     if (shown.isEmpty() || !QRect(QPoint(0, 0), turnedSize).contains(shown)) {
         return {};
@@ -172,6 +173,21 @@ QImage orientedPart(const QImage& image, int orientation, QRect shown) {
     for (int y = 0; y < shown.height(); ++y) {
         std::memcpy(out.scanLine(shown.top() + y) + size_t(shown.left()) * 4,
                     piece.constScanLine(y), rowBytes);
+    }
+    for (const int row : wholeRows) {
+        const QRect turnedRow(0, row, turnedSize.width(), 1);
+        const QRect storedRow = storedRect(turnedRow, image.size(), orientation);
+        if (row < 0 || row >= turnedSize.height() || storedRow.height() != 1) {
+            return {};
+        }
+        QImage line = orientedImage(image.copy(storedRow), orientation);
+        if (line.format() != out.format()) {
+            line = std::move(line).convertToFormat(out.format());
+        }
+        if (line.size() != turnedRow.size()) {
+            return {};
+        }
+        std::memcpy(out.scanLine(row), line.constScanLine(0), size_t(turnedRow.width()) * 4);
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
+#include <vector>
 
 namespace fw {
 
@@ -27,7 +28,9 @@ QRect storedRect(QRect shown, QSize storedSize, int orientation);
 // The turned picture's pixels in shown, as orientedImage gives them, in a picture of the
 // turned size whose other pixels are transparent black: only storedRect of image is read, and
 // the rest is neither turned nor written, so a large picture of which little shows costs
-// little. Null when shown is not within the turned picture or memory runs short.
-QImage orientedPart(const QImage& image, int orientation, QRect shown);
+// little. The turned rows in wholeRows are given across every column as well (the orientation
+// must keep rows rows). Null when shown is not within the turned picture or memory runs short.
+QImage orientedPart(const QImage& image, int orientation, QRect shown,
+                    const std::vector<int>& wholeRows = {});
 
 } // namespace fw

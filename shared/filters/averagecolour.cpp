@@ -75,6 +75,19 @@ QColor bottomAverageColour(const fw::Picture& picture) {
     return sample(picture, h - 8, h - 4, 1, 2, picture.Width() - 2, 10);
 }
 
+std::vector<int> sampledRows(int height, bool average, bool bands) {
+    std::vector<int> rows;
+    for (int y = 0; y < height; ++y) {
+        const bool sampled =
+            (average && y % 20 == 0) ||
+            (bands && ((y >= 1 && y <= 5) || (y >= height - 8 && y <= height - 4)));
+        if (sampled) {
+            rows.push_back(y);
+        }
+    }
+    return rows;
+}
+
 void drawVerticalGradient(fw::Picture& target, const QColor& top, const QColor& bottom) {
     QImage& image = target.image();
     const int h = image.height();

@@ -5,6 +5,7 @@
 #include "platform/pictures/picture.h"
 
 #include <QColor>
+#include <vector>
 
 namespace Filters {
 
@@ -17,6 +18,10 @@ QColor topAverageColour(const fw::Picture& picture);
 // The same near the bottom: rows height - 8 to height - 4, columns 2, 12, 22, ... up to
 // width - 2.
 QColor bottomAverageColour(const fw::Picture& picture);
+
+// The rows, ascending, that averageColour (average) and the two band samplers (bands) read
+// of a picture height rows high; a picture made only in them gives the same colours.
+std::vector<int> sampledRows(int height, bool average, bool bands);
 
 // Fills the whole picture with rows going from top to bottom in equal steps per row (the
 // steps carried as doubles, each row's colour truncated): row 0 is top, the last row within

@@ -5,6 +5,7 @@
 #include "processor/chain.h"
 #include "processor/composition.h"
 #include "processor/fitting.h"
+#include "shared/filters/averagecolour.h"
 #include "tests/processor/composition_fixture.h"
 #include "tests/support/colours.h"
 
@@ -308,6 +309,10 @@ TEST(DecodeScale, ShownAtItsOwnSizeTable) {
     const ProfileFit none = profile([](ProfileFit&) {});
     const QSize monitor(1920, 1080);
     const QSize big(8660, 5774);
+    std::vector<int> everyTwentieth;
+    for (int y = 0; y < big.height(); y += 20) {
+        everyTwentieth.push_back(y);
+    }
     struct Case {
         const char* name;
         ProfileFit fit;
@@ -362,12 +367,32 @@ TEST(DecodeScale, ShownAtItsOwnSizeTable) {
          monitor,
          big,
          {0, 5774}},
+        // The average colour samples rows 0, 20, ..., 5760 over every column.
         {"crop with an average background",
          profile([](ProfileFit& f) { f.resizeNone = f.backgroundAuto = true; }),
          FitLayout::Monitor,
          monitor,
          big,
+         {2347, 3427, 3370, 5290, everyTwentieth}},
+        // The gradient's bands: rows 1 to 5 lie in the first tile, 2992 to 2996 do not.
+        {"tile, narrower, with a gradient",
+         profile([](ProfileFit& f) { f.tileImage = f.backgroundGradient = true; }),
+         FitLayout::Monitor,
+         monitor,
+         {1000, 3000},
+         {0, 1080, 0, 0, {2992, 2993, 2994, 2995, 2996}}},
+        {"crop with a background drawn from the picture",
+         profile([](ProfileFit& f) { f.resizeNone = f.backgroundImage = true; }),
+         FitLayout::Monitor,
+         monitor,
+         big,
          {0, 5774}},
+        {"crop, spread, with an average background",
+         profile([](ProfileFit& f) { f.resizeNone = f.backgroundAuto = true; }),
+         FitLayout::SpanGrid,
+         monitor,
+         big,
+         {2347, 3427, 3370, 5290, everyTwentieth}},
         {"tile with a mosaic",
          profile([](ProfileFit& f) { f.tileImage = f.mosaic = true; }),
          FitLayout::Monitor,
@@ -826,22 +851,41 @@ TEST_F(OpenMonitorPicture, ASpreadPictureAtItsOwnSizeIsDecodedWhereItLands) {
         }
         return out;
     };
-    for (const int line : {1, 58, 0}) {
-        for (const char* position : {"Centred", "Top-Left", "Bottom-Right"}) {
-            SCOPED_TRACE(testing::Message() << "line " << line << ", " << position);
-            QStringList lines(126, QStringLiteral("False"));
-            lines[10] = QString::fromLatin1(position);
-            if (line > 0) {
-                lines[size_t(line - 1)] = QStringLiteral("True");
+    // With a plain background, the average colour (16) and the gradient (17).
+    for (const int background : {0, 16, 17}) {
+        for (const int line : {1, 58, 0}) {
+            for (const char* position : {"Centred", "Top-Left", "Bottom-Right"}) {
+                SCOPED_TRACE(testing::Message() << "line " << line << ", " << position
+                                                << ", background " << background);
+                QStringList lines(126, QStringLiteral("False"));
+                lines[10] = QString::fromLatin1(position);
+                if (line > 0) {
+                    lines[size_t(line - 1)] = QStringLiteral("True");
+                }
+                if (background > 0) {
+                    lines[size_t(background - 1)] = QStringLiteral("True");
+                }
+                writeLines(QStringLiteral("effects/Monitor Multi.cfg"), lines);
+                const fw::PicturePtr opened = M::openMonitorPicture(1, path, QSize(2301, 1501));
+                ASSERT_TRUE(opened);
+                // The desktop is 360 rows high: row 10 or row 1499 (neither of them sampled
+                // for a background) is left out.
+                const QImage& decoded = opened->image();
+                EXPECT_TRUE(qAlpha(decoded.pixel(1150, 10)) == 0 ||
+                            qAlpha(decoded.pixel(1150, 1499)) == 0);
+                const fw::PicturePtr whole = fw::OpenAsPicture(fw::Path::fromCarried(path));
+                ASSERT_TRUE(whole);
+                if (background == 16) {
+                    EXPECT_EQ(Filters::averageColour(*opened), Filters::averageColour(*whole));
+                }
+                if (background == 17) {
+                    EXPECT_EQ(Filters::topAverageColour(*opened),
+                              Filters::topAverageColour(*whole));
+                    EXPECT_EQ(Filters::bottomAverageColour(*opened),
+                              Filters::bottomAverageColour(*whole));
+                }
+                EXPECT_EQ(pieces(opened), pieces(whole));
             }
-            writeLines(QStringLiteral("effects/Monitor Multi.cfg"), lines);
-            const fw::PicturePtr opened = M::openMonitorPicture(1, path, QSize(2301, 1501));
-            ASSERT_TRUE(opened);
-            // The desktop is 360 rows high: the first row or the last is left out.
-            const QImage& decoded = opened->image();
-            EXPECT_TRUE(qAlpha(decoded.pixel(1150, 0)) == 0 ||
-                        qAlpha(decoded.pixel(1150, 1500)) == 0);
-            EXPECT_EQ(pieces(opened), pieces(fw::OpenAsPicture(fw::Path::fromCarried(path))));
         }
     }
     M::Papers = {};
@@ -901,38 +945,73 @@ TEST_F(OpenMonitorPicture, APictureShownAtItsOwnSizeIsDecodedOnlyWhereItShows) {
         }
         const QSize header = fw::pictureSize(fw::Path::fromCarried(path));
         M::Papers[1] = path;
-        for (const int line : {1, 58}) {
-            for (const QSize monitor : {QSize(320, 200), QSize(317, 199)}) {
-                SCOPED_TRACE(testing::Message() << c.stored.width() << "x" << c.stored.height()
-                                                << " turned " << c.orientation << ", line " << line
-                                                << ", monitor " << monitor.width());
-                QStringList profile(126, QStringLiteral("False"));
-                profile[10] = QStringLiteral("Centred");
-                profile[size_t(line - 1)] = QStringLiteral("True");
-                writeLines(QStringLiteral("effects/Monitor 1.cfg"), profile);
-                const auto shown = [&](fw::PicturePtr picture) {
+        const bool quarterTurn = c.orientation >= 5;
+        // What the profile adds: nothing, the average colour (16), the gradient (17), a
+        // background drawn from the picture (18), the picture's own border and a drawn one
+        // (28, 38).
+        for (const int extra : {0, 16, 17, 18, 28}) {
+            for (const int line : {1, 58}) {
+                for (const QSize monitor : {QSize(320, 200), QSize(317, 199)}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << c.stored.width() << "x" << c.stored.height() << " turned "
+                                 << c.orientation << ", line " << line << ", also line " << extra
+                                 << ", monitor " << monitor.width());
+                    QStringList profile(126, QStringLiteral("False"));
+                    profile[10] = QStringLiteral("Centred");
+                    profile[size_t(line - 1)] = QStringLiteral("True");
+                    if (extra != 0) {
+                        profile[size_t(extra - 1)] = QStringLiteral("True");
+                    }
+                    if (extra == 28) {
+                        profile[37] = QStringLiteral("True");
+                    }
+                    // Sampled rows of a stored column cannot be made alone; a drawn background
+                    // reads every pixel.
+                    const bool whole = extra == 18 || (quarterTurn && (extra == 16 || extra == 17));
+                    writeLines(QStringLiteral("effects/Monitor 1.cfg"), profile);
+                    const auto shown = [&](fw::PicturePtr picture) {
+                        M::ADDesktopWidth[1] = monitor.width();
+                        M::ADDesktopHeight[1] = monitor.height();
+                        M::imageStore = {};
+                        M::imageStore[1] = std::move(picture);
+                        M::PictureOffsets offsets;
+                        M::composeMonitor(1, offsets);
+                        return M::imageStore[1] ? M::imageStore[1]->image().copy() : QImage();
+                    };
                     M::ADDesktopWidth[1] = monitor.width();
                     M::ADDesktopHeight[1] = monitor.height();
-                    M::imageStore = {};
-                    M::imageStore[1] = std::move(picture);
-                    M::PictureOffsets offsets;
-                    M::composeMonitor(1, offsets);
-                    return M::imageStore[1] ? M::imageStore[1]->image().copy() : QImage();
-                };
-                M::ADDesktopWidth[1] = monitor.width();
-                M::ADDesktopHeight[1] = monitor.height();
-                const fw::PicturePtr opened = M::openMonitorPicture(1, path, header);
-                ASSERT_TRUE(opened);
-                ASSERT_EQ(QSize(opened->Width(), opened->Height()), header);
-                // Made only where it shows: the corners of a picture larger than the monitor
-                // are left out (each is outside the centred part or the first tile).
-                const QImage& decoded = opened->image();
-                const int corner = qAlpha(decoded.pixel(decoded.width() - 1, decoded.height() - 1));
-                EXPECT_EQ(corner == 0, c.cropped);
-                EXPECT_EQ(qAlpha(decoded.pixel(0, 0)) == 0, c.cropped && line == 1);
-                const QImage whole = shown(fw::OpenAsPicture(fw::Path::fromCarried(path)));
-                ASSERT_FALSE(whole.isNull());
-                EXPECT_EQ(shown(opened), whole);
+                    const fw::PicturePtr opened = M::openMonitorPicture(1, path, header);
+                    ASSERT_TRUE(opened);
+                    ASSERT_EQ(QSize(opened->Width(), opened->Height()), header);
+                    // Made only where it shows: the corners of a picture larger than the monitor
+                    // are left out (each is outside the centred part or the first tile).
+                    // The last row and the one above it are never both sampled.
+                    const QImage& decoded = opened->image();
+                    const int lastRow = decoded.height() - 1;
+                    const int unsampled = lastRow % 20 == 0 ? lastRow - 1 : lastRow;
+                    const int corner = qAlpha(decoded.pixel(decoded.width() - 1, unsampled));
+                    EXPECT_EQ(corner == 0, c.cropped && !whole);
+                    if (extra == 0) {
+                        EXPECT_EQ(qAlpha(decoded.pixel(0, 0)) == 0, c.cropped && line == 1);
+                    }
+                    const fw::PicturePtr wholePicture =
+                        fw::OpenAsPicture(fw::Path::fromCarried(path));
+                    ASSERT_TRUE(wholePicture);
+                    // A background the picture covers does not show: its colours are compared too.
+                    if (extra == 16) {
+                        EXPECT_EQ(Filters::averageColour(*opened),
+                                  Filters::averageColour(*wholePicture));
+                    }
+                    if (extra == 17) {
+                        EXPECT_EQ(Filters::topAverageColour(*opened),
+                                  Filters::topAverageColour(*wholePicture));
+                        EXPECT_EQ(Filters::bottomAverageColour(*opened),
+                                  Filters::bottomAverageColour(*wholePicture));
+                    }
+                    const QImage wholeDecode = shown(wholePicture);
+                    ASSERT_FALSE(wholeDecode.isNull());
+                    EXPECT_EQ(shown(opened), wholeDecode);
+                }
             }
         }
     }
