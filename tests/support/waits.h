@@ -9,7 +9,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace testsupport {
 
@@ -45,6 +51,37 @@ inline bool waitFor(const std::function<bool()>& done, int limitMs, int pollMs =
         QThread::msleep(static_cast<unsigned long>(pollMs));
     }
     return true;
+}
+
+// How a child process ended: by itself within the limit (ended, with its exit code when it
+// exited normally), or killed at the limit; its wall time from clock's start and the
+// processor time it used.
+struct ChildEnd {
+    bool ended = false;
+    int exitCode = -1;
+    double seconds = 0;
+    double cpuSeconds = 0;
+};
+
+// Waits for pid to end, at most limitMs from clock's start; kills it then.
+inline ChildEnd waitForChild(pid_t pid, const QElapsedTimer& clock, int limitMs) {
+    ChildEnd end;
+    rusage usage{};
+    int status = 0;
+    bool reaped = false;
+    const int left = std::max(0, limitMs - int(clock.elapsed()));
+    end.ended = waitFor(
+        [&] { return reaped = reaped || ::wait4(pid, &status, WNOHANG, &usage) == pid; }, left, 5);
+    if (end.ended) {
+        end.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    } else {
+        ::kill(pid, SIGKILL);
+        ::wait4(pid, &status, 0, &usage);
+    }
+    end.seconds = double(clock.nsecsElapsed()) / 1e9;
+    end.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return end;
 }
 
 } // namespace testsupport

@@ -457,24 +457,11 @@ MeasuredStart measuredStart(const QProcessEnvironment& environment, int limitMs)
     if (spawned != 0) {
         return result;
     }
-    rusage usage{};
-    int status = 0;
-    for (;;) {
-        if (::wait4(pid, &status, WNOHANG, &usage) == pid) {
-            result.ended = true;
-            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            break;
-        }
-        if (clock.hasExpired(limitMs)) {
-            ::kill(pid, SIGKILL);
-            ::wait4(pid, &status, 0, &usage);
-            break;
-        }
-        ::usleep(5000);
-    }
-    result.seconds = double(clock.nsecsElapsed()) / 1e9;
-    result.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                        double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    const testsupport::ChildEnd end = testsupport::waitForChild(pid, clock, limitMs);
+    result.ended = end.ended;
+    result.exitCode = end.exitCode;
+    result.seconds = end.seconds;
+    result.cpuSeconds = end.cpuSeconds;
     errors.seek(0);
     result.errors = errors.readAll();
     return result;

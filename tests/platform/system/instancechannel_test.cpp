@@ -1,5 +1,6 @@
 #include "platform/core/testseams.h"
 #include "platform/system/instancechannel.h"
+#include "tests/support/waits.h"
 #include "tests/support/xserver.h"
 
 #include <QCoreApplication>
@@ -596,25 +597,13 @@ public:
     // Waits for the start to end, at most limitMs from when it began.
     StartResult result(int limitMs) {
         StartResult result;
-        rusage usage{};
-        int status = 0;
-        while (pid_ > 0) {
-            const pid_t done = ::wait4(pid_, &status, WNOHANG, &usage);
-            if (done == pid_) {
-                result.ended = true;
-                result.claim = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                break;
-            }
-            if (clock_.hasExpired(limitMs)) {
-                ::kill(pid_, SIGKILL);
-                ::wait4(pid_, &status, 0, &usage);
-                break;
-            }
-            ::usleep(10000);
+        if (pid_ > 0) {
+            const testsupport::ChildEnd end = testsupport::waitForChild(pid_, clock_, limitMs);
+            result.ended = end.ended;
+            result.claim = end.exitCode;
+            result.seconds = end.seconds;
+            result.cpuSeconds = end.cpuSeconds;
         }
-        result.seconds = double(clock_.nsecsElapsed()) / 1e9;
-        result.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         pid_ = -1;
         return result;
     }
@@ -665,7 +654,7 @@ TEST_F(InstanceChannelTest, StartsAgainstAStoppedOrBusyFirstEndInTimeWithoutSpin
     std::vector<std::unique_ptr<LaterStart>> starts;
     for (int i = 0; i < 6; ++i) {
         starts.push_back(std::make_unique<LaterStart>(folder(), kSilentMs));
-        ::usleep(300000);
+        ::usleep(300000); // 0.3 s apart, as a user starting it again and again would
     }
     for (auto& later : starts) {
         const StartResult start = later->result(kSilentMs + 8000);
