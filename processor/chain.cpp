@@ -64,8 +64,9 @@ void position(int monitor, PictureOffsets& offsets) {
     }
 }
 
-// A monitor's one-colour background not yet made: nothing draws on it before the merge, which
-// makes it only where the picture leaves some of it to show.
+// A monitor's one-colour background (plain or the picture's average) not yet made: nothing
+// draws on it before the merge, which makes it only where the picture leaves some of it to
+// show, after the resizing has let the picture's larger decode go.
 struct PendingBackground {
     QSize size;
     QColor colour;
@@ -75,11 +76,14 @@ PerMonitor<PendingBackground> g_pendingBackground;
 void makeBackground(int monitor) {
     const size_t n = static_cast<size_t>(monitor);
     g_pendingBackground[n] = {};
-    if (!rdoBackgroundAuto && !rdoBackgroundGradient && !rdoBackgroundImage) {
+    if (!rdoBackgroundGradient && !rdoBackgroundImage) {
         requirePictureSize(ADDesktopWidth[n], ADDesktopHeight[n]);
         Module1::background[n] = nullptr;
-        g_pendingBackground[n] = {QSize(ADDesktopWidth[n], ADDesktopHeight[n]),
-                                  rdoBackgroundPlain ? colBackground : QColor(Qt::black)};
+        // The sampler reports its own failure and gives black.
+        const QColor colour = rdoBackgroundAuto    ? getAverageColor(monitor)
+                              : rdoBackgroundPlain ? colBackground
+                                                   : QColor(Qt::black);
+        g_pendingBackground[n] = {QSize(ADDesktopWidth[n], ADDesktopHeight[n]), colour};
         return;
     }
     Module1::background[n] = blackPicture(ADDesktopWidth[n], ADDesktopHeight[n]);
@@ -88,8 +92,7 @@ void makeBackground(int monitor) {
         target.image().fill(colBackground);
     }
     if (rdoBackgroundAuto) {
-        // The sampler reports its own failure and gives black.
-        fw::deref(Module1::background[n]).image().fill(getAverageColor(monitor));
+        target.image().fill(getAverageColor(monitor));
     }
     if (rdoBackgroundGradient) {
         drawGradient(monitor);

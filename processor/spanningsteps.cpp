@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace slproc::Module1 {
 
@@ -23,9 +24,24 @@ fw::PicturePtr blackPicture(int width, int height) {
     return fw::Picture::filled(width, height, Qt::black);
 }
 
-// The size of a plain black span background not yet made: nothing is drawn on it before the
-// merge, which makes it only when the picture leaves some of it to show.
-QSize g_blackBackground;
+// A span background of one-colour areas not yet made: nothing is drawn on it before the
+// merge, which makes it only when the picture leaves some of it to show, after the picture's
+// resizing has let its larger decode go.
+struct PendingBackground {
+    QSize size;
+    std::vector<std::pair<QColor, QRect>> fills; // in order, over black
+};
+PendingBackground g_pendingBackground;
+
+fw::PicturePtr pendingBackground(const PendingBackground& pending) {
+    fw::PicturePtr made = blackPicture(pending.size.width(), pending.size.height());
+    fw::Graphics& g = made->graphics();
+    for (const auto& [colour, area] : pending.fills) {
+        g.ForeColor = colour;
+        g.FillRect(area.x(), area.y(), area.width(), area.height());
+    }
+    return made;
+}
 
 } // namespace
 
@@ -35,21 +51,14 @@ void loadMultiProfile() {
 }
 
 void paintSpanBackground(int width, int height, QRect plainArea, QRect averageArea) {
-    if (!rdoBackgroundPlain && !rdoBackgroundAuto && !rdoBackgroundGradient &&
-        !rdoBackgroundImage) {
-        if (width < 0 || height < 0) {
-            throw fw::OutOfBoundsException(QStringLiteral("picture size out of range"));
-        }
-        background[1] = nullptr;
-        g_blackBackground = QSize(width, height);
-        return;
+    if (width < 0 || height < 0) {
+        throw fw::OutOfBoundsException(QStringLiteral("picture size out of range"));
     }
-    g_blackBackground = QSize();
-    background[1] = blackPicture(width, height);
+    background[1] = nullptr;
+    g_pendingBackground = {QSize(width, height), {}};
+    std::vector<std::pair<QColor, QRect>>& fills = g_pendingBackground.fills;
     if (rdoBackgroundPlain) {
-        fw::Graphics& g = background[1]->graphics();
-        g.ForeColor = colBackground;
-        g.FillRect(plainArea.x(), plainArea.y(), plainArea.width(), plainArea.height());
+        fills.emplace_back(colBackground, plainArea);
     }
     if (rdoBackgroundAuto) {
         QColor average(0, 0, 0);
@@ -58,10 +67,12 @@ void paintSpanBackground(int width, int height, QRect plainArea, QRect averageAr
         } catch (const fw::RuntimeException&) {
             average = QColor(0, 0, 0);
         }
-        fw::Graphics& g = fw::deref(background[1]).graphics();
-        g.ForeColor = average;
-        g.FillRect(averageArea.x(), averageArea.y(), averageArea.width(), averageArea.height());
+        fills.emplace_back(average, averageArea);
     }
+    if (!rdoBackgroundGradient && !rdoBackgroundImage) {
+        return;
+    }
+    background[1] = pendingBackground(std::exchange(g_pendingBackground, {}));
     if (rdoBackgroundGradient) {
         drawGradient(1);
     }
@@ -105,10 +116,10 @@ void resizeSpanPicture(int width, int height, bool withSkipTest, bool withDebugL
 }
 
 void mergeOnBackground(QPoint at) {
-    const QSize pending = std::exchange(g_blackBackground, QSize());
+    const PendingBackground pending = std::exchange(g_pendingBackground, {});
     const QSize size =
-        background[1] ? QSize(background[1]->Width(), background[1]->Height()) : pending;
-    if (!background[1] && !pending.isValid()) {
+        background[1] ? QSize(background[1]->Width(), background[1]->Height()) : pending.size;
+    if (!background[1] && !pending.size.isValid()) {
         fw::deref(background[1]);
     }
     const fw::Picture& picture = fw::deref(imageStore[1]);
@@ -119,7 +130,7 @@ void mergeOnBackground(QPoint at) {
         return;
     }
     if (!background[1]) {
-        background[1] = blackPicture(size.width(), size.height());
+        background[1] = pendingBackground(pending);
     }
     fw::Picture& target = *background[1];
     target.graphics().DrawPicture(picture, at.x(), at.y());

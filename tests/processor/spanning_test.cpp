@@ -5,6 +5,7 @@
 #include "platform/ui/messagebox.h"
 #include "processor/composition.h"
 #include "processor/module1.h"
+#include "processor/spanningsteps.h"
 #include "tests/processor/composition_fixture.h"
 #include "tests/support/printers.h"
 
@@ -121,6 +122,32 @@ TEST_F(Spanning, SideBySidePiecesHoldThePicturesOwnPixels) {
                     << count << " monitors: " << m << " " << translucent;
             }
         }
+    }
+}
+
+// A one-colour background is made only at the merge, once the picture's resizing has let its
+// larger decode go, and only where the picture leaves it to show.
+TEST_F(Spanning, AOneColourBackgroundIsMadeOnlyAtTheMerge) {
+    monitors({QRect(0, 0, 160, 100)});
+    cboPosition = QStringLiteral("Centred");
+    rdoResizeNone = false;
+    rdoResizeAspect = true;
+    for (const bool plain : {true, false}) {
+        rdoBackgroundPlain = plain;
+        colBackground = QColor(0, 128, 0);
+        paintSpanBackground(160, 100, QRect(0, 0, 160, 100), QRect(0, 0, 160, 100));
+        EXPECT_EQ(background[1], nullptr) << plain;
+
+        // 320 x 100 fits as 160 x 50, centred at y 25.
+        imageStore[1] = filledPicture(320, 100, kRed);
+        ASSERT_TRUE(multiPaperCut(desktopFullWidth));
+        const fw::Picture& shown = *imageStore[1];
+        const QColor around = plain ? QColor(0, 128, 0) : QColor(Qt::black);
+        EXPECT_EQ(shown.Pixel(80, 24), around) << plain;
+        EXPECT_EQ(shown.Pixel(80, 25), kRed) << plain;
+        EXPECT_EQ(shown.Pixel(80, 74), kRed) << plain;
+        EXPECT_EQ(shown.Pixel(0, 99), around) << plain;
+        EXPECT_EQ(background[1], nullptr);
     }
 }
 
