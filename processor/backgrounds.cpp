@@ -4,6 +4,7 @@
 #include "platform/pictures/effects.h"
 #include "platform/pictures/graphics.h"
 #include "platform/ui/messagebox.h"
+#include "processor/decodescale.h"
 #include "processor/module1.h"
 #include "processor/overlays.h"
 #include "shared/filters/averagecolour.h"
@@ -79,7 +80,8 @@ void drawBackgroundImage(int monitor, bool spanning) {
     fw::PicturePtr& target = backgroundSlot(monitor);
     const int width = spanning ? desktopFullWidth : ADDesktopWidth[static_cast<size_t>(monitor)];
     const int height = spanning ? desktopFullheight : ADDesktopHeight[static_cast<size_t>(monitor)];
-    const fw::PicturePtr main = storedPicture(monitor);
+    // A picture made only where it shows is decoded again, as small as covers the background.
+    const fw::PicturePtr main = stretchSource(storedPicture(monitor), QSize(width, height));
     const fw::Picture& source = fw::deref(main, "no main picture");
     if (chkHighQuality) {
         fw::PicturePtr scaled = fw::ScaleEffect::BilinearScale(main, width, height);

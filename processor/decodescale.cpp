@@ -43,9 +43,13 @@ std::optional<QRect> shownPart(const ProfileFit& fit, FitLayout layout, QSize bo
     // Anything that scales the picture, reads all of it (a background made from it, a mosaic)
     // or moves the box leaves the whole picture to the pass.
     // The average colours read only the rows decodeRows adds.
+    // A background drawn from the picture is stretched from a decode of its own when a
+    // smaller one covers the box (stretchSource); otherwise the one decode serves both.
+    const bool drawnBackground =
+        fit.backgroundImage && fw::jpegScaledDecodeSize(pictureSize, box) == pictureSize;
     const bool otherwise = fit.resizeStretch || fit.resizeAspect || fit.resizeLarger ||
                            fit.resizeAspectFill || fit.mosaic || fit.resizeSmall ||
-                           fit.resizeTaskbar || fit.resizeMax || fit.backgroundImage ||
+                           fit.resizeTaskbar || fit.resizeMax || drawnBackground ||
                            fit.altBackground;
     // A spread picture that no step resizes (tiling is a monitor's own) is placed on the
     // desktop at its own size; its effects and borders are made before that, over all of it.
@@ -402,7 +406,10 @@ bool spreads(QSize headerSize) {
                         headerSize.width(), headerSize.height());
 }
 
-fw::PictureOpenOptions monitorOpenOptions(int monitor, QSize headerSize) {
+// With stretchBox given, it is set to the box a background drawn from the picture is
+// stretched to when the options make fewer than all of the picture's rows or columns.
+fw::PictureOpenOptions monitorOpenOptions(int monitor, QSize headerSize,
+                                          QSize* stretchBox = nullptr) {
     fw::PictureOpenOptions options;
     if (headerSize.isValid() && monitor >= 1 && monitor < kSlots) {
         const size_t n = static_cast<size_t>(monitor);
@@ -433,9 +440,33 @@ fw::PictureOpenOptions monitorOpenOptions(int monitor, QSize headerSize) {
             options.firstColumn = rows.firstColumn;
             options.lastColumn = rows.lastColumn;
             options.wholeRows = rows.wholeRows;
+            const QSize decoded = fw::jpegScaledDecodeSize(headerSize, options.targetSize);
+            if (stretchBox && fit.backgroundImage && !fit.altBackground &&
+                rows != DecodeRows{0, decoded.height()}) {
+                *stretchBox = box;
+            }
         }
     }
     return options;
+}
+
+// The decode a background drawn from a picture made only where it shows is stretched from,
+// started beside the picture's own.
+struct StretchDecode {
+    std::weak_ptr<fw::Picture> picture;
+    QSize box;
+    std::future<fw::PicturePtr> source;
+};
+
+std::vector<StretchDecode>& stretchDecodes() {
+    static std::vector<StretchDecode> started;
+    return started;
+}
+
+fw::PicturePtr openCovering(const QString& path, QSize box) {
+    fw::PictureOpenOptions covering;
+    covering.targetSize = box;
+    return fw::openPicture(fw::Path::fromCarried(path), covering);
 }
 
 // A decode on a worker, and whether the worker also made the chain's first fit of it.
@@ -531,8 +562,32 @@ fw::PicturePtr openMonitorPicture(int monitor, const QString& path, QSize header
         return picture;
     }
     if (!taken) {
-        options = monitorOpenOptions(monitor, headerSize);
-        picture = fw::openPicture(fw::Path::fromCarried(path), options);
+        QSize stretchBox;
+        options = monitorOpenOptions(monitor, headerSize, &stretchBox);
+        // The two decodes each read the whole file: side by side, the pass waits for one.
+        std::future<fw::PicturePtr> stretched;
+        if (stretchBox.isValid()) {
+            try {
+                stretched = std::async(std::launch::async, [path, stretchBox] {
+                    try {
+                        return openCovering(path, stretchBox);
+                    } catch (const std::exception&) {
+                        return fw::PicturePtr();
+                    }
+                });
+            } catch (const std::system_error&) {
+                // No thread to spare: the background decodes when it is drawn.
+            }
+        }
+        // The background's decode reads the whole file too and takes longer: it gets the cores.
+        fw::PictureOpenOptions own = options;
+        own.besideAnother = stretched.valid();
+        picture = fw::openPicture(fw::Path::fromCarried(path), own);
+        auto& started = stretchDecodes();
+        std::erase_if(started, [](const StretchDecode& d) { return d.picture.expired(); });
+        if (picture && stretched.valid()) {
+            started.push_back({picture, stretchBox, std::move(stretched)});
+        }
     }
     // A format the codec does not scale (or band) ignores the options: every row is made.
     if (picture && headerSize.isValid() &&
@@ -679,6 +734,27 @@ void requireRows(fw::PicturePtr& picture, DecodeRows needed) {
         remember(again, header, path, whole);
     }
     picture = std::move(again);
+}
+
+fw::PicturePtr stretchSource(const fw::PicturePtr& picture, QSize box) {
+    const OpenedPicture* opened = picture ? findOpened(picture) : nullptr;
+    if (!opened || rowsMade(*picture, opened->options) == DecodeRows{0, picture->Height()}) {
+        return picture;
+    }
+    fw::PicturePtr again;
+    auto& started = stretchDecodes();
+    for (auto it = started.begin(); it != started.end(); ++it) {
+        if (it->box == box && it->picture.lock() == picture) {
+            again = it->source.get();
+            started.erase(it);
+            break;
+        }
+    }
+    if (!again) {
+        again = openCovering(opened->path, box);
+    }
+    // Gone or changed meanwhile: the rows made are all there is to draw.
+    return again ? again : picture;
 }
 
 void requireAllRows(fw::PicturePtr& picture) {

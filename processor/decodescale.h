@@ -87,10 +87,11 @@ struct DecodeRows {
 // For a picture shown at its own size, cropped to the box ("Don't resize image"), tiled over
 // it ("Tile image", a monitor's own picture) or, spread, placed on it unresized by its
 // position: the part of it that reaches the box.
-// nullopt when all of it does, or when the profile also scales it, reads all of it (a
-// background drawn from it, a mosaic) or changes the box (task bar, largest size, small
-// pictures enlarged). An average colour or gradient background reads only some rows:
-// decodeRows adds them. box is the box the crop or tiling is made to.
+// nullopt when all of it does, or when the profile also scales it, reads all of it at its
+// own size (a mosaic, a background drawn from it that no smaller decode covers) or changes
+// the box (task bar, largest size, small pictures enlarged). An average colour or gradient
+// background reads only some rows: decodeRows adds them. box is the box the crop or tiling
+// is made to.
 std::optional<QRect> shownPart(const ProfileFit& fit, FitLayout layout, QSize box,
                                QSize pictureSize);
 
@@ -152,6 +153,11 @@ public:
 void requireRows(fw::PicturePtr& picture, DecodeRows needed);
 // The same for every row.
 void requireAllRows(fw::PicturePtr& picture);
+
+// All of picture, for drawing it stretched to box: the picture itself when it was made
+// whole, else its file decoded again whole at the least scale that covers box (the picture
+// as it is when the file no longer opens).
+fw::PicturePtr stretchSource(const fw::PicturePtr& picture, QSize box);
 
 // While alive, the local picture files of monitors 1 to monitorCount (Papers) decode at
 // once on worker threads, with the options openMonitorPicture would use; openMonitorPicture

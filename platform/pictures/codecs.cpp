@@ -317,15 +317,24 @@ std::optional<PicturePtr> decodeJpeg(jpeg::Input input, int orientation,
         }
         std::sort(wholeStored.begin(), wholeStored.end());
     }
-    const bool band = orientation == 1;
-    std::optional<jpeg::Decoded> direct =
-        !stored.isEmpty()
-            ? jpeg::decode(input, target, qint64(kAllocationLimitMiB) << 20, stored.top(),
-                           stored.bottom() + 1, stored.left(), stored.right() + 1, wholeStored)
-            : jpeg::decode(input, target, qint64(kAllocationLimitMiB) << 20,
-                           band ? options.firstRow : 0, band ? options.lastRow : 0,
-                           band ? options.firstColumn : 0, band ? options.lastColumn : 0,
-                           band ? options.wholeRows : std::vector<int>());
+    jpeg::Request request;
+    request.target = target;
+    request.maxBytes = qint64(kAllocationLimitMiB) << 20;
+    request.beside = options.besideAnother;
+    if (!stored.isEmpty()) {
+        request.firstRow = stored.top();
+        request.lastRow = stored.bottom() + 1;
+        request.firstColumn = stored.left();
+        request.lastColumn = stored.right() + 1;
+        request.wholeRows = std::move(wholeStored);
+    } else if (orientation == 1) {
+        request.firstRow = options.firstRow;
+        request.lastRow = options.lastRow;
+        request.firstColumn = options.firstColumn;
+        request.lastColumn = options.lastColumn;
+        request.wholeRows = options.wholeRows;
+    }
+    std::optional<jpeg::Decoded> direct = jpeg::decode(input, request);
     if (!direct) {
         return std::nullopt;
     }

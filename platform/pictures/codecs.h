@@ -32,6 +32,9 @@ struct PictureOpenOptions {
     // every column. A photo turned by a quarter (whose rows are stored columns) is then decoded
     // whole.
     std::vector<int> wholeRows;
+    // Another decode runs beside this one: a JPEG then keeps to one codec and leaves the
+    // cores to the other.
+    bool besideAnother = false;
 };
 
 // Any format the platform reads, as stored (no orientation tag is applied). Every opener here

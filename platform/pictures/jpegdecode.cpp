@@ -335,10 +335,13 @@ std::atomic<int> g_decoding{0};
 
 class Decoding {
 public:
-    Decoding() { ++g_decoding; }
-    ~Decoding() { --g_decoding; }
+    explicit Decoding(bool counted) : counted_(counted) { g_decoding += counted_ ? 1 : 0; }
+    ~Decoding() { g_decoding -= counted_ ? 1 : 0; }
     Decoding(const Decoding&) = delete;
     Decoding& operator=(const Decoding&) = delete;
+
+private:
+    bool counted_;
 };
 
 // Whether a second codec makes the first rows: a single scan of a large file, decoded above
@@ -356,11 +359,15 @@ QSize decodedSize(Input input, QSize target) {
     return p && !unreadable ? QSize(p->width, p->height) : QSize();
 }
 
-std::optional<Decoded> decode(Input input, QSize target, qint64 maxBytes, int firstRow, int lastRow,
-                              int firstColumn, int lastColumn, const std::vector<int>& wholeRows) {
-    const Decoding decoding;
+std::optional<Decoded> decode(Input input, const Request& request) {
+    const Decoding decoding(!request.beside);
+    const int firstRow = request.firstRow;
+    const int lastRow = request.lastRow;
+    const int firstColumn = request.firstColumn;
+    const int lastColumn = request.lastColumn;
+    const std::vector<int>& wholeRows = request.wholeRows;
     bool unreadable = false;
-    const std::optional<Plan> p = plan(input, target, unreadable);
+    const std::optional<Plan> p = plan(input, request.target, unreadable);
     if (!p) {
         return std::nullopt;
     }
@@ -368,7 +375,7 @@ std::optional<Decoded> decode(Input input, QSize target, qint64 maxBytes, int fi
         return Decoded{};
     }
     const qint64 bytes = qint64(p->codecWidth) * p->codecHeight * 4;
-    if (p->width <= 0 || p->height <= 0 || bytes > maxBytes) {
+    if (p->width <= 0 || p->height <= 0 || bytes > request.maxBytes) {
         return Decoded{};
     }
     const int keepFirst = std::clamp(firstRow, 0, p->height);
@@ -410,8 +417,9 @@ std::optional<Decoded> decode(Input input, QSize target, qint64 maxBytes, int fi
     // the rest. A file of several scans is decoded whole at the start by each codec, and at
     // 1/8 making the rows costs next to nothing: one codec. So does a small file, and one
     // decoded beside another.
-    const int split =
-        splitPays(*p, p->filePixels, last - first) ? first + (last - first) * 3 / 4 : last;
+    const int split = !request.beside && splitPays(*p, p->filePixels, last - first)
+                          ? first + (last - first) * 3 / 4
+                          : last;
     bool warnedAhead = false;
     bool aheadWhole = true;
     std::thread ahead;

@@ -23,20 +23,34 @@ struct Input {
     int fd = -1; // read with pread when bytes is null
 };
 
-// Decodes input into Picture::kFormat: at jpegScaledDecodeSize(size, target) when target is
-// valid, else in full. nullopt for a colour space it leaves to the generic reader (CMYK,
-// YCCK); an image above maxBytes is not made. When firstRow < lastRow names fewer than all
-// of the decoded rows, only rows [firstRow, lastRow) are made and the others are left
-// transparent black; the whole stream is still read, so damage anywhere is reported. So are
-// the columns outside [firstColumn, lastColumn) when that names fewer than all, give or take
-// the codec's whole iMCUs. With a band, the rows in wholeRows (ascending) are made as well,
-// across every column. A file that ends early reads as one cut off.
-// The size decode(input, target, ...) makes, from the stream's header alone; invalid when the
-// header cannot be read or the colour space is left to the generic reader.
+// The size decode makes for target, from the stream's header alone; invalid when the header
+// cannot be read or the colour space is left to the generic reader.
 QSize decodedSize(Input input, QSize target);
 
-std::optional<Decoded> decode(Input input, QSize target, qint64 maxBytes, int firstRow = 0,
-                              int lastRow = 0, int firstColumn = 0, int lastColumn = 0,
-                              const std::vector<int>& wholeRows = {});
+// What decode is asked to make.
+struct Request {
+    // At jpegScaledDecodeSize(size, target) when target is valid, else in full.
+    QSize target;
+    // An image above this is not made.
+    qint64 maxBytes = 0;
+    // When firstRow < lastRow names fewer than all of the decoded rows, only rows
+    // [firstRow, lastRow) are made and the others are left transparent black; the whole
+    // stream is still read, so damage anywhere is reported. So are the columns outside
+    // [firstColumn, lastColumn) when that names fewer than all, give or take the codec's whole
+    // iMCUs. With a band, the rows in wholeRows (ascending) are made as well, across every
+    // column.
+    int firstRow = 0;
+    int lastRow = 0;
+    int firstColumn = 0;
+    int lastColumn = 0;
+    std::vector<int> wholeRows;
+    // Another decode runs beside this one: this one keeps to one codec and leaves the cores
+    // to the other, which may then use two.
+    bool beside = false;
+};
+
+// Decodes input into Picture::kFormat as asked. nullopt for a colour space it leaves to the
+// generic reader (CMYK, YCCK). A file that ends early reads as one cut off.
+std::optional<Decoded> decode(Input input, const Request& request);
 
 } // namespace fw::jpeg

@@ -2,6 +2,7 @@
 
 #include "platform/core/exceptions.h"
 
+#include "processor/backgrounds.h"
 #include "processor/chain.h"
 #include "processor/composition.h"
 #include "processor/fitting.h"
@@ -381,12 +382,20 @@ TEST(DecodeScale, ShownAtItsOwnSizeTable) {
          monitor,
          {1000, 3000},
          {0, 1080, 0, 0, {2992, 2993, 2994, 2995, 2996}}},
+        // The background is stretched from a decode of its own, at 1/4.
         {"crop with a background drawn from the picture",
          profile([](ProfileFit& f) { f.resizeNone = f.backgroundImage = true; }),
          FitLayout::Monitor,
          monitor,
          big,
-         {0, 5774}},
+         {2347, 3427, 3370, 5290}},
+        // No smaller decode covers the monitor's height: one decode serves both.
+        {"crop, a background drawn from a picture shorter than the monitor",
+         profile([](ProfileFit& f) { f.resizeNone = f.backgroundImage = true; }),
+         FitLayout::Monitor,
+         monitor,
+         {8000, 1000},
+         {0, 1000}},
         {"crop, spread, with an average background",
          profile([](ProfileFit& f) { f.resizeNone = f.backgroundAuto = true; }),
          FitLayout::SpanGrid,
@@ -966,8 +975,11 @@ TEST_F(OpenMonitorPicture, APictureShownAtItsOwnSizeIsDecodedOnlyWhereItShows) {
                         profile[37] = QStringLiteral("True");
                     }
                     // Sampled rows of a stored column cannot be made alone; a drawn background
-                    // reads every pixel.
-                    const bool whole = extra == 18 || (quarterTurn && (extra == 16 || extra == 17));
+                    // reads every pixel, from a smaller decode of its own where one covers
+                    // the monitor.
+                    const bool whole =
+                        (extra == 18 && fw::jpegScaledDecodeSize(header, monitor) == header) ||
+                        (quarterTurn && (extra == 16 || extra == 17));
                     writeLines(QStringLiteral("effects/Monitor 1.cfg"), profile);
                     const auto shown = [&](fw::PicturePtr picture) {
                         M::ADDesktopWidth[1] = monitor.width();
@@ -1105,6 +1117,71 @@ TEST_F(OpenMonitorPicture, APictureShownAtItsOwnSizeIsDecodedOnlyWhereItShows) {
     // The average has the blue that does not show.
     EXPECT_GT(qBlue(whole.pixel(0, 0)), 30);
     EXPECT_EQ(averaged(opened), whole);
+    M::Papers = {};
+    M::MonitorCount = 0;
+    M::SLProcWarnings = false;
+}
+
+// A background drawn from a picture made only where it shows is the whole picture stretched,
+// from a decode of its own at the least scale that covers the monitor.
+TEST_F(OpenMonitorPicture, ABackgroundDrawnFromAPictureShownAtItsOwnSizeIsTheWholePicture) {
+    namespace M = slproc::Module1;
+    M::MonitorCount = 1;
+    M::MultiPaper = false;
+    M::chkMultiIgnore = true;
+    M::SLProcWarnings = true;
+    M::cboBackgroundImage.clear(); // no effects, levels or tint
+    M::spnBackgroundRed = M::spnBackgroundGreen = M::spnBackgroundBlue = QStringLiteral("0");
+    M::colBackTint = QColor(255, 255, 255);
+    const QString path = dataPath(QStringLiteral("shown.jpg"));
+    QImage image(901, 611, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, qRgb(x * 255 / 901, y * 255 / 611, (x + y) * 255 / 1512));
+        }
+    }
+    ASSERT_TRUE(image.save(path, "JPEG", 92));
+    QStringList profile(126, QStringLiteral("False"));
+    profile[10] = QStringLiteral("Centred");
+    profile[0] = profile[17] = QStringLiteral("True"); // no resizing, the picture as background
+    writeLines(QStringLiteral("effects/Monitor 1.cfg"), profile);
+    M::Papers[1] = path;
+    M::ADDesktopWidth[1] = 320;
+    M::ADDesktopHeight[1] = 200;
+    const fw::PicturePtr opened = M::openMonitorPicture(1, path, image.size());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(qAlpha(opened->image().pixel(0, 0)), 0); // only the centre was made
+
+    for (const bool highQuality : {false, true}) {
+        M::chkHighQuality = highQuality;
+        const auto background = [&](fw::PicturePtr picture) {
+            M::imageStore = {};
+            M::imageStore[1] = std::move(picture);
+            M::background[1] = fw::Picture::filled(320, 200, Qt::black);
+            M::drawBackgroundImage(1, false);
+            return M::background[1]->image().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage fromWhole = background(fw::OpenAsPicture(fw::Path::fromCarried(path)));
+        const QImage drawn = background(opened);
+        ASSERT_EQ(drawn.size(), QSize(320, 200));
+        // The smaller decode stretched differs from the whole one stretched by a little,
+        // everywhere; what was not made would be black.
+        int worst = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const QRgb a = drawn.pixel(x, y);
+                const QRgb b = fromWhole.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        EXPECT_LE(worst, 8) << highQuality;
+        fw::PictureOpenOptions covering;
+        covering.targetSize = QSize(320, 200);
+        EXPECT_EQ(drawn, background(fw::openPicture(fw::Path::fromCarried(path), covering)))
+            << highQuality;
+    }
+    M::chkHighQuality = false;
     M::Papers = {};
     M::MonitorCount = 0;
     M::SLProcWarnings = false;
