@@ -290,6 +290,7 @@ std::optional<PicturePtr> decodeJpeg(jpeg::Input input, int orientation,
     QRect shown;
     QRect stored;
     std::vector<int> wholeStored;
+    std::vector<int> columnsStored;
     if (orientation != 1 && options.firstRow < options.lastRow) {
         const QSize decoded = orientedSize(jpeg::decodedSize(input, target), orientation);
         const QRect all(QPoint(0, 0), decoded);
@@ -304,18 +305,18 @@ std::optional<PicturePtr> decodeJpeg(jpeg::Input input, int orientation,
         if (!shown.isEmpty()) {
             stored = storedRect(shown, orientedSize(decoded, orientation), orientation);
         }
+        // A quarter turn makes the whole rows stored columns.
         for (const int row : options.wholeRows) {
             const QRect storedRow = storedRect(QRect(0, row, decoded.width(), 1),
                                                orientedSize(decoded, orientation), orientation);
-            if (storedRow.height() != 1) {
-                // A stored column: every stored row would be touched.
-                shown = stored = QRect();
-                wholeStored.clear();
-                break;
+            if (storedRow.height() == 1) {
+                wholeStored.push_back(storedRow.top());
+            } else {
+                columnsStored.push_back(storedRow.left());
             }
-            wholeStored.push_back(storedRow.top());
         }
         std::sort(wholeStored.begin(), wholeStored.end());
+        std::sort(columnsStored.begin(), columnsStored.end());
     }
     jpeg::Request request;
     request.target = target;
@@ -327,6 +328,7 @@ std::optional<PicturePtr> decodeJpeg(jpeg::Input input, int orientation,
         request.firstColumn = stored.left();
         request.lastColumn = stored.right() + 1;
         request.wholeRows = std::move(wholeStored);
+        request.wholeColumns = columnsStored;
     } else if (orientation == 1) {
         request.firstRow = options.firstRow;
         request.lastRow = options.lastRow;
@@ -342,7 +344,8 @@ std::optional<PicturePtr> decodeJpeg(jpeg::Input input, int orientation,
         return PicturePtr();
     }
     if (!stored.isEmpty()) {
-        direct->image = orientedPart(direct->image, orientation, shown, options.wholeRows);
+        direct->image = orientedPart(direct->image, orientation, shown, options.wholeRows,
+                                     {direct->columns, columnsStored});
         if (direct->image.isNull()) {
             return PicturePtr();
         }

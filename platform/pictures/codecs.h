@@ -29,8 +29,8 @@ struct PictureOpenOptions {
     int firstColumn = 0;
     int lastColumn = 0;
     // With such a band, these rows (ascending, of the turned picture) are made as well, across
-    // every column. A photo turned by a quarter (whose rows are stored columns) is then decoded
-    // whole.
+    // every column; for a photo turned by a quarter, whose rows are stored columns, every
+    // stored row is then decoded and only those columns kept of it.
     std::vector<int> wholeRows;
     // Another decode runs beside this one: a JPEG then keeps to one codec and leaves the
     // cores to the other.

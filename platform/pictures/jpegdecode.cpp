@@ -146,6 +146,10 @@ struct Keep {
     int firstColumn = 0;
     int lastColumn = 0;
     const std::vector<int>* wholeRows = nullptr; // made across every column as well
+    // Columns made across every row as well: row i of columnBits holds wholeColumns[i].
+    const std::vector<int>* wholeColumns = nullptr;
+    uchar* columnBits = nullptr;
+    qsizetype columnStride = 0;
 };
 
 // One codec's share of a decode: the rows before `from` are skipped (still entropy-decoded),
@@ -194,7 +198,10 @@ bool decodePart(Input input, const Plan& plan, uchar* bits, qsizetype bytesPerLi
     JDIMENSION cropX = 0;
     JDIMENSION cropWidth = info.output_width;
     const bool wholeRows = keep.wholeRows && !keep.wholeRows->empty();
-    if (!wholeRows && (keep.firstColumn > 0 || keep.lastColumn < plan.width)) {
+    const bool wholeColumns = keep.wholeColumns && !keep.wholeColumns->empty();
+    // Whole rows, or columns across every row, need every column made.
+    const bool everyColumn = wholeRows || wholeColumns;
+    if (!everyColumn && (keep.firstColumn > 0 || keep.lastColumn < plan.width)) {
         const int from = std::max(0, keep.firstColumn - 1);
         cropX = JDIMENSION(from);
         cropWidth = JDIMENSION(std::min(keep.lastColumn + 1, plan.codecWidth) - from);
@@ -202,21 +209,24 @@ bool decodePart(Input input, const Plan& plan, uchar* bits, qsizetype bytesPerLi
     }
     // Rows made in full beside a band of columns go through the scratch rows too.
     const bool narrower =
-        wholeRows || plan.width < plan.codecWidth || cropWidth < JDIMENSION(plan.codecWidth);
+        everyColumn || plan.width < plan.codecWidth || cropWidth < JDIMENSION(plan.codecWidth);
     const size_t copied = size_t(std::min(int(cropX + cropWidth), plan.width) - int(cropX)) * 4;
     const size_t fullRow = size_t(plan.width) * 4;
     // Without a crop, a band's columns are taken out of the full rows.
-    const size_t bandFrom = wholeRows ? size_t(keep.firstColumn) * 4 : size_t(cropX) * 4;
-    const size_t bandBytes = wholeRows ? size_t(keep.lastColumn - keep.firstColumn) * 4 : copied;
-    const size_t bandSource = wholeRows ? bandFrom : 0;
+    const size_t bandFrom = everyColumn ? size_t(keep.firstColumn) * 4 : size_t(cropX) * 4;
+    const size_t bandBytes = everyColumn ? size_t(keep.lastColumn - keep.firstColumn) * 4 : copied;
+    const size_t bandSource = everyColumn ? bandFrom : 0;
     const size_t scratchRow = size_t(info.output_width) * 4;
     work->scratch.resize(scratchRow * kRows);
     unsigned char* const scratch = work->scratch.data();
     const auto madeWhole = [&](int y) {
         return wholeRows && std::binary_search(keep.wholeRows->begin(), keep.wholeRows->end(), y);
     };
+    const auto inBand = [&](int y) {
+        return y >= keep.firstRow && y < keep.lastRow;
+    };
     const auto kept = [&](int y) {
-        return (y >= keep.firstRow && y < keep.lastRow) || madeWhole(y);
+        return wholeColumns || inBand(y) || madeWhole(y);
     };
     const auto readUntil = [&](JDIMENSION end) {
         while (info.output_scanline < end) {
@@ -247,9 +257,13 @@ bool decodePart(Input input, const Plan& plan, uchar* bits, qsizetype bytesPerLi
                 const int y = first + i;
                 if (madeWhole(y)) {
                     std::memcpy(bits + bytesPerLine * y, rows[i], fullRow);
-                } else if (kept(y)) {
+                } else if (inBand(y)) {
                     std::memcpy(bits + bytesPerLine * y + bandFrom, rows[i] + bandSource,
                                 bandBytes);
+                }
+                for (size_t c = 0; wholeColumns && c < keep.wholeColumns->size(); ++c) {
+                    std::memcpy(keep.columnBits + keep.columnStride * qsizetype(c) + y * 4,
+                                rows[i] + size_t((*keep.wholeColumns)[c]) * 4, 4);
                 }
             }
         }
@@ -395,15 +409,36 @@ std::optional<Decoded> decode(Input input, const Request& request) {
             }
         }
     }
-    const int first = !rowBand           ? 0
-                      : alsoRows.empty() ? keepFirst
-                                         : std::min(keepFirst, alsoRows.front());
-    const int last = !rowBand           ? p->height
-                     : alsoRows.empty() ? keepLast
-                                        : std::max(keepLast, alsoRows.back() + 1);
-    const Keep keep{rowBand ? keepFirst : 0, rowBand ? keepLast : p->height,
-                    columnBand ? columnFirst : 0, columnBand ? columnLast : p->width, &alsoRows};
+    // The columns made across every row beside the band; every row is then read.
+    std::vector<int> alsoColumns;
+    if (banded) {
+        for (const int x : request.wholeColumns) {
+            if (x >= 0 && x < p->width && (alsoColumns.empty() || x > alsoColumns.back())) {
+                alsoColumns.push_back(x);
+            }
+        }
+    }
+    const int first = !rowBand || !alsoColumns.empty() ? 0
+                      : alsoRows.empty()               ? keepFirst
+                                                       : std::min(keepFirst, alsoRows.front());
+    const int last = !rowBand || !alsoColumns.empty() ? p->height
+                     : alsoRows.empty()               ? keepLast
+                                                      : std::max(keepLast, alsoRows.back() + 1);
     Decoded out;
+    if (!alsoColumns.empty()) {
+        out.columns = QImage(p->height, int(alsoColumns.size()), Picture::kFormat);
+        if (out.columns.isNull()) {
+            return Decoded{};
+        }
+    }
+    const Keep keep{rowBand ? keepFirst : 0,
+                    rowBand ? keepLast : p->height,
+                    columnBand ? columnFirst : 0,
+                    columnBand ? columnLast : p->width,
+                    &alsoRows,
+                    &alsoColumns,
+                    out.columns.isNull() ? nullptr : out.columns.bits(),
+                    out.columns.bytesPerLine()};
     // Rows spread over the picture each touch their own pages, never a huge one.
     out.image = banded ? newZeroedPictureImage(p->width, p->height, !columnBand && alsoRows.empty())
                        : newPictureImage(p->width, p->height);

@@ -14,6 +14,9 @@ struct Decoded {
     QImage image;        // null when the data could not be decoded
     bool warned = false; // the codec reported damage (a cut-off or corrupt stream)
     bool opaque = false; // every row was made, each pixel with full alpha
+    // Row i: column Request::wholeColumns[i] (those within the picture, ascending) of the
+    // decoded picture, top to bottom; null when none were asked for.
+    QImage columns;
 };
 
 // The compressed stream: bytes in memory, or an open file read from its start a piece at a
@@ -44,6 +47,9 @@ struct Request {
     int firstColumn = 0;
     int lastColumn = 0;
     std::vector<int> wholeRows;
+    // With a band, these columns (ascending) as well, across every row, into
+    // Decoded::columns: every row is then read and made.
+    std::vector<int> wholeColumns;
     // Another decode runs beside this one: this one keeps to one codec and leaves the cores
     // to the other, which may then use two.
     bool beside = false;

@@ -155,7 +155,7 @@ QRect storedRect(QRect shown, QSize storedSize, int orientation) {
 }
 
 QImage orientedPart(const QImage& image, int orientation, QRect shown,
-                    const std::vector<int>& wholeRows) {
+                    const std::vector<int>& wholeRows, const StoredColumns& columns) {
     const QSize turnedSize = orientedSize(image.size(), orientation);
     if (shown.isEmpty() || !QRect(QPoint(0, 0), turnedSize).contains(shown)) {
         return {};
@@ -177,8 +177,27 @@ QImage orientedPart(const QImage& image, int orientation, QRect shown,
     for (const int row : wholeRows) {
         const QRect turnedRow(0, row, turnedSize.width(), 1);
         const QRect storedRow = storedRect(turnedRow, image.size(), orientation);
-        if (row < 0 || row >= turnedSize.height() || storedRow.height() != 1) {
+        if (row < 0 || row >= turnedSize.height()) {
             return {};
+        }
+        if (storedRow.height() != 1) {
+            // A stored column, kept apart; turned, it runs down or up the stored picture.
+            const auto at =
+                std::lower_bound(columns.which.begin(), columns.which.end(), storedRow.left());
+            const int k = int(at - columns.which.begin());
+            if (storedRow.width() != 1 || at == columns.which.end() || *at != storedRow.left() ||
+                k >= columns.pixels.height() || columns.pixels.width() != turnedSize.width() ||
+                columns.pixels.format() != out.format()) {
+                return {};
+            }
+            const bool upwards = storedPoint(0, row, image.size(), orientation).y() != 0;
+            const auto* from = reinterpret_cast<const QRgb*>(columns.pixels.constScanLine(k));
+            auto* to = reinterpret_cast<QRgb*>(out.scanLine(row));
+            const int width = turnedSize.width();
+            for (int x = 0; x < width; ++x) {
+                to[x] = from[upwards ? width - 1 - x : x];
+            }
+            continue;
         }
         QImage line = orientedImage(image.copy(storedRow), orientation);
         if (line.format() != out.format()) {

@@ -25,12 +25,21 @@ QSize orientedSize(QSize stored, int orientation);
 // of the turned picture).
 QRect storedRect(QRect shown, QSize storedSize, int orientation);
 
+// Columns of a stored picture kept apart from it: row i of pixels holds column which[i],
+// top to bottom.
+struct StoredColumns {
+    QImage pixels;
+    std::vector<int> which; // ascending
+};
+
 // The turned picture's pixels in shown, as orientedImage gives them, in a picture of the
 // turned size whose other pixels are transparent black: only storedRect of image is read, and
 // the rest is neither turned nor written, so a large picture of which little shows costs
-// little. The turned rows in wholeRows are given across every column as well (the orientation
-// must keep rows rows). Null when shown is not within the turned picture or memory runs short.
+// little. The turned rows in wholeRows are given across every column as well: from image
+// where the orientation keeps rows rows, else from the stored columns in columns. Null when
+// shown is not within the turned picture, a whole row's pixels are not there, or memory runs
+// short.
 QImage orientedPart(const QImage& image, int orientation, QRect shown,
-                    const std::vector<int>& wholeRows = {});
+                    const std::vector<int>& wholeRows = {}, const StoredColumns& columns = {});
 
 } // namespace fw

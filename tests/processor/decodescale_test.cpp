@@ -954,7 +954,6 @@ TEST_F(OpenMonitorPicture, APictureShownAtItsOwnSizeIsDecodedOnlyWhereItShows) {
         }
         const QSize header = fw::pictureSize(fw::Path::fromCarried(path));
         M::Papers[1] = path;
-        const bool quarterTurn = c.orientation >= 5;
         // What the profile adds: nothing, the average colour (16), the gradient (17), a
         // background drawn from the picture (18), the picture's own border and a drawn one
         // (28, 38).
@@ -974,12 +973,10 @@ TEST_F(OpenMonitorPicture, APictureShownAtItsOwnSizeIsDecodedOnlyWhereItShows) {
                     if (extra == 28) {
                         profile[37] = QStringLiteral("True");
                     }
-                    // Sampled rows of a stored column cannot be made alone; a drawn background
-                    // reads every pixel, from a smaller decode of its own where one covers
-                    // the monitor.
+                    // A drawn background reads every pixel, from a smaller decode of its own
+                    // where one covers the monitor.
                     const bool whole =
-                        (extra == 18 && fw::jpegScaledDecodeSize(header, monitor) == header) ||
-                        (quarterTurn && (extra == 16 || extra == 17));
+                        extra == 18 && fw::jpegScaledDecodeSize(header, monitor) == header;
                     writeLines(QStringLiteral("effects/Monitor 1.cfg"), profile);
                     const auto shown = [&](fw::PicturePtr picture) {
                         M::ADDesktopWidth[1] = monitor.width();

@@ -445,12 +445,24 @@ TEST_F(Codecs, ABandOfATurnedPhotoIsTheWholeDecodesPixelsThere) {
             options.lastRow = band.bottom() + 1;
             options.firstColumn = band.left();
             options.lastColumn = band.right() + 1;
-            const fw::PicturePtr part = fw::openPicture(fw::Path::fromCarried(path), options);
-            ASSERT_NE(part, nullptr) << orientation;
-            ASSERT_EQ(part->image().size(), all.size()) << orientation;
-            EXPECT_EQ(part->image().copy(band), whole->image().copy(band)) << orientation;
-            EXPECT_EQ(qAlpha(part->image().pixel(all.width() - 1, all.height() - 1)), 0)
-                << orientation;
+            // Whole rows beside the band: stored columns under a quarter turn.
+            for (const std::vector<int>& rows : {std::vector<int>(), std::vector<int>{0, 30, 44},
+                                                 std::vector<int>{1, 2, all.height() - 1}}) {
+                options.wholeRows = rows;
+                const fw::PicturePtr part = fw::openPicture(fw::Path::fromCarried(path), options);
+                ASSERT_NE(part, nullptr) << orientation;
+                ASSERT_EQ(part->image().size(), all.size()) << orientation;
+                EXPECT_EQ(part->image().copy(band), whole->image().copy(band)) << orientation;
+                for (const int row : rows) {
+                    const QRect line(0, row, all.width(), 1);
+                    EXPECT_EQ(part->image().copy(line), whole->image().copy(line))
+                        << orientation << ", row " << row;
+                }
+                const bool lastMade = std::count(rows.begin(), rows.end(), all.height() - 1) > 0;
+                EXPECT_EQ(qAlpha(part->image().pixel(all.width() - 1, all.height() - 1)) == 0,
+                          !lastMade)
+                    << orientation;
+            }
         }
     }
 }
