@@ -160,19 +160,24 @@ QImage orientedPart(const QImage& image, int orientation, QRect shown,
     if (shown.isEmpty() || !QRect(QPoint(0, 0), turnedSize).contains(shown)) {
         return {};
     }
-    QImage piece =
-        orientedImage(image.copy(storedRect(shown, image.size(), orientation)), orientation);
-    if (piece.format() != image.format()) {
-        piece = std::move(piece).convertToFormat(image.format());
-    }
     QImage out = newZeroedPictureImage(turnedSize.width(), turnedSize.height(), false);
-    if (piece.size() != shown.size() || out.isNull() || out.format() != piece.format()) {
+    if (out.isNull() || out.format() != image.format()) {
         return {};
     }
-    const size_t rowBytes = size_t(shown.width()) * 4;
-    for (int y = 0; y < shown.height(); ++y) {
-        std::memcpy(out.scanLine(shown.top() + y) + size_t(shown.left()) * 4,
-                    piece.constScanLine(y), rowBytes);
+    // Each shown pixel is read from its stored place: no turned copy of the part is held
+    // beside the stored picture. Along a turned row the stored place moves by a fixed step.
+    const uchar* const bits = image.constBits();
+    const qsizetype stride = image.bytesPerLine();
+    const QPoint step =
+        storedPoint(1, 0, image.size(), orientation) - storedPoint(0, 0, image.size(), orientation);
+    const qsizetype advance = step.y() * stride + step.x() * 4;
+    for (int y = shown.top(); y <= shown.bottom(); ++y) {
+        const QPoint at = storedPoint(shown.left(), y, image.size(), orientation);
+        const uchar* from = bits + at.y() * stride + qsizetype(at.x()) * 4;
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y)) + shown.left();
+        for (int x = 0; x < shown.width(); ++x, from += advance) {
+            std::memcpy(to + x, from, 4);
+        }
     }
     for (const int row : wholeRows) {
         const QRect turnedRow(0, row, turnedSize.width(), 1);
