@@ -7,7 +7,7 @@ PACKAGES="
 build-essential cmake ninja-build pkg-config clang-format
 qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins
 libboost-context-dev
-libx11-dev libxinerama-dev libjpeg62-turbo-dev
+libx11-dev libxinerama-dev libjpeg62-turbo-dev libpng-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 fonts-dejavu-core fonts-liberation
 xvfb xserver-xephyr xdotool x11-apps x11-utils x11-xserver-utils

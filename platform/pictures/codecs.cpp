@@ -7,6 +7,7 @@
 #include "platform/pictures/jpegencode.h"
 #include "platform/pictures/masks.h"
 #include "platform/pictures/orientation.h"
+#include "platform/pictures/pngdecode.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -48,28 +49,6 @@ bool looksLikeJpeg(const QByteArray& data) {
 
 bool looksLikePng(const QByteArray& data) {
     return data.startsWith(kPngSignature);
-}
-
-quint32 bigEndian32(const QByteArray& data, qsizetype at) {
-    return quint32(uchar(data[at])) << 24 | quint32(uchar(data[at + 1])) << 16 |
-           quint32(uchar(data[at + 2])) << 8 | quint32(uchar(data[at + 3]));
-}
-
-// Walks the chunks up to IEND, checking that each fits in the data.
-bool pngIsComplete(const QByteArray& data) {
-    qsizetype pos = kPngSignature.size();
-    while (pos + 12 <= data.size()) {
-        const qint64 length = bigEndian32(data, pos);
-        const bool end = data.mid(pos + 4, 4) == "IEND";
-        pos += 12 + length;
-        if (pos > data.size()) {
-            return false;
-        }
-        if (end) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // libjpeg's warnings (a cut-off or corrupt stream) reach us only as Qt log messages of the
@@ -182,6 +161,33 @@ private:
     qint64 start_ = 0;
     qint64 length_ = 0;
 };
+
+// Walks a PNG's chunks up to IEND, checking that each fits in the bytes.
+template <class Bytes> bool pngIsCompleteIn(Bytes& data) {
+    const auto word = [&](qint64 at) {
+        return quint32(data.at(at)) << 24 | quint32(data.at(at + 1)) << 16 |
+               quint32(data.at(at + 2)) << 8 | quint32(data.at(at + 3));
+    };
+    constexpr quint32 kEnd = quint32('I') << 24 | quint32('E') << 16 | quint32('N') << 8 | 'D';
+    qint64 pos = kPngSignature.size();
+    while (pos + 12 <= data.size()) {
+        const qint64 length = word(pos);
+        const bool end = word(pos + 4) == kEnd;
+        pos += 12 + length;
+        if (pos > data.size()) {
+            return false;
+        }
+        if (end) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool pngIsComplete(const QByteArray& data) {
+    MemoryBytes bytes{data};
+    return pngIsCompleteIn(bytes);
+}
 
 // Walks the markers up to the end of image, checking that each segment, and the entropy-coded
 // data after each scan, fits in the bytes.
@@ -380,9 +386,9 @@ PicturePtr decodeBytes(QByteArray data, const PictureOpenOptions& options, Kind 
     return readWithPlugins(buffer, jpeg, orientation, options);
 }
 
-// A JPEG file is checked and decoded from the file itself, a piece at a time: its bytes (as
-// many as a third of the decoded picture's) are never held beside the picture. Any other
-// format is checked in a mapping of the file and decoded from the file too.
+// A JPEG or PNG file is checked and decoded from the file itself, a piece at a time: its bytes
+// (as many as a third of the decoded picture's) are never held beside the picture. Any other
+// format's orientation is read from a mapping of the file, and it is decoded from the file too.
 PicturePtr decode(const Path& path, const PictureOpenOptions& options, Kind kind) {
     QFile file;
     if (!openRegularFile(path, file) || file.size() > kLargestFileBytes) {
@@ -404,20 +410,33 @@ PicturePtr decode(const Path& path, const PictureOpenOptions& options, Kind kind
     if (kind == Kind::Jpeg || size == 0) {
         return nullptr;
     }
+    // A PNG too is checked from the file: a mapping's pages would count as the program's.
+    if (looksLikePng(file.peek(kPngSignature.size()))) {
+        FileBytes bytes(file.handle(), size);
+        if (!options.allowDamaged && !pngIsCompleteIn(bytes)) {
+            return nullptr;
+        }
+        // Only some rows asked for: read row by row, keeping only those.
+        if (options.firstRow < options.lastRow) {
+            if (std::optional<QImage> band = png::decodeBand(
+                    file.handle(), {options.firstRow, options.lastRow, options.firstColumn,
+                                    options.lastColumn, options.wholeRows, options.targetSize})) {
+                return Picture::fromImage(std::move(*band));
+            }
+        }
+        return file.seek(0) ? readWithPlugins(file, false, 1, options) : nullptr;
+    }
+    if (kind == Kind::Png) {
+        return nullptr;
+    }
     uchar* const mapped = file.map(0, size);
     if (!mapped) {
         return decodeBytes(file.read(size), options, kind);
     }
     const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
-    const bool png = looksLikePng(data);
-    const bool refused =
-        (kind == Kind::Png && !png) || (!options.allowDamaged && png && !pngIsComplete(data));
-    const int orientation = refused ? 1 : exifOrientation(data);
+    const int orientation = exifOrientation(data);
     file.unmap(mapped);
-    if (refused || !file.seek(0)) {
-        return nullptr;
-    }
-    return readWithPlugins(file, false, orientation, options);
+    return file.seek(0) ? readWithPlugins(file, false, orientation, options) : nullptr;
 }
 
 // The picture without translucency: laid on white. An opaque picture laid on white is

@@ -1184,4 +1184,51 @@ TEST_F(OpenMonitorPicture, ABackgroundDrawnFromAPictureShownAtItsOwnSizeIsTheWho
     M::SLProcWarnings = false;
 }
 
+// A PNG is made row by row only where a picture shown at its own size shows, and whole for
+// every other method (no codec scales it): each gives the whole decode's monitor picture.
+TEST_F(OpenMonitorPicture, APngIsMadeOnlyWhereItShowsAndWholeForEveryOtherMethod) {
+    namespace M = slproc::Module1;
+    M::MonitorCount = 1;
+    M::MultiPaper = false;
+    M::chkMultiIgnore = true;
+    M::chkMultiOverscale = false;
+    M::chkHighQuality = false;
+    M::SLProcWarnings = true;
+    const QString path = dataPath(QStringLiteral("shown.png"));
+    QImage image(601, 403, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, qRgb(x * 255 / 601, y * 255 / 403, ((x ^ y) & 31) * 8));
+        }
+    }
+    ASSERT_TRUE(image.save(path, "PNG"));
+    M::Papers[1] = path;
+    for (const int line : {1, 58, 2, 3, 4, 68}) {
+        SCOPED_TRACE(testing::Message() << "line " << line);
+        QStringList profile(126, QStringLiteral("False"));
+        profile[10] = QStringLiteral("Centred");
+        profile[size_t(line - 1)] = QStringLiteral("True");
+        writeLines(QStringLiteral("effects/Monitor 1.cfg"), profile);
+        const auto shown = [&](fw::PicturePtr picture) {
+            M::ADDesktopWidth[1] = 320;
+            M::ADDesktopHeight[1] = 200;
+            M::imageStore = {};
+            M::imageStore[1] = std::move(picture);
+            M::PictureOffsets offsets;
+            M::composeMonitor(1, offsets);
+            return M::imageStore[1]->image().copy();
+        };
+        M::ADDesktopWidth[1] = 320;
+        M::ADDesktopHeight[1] = 200;
+        const fw::PicturePtr opened = M::openMonitorPicture(1, path, image.size());
+        ASSERT_TRUE(opened);
+        const bool ownSize = line == 1 || line == 58;
+        EXPECT_EQ(qAlpha(opened->image().pixel(600, 402)) == 0, ownSize);
+        EXPECT_EQ(shown(opened), shown(fw::OpenAsPicture(fw::Path::fromCarried(path))));
+    }
+    M::Papers = {};
+    M::MonitorCount = 0;
+    M::SLProcWarnings = false;
+}
+
 } // namespace

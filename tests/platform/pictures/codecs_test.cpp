@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstring>
 #include <future>
 #include <gtest/gtest.h>
 #include <optional>
@@ -464,6 +465,59 @@ TEST_F(Codecs, ABandOfATurnedPhotoIsTheWholeDecodesPixelsThere) {
                     << orientation;
             }
         }
+    }
+}
+
+// A PNG asked for some rows is read row by row and keeps only those, with the pixels the
+// whole decode gives there, in every kind of pixel the image plug-ins write.
+TEST_F(Codecs, ABandOfAPngIsTheWholeDecodesPixelsThere) {
+    QImage straight(83, 61, QImage::Format_ARGB32);
+    quint32 state = 9;
+    for (int y = 0; y < straight.height(); ++y) {
+        for (int x = 0; x < straight.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            straight.setPixel(x, y, qRgba(x * 3, y * 4, int(state >> 24), (x * 7 + y) % 256));
+        }
+    }
+    QImage palette = straight.convertToFormat(QImage::Format_Indexed8);
+    palette.setColor(3, qRgba(10, 20, 30, 0)); // one entry transparent
+    const std::pair<const char*, QImage> kinds[] = {
+        {"RGBA", straight},
+        {"RGB", straight.convertToFormat(QImage::Format_RGB32)},
+        {"palette", palette},
+        {"gray", straight.convertToFormat(QImage::Format_Grayscale8)},
+        {"one bit", straight.convertToFormat(QImage::Format_Mono)},
+        {"16 bits, left to the plug-ins", straight.convertToFormat(QImage::Format_RGBA64)},
+    };
+    for (const auto& [kind, image] : kinds) {
+        const QString path = file(QStringLiteral("band.png"));
+        ASSERT_TRUE(image.save(path, "PNG")) << kind;
+        const fw::PicturePtr whole = fw::OpenAsPicture(fw::Path::fromCarried(path));
+        ASSERT_NE(whole, nullptr) << kind;
+        const QRect band(7, 11, 40, 23);
+        fw::PictureOpenOptions options;
+        options.firstRow = band.top();
+        options.lastRow = band.bottom() + 1;
+        options.firstColumn = band.left();
+        options.lastColumn = band.right() + 1;
+        options.wholeRows = {0, 20, 60};
+        const fw::PicturePtr part = fw::openPicture(fw::Path::fromCarried(path), options);
+        ASSERT_NE(part, nullptr) << kind;
+        ASSERT_EQ(part->image().size(), whole->image().size()) << kind;
+        EXPECT_EQ(part->image().copy(band), whole->image().copy(band)) << kind;
+        for (const int row : options.wholeRows) {
+            const QRect line(0, row, 83, 1);
+            EXPECT_EQ(part->image().copy(line), whole->image().copy(line)) << kind << " " << row;
+        }
+        const bool banded = std::strcmp(kind, "16 bits, left to the plug-ins") != 0;
+        EXPECT_EQ(part->image().pixel(82, 40) == 0, banded) << kind;
+        EXPECT_EQ(part->image().pixel(0, 11) == 0, banded) << kind;
+        // Rows counted in the half size a JPEG would be decoded at are not this PNG's: it is
+        // made whole.
+        options.targetSize = QSize(40, 30);
+        const fw::PicturePtr scaledFor = fw::openPicture(fw::Path::fromCarried(path), options);
+        ASSERT_NE(scaledFor, nullptr) << kind;
+        EXPECT_EQ(scaledFor->image(), whole->image()) << kind;
     }
 }
 
