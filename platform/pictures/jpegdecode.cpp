@@ -237,7 +237,10 @@ bool decodePart(Input input, const Plan& plan, uchar* bits, qsizetype bytesPerLi
                 while (next < int(end) && !kept(next)) {
                     ++next;
                 }
-                if (next < int(end) && next - first > kRows) {
+                // Up to the next row made or the end of this share, never past the last row:
+                // the codec must still read on to the end marker.
+                next = std::min(next, int(info.output_height) - 1);
+                if (next - first > kRows) {
                     jpeg_skip_scanlines(&info, JDIMENSION(next - first));
                     continue;
                 }
