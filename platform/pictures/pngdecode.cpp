@@ -23,6 +23,7 @@ struct Work {
     int fd = -1;
     off_t offset = 0;
     std::vector<unsigned char> row;
+    Band kept; // within the picture
     QImage out;
 };
 
@@ -51,6 +52,25 @@ void onWarning(png_structp, png_const_charp) {}
 bool keptRow(const Band& band, int y) {
     return (y >= band.firstRow && y < band.lastRow) ||
            std::binary_search(band.wholeRows.begin(), band.wholeRows.end(), y);
+}
+
+// Row y, just read, into the picture: the band's columns, or every column for a whole row,
+// through the plug-ins' own conversion so the pixels are theirs to the bit.
+bool keepRow(Work& work, int y, QImage::Format read) {
+    const Band& kept = work.kept;
+    const int width = work.out.width();
+    const bool everyColumn = std::binary_search(kept.wholeRows.begin(), kept.wholeRows.end(), y) ||
+                             y < kept.firstRow || y >= kept.lastRow;
+    const int from = everyColumn ? 0 : kept.firstColumn;
+    const int to = everyColumn ? width : kept.lastColumn;
+    const QImage line =
+        QImage(work.row.data() + size_t(from) * 4, to - from, 1, qsizetype(width) * 4, read)
+            .convertToFormat(Picture::kFormat);
+    if (line.isNull()) {
+        return false;
+    }
+    std::memcpy(work.out.scanLine(y) + size_t(from) * 4, line.constBits(), size_t(to - from) * 4);
+    return true;
 }
 
 } // namespace
@@ -135,27 +155,20 @@ std::optional<QImage> decodeBand(int fd, const Band& band) {
         delete work;
         return std::nullopt;
     }
-    const Band kept{firstRow, lastRow, firstColumn, lastColumn, band.wholeRows, {}};
+    work->kept = {firstRow, lastRow, firstColumn, lastColumn, band.wholeRows, {}};
     const QImage::Format read = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    for (int y = 0; y < h; ++y) {
+    bool converted = true;
+    for (int y = 0; y < h && converted; ++y) {
+        // Nothing with a destructor lives across a codec call, which may jump out.
         png_read_row(png, work->row.data(), nullptr);
-        if (!keptRow(kept, y)) {
-            continue;
+        if (keptRow(work->kept, y)) {
+            converted = keepRow(*work, y, read);
         }
-        // The plug-ins' own conversion, so the pixels are theirs to the bit.
-        const bool everyColumn =
-            std::binary_search(kept.wholeRows.begin(), kept.wholeRows.end(), y) || y < firstRow ||
-            y >= lastRow;
-        const int from = everyColumn ? 0 : firstColumn;
-        const int to = everyColumn ? w : lastColumn;
-        const QImage line =
-            QImage(work->row.data() + size_t(from) * 4, to - from, 1, qsizetype(w) * 4, read)
-                .convertToFormat(Picture::kFormat);
-        if (line.isNull()) {
-            png_error(png, "no memory for a row");
-        }
-        std::memcpy(work->out.scanLine(y) + size_t(from) * 4, line.constBits(),
-                    size_t(to - from) * 4);
+    }
+    if (!converted) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        delete work;
+        return std::nullopt;
     }
     png_read_end(png, nullptr);
     QImage out = std::move(work->out);
