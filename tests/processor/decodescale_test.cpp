@@ -430,7 +430,27 @@ TEST(DecodeScale, ShownAtItsOwnSizeTable) {
               (DecodeRows{0, 2887}));
 }
 
-class OpenMonitorPicture : public slproc::testing::DataFolderTest {};
+class OpenMonitorPicture : public slproc::testing::DataFolderTest {
+protected:
+    // One monitor, its own profile honoured, warnings off so nothing waits.
+    static void oneMonitor() {
+        namespace M = slproc::Module1;
+        M::MonitorCount = 1;
+        M::MultiPaper = false;
+        M::chkMultiIgnore = true;
+        M::chkMultiOverscale = false;
+        M::chkHighQuality = false;
+        M::SLProcWarnings = true;
+    }
+    void TearDown() override {
+        namespace M = slproc::Module1;
+        M::Papers = {};
+        M::MonitorCount = 0;
+        M::chkHighQuality = false;
+        M::SLProcWarnings = false;
+        DataFolderTest::TearDown();
+    }
+};
 
 // The scaled decode and the full one give the same fitted picture, within what scaling leaves.
 TEST_F(OpenMonitorPicture, ScaledDecodeKeepsTheHeaderSizeAndTheResult) {
@@ -1123,10 +1143,7 @@ TEST_F(OpenMonitorPicture, APictureShownAtItsOwnSizeIsDecodedOnlyWhereItShows) {
 // from a decode of its own at the least scale that covers the monitor.
 TEST_F(OpenMonitorPicture, ABackgroundDrawnFromAPictureShownAtItsOwnSizeIsTheWholePicture) {
     namespace M = slproc::Module1;
-    M::MonitorCount = 1;
-    M::MultiPaper = false;
-    M::chkMultiIgnore = true;
-    M::SLProcWarnings = true;
+    oneMonitor();
     M::cboBackgroundImage.clear(); // no effects, levels or tint
     M::spnBackgroundRed = M::spnBackgroundGreen = M::spnBackgroundBlue = QStringLiteral("0");
     M::colBackTint = QColor(255, 255, 255);
@@ -1178,22 +1195,13 @@ TEST_F(OpenMonitorPicture, ABackgroundDrawnFromAPictureShownAtItsOwnSizeIsTheWho
         EXPECT_EQ(drawn, background(fw::openPicture(fw::Path::fromCarried(path), covering)))
             << highQuality;
     }
-    M::chkHighQuality = false;
-    M::Papers = {};
-    M::MonitorCount = 0;
-    M::SLProcWarnings = false;
 }
 
 // A PNG is made row by row only where a picture shown at its own size shows, and whole for
 // every other method (no codec scales it): each gives the whole decode's monitor picture.
 TEST_F(OpenMonitorPicture, APngIsMadeOnlyWhereItShowsAndWholeForEveryOtherMethod) {
     namespace M = slproc::Module1;
-    M::MonitorCount = 1;
-    M::MultiPaper = false;
-    M::chkMultiIgnore = true;
-    M::chkMultiOverscale = false;
-    M::chkHighQuality = false;
-    M::SLProcWarnings = true;
+    oneMonitor();
     const QString path = dataPath(QStringLiteral("shown.png"));
     QImage image(601, 403, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
@@ -1226,9 +1234,6 @@ TEST_F(OpenMonitorPicture, APngIsMadeOnlyWhereItShowsAndWholeForEveryOtherMethod
         EXPECT_EQ(qAlpha(opened->image().pixel(600, 402)) == 0, ownSize);
         EXPECT_EQ(shown(opened), shown(fw::OpenAsPicture(fw::Path::fromCarried(path))));
     }
-    M::Papers = {};
-    M::MonitorCount = 0;
-    M::SLProcWarnings = false;
 }
 
 } // namespace
