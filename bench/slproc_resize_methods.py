@@ -20,7 +20,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from slproc_vs_tools import make_picture, run_measured, start_server, tool  # noqa: E402
+from slproc_vs_tools import (  # noqa: E402
+    make_picture, run_measured, settings_text, start_server, tool)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RUNS = int(os.environ.get("RUNS", "5"))
@@ -55,17 +56,7 @@ class Home:
                 lines[line - 1] = "True" if line == background else "False"
             with open(path, "w") as f:
                 f.write("\n".join(lines))
-        settings = []
-        for n in range(1, 98):
-            value = "False"
-            if n in (45, 70):
-                value = "True"  # errors shown, warnings off: nothing waits
-            elif n == 32:
-                value = "True" if ignore_multi else "False"
-            elif n == 68:
-                value = "Larger than 75% of desktop size"
-            settings.append("%s=Key%d" % (value, n))
-        self.write("settings.cfg", "\n".join(settings) + "\n")
+        self.write("settings.cfg", settings_text(ignore_multi))
         self.write("process/method.cfg", "FORCE\n")
         self.write("process/wallpaper.cfg", "10\n" + picture + "\n")
 

@@ -66,6 +66,22 @@ def start_server(program, args, env=None):
     return proc, ":" + number.decode().strip()
 
 
+def settings_text(ignore_multi=False):
+    """settings.cfg for a bench pass: errors shown, warnings off (nothing waits), a picture
+    larger than 75 % of the desktop spread over it unless line 32 ignores that."""
+    lines = []
+    for n in range(1, 98):
+        value = "False"
+        if n in (45, 70):
+            value = "True"
+        elif n == 32:
+            value = "True" if ignore_multi else "False"
+        elif n == 68:
+            value = "Larger than 75% of desktop size"
+        lines.append("%s=Key%d" % (value, n))
+    return "\n".join(lines) + "\n"
+
+
 def run_measured(argv, env=None, shell=False):
     """Wall ms, CPU ms (user + system, waited-for children included) and peak resident KiB."""
     started = time.perf_counter()
@@ -120,15 +136,7 @@ class Home:
         os.makedirs(os.path.join(self.data, "process"))
         os.makedirs(os.path.join(self.path, ".config"))
         shutil.copytree(EFFECTS, os.path.join(self.data, "effects"))
-        lines = []
-        for n in range(1, 98):
-            value = "False"
-            if n in (45, 70):
-                value = "True"  # errors shown, warnings off: nothing waits
-            elif n == 68:
-                value = "Larger than 75% of desktop size"
-            lines.append("%s=Key%d" % (value, n))
-        self.write("settings.cfg", "\n".join(lines) + "\n")
+        self.write("settings.cfg", settings_text())
         self.hand_over(pictures)
 
     def set_setting(self, line, value):

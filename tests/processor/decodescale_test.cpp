@@ -442,6 +442,35 @@ protected:
         M::chkHighQuality = false;
         M::SLProcWarnings = true;
     }
+    // Three 640 x 360 monitors side by side, spreading honoured.
+    static void threeMonitorsSideBySide() {
+        namespace M = slproc::Module1;
+        M::MonitorCount = 3;
+        for (size_t n = 1; n <= 3; ++n) {
+            M::ADDesktopX[n] = int(n - 1) * 640;
+            M::ADDesktopY[n] = 0;
+            M::ADDesktopWidth[n] = 640;
+            M::ADDesktopHeight[n] = 360;
+        }
+        M::desktopFullWidth = 1920;
+        M::desktopFullheight = 360;
+        M::chkMultiIgnore = false;
+        M::chkMultiOverscale = false;
+        M::SLProcWarnings = true;
+    }
+    // Gradients across and down, noise in blue.
+    static QImage noisyImage(QSize size, quint32 seed) {
+        QImage image(size, QImage::Format_RGB32);
+        quint32 state = seed;
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                row[x] = qRgb(x * 255 / size.width(), y * 255 / size.height(), int(state >> 24));
+            }
+        }
+        return image;
+    }
     void TearDown() override {
         namespace M = slproc::Module1;
         M::Papers = {};
@@ -722,27 +751,8 @@ TEST_F(OpenMonitorPicture, AWorkersFitIsTheChainsFit) {
 // Multi profile changed between opening and cutting makes the picture whole again.
 TEST_F(OpenMonitorPicture, ACoveringSpreadIsDecodedInItsBandWithTheSamePieces) {
     namespace M = slproc::Module1;
-    M::MonitorCount = 3;
-    for (size_t n = 1; n <= 3; ++n) {
-        M::ADDesktopX[n] = int(n - 1) * 640;
-        M::ADDesktopY[n] = 0;
-        M::ADDesktopWidth[n] = 640;
-        M::ADDesktopHeight[n] = 360;
-    }
-    M::desktopFullWidth = 1920;
-    M::desktopFullheight = 360;
-    M::chkMultiIgnore = false;
-    M::chkMultiOverscale = false;
-    M::SLProcWarnings = true;
-    QImage image(2000, 1500, QImage::Format_RGB32);
-    quint32 state = 7;
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            state = state * 1664525u + 1013904223u;
-            row[x] = qRgb(x * 255 / 2000, y * 255 / 1500, int(state >> 24));
-        }
-    }
+    threeMonitorsSideBySide();
+    const QImage image = noisyImage(QSize(2000, 1500), 7);
     const QString path = dataPath(QStringLiteral("wide.jpg"));
     ASSERT_TRUE(image.save(path, "JPEG", 90));
     M::Papers[1] = path;
@@ -846,27 +856,8 @@ namespace {
 // and gives the pieces a whole decode gives.
 TEST_F(OpenMonitorPicture, ASpreadPictureAtItsOwnSizeIsDecodedWhereItLands) {
     namespace M = slproc::Module1;
-    M::MonitorCount = 3;
-    for (size_t n = 1; n <= 3; ++n) {
-        M::ADDesktopX[n] = int(n - 1) * 640;
-        M::ADDesktopY[n] = 0;
-        M::ADDesktopWidth[n] = 640;
-        M::ADDesktopHeight[n] = 360;
-    }
-    M::desktopFullWidth = 1920;
-    M::desktopFullheight = 360;
-    M::chkMultiIgnore = false;
-    M::chkMultiOverscale = false;
-    M::SLProcWarnings = true;
-    QImage image(2301, 1501, QImage::Format_RGB32);
-    quint32 state = 5;
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            state = state * 1664525u + 1013904223u;
-            row[x] = qRgb(x * 255 / 2301, y * 255 / 1501, int(state >> 24));
-        }
-    }
+    threeMonitorsSideBySide();
+    const QImage image = noisyImage(QSize(2301, 1501), 5);
     const QString path = dataPath(QStringLiteral("spread.jpg"));
     ASSERT_TRUE(image.save(path, "JPEG", 90));
     M::Papers[1] = path;
